@@ -1,0 +1,153 @@
+#include "platform/core/paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/text.h"
+
+bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string GetCurrentDir() {
+  char buf[4096];
+  if (::getcwd(buf, sizeof buf) == nullptr) return "/";
+  return buf;
+}
+
+std::string StoredPath(const std::string& linux_path) {
+  std::string p = linux_path;
+  if (p.empty() || p[0] != '/') p = GetCurrentDir() + "/" + p;
+  for (auto& c : p)
+    if (c == '/') c = '\\';
+  return "c:" + LowerCase(p);
+}
+
+std::vector<std::string> CaseInsensitiveMatches(const std::string& native_dir, const std::string& name) {
+  std::vector<std::string> found;
+  DIR* d = ::opendir(native_dir.empty() ? "." : native_dir.c_str());
+  if (d == nullptr) return found;
+  while (dirent* e = ::readdir(d)) {
+    if (CompareText(e->d_name, name) == 0) found.emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  return found;
+}
+
+namespace {
+bool Exists(const std::string& p) {
+  struct stat st;
+  return ::lstat(p.c_str(), &st) == 0;
+}
+}  // namespace
+
+std::string NativePath(const std::string& path) {
+  std::string p = path;
+  if (p.size() >= 2 && p[1] == ':' && ((p[0] | 0x20) >= 'a' && (p[0] | 0x20) <= 'z')) p.erase(0, 2);
+  for (auto& c : p)
+    if (c == '\\') c = '/';
+  if (Exists(p)) return p;
+  // Walk the components, matching each one without regard to case.
+  std::string out = (!p.empty() && p[0] == '/') ? "/" : "";
+  size_t i = out.size();
+  bool walking = true;
+  while (i <= p.size()) {
+    size_t j = p.find('/', i);
+    if (j == std::string::npos) j = p.size();
+    std::string comp = p.substr(i, j - i);
+    if (!comp.empty()) {
+      std::string next = out + comp;
+      if (walking && !Exists(next) && comp != "." && comp != "..") {
+        auto m = CaseInsensitiveMatches(out.empty() ? "." : out, comp);
+        if (!m.empty()) next = out + m.front();
+        else walking = false;
+      }
+      out = next;
+    }
+    if (j < p.size()) out += '/';
+    i = j + 1;
+  }
+  return out;
+}
+
+std::string ExtractFilePath(const std::string& s) {
+  size_t i = s.find_last_of("\\/:");
+  return i == std::string::npos ? std::string() : s.substr(0, i + 1);
+}
+
+std::string ExtractFileDir(const std::string& s) {
+  std::string p = ExtractFilePath(s);
+  if (p.size() > 1 && IsPathSeparator(p.back()) && p[p.size() - 2] != ':') p.pop_back();
+  return p;
+}
+
+std::string ExtractFileName(const std::string& s) {
+  size_t i = s.find_last_of("\\/:");
+  return i == std::string::npos ? s : s.substr(i + 1);
+}
+
+std::string ExtractFileExt(const std::string& s) {
+  size_t i = s.find_last_of(".\\/:");
+  return (i == std::string::npos || s[i] != '.') ? std::string() : s.substr(i);
+}
+
+std::string ChangeFileExt(const std::string& s, const std::string& ext) {
+  size_t i = s.find_last_of(".\\/:");
+  if (i == std::string::npos || s[i] != '.') return s + ext;
+  return s.substr(0, i) + ext;
+}
+
+std::string IncludeTrailingBackslash(const std::string& s) {
+  if (!s.empty() && IsPathSeparator(s.back())) return s;
+  return s + "\\";
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool DeleteFile(const std::string& path) { return ::unlink(NativePath(path).c_str()) == 0; }
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+}
+
+bool CreateDir(const std::string& path) { return ::mkdir(NativePath(path).c_str(), 0777) == 0; }
+
+bool RemoveDir(const std::string& path) { return ::rmdir(NativePath(path).c_str()) == 0; }
+
+bool ForceDirectories(const std::string& path) {
+  std::string p = path;
+  while (p.size() > 1 && IsPathSeparator(p.back())) p.pop_back();
+  if (p.empty() || DirectoryExists(p)) return true;
+  if (p.size() <= 2 && p.back() == ':') return true;
+  std::string parent = ExtractFileDir(p);
+  if (!parent.empty() && parent != p && !ForceDirectories(parent)) return false;
+  return CreateDir(p) || DirectoryExists(p);
+}
+
+int64_t FileSizeOf(const std::string& path) {
+  struct stat st;
+  if (::stat(NativePath(path).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+  return st.st_size;
+}
+
+std::string TempDirectory() {
+  for (const char* var : {"TMP", "TEMP"}) {
+    const char* v = std::getenv(var);
+    if (v != nullptr && *v != '\0' && DirectoryExists(v)) {
+      std::string d = v;
+      if (d.back() != '/') d += '/';
+      return d;
+    }
+  }
+  return "/tmp/";
+}

@@ -1,0 +1,42 @@
+// Paths. The programs keep paths in the stored form "c:\dir\file.ext":
+// "c:" followed by the absolute Linux path with "/" turned into "\", in lower
+// case. Only where a file is opened, created or listed is a path turned back
+// into a Linux path (NativePath), matching each component without regard to
+// case. The Extract* routines take "\" and "/" alike as separators.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The stored form of a Linux path (made absolute against the current
+// directory first).
+std::string StoredPath(const std::string& linux_path);
+// A stored or Linux path as a Linux path: separators turned into "/", a drive
+// ("x:") dropped, and each existing component matched without regard to case
+// (an exact match wins; components that do not exist yet are kept as given).
+std::string NativePath(const std::string& path);
+// Every directory entry of dir whose name equals name without regard to case.
+std::vector<std::string> CaseInsensitiveMatches(const std::string& native_dir, const std::string& name);
+
+std::string ExtractFilePath(const std::string& s);  // up to and including the last separator or ":"
+std::string ExtractFileDir(const std::string& s);   // the same without a trailing separator
+std::string ExtractFileName(const std::string& s);
+std::string ExtractFileExt(const std::string& s);   // from the last "." of the name, "" when none
+std::string ChangeFileExt(const std::string& s, const std::string& ext);
+std::string IncludeTrailingBackslash(const std::string& s);
+bool IsPathSeparator(char c);
+
+bool FileExists(const std::string& path);       // a file, not a directory
+bool DirectoryExists(const std::string& path);
+bool DeleteFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to);  // replaces an existing target
+bool CreateDir(const std::string& path);
+bool RemoveDir(const std::string& path);
+// Creates every missing directory of path, outermost first.
+bool ForceDirectories(const std::string& path);
+int64_t FileSizeOf(const std::string& path);  // -1 when missing
+std::string GetCurrentDir();
+
+// The temporary directory from TMP, then TEMP, else /tmp; ends in "/".
+std::string TempDirectory();

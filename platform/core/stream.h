@@ -1,0 +1,125 @@
+// Byte streams: the abstract TStream with the framework's helpers, a growable
+// memory stream, a file stream over a POSIX descriptor, and a read-only stream
+// over bytes compiled into the program (resources).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/exceptions.h"
+
+enum class SeekOrigin { Beginning, Current, End };
+
+class TStream {
+ public:
+  virtual ~TStream() = default;
+
+  // Reads up to count bytes; returns how many were read (0 at the end).
+  virtual int64_t Read(void* buffer, int64_t count) = 0;
+  // Writes up to count bytes; returns how many were written.
+  virtual int64_t Write(const void* buffer, int64_t count) = 0;
+  // Moves the position and returns the new one.
+  virtual int64_t Seek(int64_t offset, SeekOrigin origin) = 0;
+  virtual void SetSize(int64_t size) = 0;
+  virtual int64_t Size();
+
+  int64_t Position() { return Seek(0, SeekOrigin::Current); }
+  void SetPosition(int64_t pos) { Seek(pos, SeekOrigin::Beginning); }
+
+  // Exactly count bytes, or EReadError "Stream read error".
+  void ReadBuffer(void* buffer, int64_t count);
+  // Exactly count bytes, or EWriteError "Stream write error".
+  void WriteBuffer(const void* buffer, int64_t count);
+  // Copies count bytes from source's position; count 0 copies the whole of
+  // source from its start. Returns the number of bytes copied.
+  int64_t CopyFrom(TStream& source, int64_t count);
+
+  void WriteString(const std::string& s) { WriteBuffer(s.data(), static_cast<int64_t>(s.size())); }
+};
+
+class TMemoryStream : public TStream {
+ public:
+  TMemoryStream() = default;
+  explicit TMemoryStream(std::string bytes) : data_(bytes.begin(), bytes.end()) {}
+
+  int64_t Read(void* buffer, int64_t count) override;
+  int64_t Write(const void* buffer, int64_t count) override;
+  int64_t Seek(int64_t offset, SeekOrigin origin) override;
+  void SetSize(int64_t size) override;
+  int64_t Size() override { return static_cast<int64_t>(data_.size()); }
+
+  uint8_t* Memory() { return data_.data(); }
+  const uint8_t* Memory() const { return data_.data(); }
+  void Clear();
+  std::string ToString() const { return std::string(data_.begin(), data_.end()); }
+
+  void LoadFromStream(TStream& source);
+  void LoadFromFile(const std::string& path);
+  void SaveToStream(TStream& dest);
+  void SaveToFile(const std::string& path);
+
+ private:
+  std::vector<uint8_t> data_;
+  int64_t position_ = 0;
+};
+
+// Open modes; a share flag may be or'ed in. Sharing is not enforced on
+// Linux (there are no mandatory locks); the flags record the intent.
+enum : unsigned {
+  fmOpenRead = 0x0000,
+  fmOpenWrite = 0x0001,
+  fmOpenReadWrite = 0x0002,
+  fmShareExclusive = 0x0010,
+  fmShareDenyWrite = 0x0020,
+  fmShareDenyNone = 0x0040,
+  fmCreate = 0xFFFF,
+};
+
+// A file on disk. The path is a Linux path, or a stored "c:\..." path that is
+// mapped to the file system without regard to case. Failing to open raises
+// EFOpenError "Cannot open file "<path>"", failing to create EFCreateError.
+class TFileStream : public TStream {
+ public:
+  TFileStream(const std::string& path, unsigned mode);
+  ~TFileStream() override;
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+
+  int64_t Read(void* buffer, int64_t count) override;
+  int64_t Write(const void* buffer, int64_t count) override;
+  int64_t Seek(int64_t offset, SeekOrigin origin) override;
+  void SetSize(int64_t size) override;
+
+  int Handle() const { return fd_; }
+  const std::string& FileName() const { return path_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// A read-only stream over bytes compiled into the program, looked up by name
+// and type (both compared without regard to case). A missing resource raises
+// EResNotFound "Resource <name> not found".
+class TResourceStream : public TStream {
+ public:
+  TResourceStream(const std::string& name, const std::string& type);
+
+  int64_t Read(void* buffer, int64_t count) override;
+  int64_t Write(const void* buffer, int64_t count) override;
+  int64_t Seek(int64_t offset, SeekOrigin origin) override;
+  void SetSize(int64_t size) override;
+  int64_t Size() override { return static_cast<int64_t>(size_); }
+
+ private:
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+  int64_t position_ = 0;
+};
+
+// Makes bytes available to TResourceStream. The bytes must outlive every
+// stream over them (normally static data). Registering a name and type again
+// replaces the earlier entry.
+void RegisterResource(const std::string& name, const std::string& type, const uint8_t* data, size_t size);
+bool ResourceExists(const std::string& name, const std::string& type);

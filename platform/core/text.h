@@ -1,0 +1,36 @@
+// String routines over Windows-1252 bytes: case conversion, comparison
+// without regard to case, trimming and number conversion, as the programs
+// use them on names, keys and settings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// ASCII letters only, like the framework's UpperCase/LowerCase.
+std::string UpperCase(const std::string& s);
+std::string LowerCase(const std::string& s);
+// Windows-1252 letters too (accented capitals and small letters).
+std::string AnsiUpperCase(const std::string& s);
+std::string AnsiLowerCase(const std::string& s);
+unsigned char AnsiUpperChar(unsigned char c);
+unsigned char AnsiLowerChar(unsigned char c);
+
+// Whole-string comparison ignoring the case of ASCII letters: <0, 0, >0.
+int CompareText(const std::string& a, const std::string& b);
+inline bool SameText(const std::string& a, const std::string& b) { return CompareText(a, b) == 0; }
+// Byte-wise comparison ignoring Windows-1252 case.
+int AnsiCompareText(const std::string& a, const std::string& b);
+
+// Drop bytes up to and including space (control characters too).
+std::string Trim(const std::string& s);
+std::string TrimLeft(const std::string& s);
+std::string TrimRight(const std::string& s);
+
+std::string IntToStr(int64_t v);
+// Decimal, with an optional sign and a "$" hexadecimal form; EConvertError
+// "'<s>' is not a valid integer value" on anything else.
+int32_t StrToInt(const std::string& s);
+int32_t StrToIntDef(const std::string& s, int32_t def);
+
+// "a" .. "b" replaced everywhere.
+std::string StringReplaceAll(const std::string& s, const std::string& from, const std::string& to);

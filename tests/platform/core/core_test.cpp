@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/core/file_info.h"
+#include "platform/core/paths.h"
+#include "platform/core/stream.h"
+#include "platform/core/string_list.h"
+#include "platform/core/text.h"
+
+namespace {
+
+std::string TempDir() {
+  std::string t = "/tmp/fvcoreXXXXXX";
+  EXPECT_NE(mkdtemp(t.data()), nullptr);
+  return t;
+}
+
+TEST(MemoryStream, ReadWriteSeekAndSize) {
+  TMemoryStream m;
+  m.WriteString("hello");
+  EXPECT_EQ(m.Size(), 5);
+  m.SetPosition(1);
+  char buf[8] = {};
+  EXPECT_EQ(m.Read(buf, 8), 4);
+  EXPECT_STREQ(buf, "ello");
+  m.Seek(-2, SeekOrigin::End);
+  m.WriteString("LOWORLD");
+  EXPECT_EQ(m.ToString(), "helLOWORLD");
+  m.SetSize(3);
+  EXPECT_EQ(m.Position(), 3);
+  EXPECT_THROW(m.ReadBuffer(buf, 1), EReadError);
+}
+
+TEST(FileStream, CreateOpenAndErrors) {
+  std::string dir = TempDir();
+  std::string path = dir + "/a.bin";
+  {
+    TFileStream f(path, fmCreate);
+    f.WriteString("abc");
+  }
+  TFileStream r(path, fmOpenRead);
+  EXPECT_EQ(r.Size(), 3);
+  EXPECT_THROW(TFileStream(dir + "/missing", fmOpenRead), EFOpenError);
+  EXPECT_THROW(TFileStream(dir + "/no/such/dir/x", fmCreate), EFCreateError);
+  try {
+    TFileStream(dir + "/missing", fmOpenRead);
+  } catch (const EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "Cannot open file \"" + dir + "/missing\"");
+  }
+}
+
+TEST(FileStream, StoredPathsOpenWithoutRegardToCase) {
+  std::string dir = TempDir();
+  ForceDirectories(dir + "/Pages/Img");
+  TMemoryStream m("x");
+  m.SaveToFile(dir + "/Pages/Img/Logo.GIF");
+  std::string stored = StoredPath(dir + "/Pages/Img/Logo.GIF");
+  EXPECT_EQ(stored.substr(0, 2), "c:");
+  EXPECT_EQ(stored.find('/'), std::string::npos);
+  EXPECT_EQ(stored, LowerCase(stored));
+  EXPECT_TRUE(FileExists(stored));
+  EXPECT_EQ(NativePath(stored), dir + "/Pages/Img/Logo.GIF");
+  TFileStream f(stored, fmOpenRead);
+  EXPECT_EQ(f.Size(), 1);
+}
+
+TEST(ResourceStream, RegisteredBytesAndMissingName) {
+  static const uint8_t bytes[] = {1, 2, 3};
+  RegisterResource("Demo", "TARCHIVER", bytes, sizeof bytes);
+  TResourceStream r("DEMO", "tarchiver");
+  EXPECT_EQ(r.Size(), 3);
+  try {
+    TResourceStream("nothing", "TARCHIVER");
+    FAIL();
+  } catch (const EResNotFound& e) {
+    EXPECT_EQ(e.Message(), "Resource nothing not found");
+  }
+}
+
+TEST(StringList, TextObjectsAndOwnership) {
+  struct Counted : TObject {
+    int* n;
+    explicit Counted(int* c) : n(c) {}
+    ~Counted() override { ++*n; }
+  };
+  int freed = 0;
+  {
+    TStringList l(true);
+    l.AddObject("one", new Counted(&freed));
+    l.AddObject("Two", new Counted(&freed));
+    l.Add("three");
+    EXPECT_EQ(l.IndexOf("TWO"), 1);
+    EXPECT_EQ(l.Text(), "one\r\nTwo\r\nthree\r\n");
+    l.Delete(0);
+    EXPECT_EQ(freed, 1);
+  }
+  EXPECT_EQ(freed, 2);
+  TStringList t;
+  t.SetText("a\r\nb\nc\rd");
+  ASSERT_EQ(t.Count(), 4);
+  EXPECT_EQ(t[3], "d");
+  t.SetText("x\r\n\r\n");
+  EXPECT_EQ(t.Count(), 2);
+  EXPECT_THROW(t[5], EListError);
+}
+
+TEST(StringList, SortedFindAndValues) {
+  TStringList l;
+  l.SetSorted(true);
+  for (const char* s : {"pear", "Apple", "fig", "apple"}) l.Add(s);
+  EXPECT_EQ(l.Count(), 3);  // duplicates ignored without regard to case
+  EXPECT_EQ(l[0], "Apple");
+  EXPECT_EQ(l.IndexOf("FIG"), 1);
+  TStringList v;
+  v.Add("Name=Value");
+  EXPECT_EQ(v.Values("name"), "Value");
+  v.SetValue("other", "1");
+  EXPECT_EQ(v.Text(), "Name=Value\r\nother=1\r\n");
+}
+
+TEST(Text, CaseAndNumbers) {
+  EXPECT_EQ(CompareText("Index.HTM", "index.htm"), 0);
+  EXPECT_LT(CompareText("a", "b"), 0);
+  EXPECT_GT(CompareText("ab", "a"), 0);
+  EXPECT_EQ(AnsiUpperCase("\xe9t\xe9"), "\xc9T\xc9");
+  EXPECT_EQ(UpperCase("\xe9t\xe9"), "\xe9T\xe9");  // ASCII only
+  EXPECT_EQ(StrToInt(" 42 "), 42);
+  EXPECT_EQ(StrToInt("$0000000C"), 12);
+  EXPECT_EQ(StrToInt("$800000FF"), static_cast<int32_t>(0x800000FF));
+  EXPECT_EQ(StrToInt("-2147483648"), INT32_MIN);
+  EXPECT_EQ(StrToIntDef("12x", -1), -1);
+  EXPECT_EQ(StrToIntDef("2147483648", -1), -1);
+  EXPECT_EQ(Trim("\t a b \r\n"), "a b");
+}
+
+TEST(Paths, ExtractAndChange) {
+  struct Case {
+    const char* in;
+    const char* path;
+    const char* name;
+    const char* ext;
+  } cases[] = {
+      {"c:\\pub\\img\\a.gif", "c:\\pub\\img\\", "a.gif", ".gif"},
+      {"/home/x/b.tar.gz", "/home/x/", "b.tar.gz", ".gz"},
+      {"noext", "", "noext", ""},
+      {"c:file.x", "c:", "file.x", ".x"},
+      {"dir.d\\file", "dir.d\\", "file", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExtractFilePath(c.in), c.path) << c.in;
+    EXPECT_EQ(ExtractFileName(c.in), c.name) << c.in;
+    EXPECT_EQ(ExtractFileExt(c.in), c.ext) << c.in;
+  }
+  EXPECT_EQ(ChangeFileExt("c:\\a\\book.htz", ".$$$"), "c:\\a\\book.$$$");
+  EXPECT_EQ(ChangeFileExt("dir.d\\file", ".x"), "dir.d\\file.x");
+}
+
+TEST(FileInfo, DosDatesRoundTripAndAttributes) {
+  struct tm tm {};
+  tm.tm_year = 2026 - 1900;
+  tm.tm_mon = 11;
+  tm.tm_mday = 12;
+  tm.tm_hour = 13;
+  tm.tm_min = 14;
+  tm.tm_sec = 31;
+  tm.tm_isdst = -1;
+  time_t t = mktime(&tm);
+  int32_t dos = UnixToDosDateTime(t);
+  uint32_t u = static_cast<uint32_t>(dos);
+  EXPECT_EQ(u >> 25, 2026u - 1980u);
+  EXPECT_EQ((u >> 21) & 15, 12u);
+  EXPECT_EQ(u & 31, 15u);  // seconds in two-second steps
+  EXPECT_EQ(DosDateTimeToUnix(dos), t - 1);
+
+  std::string dir = TempDir();
+  std::string path = dir + "/f";
+  TMemoryStream("x").SaveToFile(path);
+  EXPECT_EQ(FileGetAttr(path) & faReadOnly, 0);
+  EXPECT_TRUE(FileSetAttr(path, faReadOnly));
+  EXPECT_EQ(FileGetAttr(path) & faReadOnly, faReadOnly);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & S_IWUSR, 0u);
+  FileSetAttr(path, 0);
+  EXPECT_EQ(FileGetAttr(dir + "/none"), -1);
+  EXPECT_GT(DiskFree(dir + "/not/yet/made"), 0);
+}
+
+}  // namespace

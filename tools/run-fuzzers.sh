@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target of a fuzz build for the given seconds, all at
+# once, each seeded from fuzz/corpus/<name>/ when that exists. Fails when any
+# target finds a crash, a leak or a sanitizer error.
+set -uo pipefail
+build=${1:?usage: run-fuzzers.sh BUILD_DIR SECONDS}
+seconds=${2:-60}
+root=$(cd "$(dirname "$0")/.." && pwd)
+shopt -s nullglob
+pids=() names=()
+for exe in "$build"/fuzz/*_fuzzer; do
+  name=$(basename "$exe")
+  work=$(mktemp -d)
+  seeds=()
+  [ -d "$root/fuzz/corpus/$name" ] && seeds+=("$root/fuzz/corpus/$name")
+  ( cd "$work" && "$exe" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+      -print_final_stats=0 "$work" "${seeds[@]}" >"$work/log" 2>&1
+    rc=$?; if [ $rc -ne 0 ]; then tail -n 60 "$work/log"; fi; exit $rc ) &
+  pids+=($!) names+=("$name")
+done
+[ ${#pids[@]} -gt 0 ] || { echo "no fuzz targets in $build"; exit 1; }
+failed=0
+for i in "${!pids[@]}"; do
+  if wait "${pids[$i]}"; then echo "fuzz ${names[$i]}: ok"; else echo "fuzz ${names[$i]}: FAILED"; failed=1; fi
+done
+exit $failed
