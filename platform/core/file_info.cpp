@@ -82,7 +82,7 @@ bool FileSetAttr(const std::string& path, int32_t attr) {
 }
 
 int64_t DiskFree(const std::string& path) {
-  std::string p = NativePath(path.empty() ? "." : path);
+  std::string p = path.empty() ? std::string(".") : NativePath(path);
   struct statvfs sv;
   for (int guard = 0; guard < 4096; ++guard) {
     if (::statvfs(p.c_str(), &sv) == 0) return static_cast<int64_t>(sv.f_bavail) * static_cast<int64_t>(sv.f_frsize);
