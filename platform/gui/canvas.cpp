@@ -1,0 +1,529 @@
+#include "platform/gui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <QPaintEngine>
+#include <QPainterPath>
+
+#include "platform/gui/ansi.h"
+
+// ---- regions ---------------------------------------------------------------
+
+TRegion TRegion::FromRect(const TRect& r) { return TRegion(QRegion(r.ToQRect())); }
+
+TRegion TRegion::FromEllipse(const TRect& r) { return TRegion(QRegion(r.ToQRect(), QRegion::Ellipse)); }
+
+TRegion TRegion::FromPolygon(const std::vector<TPoint>& points) {
+  QPolygon poly;
+  for (const TPoint& p : points) poly << QPoint(p.X, p.Y);
+  return TRegion(QRegion(poly, Qt::OddEvenFill));
+}
+
+TRegion TRegion::United(const TRegion& o) const { return TRegion(region_.united(o.region_)); }
+TRegion TRegion::Intersected(const TRegion& o) const { return TRegion(region_.intersected(o.region_)); }
+TRegion TRegion::Subtracted(const TRegion& o) const { return TRegion(region_.subtracted(o.region_)); }
+TRegion TRegion::Translated(int dx, int dy) const { return TRegion(region_.translated(dx, dy)); }
+bool TRegion::Contains(TPoint p) const { return region_.contains(QPoint(p.X, p.Y)); }
+TRect TRegion::BoundingRect() const { return TRect::FromQRect(region_.boundingRect()); }
+
+// ---- canvas set-up -----------------------------------------------------------
+
+TCanvas::TCanvas(QPaintDevice* device) : device_(device) {}
+
+TCanvas::TCanvas(QPainter* painter) : device_(painter->device()), external_(painter) {
+  external_->save();
+}
+
+TCanvas::~TCanvas() {
+  if (external_) external_->restore();
+  EndPaint();
+}
+
+void TCanvas::EndPaint() {
+  if (own_) {
+    own_->end();
+    own_.reset();
+  }
+}
+
+QPainter& TCanvas::Begin() {
+  if (external_) return *external_;
+  if (!own_) {
+    if (!device_) throw EInvalidGraphicOperation("Canvas does not allow drawing");
+    own_ = std::make_unique<QPainter>();
+    if (!own_->begin(device_)) {
+      own_.reset();
+      throw EOutOfResources("Out of Resources");
+    }
+  }
+  return *own_;
+}
+
+QPainter& TCanvas::Painter() {
+  QPainter& p = Begin();
+  ApplyMapping(p);
+  ApplyClip(p);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  return p;
+}
+
+bool TCanvas::IsRaster() const {
+  QPaintEngine* engine = external_ ? external_->paintEngine() : (device_ ? device_->paintEngine() : nullptr);
+  return engine && engine->type() == QPaintEngine::Raster;
+}
+
+int TCanvas::DeviceDpiX() const {
+  if (!device_ || device_->devType() == QInternal::Image || device_->devType() == QInternal::Widget)
+    return kPixelsPerInch;
+  return device_->logicalDpiX();
+}
+
+int TCanvas::DeviceDpiY() const {
+  if (!device_ || device_->devType() == QInternal::Image || device_->devType() == QInternal::Widget)
+    return kPixelsPerInch;
+  return device_->logicalDpiY();
+}
+
+// ---- mapping and clipping ------------------------------------------------------
+
+void TCanvas::SetWindowOrg(int x, int y) { window_org_ = {x, y}; }
+void TCanvas::SetViewportOrg(int x, int y) { viewport_org_ = {x, y}; }
+void TCanvas::SetWindowExt(int x, int y) { if (x != 0 && y != 0) window_ext_ = {x, y}; }
+void TCanvas::SetViewportExt(int x, int y) { if (x != 0 && y != 0) viewport_ext_ = {x, y}; }
+
+void TCanvas::ApplyMapping(QPainter& p) const {
+  QTransform t;
+  t.translate(viewport_org_.X, viewport_org_.Y);
+  t.scale(static_cast<double>(viewport_ext_.X) / window_ext_.X,
+          static_cast<double>(viewport_ext_.Y) / window_ext_.Y);
+  t.translate(-window_org_.X, -window_org_.Y);
+  p.setTransform(t);
+}
+
+TPoint TCanvas::LogicalToDevice(TPoint p) const {
+  return {static_cast<int>(std::lround(static_cast<double>(p.X - window_org_.X) * viewport_ext_.X / window_ext_.X)) + viewport_org_.X,
+          static_cast<int>(std::lround(static_cast<double>(p.Y - window_org_.Y) * viewport_ext_.Y / window_ext_.Y)) + viewport_org_.Y};
+}
+
+TPoint TCanvas::DeviceToLogical(TPoint p) const {
+  return {static_cast<int>(std::lround(static_cast<double>(p.X - viewport_org_.X) * window_ext_.X / viewport_ext_.X)) + window_org_.X,
+          static_cast<int>(std::lround(static_cast<double>(p.Y - viewport_org_.Y) * window_ext_.Y / viewport_ext_.Y)) + window_org_.Y};
+}
+
+void TCanvas::ApplyClip(QPainter& p) const {
+  if (has_clip_)
+    p.setClipRegion(clip_);
+  else
+    p.setClipping(false);
+}
+
+void TCanvas::SetClipRect(const TRect& r) {
+  clip_ = QRegion(r.ToQRect());
+  has_clip_ = true;
+}
+
+void TCanvas::SetClipRegion(const TRegion& r) {
+  clip_ = r.ToQRegion();
+  has_clip_ = true;
+}
+
+void TCanvas::ClearClip() {
+  has_clip_ = false;
+  clip_ = QRegion();
+}
+
+TRect TCanvas::ClipRect() const {
+  if (has_clip_) return TRect::FromQRect(clip_.boundingRect());
+  int w = device_ ? device_->width() : 0, h = device_ ? device_->height() : 0;
+  TPoint a = DeviceToLogical({0, 0}), b = DeviceToLogical({w, h});
+  return {a.X, a.Y, b.X, b.Y};
+}
+
+// ---- pens and brushes ---------------------------------------------------------
+
+QPen TCanvas::QtPen() const {
+  if (pen_.Style == TPenStyle::psClear) return QPen(Qt::NoPen);
+  QPen pen(ToQColor(pen_.Color));
+  pen.setWidth(std::max(1, pen_.Width));
+  pen.setCapStyle(Qt::FlatCap);
+  pen.setJoinStyle(Qt::MiterJoin);
+  switch (pen_.Style) {
+    case TPenStyle::psDash: pen.setStyle(Qt::DashLine); break;
+    case TPenStyle::psDot: pen.setStyle(Qt::DotLine); break;
+    case TPenStyle::psDashDot: pen.setStyle(Qt::DashDotLine); break;
+    default: pen.setStyle(Qt::SolidLine); break;
+  }
+  return pen;
+}
+
+QBrush TCanvas::QtBrush() const {
+  if (brush_.Style == TBrushStyle::bsClear) return QBrush(Qt::NoBrush);
+  if (brush_.Pattern && !brush_.Pattern->Empty()) return QBrush(brush_.Pattern->Image());
+  return QBrush(ToQColor(brush_.Color));
+}
+
+static void SetPenMode(QPainter& p, TPenMode mode) {
+  if (mode == TPenMode::pmNot)
+    p.setCompositionMode(QPainter::RasterOp_NotDestination);
+  else if (mode == TPenMode::pmXor)
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+}
+
+// ---- shapes -----------------------------------------------------------------------
+
+void TCanvas::MoveTo(int x, int y) { pen_pos_ = {x, y}; }
+
+void TCanvas::LineTo(int x, int y) {
+  TPoint from = pen_pos_;
+  pen_pos_ = {x, y};
+  int dx = x - from.X, dy = y - from.Y;
+  int major = std::max(std::abs(dx), std::abs(dy));
+  if (major == 0 || pen_.Style == TPenStyle::psClear) return;
+  QPainter& p = Painter();
+  SetPenMode(p, pen_.Mode);
+  p.setPen(QtPen());
+  if (pen_.Width <= 1) {
+    // The end point itself is not drawn: stop one step short of it.
+    QPointF end(from.X + std::round(static_cast<double>(dx) * (major - 1) / major),
+                from.Y + std::round(static_cast<double>(dy) * (major - 1) / major));
+    if (major == 1)
+      p.drawPoint(QPoint(from.X, from.Y));
+    else
+      p.drawLine(QPointF(from.X, from.Y), end);
+  } else {
+    p.drawLine(QPoint(from.X, from.Y), QPoint(x, y));
+  }
+}
+
+void TCanvas::Polyline(const std::vector<TPoint>& points) {
+  if (points.empty()) return;
+  TPoint keep = pen_pos_;
+  MoveTo(points[0].X, points[0].Y);
+  for (size_t i = 1; i < points.size(); ++i) LineTo(points[i].X, points[i].Y);
+  pen_pos_ = keep;
+}
+
+void TCanvas::Rectangle(int l, int t, int r, int b) {
+  if (r <= l || b <= t) return;
+  QPainter& p = Painter();
+  SetPenMode(p, pen_.Mode);
+  if (brush_.Style != TBrushStyle::bsClear) {
+    // The interior; without a pen the filled area ends one pixel short.
+    int inset = pen_.Style == TPenStyle::psClear ? 1 : 0;
+    p.fillRect(QRect(l, t, r - l - inset, b - t - inset), QtBrush());
+  }
+  if (pen_.Style != TPenStyle::psClear) {
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QtPen());
+    int w = std::max(1, pen_.Width);
+    if (w == 1) {
+      p.drawRect(QRect(l, t, r - l - 1, b - t - 1));
+    } else {
+      QPen pen = QtPen();
+      pen.setJoinStyle(Qt::MiterJoin);
+      p.setPen(pen);
+      double h = w / 2.0;
+      p.drawRect(QRectF(l + h, t + h, r - l - w, b - t - w));
+    }
+  }
+}
+
+void TCanvas::Ellipse(int l, int t, int r, int b) {
+  if (r <= l || b <= t) return;
+  QPainter& p = Painter();
+  SetPenMode(p, pen_.Mode);
+  p.setPen(QtPen());
+  p.setBrush(QtBrush());
+  p.drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& points) {
+  if (points.size() < 2) return;
+  QPolygon poly;
+  for (const TPoint& pt : points) poly << QPoint(pt.X, pt.Y);
+  QPainter& p = Painter();
+  SetPenMode(p, pen_.Mode);
+  p.setPen(QtPen());
+  p.setBrush(QtBrush());
+  p.drawPolygon(poly, Qt::OddEvenFill);
+}
+
+void TCanvas::FillRect(const TRect& r) {
+  if (r.IsEmpty() || brush_.Style == TBrushStyle::bsClear) return;
+  QPainter& p = Painter();
+  p.fillRect(r.ToQRect(), QtBrush());
+}
+
+void TCanvas::FrameRect(const TRect& r) {
+  if (r.IsEmpty()) return;
+  QPainter& p = Painter();
+  QBrush b = QtBrush();
+  p.fillRect(QRect(r.Left, r.Top, r.Width(), 1), b);
+  p.fillRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1), b);
+  p.fillRect(QRect(r.Left, r.Top, 1, r.Height()), b);
+  p.fillRect(QRect(r.Right - 1, r.Top, 1, r.Height()), b);
+}
+
+void TCanvas::InvertRect(const TRect& r) {
+  if (r.IsEmpty()) return;
+  if (!IsRaster()) throw EInvalidGraphicOperation("Raster operation not supported by this device");
+  QPainter& p = Painter();
+  p.setCompositionMode(QPainter::RasterOp_NotDestination);
+  p.fillRect(r.ToQRect(), Qt::black);
+}
+
+void TCanvas::FillRegion(const TRegion& region) {
+  if (brush_.Style == TBrushStyle::bsClear) return;
+  QPainter& p = Painter();
+  QBrush b = QtBrush();
+  for (const QRect& r : region.ToQRegion()) p.fillRect(r, b);
+}
+
+static QImage* DeviceImage(QPaintDevice* d) {
+  if (d && d->devType() == QInternal::Image) return static_cast<QImage*>(d);
+  return nullptr;
+}
+
+TColor TCanvas::Pixel(int x, int y) {
+  QImage* img = DeviceImage(device_);
+  if (!img) return clNone;
+  TPoint d = LogicalToDevice({x, y});
+  if (!img->valid(d.X, d.Y)) return clNone;
+  return FromQRgb(img->pixel(d.X, d.Y));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor c) {
+  QPainter& p = Painter();
+  p.fillRect(QRect(x, y, 1, 1), ToQColor(c));
+}
+
+// ---- text ---------------------------------------------------------------------
+
+TTextMetric TCanvas::TextMetrics() { return font_.Metrics(); }
+
+TPoint TCanvas::TextExtent(const std::string& text) {
+  return {font_.TextWidth(text), font_.Metrics().Height};
+}
+
+void TCanvas::DrawTextLine(int x, int y, const QString& text, const TTextMetric& m) {
+  QPainter& p = Begin();
+  const QFont& f = font_.ToQFont();
+  int width = static_cast<int>(std::lround(QFontMetricsF(f).horizontalAdvance(text)));
+  int baseline;
+  if ((text_align_ & taBaseline) == taBaseline)
+    baseline = y;
+  else if (text_align_ & taBottom)
+    baseline = y - m.Descent;
+  else
+    baseline = y + m.Ascent;
+  if ((text_align_ & taCenterAlign) == taCenterAlign)
+    x -= width / 2;
+  else if (text_align_ & taRightAlign)
+    x -= width;
+  if (brush_.Style != TBrushStyle::bsClear)
+    p.fillRect(QRect(x, baseline - m.Ascent, width, m.Height), QtBrush());
+  p.setFont(f);
+  p.setPen(ToQColor(font_.Color()));
+  p.drawText(QPointF(x, baseline), text);
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+  if (text.empty()) return;
+  Painter();
+  DrawTextLine(x, y, AnsiToQString(text), font_.Metrics());
+}
+
+void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
+  QPainter& p = Painter();
+  QRegion clip(r.ToQRect());
+  if (has_clip_) clip = clip.intersected(clip_);
+  if (brush_.Style != TBrushStyle::bsClear) p.fillRect(r.ToQRect(), QtBrush());
+  p.setClipRegion(clip);
+  TBrushStyle keep = brush_.Style;
+  brush_.Style = TBrushStyle::bsClear;  // the rectangle is already filled
+  DrawTextLine(x, y, AnsiToQString(text), font_.Metrics());
+  brush_.Style = keep;
+}
+
+namespace {
+
+// Removes "&" accelerator markers ("&&" stands for "&"); returns the index
+// of the underlined character or -1.
+QString StripPrefix(const QString& s, int* accel) {
+  QString out;
+  *accel = -1;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    if (s[i] == '&' && i + 1 < s.size()) {
+      ++i;
+      if (s[i] != '&' && *accel < 0) *accel = static_cast<int>(out.size());
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+struct Line {
+  QString text;
+  int start = 0;  // index of its first character in the stripped text
+};
+
+std::vector<Line> BreakLines(const QString& text, const QFontMetricsF& fm, int width, bool wrap) {
+  std::vector<Line> lines;
+  int pos = 0;
+  const QStringList paragraphs = text.split('\n');
+  for (QString para : paragraphs) {
+    int start = pos;
+    pos += static_cast<int>(para.size()) + 1;
+    if (para.endsWith('\r')) para.chop(1);
+    if (!wrap) {
+      lines.push_back({para, start});
+      continue;
+    }
+    qsizetype i = 0;
+    while (true) {
+      // Greedy: as many words as fit; a lone word too long stays whole.
+      qsizetype best = -1, end = i;
+      while (true) {
+        qsizetype next = para.indexOf(' ', end);
+        if (next < 0) next = para.size();
+        bool fits = fm.horizontalAdvance(para.mid(i, next - i)) <= width;
+        if (fits || best < 0) best = next;
+        if (!fits || next >= para.size()) break;
+        end = next + 1;
+      }
+      lines.push_back({para.mid(i, best - i), start + static_cast<int>(i)});
+      i = best;
+      while (i < para.size() && para[i] == ' ') ++i;
+      if (i >= para.size()) break;
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+int TCanvas::DrawText(const std::string& raw, TRect& r, unsigned flags) {
+  QString text = AnsiToQString(raw);
+  int accel = -1;
+  if (!(flags & DT_NOPREFIX)) text = StripPrefix(text, &accel);
+  const QFont& f = font_.ToQFont();
+  QFontMetricsF fm(f);
+  TTextMetric m = font_.Metrics();
+  bool single = flags & DT_SINGLELINE;
+  if (single) text.replace('\n', ' ').remove('\r');
+  std::vector<Line> lines = BreakLines(text, fm, r.Width(), (flags & DT_WORDBREAK) && !single);
+  int height = static_cast<int>(lines.size()) * m.Height;
+  if (flags & DT_CALCRECT) {
+    int widest = 0;
+    for (const Line& l : lines) widest = std::max(widest, static_cast<int>(std::lround(fm.horizontalAdvance(l.text))));
+    r.Right = r.Left + widest;
+    r.Bottom = r.Top + height;
+    return height;
+  }
+  QPainter& p = Painter();
+  if (!(flags & DT_NOCLIP)) {
+    QRegion clip(r.ToQRect());
+    if (has_clip_) clip = clip.intersected(clip_);
+    p.setClipRegion(clip);
+  }
+  int y = r.Top;
+  if (single && (flags & DT_VCENTER)) y = r.Top + (r.Height() - m.Height) / 2;
+  else if (single && (flags & DT_BOTTOM)) y = r.Bottom - m.Height;
+  unsigned keep_align = text_align_;
+  text_align_ = taTop;
+  for (const Line& l : lines) {
+    QString s = l.text;
+    if ((flags & DT_END_ELLIPSIS) && fm.horizontalAdvance(s) > r.Width()) {
+      while (!s.isEmpty() && fm.horizontalAdvance(s + "...") > r.Width()) s.chop(1);
+      s += "...";
+    }
+    int w = static_cast<int>(std::lround(fm.horizontalAdvance(s)));
+    int x = r.Left;
+    if (flags & DT_CENTER) x = r.Left + (r.Width() - w) / 2;
+    else if (flags & DT_RIGHT) x = r.Right - w;
+    DrawTextLine(x, y, s, m);
+    if (accel >= l.start && accel < l.start + s.size()) {
+      int ax = x + static_cast<int>(std::lround(fm.horizontalAdvance(s.left(accel - l.start))));
+      int aw = static_cast<int>(std::lround(fm.horizontalAdvance(s.mid(accel - l.start, 1))));
+      p.fillRect(QRect(ax, y + m.Ascent + 1, aw, 1), ToQColor(font_.Color()));
+    }
+    y += m.Height;
+  }
+  text_align_ = keep_align;
+  return height;
+}
+
+// ---- pictures -----------------------------------------------------------------------
+
+QPainter::CompositionMode TCanvas::CompositionFor(TCopyMode m) const {
+  switch (m) {
+    case TCopyMode::cmSrcAnd: return QPainter::RasterOp_SourceAndDestination;
+    case TCopyMode::cmSrcPaint: return QPainter::RasterOp_SourceOrDestination;
+    case TCopyMode::cmSrcInvert: return QPainter::RasterOp_SourceXorDestination;
+    case TCopyMode::cmSrcErase: return QPainter::RasterOp_SourceAndNotDestination;
+    case TCopyMode::cmAndNotSrc: return QPainter::RasterOp_NotSourceAndDestination;
+    case TCopyMode::cmNotSrcCopy: return QPainter::RasterOp_NotSource;
+    case TCopyMode::cmMergePaint: return QPainter::RasterOp_NotSourceOrDestination;
+    case TCopyMode::cmDstInvert: return QPainter::RasterOp_NotDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+  }
+}
+
+void TCanvas::Blit(const QRectF& dest, const QImage& source, const QRectF& src, TCopyMode mode) {
+  if (dest.isEmpty()) return;
+  QPainter& p = Painter();
+  if (mode == TCopyMode::cmBlackness || mode == TCopyMode::cmWhiteness) {
+    p.fillRect(dest, mode == TCopyMode::cmBlackness ? Qt::black : Qt::white);
+    return;
+  }
+  if (mode != TCopyMode::cmSrcCopy && !IsRaster())
+    throw EInvalidGraphicOperation("Raster operation not supported by this device");
+  p.setCompositionMode(CompositionFor(mode));
+  if (mode == TCopyMode::cmDstInvert) {
+    p.fillRect(dest, Qt::black);
+    return;
+  }
+  p.drawImage(dest, source, src);
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
+  if (bitmap.Empty()) return;
+  const QImage& img = bitmap.Image();
+  Blit(QRectF(x, y, img.width(), img.height()), img, QRectF(img.rect()), copy_mode_);
+}
+
+void TCanvas::StretchDraw(const TRect& dest, const TBitmap& bitmap) {
+  if (bitmap.Empty()) return;
+  const QImage& img = bitmap.Image();
+  Blit(QRectF(dest.ToQRect()), img, QRectF(img.rect()), copy_mode_);
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TBitmap& source, const TRect& src) {
+  if (source.Empty()) return;
+  CopyRect(dest, source.Image(), src);
+}
+
+void TCanvas::CopyRect(const TRect& dest, const QImage& source, const TRect& src) {
+  Blit(QRectF(dest.ToQRect()), source, QRectF(src.ToQRect()), copy_mode_);
+}
+
+// AND of the mask followed by OR of the picture with its transparent pixels
+// blackened leaves the destination where the mask is set and the picture
+// elsewhere: exactly what drawing the picture with the mask as alpha gives.
+// That way printers and PDFs get the same pixels as the screen.
+void TCanvas::StretchDrawMasked(const TRect& dest, const TBitmap& bitmap, const TMask& mask) {
+  if (bitmap.Empty() || dest.IsEmpty()) return;
+  QImage img = mask.Empty() ? bitmap.Image() : mask.ApplyTo(bitmap);
+  QPainter& p = Painter();
+  p.drawImage(QRectF(dest.ToQRect()), img, QRectF(img.rect()));
+}
+
+void TCanvas::DrawTransparent(int x, int y, const TBitmap& bitmap, TColor transparent) {
+  if (bitmap.Empty()) return;
+  TMask mask = TMask::FromColor(bitmap, transparent);
+  StretchDrawMasked(Bounds(x, y, bitmap.Width(), bitmap.Height()), bitmap, mask);
+}

@@ -1,0 +1,236 @@
+#include "platform/gui/font.h"
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QRawFont>
+#include <QScreen>
+
+#include "platform/core/text.h"
+#include "platform/gui/ansi.h"
+
+namespace {
+
+struct FaceTables {
+  bool valid = false;
+  int units_per_em = 2048;
+  int win_ascent = 0, win_descent = 0;
+  int hhea_ascender = 0, hhea_descender = 0, hhea_line_gap = 0;
+  int avg_char_width = 0;
+  int max_advance = 0;
+};
+
+int U16(const QByteArray& t, int at) {
+  if (at + 2 > t.size()) return 0;
+  return (static_cast<unsigned char>(t[at]) << 8) | static_cast<unsigned char>(t[at + 1]);
+}
+int S16(const QByteArray& t, int at) { return static_cast<int16_t>(U16(t, at)); }
+
+// Reads the vertical metrics of the face Qt picked for the font.
+FaceTables ReadTables(const QFont& font) {
+  FaceTables f;
+  QRawFont raw = QRawFont::fromFont(font);
+  if (!raw.isValid()) return f;
+  QByteArray head = raw.fontTable("head");
+  QByteArray os2 = raw.fontTable("OS/2");
+  QByteArray hhea = raw.fontTable("hhea");
+  if (head.size() < 54 || hhea.size() < 36) return f;
+  f.units_per_em = U16(head, 18);
+  f.hhea_ascender = S16(hhea, 4);
+  f.hhea_descender = S16(hhea, 6);
+  f.hhea_line_gap = S16(hhea, 8);
+  f.max_advance = U16(hhea, 10);
+  if (os2.size() >= 78) {
+    f.avg_char_width = S16(os2, 2);
+    f.win_ascent = U16(os2, 74);
+    f.win_descent = U16(os2, 76);
+  } else {
+    f.win_ascent = f.hhea_ascender;
+    f.win_descent = -f.hhea_descender;
+  }
+  f.valid = f.units_per_em > 0 && f.win_ascent + f.win_descent > 0;
+  return f;
+}
+
+using FaceKey = std::tuple<std::string, bool, bool>;
+
+const FaceTables& TablesFor(const std::string& family, bool bold, bool italic) {
+  static std::map<FaceKey, FaceTables> cache;
+  FaceKey key{family, bold, italic};
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  QFont f(QString::fromStdString(family));
+  f.setPixelSize(64);
+  f.setBold(bold);
+  f.setItalic(italic);
+  return cache.emplace(key, ReadTables(f)).first->second;
+}
+
+int RoundScaled(int units, int ppem, int upem) {
+  return static_cast<int>(std::floor(static_cast<double>(units) * ppem / upem + 0.5));
+}
+
+}  // namespace
+
+int ScreenColorDepth() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  int depth = s ? s->depth() : 24;
+  if (depth <= 4) return 4;
+  if (depth < 16) return 8;
+  return 24;
+}
+
+std::string ResolveFontFamily(const std::string& name) {
+  std::string n = LowerCase(Trim(name));
+  if (n == "times new roman" || n == "times") return "Liberation Serif";
+  if (n == "arial" || n == "helvetica" || n == "ms sans serif" || n == "microsoft sans serif")
+    return "Liberation Sans";
+  if (n == "courier new" || n == "courier") return "Liberation Mono";
+  return name;
+}
+
+struct TFont::Cache {
+  QFont font;
+  bool have_metrics = false;
+  TTextMetric metrics;
+  std::unique_ptr<QFontMetricsF> measurer;
+};
+
+TFont::TFont() = default;
+
+TFont::TFont(const TFont& o)
+    : name_(o.name_), size_(o.size_), pixel_height_(o.pixel_height_), style_(o.style_),
+      color_(o.color_), pitch_(o.pitch_) {}
+
+TFont& TFont::operator=(const TFont& o) {
+  if (this == &o) return *this;
+  bool same = *this == o;
+  name_ = o.name_;
+  size_ = o.size_;
+  pixel_height_ = o.pixel_height_;
+  style_ = o.style_;
+  color_ = o.color_;
+  pitch_ = o.pitch_;
+  cache_ = o.cache_;
+  if (!same) {
+    if (OnChange) OnChange();
+  }
+  return *this;
+}
+
+bool TFont::operator==(const TFont& o) const {
+  return name_ == o.name_ && size_ == o.size_ && pixel_height_ == o.pixel_height_ &&
+         style_ == o.style_ && color_ == o.color_ && pitch_ == o.pitch_;
+}
+
+void TFont::Changed() {
+  cache_.reset();
+  if (OnChange) OnChange();
+}
+
+void TFont::SetName(const std::string& name) {
+  if (name == name_) return;
+  name_ = name;
+  Changed();
+}
+
+void TFont::SetSize(int points) {
+  if (points == size_ && pixel_height_ == 0) return;
+  size_ = points;
+  pixel_height_ = 0;
+  Changed();
+}
+
+int TFont::Height() const {
+  if (pixel_height_ != 0) return pixel_height_;
+  return -PointsToPixels(size_);
+}
+
+void TFont::SetHeight(int pixels) {
+  if (pixels == Height()) return;
+  pixel_height_ = pixels;
+  size_ = (std::abs(pixels) * 72 + kPixelsPerInch / 2) / kPixelsPerInch;
+  Changed();
+}
+
+void TFont::SetStyle(TFontStyles style) {
+  if (style == style_) return;
+  style_ = style;
+  Changed();
+}
+
+void TFont::SetColor(TColor color) {
+  if (color == color_) return;
+  color_ = color;
+  Changed();
+}
+
+void TFont::SetPitch(TFontPitch pitch) {
+  if (pitch == pitch_) return;
+  pitch_ = pitch;
+  Changed();
+}
+
+const QFont& TFont::ToQFont() const {
+  if (cache_) return cache_->font;
+  std::string family = ResolveFontFamily(name_);
+  bool bold = style_ & fsBold, italic = style_ & fsItalic;
+  int h = Height();
+  int em = -h;
+  if (h > 0) {  // cell height: the em is what remains without the internal leading
+    const FaceTables& t = TablesFor(family, bold, italic);
+    em = t.valid ? RoundScaled(h, t.units_per_em, t.win_ascent + t.win_descent) : h;
+  }
+  if (em < 1) em = 1;
+  QFont f(QString::fromStdString(family));
+  f.setPixelSize(em);
+  f.setBold(bold);
+  f.setItalic(italic);
+  f.setUnderline(style_ & fsUnderline);
+  f.setStrikeOut(style_ & fsStrikeOut);
+  f.setKerning(false);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoAntialias));
+  if (pitch_ == TFontPitch::fpFixed) f.setFixedPitch(true);
+  cache_ = std::make_shared<Cache>();
+  cache_->font = f;
+  return cache_->font;
+}
+
+TTextMetric TFont::Metrics() const {
+  const QFont& qf = ToQFont();
+  if (cache_->have_metrics) return cache_->metrics;
+  int em = qf.pixelSize();
+  TTextMetric m;
+  const FaceTables& t = TablesFor(ResolveFontFamily(name_), style_ & fsBold, style_ & fsItalic);
+  if (t.valid) {
+    m.Ascent = RoundScaled(t.win_ascent, em, t.units_per_em);
+    m.Descent = RoundScaled(t.win_descent, em, t.units_per_em);
+    int gap = t.hhea_line_gap - ((t.win_ascent + t.win_descent) - (t.hhea_ascender - t.hhea_descender));
+    m.ExternalLeading = gap > 0 ? RoundScaled(gap, em, t.units_per_em) : 0;
+    m.AveCharWidth = RoundScaled(t.avg_char_width, em, t.units_per_em);
+    m.MaxCharWidth = RoundScaled(t.max_advance, em, t.units_per_em);
+  } else {
+    QFontMetricsF fm(qf);
+    m.Ascent = static_cast<int>(std::ceil(fm.ascent()));
+    m.Descent = static_cast<int>(std::ceil(fm.descent()));
+    m.ExternalLeading = static_cast<int>(std::lround(fm.leading()));
+    m.AveCharWidth = static_cast<int>(std::lround(fm.averageCharWidth()));
+    m.MaxCharWidth = static_cast<int>(std::lround(fm.maxWidth()));
+  }
+  m.Height = m.Ascent + m.Descent;
+  m.InternalLeading = m.Height - em;
+  cache_->metrics = m;
+  cache_->have_metrics = true;
+  return m;
+}
+
+int TFont::TextWidth(const std::string& text) const {
+  if (text.empty()) return 0;
+  ToQFont();
+  if (!cache_->measurer) cache_->measurer = std::make_unique<QFontMetricsF>(cache_->font);
+  return static_cast<int>(std::lround(cache_->measurer->horizontalAdvance(AnsiToQString(text))));
+}

@@ -1,0 +1,88 @@
+// Fonts by name, size in points, style and colour, pinned at 96 pixels per
+// inch so that layout is the same on every machine. The three classic core
+// names resolve to their metric-compatible Liberation families. Metrics
+// (height, ascent, descent, external leading) come from the font file's
+// own tables, scaled the way the original platform scales them.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QFont>
+
+#include "platform/gui/color.h"
+
+enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = unsigned;
+
+enum class TFontPitch { fpDefault, fpVariable, fpFixed };
+
+// The fixed facts of the screen the programs lay out for.
+constexpr int kPixelsPerInch = 96;
+constexpr int kScrollBarWidth = 16;
+// Colour depth of the screen in bits (16 and more count as 24).
+int ScreenColorDepth();
+
+struct TTextMetric {
+  int Height = 0;            // ascent + descent
+  int Ascent = 0;
+  int Descent = 0;
+  int InternalLeading = 0;   // height - em size
+  int ExternalLeading = 0;   // extra space the font asks between lines
+  int AveCharWidth = 0;
+  int MaxCharWidth = 0;
+  int Overhang = 0;          // always 0 with outline fonts
+};
+
+class TFont {
+ public:
+  TFont();
+  TFont(const TFont& other);
+  TFont& operator=(const TFont& other);  // Assign: everything but OnChange
+
+  void Assign(const TFont& source) { *this = source; }
+
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& name);
+  int Size() const { return size_; }  // points
+  void SetSize(int points);
+  // Pixel height: negative is the character (em) height, positive the cell
+  // height; Size and Height convert at 96 dpi.
+  int Height() const;
+  void SetHeight(int pixels);
+  TFontStyles Style() const { return style_; }
+  void SetStyle(TFontStyles style);
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+  TFontPitch Pitch() const { return pitch_; }
+  void SetPitch(TFontPitch pitch);
+
+  // Raised after any change of name, size, style, colour or pitch.
+  std::function<void()> OnChange;
+
+  // The Qt font for this description (Liberation substitutes applied).
+  const QFont& ToQFont() const;
+  TTextMetric Metrics() const;
+  // Width of cp1252 text in pixels.
+  int TextWidth(const std::string& text) const;
+
+  bool operator==(const TFont& o) const;
+
+ private:
+  void Changed();
+  struct Cache;
+  // Qt font, metrics and measurer, derived on first use after a change.
+  mutable std::shared_ptr<Cache> cache_;
+  std::string name_ = "MS Sans Serif";
+  int size_ = 8;
+  int pixel_height_ = 0;  // non-zero when set through SetHeight
+  TFontStyles style_ = 0;
+  TColor color_ = clWindowText;
+  TFontPitch pitch_ = TFontPitch::fpDefault;
+};
+
+// Family that a font name resolves to ("Arial" -> "Liberation Sans").
+std::string ResolveFontFamily(const std::string& name);
+// Em height in pixels for a size in points at 96 dpi.
+inline int PointsToPixels(int points) { return (points * kPixelsPerInch + 36) / 72; }
