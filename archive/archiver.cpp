@@ -117,7 +117,7 @@ void TArchiver::ReadArchiveHeader(TStream& stream, TCompressHeader& header, std:
     header.TotalOriginalSize = 0;
     header.ArchiveType = kArchiveTypeMulti;
     header.Reserved = 0;
-    header.LockFlag = Key > 0 ? 2 : 0;
+    header.LockFlag = Key != 0 ? 2 : 0;
     return;
   }
   uint8_t raw[kArchiveHeaderSize];

@@ -15,6 +15,8 @@
 
 namespace {
 
+// Any non-zero key locks: a member scrambled and summed with a negative key
+// must be marked so that readers apply the key again.
 TCompressHeader NewArchiveHeader(const std::string& id, int32_t key) {
   TCompressHeader h;
   std::memcpy(h.Magic, kArchiveMagic, 5);
@@ -22,7 +24,7 @@ TCompressHeader NewArchiveHeader(const std::string& id, int32_t key) {
   h.TotalOriginalSize = 0;
   h.ArchiveType = kArchiveTypeMulti;
   h.Reserved = 0;
-  h.LockFlag = key > 0 ? 2 : 0;
+  h.LockFlag = key != 0 ? 2 : 0;
   return h;
 }
 
@@ -119,7 +121,7 @@ void TArchiver::WriteMember(TStream& dest, TStream& source, TCompressMethod meth
   header.CompressedSize = CompressStream(dest, source, checksum, id, method);
   header.Method = method;
   header.Checksum = checksum;
-  header.LockFlag = Key > 0 ? 2 : 0;
+  header.LockFlag = Key != 0 ? 2 : 0;
   int64_t end = dest.Position();
   header.Encode(raw);
   dest.SetPosition(start);
