@@ -187,13 +187,30 @@ void TCanvas::LineTo(int x, int y) {
   SetPenMode(p, pen_.Mode);
   p.setPen(QtPen());
   if (pen_.Width <= 1) {
-    // The end point itself is not drawn: stop one step short of it.
-    QPointF end(from.X + std::round(static_cast<double>(dx) * (major - 1) / major),
-                from.Y + std::round(static_cast<double>(dy) * (major - 1) / major));
-    if (major == 1)
-      p.drawPoint(QPoint(from.X, from.Y));
-    else
-      p.drawLine(QPointF(from.X, from.Y), end);
+    // Bresenham's pixels from the start up to, not including, the end point,
+    // with the pen's dash pattern counted along the line.
+    static const std::vector<int> kSolid{1}, kDash{18, 6}, kDot{3, 3}, kDashDot{9, 6, 3, 6};
+    const std::vector<int>& pattern = pen_.Style == TPenStyle::psDash  ? kDash
+                                      : pen_.Style == TPenStyle::psDot ? kDot
+                                      : pen_.Style == TPenStyle::psDashDot ? kDashDot
+                                                                           : kSolid;
+    int period = 0;
+    for (int v : pattern) period += v;
+    QPolygon pts;
+    int x0 = from.X, y0 = from.Y, sx = dx > 0 ? 1 : -1, sy = dy > 0 ? 1 : -1;
+    int ax = std::abs(dx), ay = std::abs(dy), err = ax - ay;
+    for (int i = 0; i < major; ++i) {
+      int phase = i % period, seg = 0, acc = 0;
+      while (acc + pattern[seg] <= phase) acc += pattern[seg++];
+      if (seg % 2 == 0) pts << QPoint(x0, y0);
+      int e2 = 2 * err;
+      if (e2 > -ay) { err -= ay; x0 += sx; }
+      if (e2 < ax) { err += ax; y0 += sy; }
+    }
+    QPen pen(ToQColor(pen_.Color));
+    pen.setWidth(0);
+    p.setPen(pen);
+    p.drawPoints(pts);
   } else {
     p.drawLine(QPoint(from.X, from.Y), QPoint(x, y));
   }
