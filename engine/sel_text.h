@@ -1,0 +1,60 @@
+// Sinks for selected text. Copying or measuring the selection walks the
+// sections; each section that overlaps the selection hands its selected
+// characters to the document's current sink. One sink counts, one fills a
+// caller's buffer, one fills its own buffer and puts the text on the
+// clipboard. Marker bytes 2 (form control) and 4 (inline image) never reach
+// a count or a buffer.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/string_list.h"
+
+// Where ClipBuffer puts its text: the GUI layer installs the system
+// clipboard here at engine start-up. Text is Windows-1252 bytes.
+using TClipboardWriter = std::function<void(const std::string& text)>;
+void SetClipboardWriter(TClipboardWriter writer);
+void PutTextOnClipboard(const std::string& text);
+
+class SelTextCount : public TObject {
+ public:
+  static constexpr char ImageMarker = 4;
+  static constexpr char ControlMarker = 2;
+
+  virtual void AddText(const char* p, int size);
+  // AddText, then a carriage return and a line feed.
+  void AddTextCR(const char* p, int size);
+  // The number of characters taken.
+  virtual int Terminate();
+  int Length() const { return leng_; }
+
+ protected:
+  static bool IsMarker(char c) { return c == ImageMarker || c == ControlMarker; }
+  char* buffer_ = nullptr;
+  int buffer_size_ = 0;
+  int leng_ = 0;
+};
+
+// Fills a caller's buffer; characters beyond buffer size - 1 are dropped.
+class SelTextBuf : public SelTextCount {
+ public:
+  SelTextBuf(char* buffer, int size);
+  void AddText(const char* p, int size) override;
+  // Writes a NUL after the text; returns the length + 1.
+  int Terminate() override;
+};
+
+// Fills its own buffer of BufferBytes bytes and, on Terminate, puts the text
+// on the clipboard.
+class ClipBuffer : public SelTextBuf {
+ public:
+  static constexpr int BufferBytes = 32500;
+  ClipBuffer();
+  int Terminate() override;
+  const char* Text() const { return own_.data(); }
+
+ private:
+  std::vector<char> own_;
+};
