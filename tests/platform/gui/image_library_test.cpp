@@ -1,0 +1,207 @@
+// Picture decoding: kinds, BMP variants, GIF transparency as a real colour
+// plus a mask, palette PNG transparency, JPEG, and refusal of bad data.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "platform/gui/canvas.h"
+#include "platform/gui/image_library.h"
+
+namespace {
+
+using Bytes = std::string;
+
+const uint8_t* U(const Bytes& b) { return reinterpret_cast<const uint8_t*>(b.data()); }
+
+void Put16(Bytes& b, int v) { b += static_cast<char>(v & 0xFF); b += static_cast<char>((v >> 8) & 0xFF); }
+void Put32(Bytes& b, uint32_t v) { Put16(b, v & 0xFFFF); Put16(b, v >> 16); }
+
+// A bottom-up 8-bit BMP with the given palette and stored rows.
+Bytes Bmp8(int w, int h, const std::vector<uint32_t>& bgr, const Bytes& rows, int compression = 0) {
+  Bytes b = "BM";
+  Put32(b, 0);
+  Put32(b, 0);
+  Put32(b, static_cast<uint32_t>(54 + 4 * bgr.size()));
+  Put32(b, 40);
+  Put32(b, w);
+  Put32(b, h);
+  Put16(b, 1);
+  Put16(b, 8);
+  Put32(b, compression);
+  Put32(b, static_cast<uint32_t>(rows.size()));
+  Put32(b, 0);
+  Put32(b, 0);
+  Put32(b, static_cast<uint32_t>(bgr.size()));
+  Put32(b, 0);
+  for (uint32_t c : bgr) Put32(b, c);
+  return b + rows;
+}
+
+// A GIF89a with one image of 3-bit LZW codes: every pair of literals is
+// preceded by a clear code, so the code size never grows.
+Bytes Gif(int w, int h, const std::vector<int>& pixels, int transparent, int left = 0, int top = 0,
+          int screen_w = 0, int screen_h = 0) {
+  Bytes b = "GIF89a";
+  Put16(b, screen_w ? screen_w : w);
+  Put16(b, screen_h ? screen_h : h);
+  b += static_cast<char>(0x81);  // global table of 4 entries
+  b += static_cast<char>(0);
+  b += static_cast<char>(0);
+  b += Bytes("\xFF\x00\x00" "\x00\xFF\x00" "\x00\x00\xFF" "\xFF\xFF\xFF", 12);
+  if (transparent >= 0) {
+    b += Bytes("\x21\xF9\x04\x01\x00\x00", 6);
+    b += static_cast<char>(transparent);
+    b += static_cast<char>(0);
+  }
+  b += static_cast<char>(0x2C);
+  Put16(b, left);
+  Put16(b, top);
+  Put16(b, w);
+  Put16(b, h);
+  b += static_cast<char>(0);
+  b += static_cast<char>(2);  // minimum code size
+  std::vector<int> codes;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    if (i % 2 == 0) codes.push_back(4);
+    codes.push_back(pixels[i]);
+  }
+  codes.push_back(5);
+  Bytes data;
+  uint32_t acc = 0;
+  int n = 0;
+  for (int c : codes) {
+    acc |= static_cast<uint32_t>(c) << n;
+    n += 3;
+    while (n >= 8) { data += static_cast<char>(acc & 0xFF); acc >>= 8; n -= 8; }
+  }
+  if (n > 0) data += static_cast<char>(acc & 0xFF);
+  b += static_cast<char>(data.size());
+  b += data;
+  b += static_cast<char>(0);
+  b += ';';
+  return b;
+}
+
+Bytes Encode(const QImage& img, const char* format) {
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(img.save(&buf, format));
+  return Bytes(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+}  // namespace
+
+TEST(ImageLibrary, KindsByFirstBytes) {
+  struct Case { Bytes head; TPictureKind kind; } cases[] = {
+      {"GIF87a", pkGif87}, {"GIF89a", pkGif89}, {"GIF8x", pkGif87}, {"BM..", pkBmp},
+      {"\x89PNG", pkPng},  {"\xFF\xD8\xFF", pkJpeg}, {"<html>", pkUnknown}, {"", pkUnknown},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GetImageType(U(c.head), c.head.size()), c.kind) << c.head;
+}
+
+TEST(ImageLibrary, BmpPlainAndRunLengthCoded) {
+  // 3 x 2, rows padded to 4 bytes, bottom row first.
+  std::vector<uint32_t> pal{0x000000FF, 0x0000FF00, 0x00FF0000};  // blue, green, red as BGR0
+  Bytes rows = Bytes("\x00\x01\x02\x00", 4) + Bytes("\x02\x02\x01\x00", 4);
+  TDecodedPicture pic;
+  ASSERT_TRUE(DecodePicture(U(Bmp8(3, 2, pal, rows)), Bmp8(3, 2, pal, rows).size(), pic));
+  EXPECT_EQ(pic.Kind, pkBmp);
+  EXPECT_EQ(pic.Bitmap.Pixel(0, 1), clBlue);   // bottom row, index 0
+  EXPECT_EQ(pic.Bitmap.Pixel(2, 1), clRed);
+  EXPECT_EQ(pic.Bitmap.Pixel(2, 0), clLime);   // top row, index 1
+  EXPECT_TRUE(pic.Mask.Empty());
+
+  // Run of three 2s, end of row, literal run 0 1 2 (padded), end of picture.
+  Bytes rle = Bytes("\x03\x02\x00\x00\x00\x03\x00\x01\x02\x00\x00\x01", 12);
+  Bytes file = Bmp8(3, 2, pal, rle, 1);
+  ASSERT_TRUE(DecodePicture(U(file), file.size(), pic));
+  EXPECT_EQ(pic.Bitmap.Pixel(1, 1), clRed);
+  EXPECT_EQ(pic.Bitmap.Pixel(0, 0), clBlue);
+  EXPECT_EQ(pic.Bitmap.Pixel(2, 0), clRed);
+
+  // Round trip through the writer.
+  TBitmap b(2, 2);
+  b.SetPixel(1, 0, clFuchsia);
+  TMemoryStream m;
+  b.SaveToStream(m);
+  m.SetPosition(0);
+  TBitmap back;
+  back.LoadFromStream(m);
+  EXPECT_EQ(back.Pixel(1, 0), clFuchsia);
+  EXPECT_EQ(back.Pixel(0, 1), clWhite);
+}
+
+TEST(ImageLibrary, BadDataIsRefusedNotTrusted) {
+  std::vector<uint32_t> pal{0};
+  Bytes huge = Bmp8(100000, 100000, pal, "");
+  Bytes cut = Bmp8(3, 2, pal, "").substr(0, 30);
+  Bytes gif_no_image = "GIF89a\x01\x00\x01\x00\x00\x00\x00;";
+  const Bytes* cases[] = {&huge, &cut, &gif_no_image};
+  for (const Bytes* c : cases) {
+    TDecodedPicture pic;
+    EXPECT_FALSE(DecodePicture(U(*c), c->size(), pic));
+  }
+  TDecodedPicture pic;
+  EXPECT_FALSE(DecodePicture(nullptr, 0, pic));
+  Bytes png = "\x89PNG\r\n\x1a\n garbage";
+  EXPECT_FALSE(DecodePicture(U(png), png.size(), pic));
+  EXPECT_THROW(TBitmap().LoadFromStream(*std::make_unique<TMemoryStream>(cut)), EInvalidGraphic);
+}
+
+TEST(ImageLibrary, GifTransparentIndexKeepsItsColourAndSetsTheMask) {
+  Bytes gif = Gif(2, 2, {0, 1, 2, 1}, 1);
+  TDecodedPicture pic;
+  ASSERT_TRUE(DecodePicture(U(gif), gif.size(), pic));
+  EXPECT_EQ(pic.Kind, pkGif89);
+  EXPECT_EQ(pic.Bitmap.Pixel(0, 0), clRed);
+  EXPECT_EQ(pic.Bitmap.Pixel(1, 0), clLime);  // the transparent colour itself
+  EXPECT_EQ(pic.Bitmap.Pixel(0, 1), clBlue);
+  ASSERT_FALSE(pic.Mask.Empty());
+  EXPECT_TRUE(pic.Mask.Transparent(1, 0));
+  EXPECT_TRUE(pic.Mask.Transparent(1, 1));
+  EXPECT_FALSE(pic.Mask.Transparent(0, 0));
+
+  Bytes opaque = Gif(2, 1, {3, 0}, -1);
+  ASSERT_TRUE(DecodePicture(U(opaque), opaque.size(), pic));
+  EXPECT_EQ(pic.Bitmap.Pixel(0, 0), clWhite);
+  EXPECT_TRUE(pic.Mask.Empty());
+
+  // A frame smaller than the screen: the uncovered part is transparent.
+  Bytes offset = Gif(1, 1, {2}, 0, 1, 1, 3, 3);
+  ASSERT_TRUE(DecodePicture(U(offset), offset.size(), pic));
+  EXPECT_EQ(pic.Bitmap.Width(), 3);
+  EXPECT_EQ(pic.Bitmap.Pixel(1, 1), clBlue);
+  EXPECT_TRUE(pic.Mask.Transparent(0, 0));
+  EXPECT_FALSE(pic.Mask.Transparent(1, 1));
+}
+
+TEST(ImageLibrary, PalettePngTransparencyKeepsColours) {
+  QImage img(2, 1, QImage::Format_Indexed8);
+  img.setColorTable({qRgba(255, 0, 0, 0), qRgba(0, 0, 255, 255)});
+  img.setPixel(0, 0, 0);
+  img.setPixel(1, 0, 1);
+  Bytes png = Encode(img, "png");
+  TDecodedPicture pic;
+  ASSERT_TRUE(DecodePicture(U(png), png.size(), pic));
+  EXPECT_EQ(pic.Kind, pkPng);
+  EXPECT_EQ(pic.Bitmap.Pixel(0, 0), clRed);
+  EXPECT_EQ(pic.Bitmap.Pixel(1, 0), clBlue);
+  ASSERT_FALSE(pic.Mask.Empty());
+  EXPECT_TRUE(pic.Mask.Transparent(0, 0));
+  EXPECT_FALSE(pic.Mask.Transparent(1, 0));
+}
+
+TEST(ImageLibrary, JpegDecodesCloseToItsColour) {
+  QImage img(16, 16, QImage::Format_RGB32);
+  img.fill(QColor(200, 40, 40));
+  Bytes jpg = Encode(img, "jpeg");
+  TDecodedPicture pic;
+  ASSERT_TRUE(DecodePicture(U(jpg), jpg.size(), pic));
+  EXPECT_EQ(pic.Kind, pkJpeg);
+  TColor c = pic.Bitmap.Pixel(8, 8);
+  EXPECT_NEAR(GetRValue(c), 200, 8);
+  EXPECT_NEAR(GetGValue(c), 40, 8);
+  EXPECT_NEAR(GetBValue(c), 40, 8);
+}
