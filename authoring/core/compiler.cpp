@@ -1,0 +1,224 @@
+#include "authoring/core/compiler.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "authoring/core/archive_builder.h"
+#include "authoring/core/general.h"
+#include "authoring/core/keyword_index.h"
+#include "authoring/core/scramble.h"
+#include "authoring/core/string_table.h"
+#include "platform/core/dir_listing.h"
+#include "platform/core/file_info.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+
+namespace {
+
+constexpr size_t kMaxMemberName = 255;
+
+// Raised inside the write loop when the user presses Cancel.
+struct CompileCancelled {};
+
+std::unique_ptr<TMemoryStream> TextStream(const TStringList& lines) {
+  auto s = std::make_unique<TMemoryStream>(lines.Text());
+  s->SetPosition(0);
+  return s;
+}
+
+}  // namespace
+
+bool getCompressionMethod(const std::string& path) {
+  if (isHtmlFile(path)) return true;
+  std::string ext = ExtractFileExt(path);
+  return ext == ".txt" || ext == ".ttf" || ext == ".bmp";
+}
+
+bool isListedImage(const std::string& path) {
+  std::string ext = ExtractFileExt(path);
+  return !ext.empty() && std::string(".jpg.jpeg.bmp.gif.png").find(ext) != std::string::npos;
+}
+
+bool TPublicationCompiler::CheckNames(const std::string& path) {
+  std::string first, second;
+  if (PathHasCaseClash(path, first, second)) {
+    host_.MessageBox(loadResString(900) + "\r" + first + "\r" + second, TMsgKind::Error, TMsgButtons::OK);
+    return false;
+  }
+  if (path.size() - 2 > kMaxMemberName) {
+    host_.MessageBox(loadResString(901) + path, TMsgKind::Error, TMsgButtons::OK);
+    return false;
+  }
+  return true;
+}
+
+bool TPublicationCompiler::CheckExternalImages(const TOutline& outline, const std::string& pub_dir) {
+  // The viewer finds an external image by its file name alone: two images
+  // of one name would both be shown as the first.
+  std::map<std::string, std::string> seen;
+  for (int i = 1; i <= outline.Count(); ++i) {
+    std::string path = obtienePath(outline, pub_dir, i);
+    if (!isListedImage(path)) continue;
+    std::string name = ExtractFileName(path);
+    auto [it, fresh] = seen.emplace(name, path);
+    if (!fresh && it->second != path) {
+      host_.MessageBox(loadResString(902) + "\r" + it->second + "\r" + path, TMsgKind::Error, TMsgButtons::OK);
+      return false;
+    }
+  }
+  return true;
+}
+
+TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, const TOutline& outline,
+                                             const std::string& target, int mode) {
+  const bool external = !trimSpaces(settings.External).empty();
+  TStringList list;
+  if (!insertaOpciones(settings, outline, host_, list)) return TCompileResult::Refused;
+  const std::string& pub_dir = settings.Dir;
+  list.Insert(list.Count() - 1, "[COMPRESSION]");
+  list.Insert(list.Count() - 1, IntToStr(mode));
+
+  // First pass, in outline order: which files go in, asking about missing
+  // ones; nothing is written yet.
+  host_.SetBusy(true);
+  std::vector<Entry> entries;
+  bool stopped = false;
+  if (external && !CheckExternalImages(outline, pub_dir)) {
+    host_.SetBusy(false);
+    return TCompileResult::Refused;
+  }
+  for (int i = 1; i <= outline.Count() && !stopped; ++i) {
+    std::string path = obtienePath(outline, pub_dir, i);
+    std::string ext = LowerCase(ExtractFileExt(path));
+    if ((ext == ".wav" || ext == ".mid")) {
+      int32_t attr = FileGetAttr(path);
+      if (attr >= 0 && (attr & faReadOnly) != 0) FileSetAttr(path, attr & ~faReadOnly);
+    }
+    if (path.empty()) continue;
+    if (!CheckNames(path)) {
+      host_.SetBusy(false);
+      return TCompileResult::Refused;
+    }
+    if (!FileExists(path)) {
+      host_.SetBusy(false);
+      TMsgAnswer a = host_.MessageBox(loadResString(1) + path + loadResString(2) + "\r" + loadResString(182),
+                                      TMsgKind::Error, TMsgButtons::YesNo);
+      if (a != TMsgAnswer::Yes) {
+        host_.MessageBox(loadResString(7), TMsgKind::Information, TMsgButtons::OK);
+        stopped = true;
+        break;
+      }
+      host_.SetBusy(true);
+      continue;
+    }
+    if (external && tipoExt(path) == 1) continue;
+    entries.push_back(Entry{path, isHtmlFile(path)});
+  }
+
+  const bool keywords = settings.Search != TSearchMode::Full;
+  const std::string total = IntToStr(filesPub(outline));
+  const std::string temp = target + ".part";
+  TKeywordIndex index;
+  bool finished = false;
+  try {
+    TFileStream out(temp, fmCreate);
+    TArchiveBuilder archive(archiver_, out);
+    auto add_stream = [&](TStream& data, const std::string& name) {
+      data.SetPosition(0);
+      archive.AddStream(data, cmLZH, name);
+    };
+    int counter = 0;
+    auto progress = [&]() {
+      ++counter;
+      host_.SetProgressText("File " + IntToStr(counter) + " of " + total + "\r\nPlease wait");
+      if (host_.ProcessMessagesAndCheckCancel()) throw CompileCancelled();
+    };
+
+    if (!stopped) host_.ShowProgress(true);
+    // Files stored from disk come first, the last of the outline first; a
+    // file listed twice is stored once, where its last listing puts it.
+    std::set<std::string> stored;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+      if (it->html) continue;
+      std::string name = it->path.substr(2);
+      if (!stored.insert(LowerCase(name)).second) continue;
+      progress();
+      TCompressMethod method = (mode == 1 && !getCompressionMethod(it->path)) ? cmNone : cmLZH;
+      archive.AddFile(it->path, method, name);
+    }
+
+    TMemoryStream config(list.Text());
+    scrambleStream(config);
+    add_stream(config, "config.ttt");
+    const std::pair<const std::string*, const char*> specials[] = {
+        {&settings.Logo, "logodrevalt"},
+        {&settings.Header, "headerdrevalt.ttt"},
+        {&settings.Footer, "footerdrevalt.ttt"}};
+    for (const auto& [file, member] : specials) {
+      if (file->empty() || !FileExists(*file)) continue;  // incluyeArchivo
+      TMemoryStream data;
+      data.LoadFromFile(*file);
+      add_stream(data, member);
+    }
+
+    for (const Entry& e : entries) {
+      if (!e.html) continue;
+      progress();
+      TMemoryStream page;
+      page.LoadFromFile(e.path);
+      if (keywords) index.procesaMeta(page, e.path, pub_dir, settings.FindExclusions);
+      add_stream(page, e.path.substr(2));
+    }
+    host_.ShowProgress(false);
+
+    if (keywords && !stopped) {
+      if (index.Empty()) {
+        host_.SetBusy(false);
+        host_.MessageBox(loadResString(193), TMsgKind::Error, TMsgButtons::OK);
+      } else {
+        index.grabarMetaKey(add_stream);
+      }
+    }
+
+    TStringList names;
+    for (const auto& n : archive.Names()) names.Add(n);
+    add_stream(*TextStream(names), "filelist.ttt");
+    if (external) {
+      TStringList dirs, files;
+      for (int i = 1; i <= outline.Count(); ++i) {
+        std::string path = obtienePath(outline, pub_dir, i);
+        if (!isListedImage(path)) continue;
+        dirs.Add(path);
+        files.Add(ExtractFileName(path));
+      }
+      add_stream(*TextStream(dirs), "dirimagelist.ttt");
+      add_stream(*TextStream(files), "imagelist.ttt");
+    }
+    archive.Finish();
+    finished = true;
+  } catch (const CompileCancelled&) {
+    DeleteFile(temp);
+    host_.SetBusy(false);
+    host_.ShowProgress(false);
+    host_.MessageBox(loadResString(7), TMsgKind::Information, TMsgButtons::OK);
+    return TCompileResult::Cancelled;
+  } catch (const Exception& e) {
+    DeleteFile(temp);
+    host_.SetBusy(false);
+    host_.ShowProgress(false);
+    host_.MessageBox(loadResString(907) + e.Message(), TMsgKind::Error, TMsgButtons::OK);
+    return TCompileResult::Failed;
+  }
+  host_.SetBusy(false);
+  if (!finished || !RenameFile(temp, target)) {
+    DeleteFile(temp);
+    host_.MessageBox(loadResString(907) + target, TMsgKind::Error, TMsgButtons::OK);
+    return TCompileResult::Failed;
+  }
+  if (stopped) return TCompileResult::StoppedAtMissing;
+  if (host_.MessageBox(loadResString(16), TMsgKind::Information, TMsgButtons::YesNo) == TMsgAnswer::Yes) {
+    host_.StartProgram(ViewerProgram, {target, "FV"});
+  }
+  return TCompileResult::Done;
+}

@@ -1,0 +1,64 @@
+// The compiled publication writer: turns the publication being edited (its
+// settings and the files of its outline) into one archive, "*.htz".
+//
+// Members, in archive order: the non-HTML files of the outline in reverse
+// outline order (stored from disk with their dates), "config.ttt" (the
+// settings list with "[COMPRESSION]", scrambled), "logodrevalt",
+// "headerdrevalt.ttt", "footerdrevalt.ttt" (when their files exist), the
+// HTML pages in outline order, "index.ttt" and "indexPal.ttt" (keyword
+// search), "filelist.ttt" (the names of the members before it, CR LF), and
+// with an external image directory "dirimagelist.ttt" and "imagelist.ttt".
+// Outline files are named by their full path less the drive ("\pub\a.htm").
+// HTML pages, ".txt", ".ttf" and ".bmp" are coded with method 2, every other
+// file is stored (method 0); so are members that coding would make grow.
+//
+// The archive is written in one pass into a temporary file beside the target,
+// which replaces the target only once every member is written: a failed or
+// cancelled compile leaves the old target as it was.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "archive/archiver.h"
+#include "authoring/core/authoring_host.h"
+#include "authoring/core/outline.h"
+#include "authoring/core/settings_list.h"
+
+enum class TCompileResult {
+  Done,             // every member written
+  StoppedAtMissing, // the user chose not to go on at a missing file: the members so far were written
+  Cancelled,        // the Cancel button: nothing written
+  Refused,          // the settings or the files cannot make a publication: nothing written
+  Failed,           // an error while writing: nothing written
+};
+
+// True for HTML pages and the extensions ".txt", ".ttf", ".bmp" (as given).
+bool getCompressionMethod(const std::string& path);
+// True when the extension of path occurs in ".jpg.jpeg.bmp.gif.png".
+bool isListedImage(const std::string& path);
+
+class TPublicationCompiler {
+ public:
+  TPublicationCompiler(TArchiver& archiver, IAuthoringHost& host) : archiver_(archiver), host_(host) {}
+
+  // The viewer offered after a successful compile, started as
+  // ViewerProgram with the arguments target and "FV".
+  std::string ViewerProgram;
+
+  // Compiles into target (Compile). Reports through the host only.
+  TCompileResult Compile(TPublicationSettings& settings, const TOutline& outline, const std::string& target,
+                         int mode = 1);
+
+ private:
+  struct Entry {
+    std::string path;
+    bool html = false;
+  };
+
+  bool CheckNames(const std::string& path);
+  bool CheckExternalImages(const TOutline& outline, const std::string& pub_dir);
+
+  TArchiver& archiver_;
+  IAuthoringHost& host_;
+};

@@ -1,0 +1,123 @@
+#include "authoring/core/general.h"
+
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "authoring/core/string_table.h"
+#include "platform/core/file_info.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+
+void fileNotFoundMessage(IAuthoringHost& host, const std::string& name) {
+  host.MessageBox(loadResString(1) + name + "\r" + loadResString(2), TMsgKind::Error, TMsgButtons::OK);
+}
+
+bool isHtmlFile(const std::string& name) {
+  std::string ext = UpperCase(ExtractFileExt(name));
+  return ext == ".HTM" || ext == ".HTML";
+}
+
+std::string changeExt(const std::string& name, const std::string& ext) {
+  return LowerCase(ChangeFileExt(name, ext));
+}
+
+std::string addBackslash(const std::string& path) {
+  if (!path.empty() && path.back() == '\\') return path;
+  return path + "\\";
+}
+
+void removeBackslash(std::string& path) {
+  if (!path.empty() && path.back() == '\\') path.pop_back();
+}
+
+std::string trimSpaces(const std::string& text) {
+  size_t b = text.find_first_not_of(' ');
+  if (b == std::string::npos) return std::string();
+  size_t e = text.find_last_not_of(' ');
+  return text.substr(b, e - b + 1);
+}
+
+std::string blanksToUnderscores(const std::string& path) {
+  size_t slash = path.rfind('\\');
+  size_t start = slash == std::string::npos ? 0 : slash + 1;
+  std::string r = path;
+  for (size_t i = start; i < r.size(); ++i)
+    if (r[i] == ' ') r[i] = '_';
+  return r;
+}
+
+std::string formatThousands(int64_t value) {
+  std::string digits = std::to_string(value < 0 ? 0 : value);
+  std::string r;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) r += '.';
+    r += digits[i];
+  }
+  return r;
+}
+
+int64_t fileSizeOf(const std::string& name) { return FileSizeOf(name); }
+
+int64_t diskFreeOfPath(const std::string& path) { return DiskFree(NativePath(path)); }
+
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+bool copyFile(const std::string& source, const std::string& dest) {
+  bool ok = false;
+  bool created = false;
+  try {
+    TFileStream in(source, fmOpenRead | fmShareDenyWrite);
+    TFileStream out(dest, fmCreate);
+    created = true;
+    std::vector<uint8_t> buffer(8192);
+    for (;;) {
+      int64_t got = in.Read(buffer.data(), static_cast<int64_t>(buffer.size()));
+      if (got > 0) out.WriteBuffer(buffer.data(), got);
+      if (got < static_cast<int64_t>(buffer.size())) break;
+    }
+    ok = true;
+  } catch (const Exception&) {
+    ok = false;
+  }
+  // A copy that stopped part way is worse than none: remove it (only ever a
+  // plain file that this call created or replaced).
+  if (!ok && created && IsRegularFile(dest)) DeleteFile(dest);
+  return ok;
+}
+
+bool expandMember(TArchiver& archiver, const std::string& archive, TStream& stream, const std::string& member) {
+  archiver.ExpandStreamFromArchive(archive, stream, member);
+  return true;
+}
+
+bool compressToDat(TArchiver& archiver, const std::string& program_dir, const std::string& source_name,
+                   const std::string& dest) {
+  std::string dat = dest.size() >= 4 ? dest.substr(0, dest.size() - 4) + ".dat" : dest + ".dat";
+  // A new archive: an older file of that name would otherwise be merged.
+  if (FileExists(dat)) DeleteFile(dat);
+  // The member is named by the file name alone: the program's folder is the
+  // component's target path for the call, which takes it off the stored name.
+  std::string dir = program_dir;
+  for (auto& c : dir)
+    if (c == '/') c = '\\';
+  dir = addBackslash(dir);
+  std::string saved = archiver.TargetPath();
+  archiver.SetTargetPath(dir);
+  std::string name = dir + source_name;
+  try {
+    archiver.CompressFile(dat, name, cmLZH);
+  } catch (...) {
+    archiver.SetTargetPath(saved);
+    throw;
+  }
+  archiver.SetTargetPath(saved);
+  return true;
+}

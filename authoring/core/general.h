@@ -1,0 +1,48 @@
+// General routines of the authoring program: path and extension helpers,
+// number formatting, file sizes and copying, the not-found message, and two
+// thin wrappers around the archive component. They hold no state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "archive/archiver.h"
+#include "authoring/core/authoring_host.h"
+#include "platform/core/stream.h"
+
+// Error box string 1 + name + CR + string 2, OK button.
+void fileNotFoundMessage(IAuthoringHost& host, const std::string& name);
+
+// True when the upper-cased extension is exactly ".HTM" or ".HTML".
+bool isHtmlFile(const std::string& name);
+// The name less its extension, plus ext (with its dot), all lower case.
+std::string changeExt(const std::string& name, const std::string& ext);
+// The path with "\" appended unless it already ends in "\" ("" gives "\").
+std::string addBackslash(const std::string& path);
+// One trailing "\" removed when present.
+void removeBackslash(std::string& path);
+// The text without blanks (" " only) at both ends.
+std::string trimSpaces(const std::string& text);
+// Blanks of the part after the last "\" turned into "_".
+std::string blanksToUnderscores(const std::string& path);
+// Decimal digits grouped by three with "." between groups: 1234567 -> "1.234.567".
+std::string formatThousands(int64_t value);
+// Size of the file in bytes, -1 when there is none.
+int64_t fileSizeOf(const std::string& name);
+// Free bytes of the file system that holds the path (-1 when unknown).
+int64_t diskFreeOfPath(const std::string& path);
+
+// Copies source to dest through one 8192-byte buffer. Every write is checked:
+// on any failure a partly written destination is removed and the result is
+// false; false too when the source cannot be opened or the destination
+// cannot be created.
+bool copyFile(const std::string& source, const std::string& dest);
+
+// Expands every member of that name into stream (archive exceptions pass).
+bool expandMember(TArchiver& archiver, const std::string& archive, TStream& stream, const std::string& member);
+
+// Stores program_dir + source_name, compressed with method 2, as the only
+// member (named source_name) of a new archive named like dest with its last
+// four characters replaced by ".dat". Archive exceptions pass.
+bool compressToDat(TArchiver& archiver, const std::string& program_dir, const std::string& source_name,
+                   const std::string& dest);
