@@ -1,0 +1,228 @@
+#include "platform/gui/dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/gui/ansi.h"
+#include "platform/gui/find_dialog.h"
+
+namespace {
+
+QString Q(const std::string& s) { return AnsiToQString(s); }
+
+class QtDialogs : public IDialogs {
+ public:
+  int MessageDlg(const std::string& text, const std::string& caption, TMsgDlgType type, unsigned buttons) override {
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(Q(text));
+    box.setWindowTitle(caption.empty() ? QApplication::applicationName() : Q(caption));
+    switch (type) {
+      case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
+      case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
+      case TMsgDlgType::mtInformation: box.setIcon(QMessageBox::Information); break;
+      case TMsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); break;
+      default: break;
+    }
+    struct Map { unsigned bit; QMessageBox::StandardButton qt; int result; } maps[] = {
+        {mbYes, QMessageBox::Yes, mrYes},       {mbNo, QMessageBox::No, mrNo},
+        {mbOK, QMessageBox::Ok, mrOk},          {mbCancel, QMessageBox::Cancel, mrCancel},
+        {mbAbort, QMessageBox::Abort, mrAbort}, {mbRetry, QMessageBox::Retry, mrRetry},
+        {mbIgnore, QMessageBox::Ignore, mrIgnore},
+    };
+    QMessageBox::StandardButtons set;
+    for (const Map& m : maps)
+      if (buttons & m.bit) set |= m.qt;
+    if (!set) set = QMessageBox::Ok;
+    box.setStandardButtons(set);
+    int answer = box.exec();
+    for (const Map& m : maps)
+      if (answer == m.qt) return m.result;
+    return mrCancel;
+  }
+
+  bool FileDialog(TFileDialogOptions& o, bool save) {
+    QFileDialog dlg(QApplication::activeWindow(), Q(o.Title));
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (!save) dlg.setFileMode(QFileDialog::ExistingFile);
+    QStringList filters = Q(QtFilterFromFramework(o.Filter)).split(";;", Qt::SkipEmptyParts);
+    dlg.setNameFilters(filters);
+    if (o.FilterIndex >= 1 && o.FilterIndex <= filters.size()) dlg.selectNameFilter(filters[o.FilterIndex - 1]);
+    if (!o.InitialDir.empty()) dlg.setDirectory(Q(NativePath(o.InitialDir)));
+    if (!o.DefaultExt.empty()) dlg.setDefaultSuffix(Q(o.DefaultExt));
+    if (!o.FileName.empty()) dlg.selectFile(Q(o.FileName));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+    o.FileName = QStringToAnsi(dlg.selectedFiles().first());
+    o.FilterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
+    return true;
+  }
+  bool OpenFile(TFileDialogOptions& o) override { return FileDialog(o, false); }
+  bool SaveFile(TFileDialogOptions& o) override { return FileDialog(o, true); }
+
+  bool Print(TPrintDialogOptions& o) override {
+    QPrintDialog dlg(&GlobalQPrinter(), QApplication::activeWindow());
+    dlg.setMinMax(o.MinPage, o.MaxPage);
+    dlg.setFromTo(o.FromPage, o.ToPage);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    o.PageRange = GlobalQPrinter().printRange() == QPrinter::PageRange;
+    if (o.PageRange) {
+      o.FromPage = GlobalQPrinter().fromPage();
+      o.ToPage = GlobalQPrinter().toPage();
+    }
+    o.Copies = GlobalQPrinter().copyCount();
+    return true;
+  }
+
+  bool PrinterSetup() override {
+    QPageSetupDialog dlg(&GlobalQPrinter(), QApplication::activeWindow());
+    return dlg.exec() == QDialog::Accepted;
+  }
+
+  bool ChooseFont(TFont& font) override {
+    bool ok = false;
+    QFont chosen = QFontDialog::getFont(&ok, font.ToQFont(), QApplication::activeWindow());
+    if (!ok) return false;
+    font.SetName(QStringToAnsi(chosen.family()));
+    if (chosen.pointSize() > 0) font.SetSize(chosen.pointSize());
+    font.SetStyle((chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
+                  (chosen.underline() ? fsUnderline : 0) | (chosen.strikeOut() ? fsStrikeOut : 0));
+    return true;
+  }
+
+  bool ChooseColor(TColor& color) override {
+    QColor c = QColorDialog::getColor(ToQColor(color), QApplication::activeWindow());
+    if (!c.isValid()) return false;
+    color = FromQColor(c);
+    return true;
+  }
+
+  void ShowFind(const TFindOptions& initial, std::function<void(const TFindOptions&)> on_find) override {
+    if (!find_) {
+      find_ = new TFindDialog(QApplication::activeWindow());
+      find_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    find_->SetOptions(initial);
+    find_->OnFind = std::move(on_find);
+    find_->show();
+    find_->raise();
+  }
+
+ private:
+  QPointer<TFindDialog> find_;
+};
+
+IDialogs* g_dialogs = nullptr;
+
+}  // namespace
+
+IDialogs& Dialogs() {
+  static QtDialogs qt;
+  return g_dialogs ? *g_dialogs : qt;
+}
+
+void SetDialogs(IDialogs* dialogs) { g_dialogs = dialogs; }
+
+QPrinter& GlobalQPrinter() {
+  static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+  return *printer;
+}
+
+std::string QtFilterFromFramework(const std::string& filter) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < filter.size()) {
+    size_t bar = filter.find('|', pos);
+    std::string name = filter.substr(pos, bar == std::string::npos ? std::string::npos : bar - pos);
+    std::string masks;
+    if (bar != std::string::npos) {
+      size_t next = filter.find('|', bar + 1);
+      masks = filter.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
+      pos = next == std::string::npos ? filter.size() : next + 1;
+    } else {
+      pos = filter.size();
+    }
+    std::string spaced = StringReplaceAll(masks, ";", " ");
+    if (!out.empty()) out += ";;";
+    // Qt reads the patterns from the last parentheses: keep the name's own
+    // parentheses out of the way.
+    out += StringReplaceAll(StringReplaceAll(name, "(", "["), ")", "]") + " (" + spaced + ")";
+  }
+  return out;
+}
+
+// ---- scripted double ----------------------------------------------------------
+
+TScriptedDialogs::TScriptedDialogs() { SetDialogs(this); }
+TScriptedDialogs::~TScriptedDialogs() {
+  if (g_dialogs == this) SetDialogs(nullptr);
+}
+
+int TScriptedDialogs::MessageDlg(const std::string& text, const std::string&, TMsgDlgType, unsigned) {
+  calls.push_back({"message", text});
+  if (message_answers.empty()) return mrCancel;
+  int a = message_answers.front();
+  message_answers.pop_front();
+  return a;
+}
+
+bool TScriptedDialogs::OpenFile(TFileDialogOptions& o) {
+  calls.push_back({"open", o.Title});
+  if (file_answers.empty()) return false;
+  std::string a = file_answers.front();
+  file_answers.pop_front();
+  if (a.empty()) return false;
+  o.FileName = a;
+  return true;
+}
+
+bool TScriptedDialogs::SaveFile(TFileDialogOptions& o) {
+  calls.push_back({"save", o.Title});
+  if (file_answers.empty()) return false;
+  std::string a = file_answers.front();
+  file_answers.pop_front();
+  if (a.empty()) return false;
+  o.FileName = a;
+  return true;
+}
+
+bool TScriptedDialogs::Plain() {
+  if (plain_answers.empty()) return false;
+  bool a = plain_answers.front();
+  plain_answers.pop_front();
+  return a;
+}
+
+bool TScriptedDialogs::Print(TPrintDialogOptions&) {
+  calls.push_back({"print", ""});
+  return Plain();
+}
+
+bool TScriptedDialogs::PrinterSetup() {
+  calls.push_back({"setup", ""});
+  return Plain();
+}
+
+bool TScriptedDialogs::ChooseFont(TFont& font) {
+  calls.push_back({"font", font.Name()});
+  return Plain();
+}
+
+bool TScriptedDialogs::ChooseColor(TColor& color) {
+  calls.push_back({"color", ""});
+  if (!Plain()) return false;
+  color = color_answer;
+  return true;
+}
+
+void TScriptedDialogs::ShowFind(const TFindOptions& initial, std::function<void(const TFindOptions&)> on_find) {
+  calls.push_back({"find", initial.FindText});
+  find_handler = std::move(on_find);
+}

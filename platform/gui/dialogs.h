@@ -1,0 +1,96 @@
+// Message boxes and the common dialogs behind one small interface, so that
+// forms can be tested with a scripted double instead of modal windows.
+// All texts are Windows-1252. The Qt implementation is installed by default.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gui/color.h"
+#include "platform/gui/font.h"
+
+class QPrinter;
+class QWidget;
+
+// Message box buttons (combine) and results.
+enum TMsgDlgButton : unsigned { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbAbort = 16, mbRetry = 32, mbIgnore = 64 };
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+struct TFileDialogOptions {
+  std::string Title;
+  // "Description|*.a;*.b|All files|*.*", as the framework writes filters.
+  std::string Filter;
+  int FilterIndex = 1;
+  std::string InitialDir;
+  std::string DefaultExt;
+  std::string FileName;  // in: proposed name; out: the chosen one
+};
+
+struct TPrintDialogOptions {
+  int MinPage = 1, MaxPage = 1;
+  int FromPage = 1, ToPage = 1;
+  bool PageRange = false;  // out: the user chose a range
+  int Copies = 1;
+};
+
+enum TFindOption : unsigned { frDown = 1, frWholeWord = 2, frMatchCase = 4 };
+struct TFindOptions {
+  std::string FindText;
+  unsigned Options = frDown;
+};
+
+class IDialogs {
+ public:
+  virtual ~IDialogs() = default;
+  virtual int MessageDlg(const std::string& text, const std::string& caption, TMsgDlgType type, unsigned buttons) = 0;
+  virtual bool OpenFile(TFileDialogOptions& options) = 0;
+  virtual bool SaveFile(TFileDialogOptions& options) = 0;
+  virtual bool Print(TPrintDialogOptions& options) = 0;
+  virtual bool PrinterSetup() = 0;
+  virtual bool ChooseFont(TFont& font) = 0;
+  virtual bool ChooseColor(TColor& color) = 0;
+  // Shows the (modeless) find dialog; on_find runs for each "Find Next".
+  virtual void ShowFind(const TFindOptions& initial, std::function<void(const TFindOptions&)> on_find) = 0;
+};
+
+IDialogs& Dialogs();
+// nullptr restores the Qt dialogs.
+void SetDialogs(IDialogs* dialogs);
+// The printer the print dialogs and printing share.
+QPrinter& GlobalQPrinter();
+// "Text|*.txt|All|*.*" -> "Text (*.txt);;All (*.*)".
+std::string QtFilterFromFramework(const std::string& filter);
+
+// Test double: records every call and answers from queues (empty queue:
+// cancel / mrCancel). Installs itself for its lifetime.
+class TScriptedDialogs : public IDialogs {
+ public:
+  TScriptedDialogs();
+  ~TScriptedDialogs() override;
+  struct Call {
+    std::string kind;  // "message", "open", "save", "print", "setup", "font", "color", "find"
+    std::string text;  // message text, file dialog title, find text
+  };
+  std::vector<Call> calls;
+  std::deque<int> message_answers;
+  std::deque<std::string> file_answers;  // chosen names; "" cancels
+  std::deque<bool> plain_answers;        // print, setup, font, colour
+  TColor color_answer = clBlack;
+  std::function<void(const TFindOptions&)> find_handler;  // the last ShowFind's
+
+  int MessageDlg(const std::string& text, const std::string& caption, TMsgDlgType type, unsigned buttons) override;
+  bool OpenFile(TFileDialogOptions& options) override;
+  bool SaveFile(TFileDialogOptions& options) override;
+  bool Print(TPrintDialogOptions& options) override;
+  bool PrinterSetup() override;
+  bool ChooseFont(TFont& font) override;
+  bool ChooseColor(TColor& color) override;
+  void ShowFind(const TFindOptions& initial, std::function<void(const TFindOptions&)> on_find) override;
+
+ private:
+  bool Plain();
+};

@@ -1,0 +1,60 @@
+// What the programs ask of the operating system besides drawing: opening
+// addresses and documents with their associated programs, starting a
+// program with an argument vector (never through a shell), playing a sound
+// file, installing a font file for this process, opening a help file, and
+// talking to a serial port (the modem dialler). Behind one interface so
+// tests can use the recording double. Names are Windows-1252 bytes; stored
+// "c:\..." paths are turned into Linux paths here.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ISerialPort {
+ public:
+  virtual ~ISerialPort() = default;
+  virtual bool Write(const std::string& bytes) = 0;
+  // What arrives within timeout_ms (possibly nothing).
+  virtual std::string Read(int timeout_ms) = 0;
+};
+
+class ISystemServices {
+ public:
+  virtual ~ISystemServices() = default;
+  // Web and mail addresses, documents. False when nothing could open it.
+  virtual bool ShellOpen(const std::string& target) = 0;
+  virtual bool StartProgram(const std::string& program, const std::vector<std::string>& args) = 0;
+  virtual bool PlaySound(const std::string& file, bool loop) = 0;
+  virtual void StopSound() = 0;
+  virtual bool InstallFont(const std::string& file) = 0;
+  virtual bool OpenHelp(const std::string& file, const std::string& topic) = 0;
+  // nullptr when the port cannot be opened. Ports are "COM1".."COM9" or
+  // device paths; "COMn" means /dev/ttySn-1.
+  virtual std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& name, int baud) = 0;
+};
+
+ISystemServices& SystemServices();
+// nullptr restores the real services.
+void SetSystemServices(ISystemServices* services);
+
+// Test double: records each request as one line ("open <target>",
+// "start <program> <arg>|<arg>", "sound <file>", "stopsound", "font <file>",
+// "help <file> <topic>", "serial <name>", "serial-write <bytes>") and answers
+// with `answer`. Installs itself for its lifetime.
+class TRecordingSystemServices : public ISystemServices {
+ public:
+  TRecordingSystemServices();
+  ~TRecordingSystemServices() override;
+  std::vector<std::string> log;
+  bool answer = true;
+  std::string serial_reply;  // what a serial port's Read returns
+
+  bool ShellOpen(const std::string& target) override;
+  bool StartProgram(const std::string& program, const std::vector<std::string>& args) override;
+  bool PlaySound(const std::string& file, bool loop) override;
+  void StopSound() override;
+  bool InstallFont(const std::string& file) override;
+  bool OpenHelp(const std::string& file, const std::string& topic) override;
+  std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& name, int baud) override;
+};

@@ -1,0 +1,209 @@
+// Timers, posted messages, INI files, string tables, cursors, clipboard and
+// the dialog and system-service doubles.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "platform/core/paths.h"
+#include "platform/core/stream.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/ini_file.h"
+#include "platform/gui/messages.h"
+#include "platform/gui/screen.h"
+#include "platform/gui/string_table.h"
+#include "platform/gui/system_services.h"
+#include "platform/gui/timer.h"
+
+TEST(Timer, FiresEveryIntervalWhileEnabled) {
+  ManualTimerClock clock;
+  TTimer t;
+  int ticks = 0;
+  t.SetInterval(100);
+  t.SetOnTimer([&] { ++ticks; });
+  clock.Advance(99);
+  EXPECT_EQ(ticks, 0);
+  clock.Advance(1);
+  EXPECT_EQ(ticks, 1);
+  clock.Advance(350);
+  EXPECT_EQ(ticks, 4);
+  t.SetEnabled(false);
+  clock.Advance(1000);
+  EXPECT_EQ(ticks, 4) << "disabling stops it";
+  t.SetEnabled(true);
+  clock.Advance(50);
+  EXPECT_EQ(ticks, 4) << "re-enabling starts the count again";
+  clock.Advance(50);
+  EXPECT_EQ(ticks, 5);
+}
+
+TEST(Timer, IntervalZeroNeverFiresAndOneShotStopsItself) {
+  ManualTimerClock clock;
+  TTimer zero;
+  int zero_ticks = 0;
+  zero.SetInterval(0);
+  zero.SetOnTimer([&] { ++zero_ticks; });
+  EXPECT_FALSE(zero.Running());
+  clock.Advance(100000);
+  EXPECT_EQ(zero_ticks, 0);
+
+  TTimer once;
+  int once_ticks = 0;
+  once.SetInterval(1000);
+  once.SetOnTimer([&] {
+    ++once_ticks;
+    once.SetEnabled(false);
+  });
+  clock.Advance(5000);
+  EXPECT_EQ(once_ticks, 1);
+}
+
+TEST(Timer, RunsOnTheQtEventLoop) {
+  TTimer t;
+  int ticks = 0;
+  t.SetInterval(10);
+  t.SetOnTimer([&] { ++ticks; });
+  for (int i = 0; i < 200 && ticks == 0; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    usleep(2000);
+  }
+  EXPECT_GT(ticks, 0);
+}
+
+namespace {
+class Receiver : public QObject {
+ public:
+  std::vector<std::pair<int, std::string>> got;
+  void customEvent(QEvent* e) override {
+    if (const TMessage* m = AsPrivateMessage(e)) got.push_back({m->Msg, std::any_cast<std::string>(m->Payload)});
+  }
+};
+}  // namespace
+
+TEST(Messages, PostedMessagesArriveLaterWithTheirPayload) {
+  Receiver r;
+  PostPrivateMessage(&r, WM_USER + 100, std::string("submit"));
+  PostPrivateMessage(&r, WM_USER + 101, std::string("border"));
+  EXPECT_TRUE(r.got.empty());
+  ProcessMessages();
+  ASSERT_EQ(r.got.size(), 2u);
+  EXPECT_EQ(r.got[0], (std::pair<int, std::string>{0x464, "submit"}));
+  EXPECT_EQ(r.got[1].second, "border");
+
+  auto* gone = new Receiver;
+  PostPrivateMessage(gone, WM_USER + 100, std::string("x"));
+  delete gone;
+  ProcessMessages();  // dropped, nothing touches freed memory
+}
+
+TEST(IniFile, RoundTripKeepsOddValuesAndIgnoresCase) {
+  QTemporaryDir dir;
+  std::string path = dir.path().toStdString() + "/folivane.ini";
+  {
+    TIniFile ini(path);
+    ini.WriteString("Reopen", "File1", "c:\\books\\a;b,c.pub");
+    ini.WriteString("ExternalProg", "HTMLEDITOR", "  \"c:\\prog files\\ed.exe\" %1 ; x=y ");
+    ini.WriteString("Files", "Filtro", "");
+    ini.WriteInteger("Files", "Count", -42);
+    ini.WriteBool("Files", "On", true);
+    ini.WriteString("Reopen", "File1", "c:\\books\\\xe9t\xe9.pub");  // replaces
+  }
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("REOPEN", "file1", "?"), "c:\\books\\\xe9t\xe9.pub");
+  EXPECT_EQ(ini.ReadString("externalprog", "HtmlEditor", "?"), "  \"c:\\prog files\\ed.exe\" %1 ; x=y ");
+  EXPECT_EQ(ini.ReadString("Files", "Filtro", "?"), "");
+  EXPECT_EQ(ini.ReadString("Files", "Missing", "def"), "def");
+  EXPECT_EQ(ini.ReadInteger("Files", "Count", 0), -42);
+  EXPECT_EQ(ini.ReadInteger("Reopen", "File1", 7), 7);
+  EXPECT_TRUE(ini.ReadBool("Files", "On", false));
+  TStringList keys;
+  ini.ReadSection("files", keys);
+  EXPECT_EQ(keys.Text(), "Filtro\r\nCount\r\nOn\r\n");
+  ini.DeleteKey("Files", "COUNT");
+  ini.EraseSection("reopen");
+  TIniFile again(path);
+  EXPECT_FALSE(again.ValueExists("Files", "Count"));
+  EXPECT_FALSE(again.SectionExists("Reopen"));
+  EXPECT_TRUE(again.SectionExists("ExternalProg"));
+  EXPECT_THROW(again.WriteString("Files", "a=b", "x"), EIniFileException);
+}
+
+TEST(IniFile, ReadsHandWrittenFilesWithCommentsAndKeepsThem) {
+  QTemporaryDir dir;
+  std::string path = dir.path().toStdString() + "/x.ini";
+  TMemoryStream("; top comment\n[Sec]\n key = value with = sign\r\n;note\nnoequals\n").SaveToFile(path);
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("sec", "KEY", "?"), " value with = sign");
+  ini.WriteString("Sec", "new", "1");
+  TMemoryStream m;
+  m.LoadFromFile(path);
+  EXPECT_EQ(m.ToString(), "; top comment\r\n[Sec]\r\nkey= value with = sign\r\n;note\r\nnoequals\r\nnew=1\r\n");
+}
+
+TEST(StringTable, LoadsTextsByNumberAndRefusesBadTables) {
+  TStringTable t;
+  t.LoadFromFile(std::string(FV_GUI_TEST_DATA) + "/sample.str");
+  EXPECT_EQ(t.Count(), 5u);
+  EXPECT_EQ(t.Text(1), "&Home");
+  EXPECT_EQ(t.Text(1001), "Inicio");
+  EXPECT_EQ(t.Text(5), "Line one\r\nline two \\ end");
+  EXPECT_EQ(t.Text(6), "\xe9t\xe9 \x80");
+  EXPECT_EQ(t.Text(3), "");
+
+  struct Case { std::string text; } bad[] = {
+      {"1=a\n1=b\n"}, {"x=a\n"}, {"no equals\n"}, {"70000=a\n"}, {"1=" + std::string(256, 'a') + "\n"},
+  };
+  for (const Case& c : bad) EXPECT_THROW(t.LoadFromString(c.text), EStringTableError) << c.text;
+  EXPECT_EQ(t.Count(), 5u) << "a failed load keeps the old table";
+  t.LoadFromString("2=" + std::string(255, 'b'));
+  EXPECT_EQ(t.Text(2).size(), 255u);
+}
+
+TEST(Screen, BusyCursorRestoresAndSlotOneIsTheHand) {
+  EXPECT_EQ(CursorFor(1).shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(CursorFor(crVSplit).shape(), Qt::SplitVCursor);
+  SetScreenCursor(crDefault);
+  {
+    TBusyCursor busy;
+    EXPECT_EQ(ScreenCursor(), crHourGlass);
+    {
+      TBusyCursor nested;
+    }
+    EXPECT_EQ(ScreenCursor(), crHourGlass);
+  }
+  EXPECT_EQ(ScreenCursor(), crDefault);
+  SetClipboardText("caf\xe9 \x80");
+  EXPECT_EQ(ClipboardText(), "caf\xe9 \x80");
+}
+
+TEST(Dialogs, ScriptedDoubleAnswersAndRecords) {
+  TScriptedDialogs d;
+  d.message_answers = {mrYes};
+  d.file_answers = {"/tmp/a.htz", ""};
+  EXPECT_EQ(Dialogs().MessageDlg("Sure?", "", TMsgDlgType::mtConfirmation, mbYes | mbNo), mrYes);
+  EXPECT_EQ(Dialogs().MessageDlg("Again?", "", TMsgDlgType::mtConfirmation, mbYes | mbNo), mrCancel);
+  TFileDialogOptions o;
+  EXPECT_TRUE(Dialogs().OpenFile(o));
+  EXPECT_EQ(o.FileName, "/tmp/a.htz");
+  EXPECT_FALSE(Dialogs().SaveFile(o));
+  std::string found;
+  Dialogs().ShowFind({"word", frDown}, [&](const TFindOptions& f) { found = f.FindText; });
+  d.find_handler({"next", frDown | frMatchCase});
+  EXPECT_EQ(found, "next");
+  ASSERT_EQ(d.calls.size(), 5u);
+  EXPECT_EQ(d.calls[4].kind, "find");
+  EXPECT_EQ(QtFilterFromFramework("Publications (*.htz)|*.htz|All|*.*;*.x"),
+            "Publications [*.htz] (*.htz);;All (*.* *.x)");
+}
+
+TEST(SystemServices, RecordingDoubleKeepsArgumentVectors) {
+  TRecordingSystemServices s;
+  EXPECT_TRUE(SystemServices().StartProgram("c:\\prog\\fvviewer.exe", {"a b.htz", "; rm -rf"}));
+  SystemServices().ShellOpen("http://example.invalid/");
+  auto port = SystemServices().OpenSerialPort("COM2", 9600);
+  ASSERT_TRUE(port);
+  port->Write("ATDP123\r");
+  EXPECT_EQ(s.log, (std::vector<std::string>{"start c:\\prog\\fvviewer.exe a b.htz|; rm -rf",
+                                             "open http://example.invalid/", "serial COM2",
+                                             "serial-write ATDP123\r"}));
+}
