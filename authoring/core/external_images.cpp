@@ -27,7 +27,7 @@ TCopyImagesResult copyImagesPub(TArchiver& archiver, IAuthoringHost& host, const
   std::string dir = setup_folder;
   if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += sep;
   dir += external_name;
-  CreateDir(dir);  // an existing folder is fine
+  ForceDirectories(dir);  // an existing folder is fine
   dir += sep;
 
   TMemoryStream stream;

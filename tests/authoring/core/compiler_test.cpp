@@ -1,0 +1,440 @@
+#include "authoring/core/compiler.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "authoring/core/general.h"
+#include "authoring/core/keyword_index.h"
+#include "authoring/core/scramble.h"
+#include "platform/core/file_info.h"
+#include "test_support.h"
+
+using namespace authtest;
+
+namespace {
+
+struct Member {
+  std::string name;
+  int method;
+  int32_t date;
+};
+
+std::vector<Member> Members(const std::string& archive) {
+  TArchiver ar;
+  TStringList list(true);
+  ar.ScanArchiveFile(archive, list);
+  std::vector<Member> out;
+  for (int i = 0; i < list.Count(); ++i) {
+    auto* info = static_cast<TCompressedFileInfo*>(list.Objects(i));
+    out.push_back({list[i], info->Method, info->Date});
+  }
+  return out;
+}
+
+std::vector<std::string> Names(const std::vector<Member>& members) {
+  std::vector<std::string> names;
+  for (const auto& m : members) names.push_back(m.name);
+  return names;
+}
+
+std::string Expand(const std::string& archive, const std::string& member) {
+  TArchiver ar;
+  ar.Key = kSystemKey;
+  TMemoryStream s;
+  ar.ExpandStreamFromArchive(archive, s, member);
+  return s.ToString();
+}
+
+std::string Repeated(const std::string& unit, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += unit;
+  return s;
+}
+
+// A publication with pages, images, a sound, text, a bitmap and toolbar
+// logo, header and footer bitmaps outside the outline.
+struct Fixture {
+  TempDir dir;
+  TPublicationSettings settings;
+  TOutline outline;
+  std::string pub;     // stored form of the publication directory
+  std::string target;  // Linux path of the compiled publication
+
+  Fixture() {
+    std::string p = dir.Path() + "Pub/";
+    WriteFile(p + "index.htm",
+              "<html><head><meta name=\"keywords\" content=\"Home, start\"></head><body>" +
+                  Repeated("<p>Welcome to the guide.</p>\r\n", 40) + "</body></html>");
+    WriteFile(p + "a.gif", "GIF89a\x01\x00\x01\x00");
+    WriteFile(p + "b.htm", "<html><head><META name=\"keywords\" content=\"start,Second\"></head><body>" +
+                               Repeated("<p>Second page text.</p>\r\n", 40) + "</body></html>");
+    WriteFile(p + "notes.txt", Repeated("Some notes for the reader.\r\n", 50));
+    WriteFile(p + "song.wav", "RIFF\x10\x00\x00\x00WAVEfmt ");
+    WriteFile(p + "Pics/c.png", "\x89PNG\r\n\x1a\n");
+    WriteFile(p + "Pics/d.bmp", "BM" + std::string(3000, '\0') + Repeated("\x10\x20\x30", 200));
+    WriteFile(p + "Pics/e.jpg", "\xFF\xD8\xFF\xE0 jpeg");
+    WriteFile(dir.Path() + "art/logo.bmp", "BM" + std::string(2000, '\x11'));
+    WriteFile(dir.Path() + "art/header.bmp", "BM" + std::string(2000, '\x22'));
+    WriteFile(dir.Path() + "art/footer.bmp", "BM" + std::string(2000, '\x33'));
+    pub = StoredPath(dir.Path() + "Pub") + "\\";
+    settings.Dir = pub;
+    settings.Title = "Guide";
+    settings.Search = TSearchMode::Both;
+    settings.Logo = dir.Path() + "art/logo.bmp";
+    settings.Header = dir.Path() + "art/header.bmp";
+    settings.Footer = dir.Path() + "art/footer.bmp";
+    outline.Lines = {"index.htm", "a.gif", "b.htm", "notes.txt", "song.wav", "pics", "\tc.png", "\td.bmp", "\te.jpg"};
+    target = dir.Path() + "out/guide.htz";
+    std::filesystem::create_directories(dir.Path() + "out");
+  }
+  std::string Member(const std::string& rel) const { return pub.substr(2) + rel; }
+};
+
+TCompileResult Compile(Fixture& f, ScriptedHost& host) {
+  TArchiver ar;
+  ar.Key = kSystemKey;
+  TPublicationCompiler compiler(ar, host);
+  compiler.ViewerProgram = "/opt/fv/fvviewer";
+  return compiler.Compile(f.settings, f.outline, f.target, 1);
+}
+
+// The archive as the classic writer builds it: stream members appended one
+// call at a time, every file from disk through a rebuild with the new member
+// first. Members that coding would make grow are stored.
+void ReferenceCompile(Fixture& f, const std::string& target) {
+  TArchiver ar;
+  ar.Key = kSystemKey;
+  ScriptedHost host;
+  auto append = [&](TStream& s, const std::string& name) {
+    s.SetPosition(0);
+    try {
+      ar.CompressStreamToArchive(target, s, cmLZH, name);
+    } catch (const EUnableToCompress&) {
+      s.SetPosition(0);
+      ar.CompressStreamToArchive(target, s, cmNone, name);
+    }
+  };
+  auto file = [&](const std::string& path, TCompressMethod m) {
+    std::string name = path;
+    try {
+      ar.CompressFile(target, name, m);
+    } catch (const EUnableToCompress&) {
+      name = path;
+      ar.CompressFile(target, name, cmNone);
+    }
+  };
+  TStringList list;
+  ASSERT_TRUE(insertaOpciones(f.settings, f.outline, host, list));
+  list.Insert(list.Count() - 1, "[COMPRESSION]");
+  list.Insert(list.Count() - 1, "1");
+  TMemoryStream config(list.Text());
+  scrambleStream(config);
+  append(config, "config.ttt");
+  for (auto [edit, member] : {std::pair{f.settings.Logo, "logodrevalt"}, std::pair{f.settings.Header, "headerdrevalt.ttt"},
+                              std::pair{f.settings.Footer, "footerdrevalt.ttt"}}) {
+    TMemoryStream s;
+    s.LoadFromFile(edit);
+    append(s, member);
+  }
+  TKeywordIndex index;
+  for (int i = 1; i <= f.outline.Count(); ++i) {
+    std::string path = obtienePath(f.outline, f.pub, i);
+    if (path.empty()) continue;
+    if (!getCompressionMethod(path)) {
+      file(path, cmNone);
+    } else if (isHtmlFile(path)) {
+      TMemoryStream page;
+      page.LoadFromFile(path);
+      index.procesaMeta(page, path, f.pub, f.settings.FindExclusions);
+      append(page, path.substr(2));
+    } else {
+      file(path, cmLZH);
+    }
+  }
+  index.grabarMetaKey(append);
+  TStringList names(true);
+  ar.ScanArchiveFile(target, names);
+  TStringList plain;
+  for (int i = 0; i < names.Count(); ++i) plain.Add(names[i]);
+  TMemoryStream fl(plain.Text());
+  append(fl, "filelist.ttt");
+}
+
+}  // namespace
+
+TEST(Compiler, MembersOrderMethodsAndContents) {
+  Fixture f;
+  ScriptedHost host;
+  host.answers = {TMsgAnswer::Yes};
+  ASSERT_EQ(Compile(f, host), TCompileResult::Done);
+
+  std::vector<Member> members = Members(f.target);
+  const std::vector<std::string> order = {
+      f.Member("pics\\e.jpg"), f.Member("pics\\d.bmp"), f.Member("pics\\c.png"), f.Member("song.wav"),
+      f.Member("notes.txt"),   f.Member("a.gif"),       "config.ttt",          "logodrevalt",
+      "headerdrevalt.ttt",     "footerdrevalt.ttt",     f.Member("index.htm"), f.Member("b.htm"),
+      "index.ttt",             "indexPal.ttt",          "filelist.ttt"};
+  ASSERT_EQ(Names(members), order);
+
+  // Methods: images and sounds stored; pages, text, bitmaps and the lists coded.
+  // ("indexPal.ttt" is too short to shrink and so is stored.)
+  const std::vector<int> methods = {0, 2, 0, 0, 2, 0, -1, 2, 2, 2, 2, 2, 2, 0, 2};
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (methods[i] >= 0) EXPECT_EQ(members[i].method, methods[i]) << members[i].name;
+  }
+  // The scrambled settings may not shrink; they are coded or stored.
+  EXPECT_TRUE(members[6].method == 2 || members[6].method == 0);
+
+  // Files from disk keep their dates; members made in memory have none.
+  EXPECT_EQ(members[0].date, FileAge(f.dir.Path() + "Pub/Pics/e.jpg"));
+  EXPECT_EQ(members[10].date, 0);
+
+  // Every file reads back identical.
+  for (const auto& [member, file] :
+       std::vector<std::pair<std::string, std::string>>{{f.Member("index.htm"), "Pub/index.htm"},
+                                                        {f.Member("b.htm"), "Pub/b.htm"},
+                                                        {f.Member("a.gif"), "Pub/a.gif"},
+                                                        {f.Member("notes.txt"), "Pub/notes.txt"},
+                                                        {f.Member("song.wav"), "Pub/song.wav"},
+                                                        {f.Member("pics\\c.png"), "Pub/Pics/c.png"},
+                                                        {f.Member("pics\\d.bmp"), "Pub/Pics/d.bmp"},
+                                                        {f.Member("pics\\e.jpg"), "Pub/Pics/e.jpg"},
+                                                        {"logodrevalt", "art/logo.bmp"},
+                                                        {"headerdrevalt.ttt", "art/header.bmp"},
+                                                        {"footerdrevalt.ttt", "art/footer.bmp"}})
+    EXPECT_EQ(Expand(f.target, member), ReadFile(f.dir.Path() + file)) << member;
+
+  // "filelist.ttt" names the members before it.
+  std::string expected_list;
+  for (size_t i = 0; i + 1 < order.size(); ++i) expected_list += order[i] + "\r\n";
+  EXPECT_EQ(Expand(f.target, "filelist.ttt"), expected_list);
+
+  // "config.ttt" unscrambles to the settings list with the compile mode.
+  TMemoryStream config(Expand(f.target, "config.ttt"));
+  descrambleStream(config);
+  TStringList want;
+  ScriptedHost quiet;
+  ASSERT_TRUE(insertaOpciones(f.settings, f.outline, quiet, want));
+  std::string text = want.Text();
+  text.insert(text.size() - std::string("[FILES]\r\n").size(), "[COMPRESSION]\r\n1\r\n");
+  EXPECT_EQ(config.ToString(), text);
+  EXPECT_NE(text.find("[HOME]\r\n" + f.Member("index.htm") + "\r\n"), std::string::npos);
+
+  // The keyword members.
+  EXPECT_EQ(Expand(f.target, "index.ttt"),
+            f.pub + "index.htm\tHome\tstart\r\n" + f.pub + "b.htm\tstart\tSecond");
+  EXPECT_EQ(Expand(f.target, "indexPal.ttt"), "Home\r\nSecond\r\nstart\r\n");
+
+  // Progress, then the viewer is offered and started with an argument vector.
+  EXPECT_EQ(host.progress_texts.size(), 8u);
+  EXPECT_EQ(host.progress_texts[2], "File 3 of 8\r\nPlease wait");
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text,
+            "Successful compilation.  Do you wish to open your publication with FVViewer to test it?");
+  ASSERT_EQ(host.started.size(), 1u);
+  EXPECT_EQ(host.started[0].first, "/opt/fv/fvviewer");
+  EXPECT_EQ(host.started[0].second, (std::vector<std::string>{f.target, "FV"}));
+  EXPECT_FALSE(FileExists(f.target + ".part"));
+}
+
+// One pass gives the archive that rebuilding it for every stored file gives,
+// byte for byte.
+TEST(Compiler, SameArchiveAsRebuildingPerFile) {
+  Fixture f;
+  f.outline.Lines.push_back("a.gif");  // a file listed twice is stored once
+  ScriptedHost host;
+  host.answers = {TMsgAnswer::No};
+  ASSERT_EQ(Compile(f, host), TCompileResult::Done);
+  EXPECT_TRUE(host.started.empty());
+  std::string reference = f.dir.Path() + "out/reference.htz";
+  ReferenceCompile(f, reference);
+  std::string ours = ReadFile(f.target), theirs = ReadFile(reference);
+  EXPECT_EQ(ours.size(), theirs.size());
+  EXPECT_TRUE(ours == theirs) << "archives differ";
+}
+
+// The one-page publication: its tiny member list cannot be coded smaller, so
+// it is stored, and the publication still compiles.
+TEST(Compiler, OnePagePublication) {
+  TempDir d;
+  WriteFile(d.Path() + "pub/index.htm", "<html><body>Hi</body></html>");
+  TPublicationSettings s;
+  s.Dir = StoredPath(d.Path() + "pub") + "\\";
+  TOutline o;
+  o.Lines = {"index.htm"};
+  ScriptedHost host;
+  host.answers = {TMsgAnswer::No};
+  TArchiver ar;
+  ar.Key = kSystemKey;
+  TPublicationCompiler c(ar, host);
+  ASSERT_EQ(c.Compile(s, o, d.Path() + "one.htz"), TCompileResult::Done);
+  auto members = Members(d.Path() + "one.htz");
+  std::string page = s.Dir.substr(2) + "index.htm";
+  ASSERT_EQ(Names(members), (std::vector<std::string>{"config.ttt", page, "filelist.ttt"}));
+  EXPECT_EQ(members[2].method, 0);
+  EXPECT_EQ(Expand(d.Path() + "one.htz", "filelist.ttt"), "config.ttt\r\n" + page + "\r\n");
+  EXPECT_EQ(Expand(d.Path() + "one.htz", page), "<html><body>Hi</body></html>");
+}
+
+TEST(Compiler, ExternalImageDirectory) {
+  Fixture f;
+  f.settings.External = "images";
+  f.settings.Search = TSearchMode::Full;
+  ScriptedHost host;
+  host.answers = {TMsgAnswer::No};
+  ASSERT_EQ(Compile(f, host), TCompileResult::Done);
+  EXPECT_EQ(Names(Members(f.target)),
+            (std::vector<std::string>{f.Member("song.wav"), f.Member("notes.txt"), "config.ttt", "logodrevalt",
+                                      "headerdrevalt.ttt", "footerdrevalt.ttt", f.Member("index.htm"),
+                                      f.Member("b.htm"), "filelist.ttt", "dirimagelist.ttt", "imagelist.ttt"}));
+  EXPECT_EQ(Expand(f.target, "dirimagelist.ttt"), f.pub + "a.gif\r\n" + f.pub + "pics\\c.png\r\n" + f.pub +
+                                                      "pics\\d.bmp\r\n" + f.pub + "pics\\e.jpg\r\n");
+  EXPECT_EQ(Expand(f.target, "imagelist.ttt"), "a.gif\r\nc.png\r\nd.bmp\r\ne.jpg\r\n");
+}
+
+TEST(Compiler, NoKeywordsFoundIsReported) {
+  Fixture f;
+  WriteFile(f.dir.Path() + "Pub/index.htm", "<html><body>none</body></html>");
+  WriteFile(f.dir.Path() + "Pub/b.htm", "<html><body>none</body></html>");
+  ScriptedHost host;
+  host.answers = {TMsgAnswer::No};
+  ASSERT_EQ(Compile(f, host), TCompileResult::Done);
+  auto names = Names(Members(f.target));
+  EXPECT_EQ(std::count(names.begin(), names.end(), "index.ttt"), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "indexPal.ttt"), 0);
+  EXPECT_EQ(host.Texts().front(), "Keyword list not founded in META tag!");
+}
+
+TEST(Compiler, MissingFileQuestion) {
+  for (TMsgAnswer answer : {TMsgAnswer::Yes, TMsgAnswer::No}) {
+    Fixture f;
+    f.outline.Lines = {"index.htm", "gone.htm", "a.gif", "b.htm"};
+    ScriptedHost host;
+    host.answers = {answer, TMsgAnswer::No};
+    TCompileResult r = Compile(f, host);
+    std::string question = "File: " + f.pub + "gone.htm not found.\rDo you want continue the compilation?";
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages[0].text, question);
+    EXPECT_EQ(host.messages[0].buttons, TMsgButtons::YesNo);
+    if (answer == TMsgAnswer::Yes) {
+      EXPECT_EQ(r, TCompileResult::Done);
+      EXPECT_EQ(Names(Members(f.target)),
+                (std::vector<std::string>{f.Member("a.gif"), "config.ttt", "logodrevalt", "headerdrevalt.ttt",
+                                          "footerdrevalt.ttt", f.Member("index.htm"), f.Member("b.htm"),
+                                          "index.ttt", "indexPal.ttt", "filelist.ttt"}));
+    } else {
+      // The members so far are kept and listed; no index, no viewer.
+      EXPECT_EQ(r, TCompileResult::StoppedAtMissing);
+      EXPECT_EQ(host.Texts(), (std::vector<std::string>{question, "Cancelled process!"}));
+      EXPECT_EQ(Names(Members(f.target)),
+                (std::vector<std::string>{"config.ttt", "logodrevalt", "headerdrevalt.ttt", "footerdrevalt.ttt",
+                                          f.Member("index.htm"), "filelist.ttt"}));
+      EXPECT_TRUE(host.started.empty());
+    }
+  }
+}
+
+// A cancelled or failed compile leaves the old target as it was and no
+// temporary file; a successful one replaces it.
+TEST(Compiler, OldTargetUntouchedUnlessCompileSucceeds) {
+  {
+    Fixture f;
+    WriteFile(f.target, "OLD");
+    ScriptedHost host;
+    host.cancel_on_poll = 3;
+    EXPECT_EQ(Compile(f, host), TCompileResult::Cancelled);
+    EXPECT_EQ(ReadFile(f.target), "OLD");
+    EXPECT_FALSE(FileExists(f.target + ".part"));
+    EXPECT_EQ(host.Texts(), (std::vector<std::string>{"Cancelled process!"}));
+    EXPECT_TRUE(host.started.empty());
+  }
+  {
+    // A file that vanishes while the compile runs makes it fail.
+    struct VanishingHost : ScriptedHost {
+      std::string victim;
+      bool ProcessMessagesAndCheckCancel() override {
+        if (++polls == 1) std::filesystem::remove(victim);
+        return false;
+      }
+    } host;
+    Fixture f;
+    WriteFile(f.target, "OLD");
+    host.victim = f.dir.Path() + "Pub/a.gif";
+    EXPECT_EQ(Compile(f, host), TCompileResult::Failed);
+    EXPECT_EQ(ReadFile(f.target), "OLD");
+    EXPECT_FALSE(FileExists(f.target + ".part"));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text.rfind("The compilation failed: ", 0), 0u);
+  }
+  {
+    Fixture f;
+    WriteFile(f.target, "OLD");
+    ScriptedHost host;
+    host.answers = {TMsgAnswer::No};
+    EXPECT_EQ(Compile(f, host), TCompileResult::Done);
+    EXPECT_EQ(ReadFile(f.target).substr(0, 4), "ZKRA");
+  }
+}
+
+TEST(Compiler, PublicationsThatCannotBeWrittenAreRefused) {
+  {
+    // A member name past 255 characters is refused, not cut short.
+    Fixture f;
+    std::string folder(200, 'f');
+    WriteFile(f.dir.Path() + "Pub/" + folder + "/" + std::string(60, 'p') + ".htm", "x");
+    f.outline.Lines.push_back(folder);
+    f.outline.Lines.push_back("\t" + std::string(60, 'p') + ".htm");
+    WriteFile(f.target, "OLD");
+    ScriptedHost host;
+    EXPECT_EQ(Compile(f, host), TCompileResult::Refused);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "This file name is too long for a publication (at most 255 characters): " +
+                                         f.pub + folder + "\\" + std::string(60, 'p') + ".htm");
+    EXPECT_EQ(ReadFile(f.target), "OLD");
+  }
+  {
+    // Two images of one name under an external image directory.
+    Fixture f;
+    f.settings.External = "images";
+    WriteFile(f.dir.Path() + "Pub/Pics/a.gif", "other");
+    f.outline.Lines.push_back("\ta.gif");
+    ScriptedHost host;
+    EXPECT_EQ(Compile(f, host), TCompileResult::Refused);
+    EXPECT_EQ(host.Texts(), (std::vector<std::string>{
+                                "These images have the same file name; an external image directory cannot hold "
+                                "both:\r" + f.pub + "a.gif\r" + f.pub + "pics\\a.gif"}));
+    EXPECT_FALSE(FileExists(f.target));
+  }
+  {
+    // Two files whose names differ only in case.
+    Fixture f;
+    WriteFile(f.dir.Path() + "Pub/B.htm", "capital");
+    ScriptedHost host;
+    EXPECT_EQ(Compile(f, host), TCompileResult::Refused);
+    EXPECT_EQ(host.Texts(), (std::vector<std::string>{
+                                "These files differ only in the case of their names; a publication cannot hold "
+                                "both:\r" + f.dir.Path() + "Pub/B.htm\r" + f.dir.Path() + "Pub/b.htm"}));
+    EXPECT_FALSE(FileExists(f.target));
+  }
+  {
+    Fixture f;
+    f.settings.External = "a/b";
+    ScriptedHost host;
+    EXPECT_EQ(Compile(f, host), TCompileResult::Refused);
+    EXPECT_EQ(host.Texts(), (std::vector<std::string>{"You must specify a single directory name (E.g.: IMAGES)"}));
+    EXPECT_FALSE(FileExists(f.target));
+  }
+}
+
+TEST(Compiler, CompressionChoice) {
+  const std::pair<const char*, bool> cases[] = {{"c:\\p\\a.htm", true},  {"c:\\p\\a.HTML", true},
+                                                {"c:\\p\\a.txt", true},  {"c:\\p\\a.ttf", true},
+                                                {"c:\\p\\a.bmp", true},  {"c:\\p\\a.BMP", false},
+                                                {"c:\\p\\a.gif", false}, {"c:\\p\\a.wav", false},
+                                                {"c:\\p\\a.mid", false}, {"c:\\p\\a.jpg", false}};
+  for (const auto& [path, coded] : cases) EXPECT_EQ(getCompressionMethod(path), coded) << path;
+  EXPECT_TRUE(isListedImage("a.jpeg"));
+  EXPECT_FALSE(isListedImage("a.JPG"));
+  EXPECT_FALSE(isListedImage("noext"));
+}
