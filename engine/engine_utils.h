@@ -15,6 +15,9 @@ inline int IntMax(int a, int b) { return a > b ? a : b; }
 // Clamps v to lo..hi.
 inline int IntClamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// The largest length in pixels that a size read from HTML may set.
+constexpr int MaxHtmlPixels = 32000;
+
 // A * B / C computed in 64 bits and rounded half away from zero. A zero
 // divisor or a result outside the 32-bit range gives -1, never a trap.
 int MulDiv(int a, int b, int c);

@@ -1,0 +1,11 @@
+// GoogleTest entry point for the engine's drawing tests: fonts and canvases
+// need one application object (offscreen under CTest).
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  QGuiApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
