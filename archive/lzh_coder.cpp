@@ -226,7 +226,9 @@ struct EncoderState {
   // Match finder: children and parent per ring position, the bucket roots at
   // the end of rson, and per node a lower bound of the number of leading bytes
   // it shares with its parent (every node of a bucket shares byte 0).
-  int16_t lson[kRingSize + 1];
+  // (lson is as long as rson only so that no slot of a bucket root is ever
+  // out of range; a root has a right child alone.)
+  int16_t lson[kRingSize + 1 + kBuckets];
   int16_t rson[kRingSize + 1 + kBuckets];
   int16_t dad[kRingSize + 1];
   uint8_t same[kRingSize + 1];

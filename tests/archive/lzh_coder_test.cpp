@@ -320,6 +320,44 @@ TEST(LzhCoder, GarbageNeverWritesPastOriginalSize) {
   EXPECT_EQ(Decode(coded, 130).bytes, std::string(130, 'q'));
 }
 
+// --- cancelling ----------------------------------------------------------------
+
+// The progress handler cancels when the second input block is read: the
+// encoder codes what it has read so far, the decoder stops short.
+TEST(LzhCoder, CancelEndsTheInput) {
+  std::string plain = HtmlText(40000, 15);
+  auto cancel_after = [](int calls_before_cancel) {
+    return [calls = 0, calls_before_cancel](int32_t& percentage) mutable {
+      if (++calls > calls_before_cancel) percentage = -1;
+    };
+  };
+  TMemoryStream src(plain);
+  TMemoryStream dst;
+  CoderRun::Options o;
+  o.input_size = static_cast<int64_t>(plain.size());
+  o.progress = cancel_after(1);
+  CoderRun run(dst, src, o);
+  LzhEncode(run);
+  run.Finish();
+  ASSERT_TRUE(run.Cancelled());
+  const int64_t first_block = CoderRun::kBufferSize;
+  EXPECT_EQ(Decode(dst.ToString(), first_block).bytes, plain.substr(0, first_block));
+
+  std::string coded = Encode(plain);
+  ASSERT_GT(coded.size(), size_t{CoderRun::kBufferSize});
+  TMemoryStream csrc(coded);
+  TMemoryStream out;
+  CoderRun::Options d;
+  d.expanding = true;
+  d.input_size = static_cast<int64_t>(coded.size());
+  d.progress = cancel_after(1);
+  CoderRun drun(out, csrc, d);
+  LzhDecode(drun, static_cast<int64_t>(plain.size()));
+  drun.Finish();
+  EXPECT_LT(out.Size(), static_cast<int64_t>(plain.size()));
+  EXPECT_LE(drun.ReadsPastEnd(), 17 + 8);
+}
+
 // --- budget ------------------------------------------------------------------
 
 TEST(LzhCoder, OutputPastTheBudgetRaisesUnableToCompress) {
