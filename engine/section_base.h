@@ -3,6 +3,12 @@
 // laid out by DrawLogic, drawn by Draw and asked what lies at a point or a
 // character position. These virtual operations are the one signature every
 // kind of section follows; Y is always a document Y, X a canvas X.
+//
+// Argument order throughout the engine: the canvas first, X before Y (in
+// CursorToXY too), results passed by reference last. The cell's layout is
+// DoLogic(canvas, Y, Width, MaxWidth, Curs) and its drawing
+// Draw(canvas, ARect, ClipWidth, X, Y). History positions are one record
+// for the viewer and the frames (position_obj.h).
 #pragma once
 
 #include <string>

@@ -5,11 +5,17 @@
 #include "engine/engine_utils.h"
 #include "engine/image_cache.h"
 #include "engine/image_sources.h"
+#include "platform/gui/screen.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
 TSectionList::TSectionList(TObject* owner, TObject* window)
-    : TCell(this), TheOwner(owner), PPanel(window) {}
+    : TCell(this), TheOwner(owner), PPanel(window) {
+  Timer = std::make_unique<TTimer>();
+  Timer->SetEnabled(false);
+  Timer->SetInterval(AnimationInterval);
+  Timer->SetOnTimer([this] { TimerTick(); });
+}
 
 TSectionList::TSectionList(const TSectionList& source) : TCell(this, source) {
   ShowImages = source.ShowImages;
@@ -32,19 +38,18 @@ TSectionList::TSectionList(const TSectionList& source) : TCell(this, source) {
 
 TSectionList::~TSectionList() {
   Clear();
-  SetTimer(false);
+  Timer.reset();
 }
 
 void TSectionList::SetTimer(bool enabled) {
-  if (timer_enabled_ == enabled) return;
-  timer_enabled_ = enabled;
-  if (OnTimerState) OnTimerState(enabled, AnimationInterval);
+  if (Timer && Timer->Enabled() != enabled) Timer->SetEnabled(enabled);
 }
 
 void TSectionList::TimerTick() {
   if (Printing) return;
   for (TAnimatedImage* gif : AnimList)
     if (gif->Drawn) gif->Tick(PPanel);
+  if (Timer) Timer->SetInterval(AnimationInterval);
 }
 
 void TSectionList::Clear() {
@@ -89,6 +94,8 @@ int TSectionList::GetSelLength() {
 
 void TSectionList::CopySelectionToClipboard() {
   if (SelB >= SelE) return;
+  // The system clipboard, unless the host installed a writer of its own.
+  if (!HasClipboardWriter()) SetClipboardWriter(SetClipboardText);
   ClipBuffer buffer;
   WalkSelection(buffer);
   buffer.Terminate();

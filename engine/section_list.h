@@ -15,6 +15,7 @@
 #include "engine/engine_events.h"
 #include "engine/pictures.h"
 #include "engine/sel_text.h"
+#include "platform/gui/timer.h"
 
 class TSectionList : public TCell {
  public:
@@ -52,11 +53,12 @@ class TSectionList : public TCell {
   int DoLogic(TCanvas& canvas, int y, int width, int& max_width, int& curs) override;
   int Draw(TCanvas& canvas, const TRect& arect, int clip_width, int x, int y) override;
 
-  // The animation timer. The viewer runs a window timer while TimerEnabled
-  // is set (OnTimerState tells it when that changes) and calls TimerTick.
-  bool TimerEnabled() const { return timer_enabled_; }
+  // The animation timer: 50 ms, running while the document has animated
+  // pictures and is not printing; each tick steps the pictures drawn in
+  // the last paint. The print copy has none.
+  bool TimerEnabled() const { return Timer && Timer->Enabled(); }
   void TimerTick();
-  std::function<void(bool enabled, int interval)> OnTimerState;
+  std::unique_ptr<TTimer> Timer;
 
   // Settings block (the print copy takes it over whole).
   bool ShowImages = false;
@@ -95,5 +97,4 @@ class TSectionList : public TCell {
   void SetTimer(bool enabled);
   void WalkSelection(SelTextCount& sink);
   TPictureBase* FetchFromSources(const std::string& name, int& transparent, TMaskPicture*& mask);
-  bool timer_enabled_ = false;
 };

@@ -9,6 +9,8 @@ TClipboardWriter& Writer() {
 
 void SetClipboardWriter(TClipboardWriter writer) { Writer() = std::move(writer); }
 
+bool HasClipboardWriter() { return static_cast<bool>(Writer()); }
+
 void PutTextOnClipboard(const std::string& text) {
   if (Writer()) Writer()(text);
 }

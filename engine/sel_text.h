@@ -17,6 +17,7 @@
 using TClipboardWriter = std::function<void(const std::string& text)>;
 void SetClipboardWriter(TClipboardWriter writer);
 void PutTextOnClipboard(const std::string& text);
+bool HasClipboardWriter();
 
 class SelTextCount : public TObject {
  public:

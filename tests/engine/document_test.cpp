@@ -9,6 +9,8 @@
 #include "engine/image_cache.h"
 #include "engine/section_list.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/screen.h"
+#include "platform/gui/timer.h"
 
 namespace {
 
@@ -237,6 +239,12 @@ TEST_F(DocumentTest, SelectionLengthAndCopy) {
   EXPECT_EQ(list_.GetSelLength(), 16 + 2 + 5);
   list_.CopySelectionToClipboard();
   EXPECT_EQ(clip, "beta gamma delta\r\nepsil");
+  // Without a writer of the host's the text goes to the system clipboard.
+  SetClipboardWriter(nullptr);
+  list_.SelB = 23;
+  list_.SelE = 34;
+  list_.CopySelectionToClipboard();
+  EXPECT_EQ(ClipboardText(), "psilon zeta\r\n");
   SetClipboardWriter(nullptr);
 }
 
@@ -254,34 +262,38 @@ class FakeGif : public TAnimatedImage {
 }  // namespace
 
 TEST_F(DocumentTest, AnimationRunsOnlyForDrawnPicturesAndNeverInThePrintCopy) {
+  ManualTimerClock clock;
+  TSectionList list(nullptr, nullptr);
   FakeGif shown, hidden;
-  std::vector<bool> states;
-  list_.OnTimerState = [&](bool on, int interval) {
-    states.push_back(on);
-    EXPECT_EQ(interval, 50);
-  };
-  list_.AnimList = {&shown, &hidden};
-  list_.Add(Space(&list_, 10));
-  LayOut(100);
-  EXPECT_TRUE(list_.TimerEnabled());
+  list.AnimList = {&shown, &hidden};
+  list.Add(Space(&list, 10));
+  EXPECT_FALSE(list.TimerEnabled());
+  int max_width = 0, curs = 0;
+  list.DoLogic(Canvas(), 0, 100, max_width, curs);
+  EXPECT_TRUE(list.TimerEnabled());
   EXPECT_EQ(shown.frame, 1);
   EXPECT_TRUE(shown.animate);
-  list_.Draw(Canvas(), Rect(0, 0, 100, 100), 100, 0, 0);
+  list.Draw(Canvas(), Rect(0, 0, 100, 100), 100, 0, 0);
   shown.Drawn = true;  // as the picture's own drawing marks it
-  list_.TimerTick();
+  clock.Advance(49);
+  EXPECT_EQ(shown.ticks, 0);
+  clock.Advance(1);
   EXPECT_EQ(shown.ticks, 1);
   EXPECT_EQ(hidden.ticks, 0);
+  clock.Advance(100);
+  EXPECT_EQ(shown.ticks, 3);
 
-  TSectionList copy(list_);
+  TSectionList copy(list);
   copy.Printing = true;
   EXPECT_EQ(copy.Count(), 1);
   EXPECT_TRUE(copy.AnimList.empty());
+  copy.DoLogic(Canvas(), 0, 100, max_width, curs);
+  copy.Draw(Canvas(), Rect(0, 0, 100, 100), 100, 0, 0);
   EXPECT_FALSE(copy.TimerEnabled());
-  list_.AnimList.clear();
-  list_.Clear();
-  EXPECT_FALSE(list_.TimerEnabled());
-  EXPECT_FALSE(states.empty());
-  EXPECT_FALSE(states.back());
+  list.Clear();
+  EXPECT_FALSE(list.TimerEnabled());
+  clock.Advance(100);
+  EXPECT_EQ(shown.ticks, 3);
 }
 
 TEST_F(DocumentTest, PrintCopyTakesTheSettingsBlockOnly) {
