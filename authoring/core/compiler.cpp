@@ -35,14 +35,21 @@ bool getCompressionMethod(const std::string& path) {
   return ext == ".txt" || ext == ".ttf" || ext == ".bmp";
 }
 
+std::string compileTargetName(const std::string& typed) {
+  std::string name = blanksToUnderscores(typed);
+  std::string ext = LowerCase(ExtractFileExt(name));
+  if (ext == ".hhz" || ext == ".htz") return name;
+  return ChangeFileExt(name, ".htz");
+}
+
 bool isListedImage(const std::string& path) {
   std::string ext = ExtractFileExt(path);
   return !ext.empty() && std::string(".jpg.jpeg.bmp.gif.png").find(ext) != std::string::npos;
 }
 
-bool TPublicationCompiler::CheckNames(const std::string& path) {
+bool TPublicationCompiler::CheckNames(TCaseClashChecker& clashes, const std::string& path) {
   std::string first, second;
-  if (PathHasCaseClash(path, first, second)) {
+  if (clashes.HasClash(path, first, second)) {
     host_.MessageBox(loadResString(900) + "\r" + first + "\r" + second, TMsgKind::Error, TMsgButtons::OK);
     return false;
   }
@@ -84,6 +91,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
   host_.SetBusy(true);
   std::vector<Entry> entries;
   bool stopped = false;
+  TCaseClashChecker clashes;
   if (external && !CheckExternalImages(outline, pub_dir)) {
     host_.SetBusy(false);
     return TCompileResult::Refused;
@@ -96,7 +104,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
       if (attr >= 0 && (attr & faReadOnly) != 0) FileSetAttr(path, attr & ~faReadOnly);
     }
     if (path.empty()) continue;
-    if (!CheckNames(path)) {
+    if (!CheckNames(clashes, path)) {
       host_.SetBusy(false);
       return TCompileResult::Refused;
     }

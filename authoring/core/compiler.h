@@ -24,6 +24,7 @@
 #include "authoring/core/authoring_host.h"
 #include "authoring/core/outline.h"
 #include "authoring/core/settings_list.h"
+#include "platform/core/dir_listing.h"
 
 enum class TCompileResult {
   Done,             // every member written
@@ -35,6 +36,10 @@ enum class TCompileResult {
 
 // True for HTML pages and the extensions ".txt", ".ttf", ".bmp" (as given).
 bool getCompressionMethod(const std::string& path);
+// The target of a compile as typed in the save dialog: blanks of the file
+// name turned into "_", and ".htz" unless the name ends in ".hhz" (a help
+// file) or ".htz" already.
+std::string compileTargetName(const std::string& typed);
 // True when the extension of path occurs in ".jpg.jpeg.bmp.gif.png".
 bool isListedImage(const std::string& path);
 
@@ -56,7 +61,7 @@ class TPublicationCompiler {
     bool html = false;
   };
 
-  bool CheckNames(const std::string& path);
+  bool CheckNames(TCaseClashChecker& clashes, const std::string& path);
   bool CheckExternalImages(const TOutline& outline, const std::string& pub_dir);
 
   TArchiver& archiver_;

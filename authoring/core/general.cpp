@@ -39,7 +39,7 @@ std::string trimSpaces(const std::string& text) {
 }
 
 std::string blanksToUnderscores(const std::string& path) {
-  size_t slash = path.rfind('\\');
+  size_t slash = path.find_last_of("\\/");
   size_t start = slash == std::string::npos ? 0 : slash + 1;
   std::string r = path;
   for (size_t i = start; i < r.size(); ++i)

@@ -23,7 +23,7 @@ std::string addBackslash(const std::string& path);
 void removeBackslash(std::string& path);
 // The text without blanks (" " only) at both ends.
 std::string trimSpaces(const std::string& text);
-// Blanks of the part after the last "\" turned into "_".
+// Blanks of the part after the last "\" (or "/") turned into "_".
 std::string blanksToUnderscores(const std::string& path);
 // Decimal digits grouped by three with "." between groups: 1234567 -> "1.234.567".
 std::string formatThousands(int64_t value);

@@ -44,3 +44,7 @@ bool abrepub(const std::string& file, TPublicationSettings& settings, TOutline& 
   for (int i = 0; i < list.Count(); ++i) outline.Lines.push_back(list[i]);
   return true;
 }
+
+TMsgAnswer askSaveChanges(IAuthoringHost& host, const std::string& file) {
+  return host.MessageBox(loadResString(185) + file + "?", TMsgKind::Confirmation, TMsgButtons::YesNoCancel);
+}

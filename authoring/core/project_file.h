@@ -21,3 +21,7 @@ bool grabar(const std::string& file, TPublicationSettings& settings, const TOutl
 // and parsed first: when it is not a project file or a value cannot be
 // read, an error box is shown, false is returned and nothing is changed.
 bool abrepub(const std::string& file, TPublicationSettings& settings, TOutline& outline, IAuthoringHost& host);
+
+// Asks string 185 + the project file name + "?" with Yes, No and Cancel
+// before a changed publication is closed; the answer decides what happens.
+TMsgAnswer askSaveChanges(IAuthoringHost& host, const std::string& file);

@@ -61,7 +61,19 @@ bool FindCaseClash(const std::vector<TDirEntry>& entries, size_t& first, size_t&
   return false;
 }
 
-bool PathHasCaseClash(const std::string& path, std::string& first, std::string& second) {
+const TCaseClashChecker::Folder& TCaseClashChecker::Listing(const std::string& native_dir) {
+  auto it = folders_.find(native_dir);
+  if (it != folders_.end()) return it->second;
+  Folder folder;
+  if (DIR* d = ::opendir(native_dir.empty() ? "." : native_dir.c_str())) {
+    while (dirent* e = ::readdir(d)) folder[LowerCase(e->d_name)].emplace_back(e->d_name);
+    ::closedir(d);
+  }
+  for (auto& [folded, names] : folder) std::sort(names.begin(), names.end());
+  return folders_.emplace(native_dir, std::move(folder)).first->second;
+}
+
+bool TCaseClashChecker::HasClash(const std::string& path, std::string& first, std::string& second) {
   std::string p = path;
   if (p.size() >= 2 && p[1] == ':') p.erase(0, 2);
   for (auto& c : p)
@@ -73,15 +85,15 @@ bool PathHasCaseClash(const std::string& path, std::string& first, std::string& 
     if (j == std::string::npos) j = p.size();
     std::string comp = p.substr(i, j - i);
     if (!comp.empty() && comp != "." && comp != "..") {
-      auto matches = CaseInsensitiveMatches(out.empty() ? "." : out, comp);
-      if (matches.size() > 1) {
-        std::sort(matches.begin(), matches.end());
-        first = out + matches[0];
-        second = out + matches[1];
+      const Folder& folder = Listing(out.empty() ? "." : out);
+      auto it = folder.find(LowerCase(comp));
+      if (it == folder.end()) return false;  // nothing further exists to clash
+      if (it->second.size() > 1) {
+        first = out + it->second[0];
+        second = out + it->second[1];
         return true;
       }
-      if (matches.empty()) return false;  // nothing further exists to clash
-      out += matches.front();
+      out += it->second.front();
     } else if (!comp.empty()) {
       out += comp;
     }
@@ -89,4 +101,9 @@ bool PathHasCaseClash(const std::string& path, std::string& first, std::string& 
     i = j + 1;
   }
   return false;
+}
+
+bool PathHasCaseClash(const std::string& path, std::string& first, std::string& second) {
+  TCaseClashChecker checker;
+  return checker.HasClash(path, first, second);
 }

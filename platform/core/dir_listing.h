@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,20 @@ std::vector<TDirEntry> ListDirectory(const std::string& native_dir);
 // The first two entries of a listing whose names differ only in the case of
 // ASCII letters; false when there are none.
 bool FindCaseClash(const std::vector<TDirEntry>& entries, size_t& first, size_t& second);
+
+// Checks many paths for case clashes, reading each folder only once (so that
+// checking every file of a large folder stays linear).
+class TCaseClashChecker {
+ public:
+  // As PathHasCaseClash.
+  bool HasClash(const std::string& path, std::string& first, std::string& second);
+
+ private:
+  // Folded name -> the real names of one folder.
+  using Folder = std::map<std::string, std::vector<std::string>>;
+  const Folder& Listing(const std::string& native_dir);
+  std::map<std::string, Folder> folders_;
+};
 
 // Walks a stored or Linux path from the root, matching each component as
 // NativePath does. True when some folder on the way holds two names equal to

@@ -181,7 +181,8 @@ TEST(Compiler, MembersOrderMethodsAndContents) {
   // ("indexPal.ttt" is too short to shrink and so is stored.)
   const std::vector<int> methods = {0, 2, 0, 0, 2, 0, -1, 2, 2, 2, 2, 2, 2, 0, 2};
   for (size_t i = 0; i < members.size(); ++i) {
-    if (methods[i] >= 0) EXPECT_EQ(members[i].method, methods[i]) << members[i].name;
+    if (methods[i] < 0) continue;
+    EXPECT_EQ(members[i].method, methods[i]) << members[i].name;
   }
   // The scrambled settings may not shrink; they are coded or stored.
   EXPECT_TRUE(members[6].method == 2 || members[6].method == 0);
@@ -437,4 +438,14 @@ TEST(Compiler, CompressionChoice) {
   EXPECT_TRUE(isListedImage("a.jpeg"));
   EXPECT_FALSE(isListedImage("a.JPG"));
   EXPECT_FALSE(isListedImage("noext"));
+}
+
+TEST(Compiler, TargetNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"c:\\my docs\\my book", "c:\\my docs\\my_book.htz"},
+      {"/home/a b/my book", "/home/a b/my_book.htz"},
+      {"help.hhz", "help.hhz"},
+      {"guide.htz", "guide.htz"},
+      {"guide.txt", "guide.htz"}};
+  for (const auto& [typed, target] : cases) EXPECT_EQ(compileTargetName(typed), target) << typed;
 }

@@ -288,3 +288,12 @@ TEST(ProjectFile, OpeningSomethingElseChangesNothing) {
   EXPECT_EQ(s.Title, "T");
   EXPECT_EQ(o.Lines, (std::vector<std::string>{"index.htm", "pics", "\tb.gif"}));
 }
+
+TEST(ProjectFile, CloseQuestion) {
+  ScriptedHost host;
+  host.answers = {TMsgAnswer::Cancel};
+  EXPECT_EQ(askSaveChanges(host, "guide.pub"), TMsgAnswer::Cancel);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "Save the changes to guide.pub?");
+  EXPECT_EQ(host.messages[0].buttons, TMsgButtons::YesNoCancel);
+}
