@@ -289,32 +289,38 @@ class Lh5Decoder {
   }
 
   // Decodes symbols of the current block until it, the output or the input
-  // ends. The bit window and position live in locals here: output stores go
-  // through a byte pointer and would otherwise force them back to memory.
+  // ends. The bit window, position and counts live in locals here: output
+  // stores go through a byte pointer and would otherwise force members back
+  // to memory on every byte.
   void DecodeSymbols() {
     uint64_t bits = bits_;
     int count = bit_count_;
     size_t pos = pos_;
+    uint32_t block_left = block_left_;
+    int64_t left = left_;
     uint8_t* w = window_.data();
     const uint32_t* ct = c_table_.Entries();
     const uint32_t* pt = p_table_.Entries();
-    while (block_left_ > 0 && left_ > 0 && !exhausted_) {
+    while (block_left > 0 && left > 0) {
       if (pos >= kFlushAt) {
         pos_ = pos;
         Flush();
         pos = pos_;
       }
-      if (count < 44) Refill(bits, count);  // a C code, a P code and 12 extra bits at most
+      if (count < 44) {  // a C code, a P code and 12 extra bits at most
+        Refill(bits, count);
+        if (exhausted_) break;
+      }
       uint32_t e = ct[bits >> (64 - kCRootBits)];
       if (e & DecodeTable::kLink) e = ct[(e & 0xFFFF) + ((bits >> 48) & 0xF)];
       int l = (e >> 16) & 0xFF;
       bits <<= l;
       count -= l;
       const uint32_t c = e & 0xFFFF;
-      --block_left_;
+      --block_left;
       if (c < 256) {
         w[pos++] = static_cast<uint8_t>(c);
-        --left_;
+        --left;
         continue;
       }
       e = pt[bits >> (64 - kPTRootBits)];
@@ -331,14 +337,16 @@ class Lh5Decoder {
         count -= extra;
       }
       uint32_t length = c - (256 - kThreshold);
-      if (length > left_) length = static_cast<uint32_t>(left_);
-      left_ -= length;
+      if (length > left) length = static_cast<uint32_t>(left);
+      left -= length;
       CopyMatch(w, pos, distance, length);
       pos += length;
     }
     bits_ = bits;
     bit_count_ = count;
     pos_ = pos;
+    block_left_ = block_left;
+    left_ = left;
   }
 
   static void CopyMatch(uint8_t* w, size_t pos, uint32_t distance, uint32_t length) {
@@ -566,7 +574,8 @@ class Lh5Encoder {
       const int cand = Insert(pos_);
       int cur_len = 0;
       int cur_dist = 0;
-      if (prev_len < kLazyLength) cur_len = LongestMatch(pos_, cand, pending ? std::max(prev_len, kThreshold - 1) : kThreshold - 1, &cur_dist);
+      // Only a match longer than the pending one matters here.
+      if (prev_len < kLazyLength) cur_len = LongestMatch(pos_, cand, std::max(prev_len, kThreshold - 1), &cur_dist);
       if (pending && prev_len >= kThreshold && cur_len <= prev_len) {
         EmitMatch(prev_len, prev_dist);
         const int stop = pos_ - 1 + prev_len;

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, Lh5RoundTrip,
     ::testing::Values(RoundTrip{"Empty", [] { return std::string(); }},
                       RoundTrip{"OneByte", [] { return std::string("q"); }},
-                      RoundTrip{"ShortUnrepeated", [] { return std::string("The quick brown fox jumps over 1 lazy dog"); }},
+                      RoundTrip{"ShortUnrepeated", [] { return std::string("The quick brown fox jumps over 1 dog"); }},
                       RoundTrip{"DistanceZeroAndLongestMatches", [] { return std::string(5000, 'A'); }},
                       RoundTrip{"RepeatAtEveryDistanceClass",
                                 [] {
@@ -254,28 +254,31 @@ Bits& TableC(Bits& b) { return b.Put(9, 2).Put(1, 1).Put(1, 1); }
 
 struct CorruptCase {
   const char* name;
-  std::function<std::string()> stream;
+  std::function<void(Bits&)> tables;  // what follows the block size
 };
 
 TEST(Lh5Decoder, RejectsInvalidCodeLengthTables) {
   const CorruptCase cases[] = {
-      {"T code space overfull", [] { Bits b; b.Put(16, 1).Put(5, 3).Put(3, 1).Put(3, 1).Put(3, 1).Put(2, 0); return b.Bytes(); }},
-      {"T code space not full", [] { Bits b; b.Put(16, 1).Put(5, 3).Put(3, 1).Put(3, 2).Put(3, 3).Put(2, 0); return b.Bytes(); }},
-      {"T count past 19", [] { Bits b; b.Put(16, 1).Put(5, 20); return b.Bytes(); }},
-      {"T one code outside the alphabet", [] { Bits b; b.Put(16, 1).Put(5, 0).Put(5, 19); return b.Bytes(); }},
-      {"T length longer than 16", [] { Bits b; b.Put(16, 1).Put(5, 2).Put(3, 7).Put(10, 0x3FF); return b.Bytes(); }},
-      {"C count past 510", [] { Bits b; b.Put(16, 1); TableT(b).Put(9, 511); return b.Bytes(); }},
-      {"C one code outside the alphabet", [] { Bits b; b.Put(16, 1).Put(5, 0).Put(5, 0).Put(9, 0).Put(9, 510); return b.Bytes(); }},
-      {"C zero run past the count", [] { Bits b; b.Put(16, 1); TableT(b).Put(9, 5).Put(1, 0).Put(9, 0); return b.Bytes(); }},
-      {"C code space overfull", [] { Bits b; b.Put(16, 1); TableT(b).Put(9, 3).Put(3, 7); return b.Bytes(); }},
-      {"P count past 14", [] { Bits b; b.Put(16, 1); TableC(TableT(b)).Put(4, 15); return b.Bytes(); }},
-      {"P one code outside the alphabet", [] { Bits b; b.Put(16, 1); TableC(TableT(b)).Put(4, 0).Put(4, 14); return b.Bytes(); }},
-      {"P code space not full", [] { Bits b; b.Put(16, 1); TableC(TableT(b)).Put(4, 2).Put(3, 1).Put(3, 2); return b.Bytes(); }},
+      {"T code space overfull", [](Bits& b) { b.Put(5, 3).Put(3, 1).Put(3, 1).Put(3, 1).Put(2, 0); }},
+      {"T code space not full", [](Bits& b) { b.Put(5, 3).Put(3, 1).Put(3, 2).Put(3, 3).Put(2, 0); }},
+      {"T count past 19", [](Bits& b) { b.Put(5, 20); }},
+      {"T one code outside the alphabet", [](Bits& b) { b.Put(5, 0).Put(5, 19); }},
+      {"T length longer than 16", [](Bits& b) { b.Put(5, 2).Put(3, 7).Put(10, 0x3FF); }},
+      {"C count past 510", [](Bits& b) { TableT(b).Put(9, 511); }},
+      {"C one code outside the alphabet", [](Bits& b) { b.Put(5, 0).Put(5, 0).Put(9, 0).Put(9, 510); }},
+      {"C zero run past the count", [](Bits& b) { TableT(b).Put(9, 5).Put(1, 0).Put(9, 0); }},
+      {"C code space overfull", [](Bits& b) { TableT(b).Put(9, 3).Put(3, 7); }},
+      {"P count past 14", [](Bits& b) { TableC(TableT(b)).Put(4, 15); }},
+      {"P one code outside the alphabet", [](Bits& b) { TableC(TableT(b)).Put(4, 0).Put(4, 14); }},
+      {"P code space not full", [](Bits& b) { TableC(TableT(b)).Put(4, 2).Put(3, 1).Put(3, 2); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    Bits b;
+    b.Put(16, 1);
+    c.tables(b);
     try {
-      Decode(c.stream(), 100);
+      Decode(b.Bytes(), 100);
       ADD_FAILURE() << "no exception";
     } catch (const ELZHBadDecodeTable& e) {
       EXPECT_EQ(e.Message(), "Bad decode table in archive!");
