@@ -167,7 +167,10 @@ TEST(Compiler, MembersOrderMethodsAndContents) {
   Fixture f;
   ScriptedHost host;
   host.answers = {TMsgAnswer::Yes};
+  ASSERT_TRUE(FileSetAttr(f.dir.Path() + "Pub/song.wav", faReadOnly));
   ASSERT_EQ(Compile(f, host), TCompileResult::Done);
+  // A read-only sound file is made writable by the compile.
+  EXPECT_EQ(FileGetAttr(f.dir.Path() + "Pub/song.wav") & faReadOnly, 0);
 
   std::vector<Member> members = Members(f.target);
   const std::vector<std::string> order = {
