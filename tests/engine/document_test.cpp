@@ -72,6 +72,21 @@ class TestParagraph : public TSectionBase {
       sink->AddText(text_.data() + from, to - from);
   }
 
+  // One character per 10 pixels of X on the line under Y.
+  int FindCursor(TCanvas&, int x, int y, int& line_y, int& line_height_out, TCell*&) override {
+    int line = y / line_height;
+    if (line >= static_cast<int>(lines.size())) return -1;
+    line_y = line * line_height;
+    line_height_out = line_height;
+    return StartCurs + x / 10;
+  }
+  bool GetChAtPos(int position, char& ch, TObject*& obj) override {
+    if (position < StartCurs || position >= StartCurs + Len) return false;
+    ch = text_[static_cast<size_t>(position - StartCurs)];
+    obj = this;
+    return true;
+  }
+
   std::vector<std::string> lines;
   int line_height = 0;
 
@@ -155,6 +170,26 @@ TEST_F(DocumentTest, LayoutAtTwoWidths) {
   EXPECT_EQ(list_.FindSectionAtPosition(narrow, top, index), nullptr);
   int line_top = -1;
   EXPECT_EQ(list_.GetLineTopAt(narrow + 5, line_top, index), nullptr);
+}
+
+TEST_F(DocumentTest, CellWalksAddTheSectionTops) {
+  BuildDocument();
+  LayOut(Canvas().TextWidth("gamma delta"));
+  int lh = first_->line_height;
+  int line_y = -1, line_height = -1;
+  TCell* cell = nullptr;
+  EXPECT_EQ(list_.FindCursor(Canvas(), 30, 2 * lh + 20 + 1, line_y, line_height, cell), 22 + 3);
+  EXPECT_EQ(line_y, 2 * lh + 20);
+  EXPECT_EQ(line_height, lh);
+  EXPECT_EQ(cell, &list_);
+  EXPECT_EQ(list_.FindCursor(Canvas(), 30, 10000, line_y, line_height, cell), -1);
+  char ch = 0;
+  TObject* obj = nullptr;
+  EXPECT_TRUE(list_.GetChAtPos(22, ch, obj));
+  EXPECT_EQ(ch, 'e');
+  EXPECT_EQ(obj, second_);
+  EXPECT_FALSE(list_.GetChAtPos(35, ch, obj));  // beyond the cell
+  EXPECT_FALSE(list_.GetChAtPos(-1, ch, obj));
 }
 
 TEST_F(DocumentTest, DrawingPutsTextWhereLayoutSaid) {
