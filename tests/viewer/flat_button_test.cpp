@@ -1,0 +1,233 @@
+// The tool button: bevel edges and glyphs in its states, radio groups, the
+// drop-down menu, clicks and the icon-only hint.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QTest>
+
+#include "platform/gui/canvas.h"
+#include "viewer/controls/flat_button.h"
+
+namespace {
+
+const QRgb kFace = 0xFFC0C0C0, kHighlight = 0xFFFFFFFF, kShadow = 0xFF808080, kBlue = 0xFF0000FF;
+
+class FlatButtonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    panel.resize(60, 50);
+    panel.setAutoFillBackground(true);
+    QPalette p = panel.palette();
+    p.setColor(QPalette::Window, ToQColor(clBtnFace));
+    panel.setPalette(p);
+    button = new TFlatButton(&panel);
+    button->setObjectName("homebutton");
+    button->move(5, 5);
+    TBitmap glyph(16, 16);
+    glyph.Canvas().Brush().SetColor(clBlue);
+    glyph.Canvas().FillRect(Rect(0, 0, 16, 16));
+    glyph.SetPixel(0, 0, clFuchsia);  // the transparent colour
+    button->SetBitmap(glyph);
+    button->OnClick = [this] { ++clicks; };
+    panel.show();
+  }
+  // The button's pixel at (x, y), as the panel shows it.
+  QRgb At(int x, int y) { return panel.grab().toImage().pixel(5 + x, 5 + y); }
+  void Enter() {
+    QEnterEvent e(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(button, &e);
+  }
+
+  QWidget panel;
+  TFlatButton* button = nullptr;
+  int clicks = 0;
+  // The glyph's place: centred in 50 x 40 without a caption.
+  const int gx = 17, gy = 12;
+};
+
+}  // namespace
+
+TEST_F(FlatButtonTest, StartsWithTheDocumentedDefaults) {
+  EXPECT_EQ(button->width(), 50);
+  EXPECT_EQ(button->height(), 40);
+  EXPECT_EQ(button->Options(), unsigned(boMonoDisplay | boPopupMark | boShowBevel));
+  EXPECT_EQ(button->Caption(), "");
+  EXPECT_EQ(button->UnselectedFontColor(), clWindowText);
+  EXPECT_TRUE(button->ShowDownPattern());
+}
+
+TEST_F(FlatButtonTest, UpStateHasNoBevelAndTheGreyGlyph) {
+  EXPECT_EQ(At(25, 0), kFace);
+  EXPECT_EQ(At(0, 20), kFace);
+  EXPECT_EQ(At(25, 39), kFace);
+  EXPECT_EQ(At(gx, gy), kFace) << "top-left colour is transparent";
+  EXPECT_EQ(At(gx + 8, gy + 8), kHighlight) << "blue (sum 255) is above the medium threshold 231";
+}
+
+TEST_F(FlatButtonTest, OverStateHasARaisedBevelAndTheRealGlyph) {
+  Enter();
+  EXPECT_TRUE(button->MouseInside());
+  EXPECT_EQ(At(25, 0), kHighlight);
+  EXPECT_EQ(At(0, 20), kHighlight);
+  EXPECT_EQ(At(49, 20), kShadow);
+  EXPECT_EQ(At(25, 39), kShadow);
+  EXPECT_EQ(At(1, 1), kFace);
+  EXPECT_EQ(At(gx, gy + 8), kBlue);
+  EXPECT_EQ(At(gx, gy), kFace);
+}
+
+TEST_F(FlatButtonTest, PressedStateHasALoweredBevelAndTheGlyphMovedByOne) {
+  Enter();
+  QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(At(25, 0), kShadow);
+  EXPECT_EQ(At(0, 20), kShadow);
+  EXPECT_EQ(At(49, 20), kHighlight);
+  EXPECT_EQ(At(25, 39), kHighlight);
+  EXPECT_EQ(At(gx, gy + 8), kFace);
+  EXPECT_EQ(At(gx + 1, gy + 8), kBlue);
+  EXPECT_EQ(At(gx + 16, gy + 8), kBlue);
+  QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(At(25, 0), kHighlight) << "raised again under the mouse";
+}
+
+TEST_F(FlatButtonTest, LoweredStyleSwapsTheBevelColours) {
+  button->SetBevelStyle(TBevelStyle::bsLowered);
+  Enter();
+  EXPECT_EQ(At(25, 0), kShadow);
+  EXPECT_EQ(At(25, 39), kHighlight);
+}
+
+TEST_F(FlatButtonTest, DisabledGlyphIsEmbossed) {
+  Enter();
+  button->SetEnabled(false);
+  EXPECT_EQ(At(25, 0), kFace) << "no bevel while disabled and up";
+  EXPECT_EQ(At(gx, gy + 8), kShadow);
+  EXPECT_EQ(At(gx + 8, gy + 8), kShadow);
+  EXPECT_EQ(At(gx + 16, gy + 8), kHighlight) << "highlight one pixel right";
+  EXPECT_EQ(At(gx + 8, gy + 16), kHighlight) << "and one pixel down";
+  EXPECT_EQ(At(gx, gy), kFace);
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(clicks, 0);
+
+  TBitmap own(16, 16);
+  own.SetPixel(5, 5, clRed);
+  button->SetDisabledBitmap(own);
+  EXPECT_EQ(At(gx + 5, gy + 5), 0xFFFF0000u);
+}
+
+TEST_F(FlatButtonTest, DownButtonShowsTheCheckerboardAndALoweredBevel) {
+  button->SetGroupIndex(1);
+  button->SetDown(true);
+  EXPECT_EQ(At(2, 2), kHighlight);
+  EXPECT_EQ(At(3, 2), kFace);
+  EXPECT_EQ(At(3, 3), kHighlight);
+  EXPECT_EQ(At(25, 0), kShadow);
+  EXPECT_EQ(At(25, 39), kHighlight);
+  button->SetShowDownPattern(false);
+  EXPECT_EQ(At(2, 2), kFace);
+}
+
+TEST_F(FlatButtonTest, RadioGroupKeepsOneButtonDown) {
+  auto* second = new TFlatButton(&panel);
+  second->show();
+  second->SetGroupIndex(1);
+  button->SetGroupIndex(1);
+  button->SetDown(true);
+  QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(second->Down());
+  EXPECT_FALSE(button->Down());
+  QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(second->Down()) << "stays down without AllowAllUp";
+  second->SetAllowAllUp(true);
+  EXPECT_TRUE(button->AllowAllUp()) << "copied to the group";
+  QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(second->Down());
+
+  auto* loner = new TFlatButton(&panel);
+  loner->SetDown(true);
+  EXPECT_FALSE(loner->Down()) << "Down needs a group";
+  second->SetDown(true);
+  second->SetGroupIndex(0);
+  EXPECT_FALSE(second->Down());
+}
+
+TEST_F(FlatButtonTest, ReleaseOutsideRaisesNoClick) {
+  QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(80, 10));
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(FlatButtonTest, DropDownMenuOpensBelowAndRaisesNoClick) {
+  QMenu menu;
+  menu.addAction("One");
+  button->SetDropDownMenu(&menu);
+  QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_TRUE(menu.isVisible());
+  EXPECT_EQ(menu.pos(), button->mapToGlobal(QPoint(0, button->height())));
+  menu.hide();
+  QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(clicks, 0);
+  {
+    QMenu gone;
+    button->SetDropDownMenu(&gone);
+  }
+  EXPECT_EQ(button->DropDownMenu(), nullptr) << "cleared when the menu goes";
+}
+
+TEST_F(FlatButtonTest, IconOnlyCaptionBecomesTheHint) {
+  button->SetCaption("&Print");
+  button->SetOptions(button->Options() | boIconOnly);
+  EXPECT_EQ(button->Hint(), "Print");
+  EXPECT_TRUE(button->ShowHint());
+  button->SetCaption("Im&primir");
+  EXPECT_EQ(button->Hint(), "Imprimir");
+  button->SetOptions(button->Options() & ~boIconOnly);
+  EXPECT_EQ(button->Hint(), "");
+  EXPECT_FALSE(button->ShowHint());
+  EXPECT_EQ(TFlatButton::StripAccelerator("Save && &Quit"), "Save & Quit");
+}
+
+TEST_F(FlatButtonTest, AcceleratorClicks) {
+  button->SetCaption("&Print");
+  panel.activateWindow();
+  QApplication::setActiveWindow(&panel);
+  QTest::keyClick(&panel, Qt::Key_P, Qt::AltModifier);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FlatButtonTest, EnterAndExitEvents) {
+  int entered = 0, left = 0;
+  button->OnEnter = [&] { ++entered; };
+  button->OnExit = [&] { ++left; };
+  Enter();
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(button, &leave);
+  EXPECT_EQ(entered, 1);
+  EXPECT_EQ(left, 1);
+  EXPECT_FALSE(button->MouseInside());
+}
+
+TEST(FlatButtonGrey, ThresholdsByShading) {
+  const TColor white = clWhite, light = ColorToRGB(clBtnHighlight), dark = ColorToRGB(clBtnShadow);
+  struct Case { TFlatButtonShadingType shading; TColor in; TColor out; } cases[] = {
+      {TFlatButtonShadingType::stMedium, RGB(200, 200, 200), white},  // 600 > 553
+      {TFlatButtonShadingType::stMedium, RGB(100, 100, 100), light},  // 300 > 231
+      {TFlatButtonShadingType::stMedium, RGB(30, 30, 30), dark},      // 90 > 57
+      {TFlatButtonShadingType::stMedium, RGB(19, 19, 19), clBlack},   // 57
+      {TFlatButtonShadingType::stLight, RGB(23, 23, 23), dark},       // 69 > 68
+      {TFlatButtonShadingType::stLight, RGB(22, 22, 22), clBlack},    // 66
+      {TFlatButtonShadingType::stDark, RGB(120, 120, 120), white},    // 360 > 335
+      {TFlatButtonShadingType::stDark, RGB(100, 100, 100), light},    // 300 > 274
+      {TFlatButtonShadingType::stDark, RGB(80, 80, 80), dark},        // 240 > 175
+      {TFlatButtonShadingType::stDark, RGB(50, 50, 50), clBlack},     // 150
+  };
+  for (const Case& c : cases) {
+    TBitmap b(2, 1);
+    b.SetPixel(0, 0, clFuchsia);
+    b.SetPixel(1, 0, c.in);
+    TBitmap g = TFlatButton::MakeGreyGlyph(b, c.shading);
+    EXPECT_EQ(g.Pixel(0, 0), clFuchsia);
+    EXPECT_EQ(g.Pixel(1, 0), c.out) << std::hex << c.in;
+  }
+}

@@ -1,0 +1,72 @@
+#include "viewer/controls/url_label.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "platform/core/text.h"
+#include "platform/gui/ansi.h"
+#include "platform/gui/screen.h"
+#include "platform/gui/system_services.h"
+
+namespace {
+// The screen slot the label puts its hand cursor in.
+constexpr int kHandSlot = 5;
+}  // namespace
+
+TUrlLabel::TUrlLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  SetCursorSlot(kHandSlot, HandCursor());
+  SetControlCursor(this, kHandSlot);
+  font_.OnChange = [this] { ApplyFont(); };
+  font_.SetColor(0xFF0000);
+  font_.SetStyle(fsUnderline);
+  ApplyFont();
+  popup_ = new QMenu(this);
+  popup_->setObjectName("CopyMenu");
+  QAction* copy = popup_->addAction("Copy");
+  copy->setObjectName("Copy");
+  connect(copy, &QAction::triggered, this, &TUrlLabel::CopyCaption);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { popup_->popup(mapToGlobal(at)); });
+}
+
+void TUrlLabel::ApplyFont() {
+  setFont(font_.ToQFont());
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, ToQColor(font_.Color()));
+  setPalette(p);
+}
+
+void TUrlLabel::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  setText(AnsiToQString(caption));
+}
+
+void TUrlLabel::Click() {
+  if (OnClick) OnClick();
+  const std::string& target = !Trim(url_).empty() ? url_ : caption_;
+  if (!Trim(target).empty()) SystemServices().ShellOpen(target);
+}
+
+void TUrlLabel::CopyCaption() { SetClipboardText(caption_); }
+
+void TUrlLabel::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) {
+    saved_color_ = font_.Color();
+    font_.SetColor(active_color_);
+    left_down_ = true;
+  }
+  QLabel::mousePressEvent(e);
+}
+
+void TUrlLabel::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && left_down_) {
+    left_down_ = false;
+    font_.SetColor(saved_color_);
+    QLabel::mouseReleaseEvent(e);
+    if (rect().contains(e->position().toPoint())) Click();
+    return;
+  }
+  QLabel::mouseReleaseEvent(e);
+}
