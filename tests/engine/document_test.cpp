@@ -480,3 +480,50 @@ TEST_F(DocumentTest, BackgroundIsFetchedOnceAndReleasedOnClear) {
   ImageCache().PurgeUnused();
   EXPECT_EQ(ImageCache().Count(), 0);
 }
+
+namespace {
+class FakeControl : public TFormControlBase {
+ public:
+  explicit FakeControl(bool window) : window_(window) {}
+  bool HasWindowControl() const override { return window_; }
+  void HideWindowControl() override { ++hides; }
+  int hides = 0;
+
+ private:
+  bool window_;
+};
+}  // namespace
+
+TEST_F(DocumentTest, ScrollingHidesControlsThatWereNotDrawn) {
+  FakeControl drawn(true), undrawn(true), hidden_input(false);
+  list_.FormControlList = {&drawn, &undrawn, &hidden_input};
+  list_.Add(Space(&list_, 10));
+  LayOut(100);
+  list_.SetYOffset(0);  // unchanged: nothing to check
+  list_.Draw(Canvas(), Rect(0, 0, 100, 100), 100, 0, 0);
+  EXPECT_EQ(undrawn.hides, 0);
+  drawn.ShowIt = true;
+  list_.SetYOffset(40);
+  EXPECT_FALSE(drawn.ShowIt);  // every shown flag cleared by the new offset
+  drawn.ShowIt = true;         // as the paragraph drawing places it again
+  list_.Draw(Canvas(), Rect(0, 0, 100, 100), 100, 0, 0);
+  EXPECT_EQ(drawn.hides, 0);
+  EXPECT_EQ(undrawn.hides, 1);
+  EXPECT_EQ(hidden_input.hides, 0);
+  list_.Draw(Canvas(), Rect(0, 0, 100, 100), 100, 0, 0);
+  EXPECT_EQ(undrawn.hides, 1);  // checked once per new offset
+  list_.FormControlList.clear();
+}
+
+TEST_F(DocumentTest, BackgroundFileNameIsExpandedByTheOwnerWithoutImageEvents) {
+  std::string dir = testing::TempDir();
+  TBitmap back(3, 3);
+  back.SaveToFile(dir + "/back.bmp");
+  list_.ShowImages = true;
+  list_.ExpandName = [&](const std::string& name) { return dir + "/" + name; };
+  list_.SetBackgroundBitmap("back.bmp");
+  TBitmapPicture* picture = list_.GetBackgroundBitmap();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Width(), 3);
+  EXPECT_EQ(list_.BitmapName, dir + "/back.bmp");
+}
