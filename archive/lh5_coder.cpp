@@ -474,7 +474,7 @@ class Lh5Encoder {
   static constexpr int kBlockSymbols = 16 * 1024;
   static constexpr int kMaxChain = 96;
   static constexpr int kGoodLength = 8;   // a match this long shortens the lazy search
-  static constexpr int kLazyLength = 128;  // a match this long is taken without a lazy search
+  static constexpr int kLazyLength = 16;  // a match this long is taken without a lazy search
   static constexpr int kTooFar = 4096;     // a 3-byte match this far costs more than literals
 
   // Reads input until the buffer is full or the input ends.
@@ -521,6 +521,12 @@ class Lh5Encoder {
     return first;
   }
 
+  static uint16_t Load16(const uint8_t* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+  }
+
   static int MatchLength(const uint8_t* a, const uint8_t* b, int limit) {
     int n = 0;
     while (n + 8 <= limit) {
@@ -545,7 +551,9 @@ class Lh5Encoder {
     const uint8_t* here = text_.data() + pos;
     while (cand >= lowest && cand >= 0 && chain-- > 0) {
       const uint8_t* there = text_.data() + cand;
-      if (there[best] == here[best] && there[0] == here[0]) {
+      // Cheap rejects first: the byte that would make the match longer, and
+      // the two bytes before it and at the start.
+      if (Load16(there + best - 1) == Load16(here + best - 1) && Load16(there) == Load16(here)) {
         const int n = MatchLength(here, there, limit);
         if (n > best) {
           best = n;

@@ -116,6 +116,23 @@ TEST(Lh5Decoder, StopsAtTheOriginalSizeInsideAMatch) {
   EXPECT_EQ(Decode(coded, 0), "");
 }
 
+TEST(Lh5Decoder, ReadsTheWholeCodedInputOfTheMember) {
+  // Bytes after the stream's end still belong to the member: the source must
+  // stand after them, where the next member of an archive starts.
+  const std::string input = Lh5TestText(30000);
+  const std::string coded = Encode(input) + std::string(9000, '\x55');
+  TMemoryStream source(coded + "NEXT");
+  TMemoryStream dest;
+  CoderRun::Options o;
+  o.expanding = true;
+  o.input_size = static_cast<int64_t>(coded.size());
+  CoderRun run(dest, source, o);
+  Lh5Decode(run, static_cast<int64_t>(input.size()));
+  run.Finish();
+  EXPECT_EQ(dest.ToString(), input);
+  EXPECT_EQ(source.Position(), static_cast<int64_t>(coded.size()));
+}
+
 struct RoundTrip {
   const char* name;
   std::function<std::string()> make;
