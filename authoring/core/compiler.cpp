@@ -47,9 +47,9 @@ bool isListedImage(const std::string& path) {
   return !ext.empty() && std::string(".jpg.jpeg.bmp.gif.png").find(ext) != std::string::npos;
 }
 
-bool TPublicationCompiler::CheckNames(TCaseClashChecker& clashes, const std::string& path) {
+bool TPublicationCompiler::CheckNames(TCaseClashChecker& clashes, const std::string& path, std::string& native) {
   std::string first, second;
-  if (clashes.HasClash(path, first, second)) {
+  if (clashes.Resolve(path, native, first, second)) {
     host_.MessageBox(loadResString(900) + "\r" + first + "\r" + second, TMsgKind::Error, TMsgButtons::OK);
     return false;
   }
@@ -98,17 +98,19 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
   }
   for (int i = 1; i <= outline.Count() && !stopped; ++i) {
     std::string path = obtienePath(outline, pub_dir, i);
-    std::string ext = LowerCase(ExtractFileExt(path));
-    if ((ext == ".wav" || ext == ".mid")) {
-      int32_t attr = FileGetAttr(path);
-      if (attr >= 0 && (attr & faReadOnly) != 0) FileSetAttr(path, attr & ~faReadOnly);
-    }
     if (path.empty()) continue;
-    if (!CheckNames(clashes, path)) {
+    // Each file is mapped to the file system once, here.
+    std::string native;
+    if (!CheckNames(clashes, path, native)) {
       host_.SetBusy(false);
       return TCompileResult::Refused;
     }
-    if (!FileExists(path)) {
+    std::string ext = LowerCase(ExtractFileExt(path));
+    if ((ext == ".wav" || ext == ".mid") && !native.empty()) {
+      int32_t attr = FileGetAttr(native);
+      if (attr >= 0 && (attr & faReadOnly) != 0) FileSetAttr(native, attr & ~faReadOnly);
+    }
+    if (native.empty() || !FileExists(native)) {
       host_.SetBusy(false);
       TMsgAnswer a = host_.MessageBox(loadResString(1) + path + loadResString(2) + "\r" + loadResString(182),
                                       TMsgKind::Error, TMsgButtons::YesNo);
@@ -121,7 +123,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
       continue;
     }
     if (external && tipoExt(path) == 1) continue;
-    entries.push_back(Entry{path, isHtmlFile(path)});
+    entries.push_back(Entry{path, native, isHtmlFile(path)});
   }
 
   const bool keywords = settings.Search != TSearchMode::Full;
@@ -153,7 +155,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
       if (!stored.insert(LowerCase(name)).second) continue;
       progress();
       TCompressMethod method = (mode == 1 && !getCompressionMethod(it->path)) ? cmNone : cmLZH;
-      archive.AddFile(it->path, method, name);
+      archive.AddFile(it->native, method, name);
     }
 
     TMemoryStream config(list.Text());
@@ -174,7 +176,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
       if (!e.html) continue;
       progress();
       TMemoryStream page;
-      page.LoadFromFile(e.path);
+      page.LoadFromFile(e.native);
       if (keywords) index.procesaMeta(page, e.path, pub_dir, settings.FindExclusions);
       add_stream(page, e.path.substr(2));
     }

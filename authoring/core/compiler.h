@@ -57,11 +57,12 @@ class TPublicationCompiler {
 
  private:
   struct Entry {
-    std::string path;
+    std::string path;    // stored form, as the outline gives it
+    std::string native;  // the file on disk
     bool html = false;
   };
 
-  bool CheckNames(TCaseClashChecker& clashes, const std::string& path);
+  bool CheckNames(TCaseClashChecker& clashes, const std::string& path, std::string& native);
   bool CheckExternalImages(const TOutline& outline, const std::string& pub_dir);
 
   TArchiver& archiver_;

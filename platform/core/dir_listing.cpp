@@ -74,6 +74,13 @@ const TCaseClashChecker::Folder& TCaseClashChecker::Listing(const std::string& n
 }
 
 bool TCaseClashChecker::HasClash(const std::string& path, std::string& first, std::string& second) {
+  std::string native;
+  return Resolve(path, native, first, second);
+}
+
+bool TCaseClashChecker::Resolve(const std::string& path, std::string& native, std::string& first,
+                                std::string& second) {
+  native.clear();
   std::string p = path;
   if (p.size() >= 2 && p[1] == ':') p.erase(0, 2);
   for (auto& c : p)
@@ -100,6 +107,7 @@ bool TCaseClashChecker::HasClash(const std::string& path, std::string& first, st
     if (j < p.size()) out += '/';
     i = j + 1;
   }
+  native = out;
   return false;
 }
 

@@ -33,6 +33,11 @@ class TCaseClashChecker {
  public:
   // As PathHasCaseClash.
   bool HasClash(const std::string& path, std::string& first, std::string& second);
+  // As HasClash; without a clash, native receives the Linux path of the
+  // existing file or folder the path names, or "" when it does not exist.
+  // Mapping many paths this way reads each folder once, where NativePath
+  // reads a folder for every name whose case differs from the stored one.
+  bool Resolve(const std::string& path, std::string& native, std::string& first, std::string& second);
 
  private:
   // Folded name -> the real names of one folder.
