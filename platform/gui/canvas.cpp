@@ -329,7 +329,7 @@ TPoint TCanvas::TextExtent(const std::string& text) {
 void TCanvas::DrawTextLine(int x, int y, const QString& text, const TTextMetric& m) {
   QPainter& p = Begin();
   const QFont& f = font_.ToQFont();
-  int width = static_cast<int>(std::lround(QFontMetricsF(f).horizontalAdvance(text)));
+  int width = static_cast<int>(std::ceil(QFontMetricsF(f).horizontalAdvance(text) - 1e-6));
   int baseline;
   if ((text_align_ & taBaseline) == taBaseline)
     baseline = y;
@@ -436,7 +436,7 @@ int TCanvas::DrawText(const std::string& raw, TRect& r, unsigned flags) {
   int height = static_cast<int>(lines.size()) * m.Height;
   if (flags & DT_CALCRECT) {
     int widest = 0;
-    for (const Line& l : lines) widest = std::max(widest, static_cast<int>(std::lround(fm.horizontalAdvance(l.text))));
+    for (const Line& l : lines) widest = std::max(widest, static_cast<int>(std::ceil(fm.horizontalAdvance(l.text) - 1e-6)));
     r.Right = r.Left + widest;
     r.Bottom = r.Top + height;
     return height;
@@ -454,11 +454,11 @@ int TCanvas::DrawText(const std::string& raw, TRect& r, unsigned flags) {
   text_align_ = taTop;
   for (const Line& l : lines) {
     QString s = l.text;
-    if ((flags & DT_END_ELLIPSIS) && fm.horizontalAdvance(s) > r.Width()) {
-      while (!s.isEmpty() && fm.horizontalAdvance(s + "...") > r.Width()) s.chop(1);
+    if ((flags & DT_END_ELLIPSIS) && std::ceil(fm.horizontalAdvance(s) - 1e-6) > r.Width()) {
+      while (!s.isEmpty() && std::ceil(fm.horizontalAdvance(s + "...") - 1e-6) > r.Width()) s.chop(1);
       s += "...";
     }
-    int w = static_cast<int>(std::lround(fm.horizontalAdvance(s)));
+    int w = static_cast<int>(std::ceil(fm.horizontalAdvance(s) - 1e-6));
     int x = r.Left;
     if (flags & DT_CENTER) x = r.Left + (r.Width() - w) / 2;
     else if (flags & DT_RIGHT) x = r.Right - w;

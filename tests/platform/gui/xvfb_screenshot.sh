@@ -1,0 +1,41 @@
+#!/bin/bash
+# Starts a program in a real X window under Xvfb, takes a screenshot of the
+# screen with ImageMagick's import and checks known pixels, as a person
+# looking at the window would.
+#
+#   xvfb_screenshot.sh OUT.png "X,Y=RRGGBB ..." PROGRAM [ARGS...]
+#
+# The program should place its window at the screen's top-left corner (there
+# is no window manager). Exits 77 (skipped) when Xvfb or import is missing,
+# 1 when a pixel differs, 0 when all match.
+set -u
+out=$1; checks=$2; shift 2
+command -v Xvfb >/dev/null && command -v import >/dev/null && command -v convert >/dev/null || {
+  echo "Xvfb or ImageMagick missing: skipped"; exit 77; }
+
+fdfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$fdfile" ] && break; sleep 0.1; done
+display=":$(head -n1 "$fdfile")"
+rm -f "$fdfile"
+cleanup() { [ -n "${app:-}" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null; }
+trap cleanup EXIT
+
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$@" &
+app=$!
+# Give the window time to map and paint.
+sleep 3
+DISPLAY=$display import -window root "$out" || { echo "screenshot failed"; exit 1; }
+
+status=0
+for check in $checks; do
+  at=${check%%=*}; want=${check#*=}
+  x=${at%%,*}; y=${at#*,}
+  got=$(convert "$out" -format "%[hex:p{$x,$y}]" info: | cut -c1-6)
+  if [ "${got^^}" != "${want^^}" ]; then
+    echo "pixel $x,$y: expected $want, got $got"; status=1
+  fi
+done
+[ $status -eq 0 ] && echo "all pixels as expected"
+exit $status
