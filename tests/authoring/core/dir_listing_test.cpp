@@ -41,3 +41,16 @@ TEST(DirListing, PathCaseClash) {
   EXPECT_EQ(first, d.Path() + "one/PAGE.htm");
   EXPECT_EQ(second, d.Path() + "one/Page.htm");
 }
+
+TEST(DirListing, ResolveMapsStoredPathsToRealNames) {
+  TempDir d;
+  WriteFile(d.Path() + "Pub/Pics/Photo.GIF", "x");
+  TCaseClashChecker checker;
+  std::string native, first, second;
+  EXPECT_FALSE(checker.Resolve(StoredPath(d.Path() + "Pub/Pics/Photo.GIF"), native, first, second));
+  EXPECT_EQ(native, d.Path() + "Pub/Pics/Photo.GIF");
+  EXPECT_FALSE(checker.Resolve(StoredPath(d.Path() + "Pub/Pics/none.gif"), native, first, second));
+  EXPECT_EQ(native, "");
+  EXPECT_FALSE(checker.Resolve(d.Path() + "pub/pics", native, first, second));
+  EXPECT_EQ(native, d.Path() + "Pub/Pics");
+}
