@@ -219,6 +219,11 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
     host_.ShowProgress(false);
     host_.MessageBox(loadResString(907) + e.Message(), TMsgKind::Error, TMsgButtons::OK);
     return TCompileResult::Failed;
+  } catch (...) {
+    DeleteFile(temp);
+    host_.SetBusy(false);
+    host_.ShowProgress(false);
+    throw;
   }
   host_.SetBusy(false);
   if (!finished || !RenameFile(temp, target)) {
