@@ -528,6 +528,16 @@ void TCanvas::CopyRect(const TRect& dest, const QImage& source, const TRect& src
   Blit(QRectF(dest.ToQRect()), source, QRectF(src.ToQRect()), copy_mode_);
 }
 
+void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& src) {
+  QImage* img = DeviceImage(source.device_);
+  if (!img) throw EInvalidGraphicOperation("Canvas does not allow reading");
+  TPoint a = source.LogicalToDevice({src.Left, src.Top}), b = source.LogicalToDevice({src.Right, src.Bottom});
+  // A copy of the area first, so a canvas can copy onto itself.
+  QImage part = img->copy(QRect(a.X, a.Y, b.X - a.X, b.Y - a.Y));
+  if (part.isNull()) return;
+  Blit(QRectF(dest.ToQRect()), part, QRectF(part.rect()), copy_mode_);
+}
+
 // AND of the mask followed by OR of the picture with its transparent pixels
 // blackened leaves the destination where the mask is set and the picture
 // elsewhere: exactly what drawing the picture with the mask as alpha gives.

@@ -174,6 +174,9 @@ class TCanvas {
   void StretchDraw(const TRect& dest, const TBitmap& bitmap);
   void CopyRect(const TRect& dest, const TBitmap& source, const TRect& src);
   void CopyRect(const TRect& dest, const QImage& source, const TRect& src);
+  // From a canvas over a bitmap (this one too: background tiles are copied
+  // from a tile already drawn); src is in the source's logical units.
+  void CopyRect(const TRect& dest, TCanvas& source, const TRect& src);
   // Draws the bitmap leaving out the pixels whose mask bit is set; on
   // raster devices as AND of the mask then OR of the masked picture, on
   // others with the mask as alpha: the same pixels either way.

@@ -231,3 +231,46 @@ TEST(FlatButtonGrey, ThresholdsByShading) {
     EXPECT_EQ(g.Pixel(1, 0), c.out) << std::hex << c.in;
   }
 }
+
+namespace {
+bool HasColour(const QImage& img, QRgb c) {
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixel(x, y) == c) return true;
+  return false;
+}
+}  // namespace
+
+TEST_F(FlatButtonTest, CaptionColourFollowsTheMouse) {
+  button->SetCaption("WWW");
+  button->SetUnselectedFontColor(clRed);
+  button->Font().SetColor(clGreen);
+  QImage away = panel.grab().toImage();
+  EXPECT_TRUE(HasColour(away, 0xFFFF0000));
+  EXPECT_FALSE(HasColour(away, 0xFF008000));
+  Enter();
+  QImage over = panel.grab().toImage();
+  EXPECT_TRUE(HasColour(over, 0xFF008000));
+  EXPECT_FALSE(HasColour(over, 0xFFFF0000));
+  button->SetEnabled(false);
+  QImage disabled = panel.grab().toImage();
+  EXPECT_FALSE(HasColour(disabled, 0xFF008000));
+  EXPECT_FALSE(HasColour(disabled, 0xFFFF0000));
+}
+
+TEST_F(FlatButtonTest, DropDownMarkIsATriangleRightOfTheGlyph) {
+  QMenu menu;
+  button->SetDropDownMenu(&menu);
+  // Glyph and mark are 26 wide: the glyph starts at 12, the mark at 30.
+  EXPECT_EQ(At(12 + 8, gy + 8), kHighlight) << "grey glyph moved left for the mark";
+  const QRgb ink = 0xFF000000;
+  EXPECT_EQ(At(30, 18), ink);
+  EXPECT_EQ(At(36, 18), ink);
+  EXPECT_EQ(At(37, 18), kFace);
+  EXPECT_EQ(At(32, 20), ink);
+  EXPECT_EQ(At(33, 21), ink);
+  EXPECT_EQ(At(32, 21), kFace);
+  EXPECT_EQ(At(34, 21), kFace);
+  button->SetOptions(button->Options() & ~boPopupMark);
+  EXPECT_EQ(At(33, 21), kFace);
+}

@@ -1,6 +1,11 @@
 // Drawing on an off-screen bitmap, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QPicture>
+#include <QPrinter>
+#include <QTemporaryDir>
+
 #include "platform/gui/ansi.h"
 #include "platform/gui/canvas.h"
 
@@ -242,4 +247,61 @@ TEST_F(TextTest, ClippedTextAndWordBreakMeasure) {
   TRect one = Rect(0, 0, 200, 0);
   EXPECT_EQ(c.DrawText("&Print", one, DT_CALCRECT), c.TextMetrics().Height);
   EXPECT_EQ(one.Width(), c.TextWidth("Print"));
+}
+
+TEST(Canvas, CopiesFromItselfAsBackgroundTilesDo) {
+  TBitmap b = Filled(8, 4, clWhite);
+  TCanvas& c = b.Canvas();
+  c.Brush().SetColor(clRed);
+  c.FillRect(Rect(0, 0, 2, 2));
+  c.SetPixel(1, 1, clBlue);
+  c.CopyRect(Rect(4, 2, 6, 4), c, Rect(0, 0, 2, 2));
+  EXPECT_EQ(b.Pixel(4, 2), clRed);
+  EXPECT_EQ(b.Pixel(5, 3), clBlue);
+  EXPECT_EQ(b.Pixel(6, 3), clWhite);
+}
+
+TEST(Canvas, NonRasterDevicesGetTheSameMaskedPixelsAndRefuseRasterOps) {
+  TBitmap pic = Filled(2, 2, clRed);
+  TMask mask(2, 2);
+  mask.SetTransparent(1, 1, true);
+  QPicture recording;
+  {
+    TCanvas c(&recording);
+    EXPECT_FALSE(c.IsRaster());
+    c.StretchDrawMasked(Rect(0, 0, 4, 4), pic, mask);
+    c.SetCopyMode(TCopyMode::cmSrcAnd);
+    EXPECT_THROW(c.Draw(0, 0, pic), EInvalidGraphicOperation);
+    EXPECT_THROW(c.InvertRect(Rect(0, 0, 1, 1)), EInvalidGraphicOperation);
+  }
+  QImage played(4, 4, QImage::Format_RGB32);
+  played.fill(Qt::green);
+  {
+    QPainter p(&played);
+    recording.play(&p);
+  }
+  TBitmap direct = Filled(4, 4, clLime);
+  direct.Canvas().StretchDrawMasked(Rect(0, 0, 4, 4), pic, mask);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(FromQRgb(played.pixel(x, y)), direct.Pixel(x, y)) << x << "," << y;
+  EXPECT_EQ(direct.Pixel(3, 3), clLime);
+}
+
+TEST(Canvas, PrinterCanvasKnowsItsResolution) {
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("page.pdf"));
+  {
+    TCanvas c(&printer);
+    EXPECT_EQ(c.DeviceDpiX(), printer.resolution());
+    // One logical unit per screen pixel, as the document printer maps it.
+    c.SetWindowExt(96, 96);
+    c.SetViewportExt(c.DeviceDpiX(), c.DeviceDpiY());
+    EXPECT_EQ(c.LogicalToDevice({96, 48}).X, printer.resolution());
+    c.Font().SetName("Times New Roman");
+    c.TextOut(10, 10, "Printed page");
+    c.Rectangle(0, 0, 100, 50);
+  }
+  EXPECT_GT(QFileInfo(dir.filePath("page.pdf")).size(), 500);
 }
