@@ -376,10 +376,10 @@ class Lh5Decoder {
   DecodeTable t_table_;
 };
 
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Encoding
-
-}  // namespace
 
 int Lh5CodeLengths(const uint32_t* freq, int n, uint8_t* len, int* single) {
   std::fill(len, len + n, 0);
