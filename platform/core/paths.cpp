@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/core/text.h"
 
@@ -25,15 +28,60 @@ std::string StoredPath(const std::string& linux_path) {
   return "c:" + LowerCase(p);
 }
 
+namespace {
+
+// Folder listings keyed by lower-cased name, kept while the folder's
+// modification time stays the same, so that resolving many names in one
+// large folder reads it once rather than once per name. A listing taken
+// just after the folder changed is not trusted: file-system clocks are
+// coarse, and a file added in the same tick would not move the time.
+struct FolderIndex {
+  struct timespec mtime {};
+  bool settled = false;
+  std::unordered_map<std::string, std::vector<std::string>> by_lower;
+};
+
+bool Settled(const struct timespec& mtime) {
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  int64_t age_ms = (static_cast<int64_t>(now.tv_sec) - mtime.tv_sec) * 1000 + (now.tv_nsec - mtime.tv_nsec) / 1000000;
+  return age_ms > 50;
+}
+
+std::mutex& IndexLock() {
+  static std::mutex m;
+  return m;
+}
+
+std::unordered_map<std::string, FolderIndex>& Indexes() {
+  static std::unordered_map<std::string, FolderIndex> map;
+  return map;
+}
+
+}  // namespace
+
 std::vector<std::string> CaseInsensitiveMatches(const std::string& native_dir, const std::string& name) {
-  std::vector<std::string> found;
-  DIR* d = ::opendir(native_dir.empty() ? "." : native_dir.c_str());
-  if (d == nullptr) return found;
-  while (dirent* e = ::readdir(d)) {
-    if (CompareText(e->d_name, name) == 0) found.emplace_back(e->d_name);
+  std::string dir = native_dir.empty() ? std::string(".") : native_dir;
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  std::lock_guard<std::mutex> guard(IndexLock());
+  auto& indexes = Indexes();
+  auto it = indexes.find(dir);
+  if (it == indexes.end() || !it->second.settled || it->second.mtime.tv_sec != st.st_mtim.tv_sec ||
+      it->second.mtime.tv_nsec != st.st_mtim.tv_nsec) {
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return {};
+    FolderIndex index;
+    index.mtime = st.st_mtim;
+    index.settled = Settled(st.st_mtim);
+    while (dirent* e = ::readdir(d)) index.by_lower[LowerCase(e->d_name)].emplace_back(e->d_name);
+    ::closedir(d);
+    if (indexes.size() > 4096) indexes.clear();
+    it = indexes.insert_or_assign(dir, std::move(index)).first;
   }
-  ::closedir(d);
-  return found;
+  auto found = it->second.by_lower.find(LowerCase(name));
+  if (found == it->second.by_lower.end()) return {};
+  return found->second;
 }
 
 namespace {

@@ -191,3 +191,18 @@ TEST(FileInfo, DosDatesRoundTripAndAttributes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Paths, CaseInsensitiveLookupSeesNewFiles) {
+  std::string dir = TempDir();
+  for (int i = 0; i < 50; ++i) TMemoryStream("x").SaveToFile(dir + "/File" + std::to_string(i) + ".HTM");
+  EXPECT_EQ(NativePath(dir + "/file7.htm"), dir + "/File7.HTM");
+  // Added right after the folder was read: still found.
+  TMemoryStream("y").SaveToFile(dir + "/Late.HTM");
+  EXPECT_EQ(NativePath(dir + "/late.htm"), dir + "/Late.HTM");
+  EXPECT_EQ(NativePath(dir + "/none.htm"), dir + "/none.htm");
+  EXPECT_EQ(CaseInsensitiveMatches(dir, "FILE3.htm"), std::vector<std::string>{"File3.HTM"});
+}
+
+}  // namespace
