@@ -37,7 +37,9 @@ TGrabBar::TGrabBar(QWidget* parent) : QWidget(parent) {
   PlaceBar();
 }
 
+// Going away in the middle of a drag leaves no tracking rectangle behind.
 TGrabBar::~TGrabBar() {
+  delete tracker_;
   if (hooked_parent_) hooked_parent_->removeEventFilter(this);
 }
 
@@ -146,6 +148,9 @@ void TGrabBar::HookParent() {
 bool TGrabBar::event(QEvent* e) {
   bool result = QWidget::event(e);
   if (e->type() == QEvent::ParentChange) {
+    delete tracker_;
+    dragging_ = false;
+    tracking_ = {};
     HookParent();
     PlaceBar();
   }

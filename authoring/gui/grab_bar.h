@@ -75,6 +75,6 @@ class TGrabBar : public QWidget {
   bool dragging_ = false;
   TRect tracking_;
   QPointer<QWidget> hooked_parent_;
-  QWidget* tracker_ = nullptr;  // the inverted rectangle shown while dragging
+  QPointer<QWidget> tracker_;  // the inverted rectangle shown while dragging
   bool placing_ = false;
 };

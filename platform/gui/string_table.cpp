@@ -21,28 +21,16 @@ void TStringTable::LoadFromString(const std::string& text) {
     pos = end + 1;
     ++line_no;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (Trim(line).empty() || line[0] == ';') continue;
-    size_t eq = line.find('=');
-    if (eq == std::string::npos) Bad(line_no, "no \"=\"");
-    std::string number = Trim(line.substr(0, eq));
+    if (line.empty() || line[0] == '#') continue;
+    size_t tab = line.find('\t');
+    if (tab == std::string::npos) Bad(line_no, "no TAB after the number");
+    std::string number = line.substr(0, tab);
     if (number.empty() || number.size() > 5 || number.find_first_not_of("0123456789") != std::string::npos)
       Bad(line_no, "bad number");
     int id = std::stoi(number);
     if (id > 65535) Bad(line_no, "bad number");
     if (loaded.count(id)) Bad(line_no, "number " + number + " given twice");
-    std::string value;
-    for (size_t i = eq + 1; i < line.size(); ++i) {
-      char c = line[i];
-      if (c == '\\' && i + 1 < line.size()) {
-        char n = line[++i];
-        if (n == 'n') value += "\r\n";
-        else if (n == 't') value += '\t';
-        else if (n == '\\') value += '\\';
-        else { value += '\\'; value += n; }
-      } else {
-        value += c;
-      }
-    }
+    std::string value = line.substr(tab + 1);
     if (value.size() > kMaxLength) Bad(line_no, "text longer than 255 characters");
     loaded[id] = value;
   }

@@ -1,15 +1,15 @@
 // Language string tables: texts by number, at most 255 characters each, as
 // the program's captions and messages.
 //
-// Table format (a text file, Windows-1252): one entry per line, the number
-// in decimal, one "=" and the text up to the end of the line. In the text
-// "\n" stands for a line break (CR LF), "\t" for a tab and "\\" for a
-// backslash; every other byte is taken as it is. Blank lines and lines
-// starting with ";" are ignored. A line without a number and "=", a number
-// outside 0..65535, a number given twice or a text longer than 255
-// characters (after the escapes) makes the whole table invalid: the loader
-// raises EStringTableError naming the line, so a broken table is found when
-// it is built, not when a message is shown.
+// Table format (the same as the authoring program's table in
+// resources/authoring/): a text file of Windows-1252 bytes, one entry per
+// line: the decimal number, one TAB, then the text up to the end of the line
+// exactly as it is shown (leading and trailing blanks count; a CR before the
+// line feed is not part of it). Lines that are empty or begin with "#" are
+// ignored. A line without a number and a TAB, a number outside 0..65535, a
+// number given twice or a text longer than 255 characters makes the whole
+// table invalid: the loader raises EStringTableError naming the line, so a
+// broken table is found when it is built, not when a message is shown.
 #pragma once
 
 #include <map>

@@ -143,3 +143,18 @@ TEST_F(GrabBarTest, PaintsFrameAndBevel) {
   img = parent.grab().toImage();
   EXPECT_EQ(img.pixel(80, 50), ToQColor(clBtnFace).rgb());
 }
+
+TEST_F(GrabBarTest, TrackingRectangleFollowsAndGoesWithTheBar) {
+  Mouse(QEvent::MouseButtonPress, 83, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, 143, Qt::LeftButton);
+  auto* tracker = parent.findChild<QWidget*>("GrabBarTracking");
+  ASSERT_NE(tracker, nullptr);
+  EXPECT_TRUE(tracker->isVisible());
+  EXPECT_EQ(tracker->geometry(), QRect(140, 0, 6, 100));
+  EXPECT_EQ(bar->TrackingRect(), Bounds(140, 0, 6, 100));
+  // The inverted rectangle shows over the parent's pixels.
+  QImage img = parent.grab().toImage();
+  EXPECT_NE(img.pixel(142, 50), parent.grab().toImage().pixel(160, 50));
+  delete bar;
+  EXPECT_EQ(parent.findChild<QWidget*>("GrabBarTracking"), nullptr);
+}

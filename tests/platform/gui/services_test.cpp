@@ -146,16 +146,16 @@ TEST(StringTable, LoadsTextsByNumberAndRefusesBadTables) {
   EXPECT_EQ(t.Count(), 5u);
   EXPECT_EQ(t.Text(1), "&Home");
   EXPECT_EQ(t.Text(1001), "Inicio");
-  EXPECT_EQ(t.Text(5), "Line one\r\nline two \\ end");
+  EXPECT_EQ(t.Text(5), " Line with \\ and blanks ");
   EXPECT_EQ(t.Text(6), "\xe9t\xe9 \x80");
   EXPECT_EQ(t.Text(3), "");
 
   struct Case { std::string text; } bad[] = {
-      {"1=a\n1=b\n"}, {"x=a\n"}, {"no equals\n"}, {"70000=a\n"}, {"1=" + std::string(256, 'a') + "\n"},
+      {"1\ta\n1\tb\n"}, {"x\ta\n"}, {"no tab\n"}, {"1=a\n"}, {"70000\ta\n"}, {"1\t" + std::string(256, 'a') + "\n"},
   };
   for (const Case& c : bad) EXPECT_THROW(t.LoadFromString(c.text), EStringTableError) << c.text;
   EXPECT_EQ(t.Count(), 5u) << "a failed load keeps the old table";
-  t.LoadFromString("2=" + std::string(255, 'b'));
+  t.LoadFromString("2\t" + std::string(255, 'b'));
   EXPECT_EQ(t.Text(2).size(), 255u);
 }
 
@@ -206,4 +206,14 @@ TEST(SystemServices, RecordingDoubleKeepsArgumentVectors) {
   EXPECT_EQ(s.log, (std::vector<std::string>{"start c:\\prog\\fvviewer.exe a b.htz|; rm -rf",
                                              "open http://example.invalid/", "serial COM2",
                                              "serial-write ATDP123\r"}));
+}
+
+void RegisterGuiTestResources();
+
+TEST(StringTable, LoadsFromTablesCompiledIntoTheProgram) {
+  RegisterGuiTestResources();
+  TStringTable t;
+  t.LoadFromResource("sample");
+  EXPECT_EQ(t.Text(1001), "Inicio");
+  EXPECT_THROW(t.LoadFromResource("missing"), EResNotFound);
 }
