@@ -32,7 +32,8 @@ TRect TRegion::BoundingRect() const { return TRect::FromQRect(region_.boundingRe
 
 TCanvas::TCanvas(QPaintDevice* device) : device_(device) {}
 
-TCanvas::TCanvas(QPainter* painter) : device_(painter->device()), external_(painter) {
+TCanvas::TCanvas(QPainter* painter)
+    : device_(painter->device()), external_(painter), base_(painter->worldTransform()) {
   external_->save();
 }
 
@@ -101,7 +102,7 @@ void TCanvas::ApplyMapping(QPainter& p) const {
   t.scale(static_cast<double>(viewport_ext_.X) / window_ext_.X,
           static_cast<double>(viewport_ext_.Y) / window_ext_.Y);
   t.translate(-window_org_.X, -window_org_.Y);
-  p.setTransform(t);
+  p.setTransform(t * base_);
 }
 
 TPoint TCanvas::LogicalToDevice(TPoint p) const {

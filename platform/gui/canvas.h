@@ -203,6 +203,7 @@ class TCanvas {
   QPaintDevice* device_ = nullptr;
   QPainter* external_ = nullptr;
   std::unique_ptr<QPainter> own_;
+  QTransform base_;  // the outside painter's own transform, kept under ours
   TFont font_;
   TPen pen_;
   TBrush brush_;

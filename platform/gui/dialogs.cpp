@@ -92,8 +92,8 @@ class QtDialogs : public IDialogs {
     if (!ok) return false;
     font.SetName(QStringToAnsi(chosen.family()));
     if (chosen.pointSize() > 0) font.SetSize(chosen.pointSize());
-    font.SetStyle((chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
-                  (chosen.underline() ? fsUnderline : 0) | (chosen.strikeOut() ? fsStrikeOut : 0));
+    font.SetStyle((chosen.bold() ? fsBold : 0u) | (chosen.italic() ? fsItalic : 0u) |
+                  (chosen.underline() ? fsUnderline : 0u) | (chosen.strikeOut() ? fsStrikeOut : 0u));
     return true;
   }
 

@@ -56,8 +56,8 @@ TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
 TFindOptions TFindDialog::Options() const {
   TFindOptions o;
   o.FindText = QStringToAnsi(text_->text());
-  o.Options = (down_->isChecked() ? frDown : 0) | (whole_word_->isChecked() ? frWholeWord : 0) |
-              (match_case_->isChecked() ? frMatchCase : 0);
+  o.Options = (down_->isChecked() ? frDown : 0u) | (whole_word_->isChecked() ? frWholeWord : 0u) |
+              (match_case_->isChecked() ? frMatchCase : 0u);
   return o;
 }
 

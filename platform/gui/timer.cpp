@@ -18,7 +18,15 @@ class QtTimerClock : public TimerClock {
     }
     q->start(interval_ms);
   }
-  void Stop(TTimer* timer) override { timers_.erase(timer); }
+  // A timer may be stopped (or its owner destroyed) from its own handler,
+  // while the QTimer is still delivering its signal: delete it later.
+  void Stop(TTimer* timer) override {
+    auto it = timers_.find(timer);
+    if (it == timers_.end()) return;
+    it->second->stop();
+    it->second.release()->deleteLater();
+    timers_.erase(it);
+  }
 
  private:
   std::map<TTimer*, std::unique_ptr<QTimer>> timers_;
@@ -39,6 +47,8 @@ void SetTimerClock(TimerClock* clock) { g_clock = clock; }
 ManualTimerClock::ManualTimerClock() { SetTimerClock(this); }
 ManualTimerClock::~ManualTimerClock() {
   if (g_clock == this) SetTimerClock(nullptr);
+  std::vector<Entry> left = std::move(entries_);
+  for (const Entry& e : left) e.timer->ClockGone();
 }
 
 void ManualTimerClock::Start(TTimer* timer, int interval_ms) {
@@ -96,6 +106,11 @@ void TTimer::Update() {
     clock_->Start(this, interval_);
     running_ = true;
   }
+}
+
+void TTimer::ClockGone() {
+  running_ = false;
+  clock_ = nullptr;
 }
 
 void TTimer::Fire() {

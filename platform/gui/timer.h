@@ -63,6 +63,9 @@ class TTimer {
 
   // Called by the clock.
   void Fire();
+  // Called by a clock that goes away while the timer runs on it: the timer
+  // stops and is started on the current clock by its next change.
+  void ClockGone();
 
  private:
   void Update();

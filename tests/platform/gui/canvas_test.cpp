@@ -305,3 +305,21 @@ TEST(Canvas, PrinterCanvasKnowsItsResolution) {
   }
   EXPECT_GT(QFileInfo(dir.filePath("page.pdf")).size(), 500);
 }
+
+TEST(Canvas, OverAnOutsidePainterKeepsItsTransformAndState) {
+  QImage img(10, 10, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.translate(3, 4);
+  {
+    TCanvas c(&p);
+    c.Brush().SetColor(clRed);
+    c.FillRect(Rect(0, 0, 1, 1));
+    c.SetWindowOrg(1, 1);
+    c.FillRect(Rect(1, 1, 2, 2));
+  }
+  EXPECT_EQ(p.worldTransform().dx(), 3) << "the painter's state is given back";
+  p.end();
+  EXPECT_EQ(FromQRgb(img.pixel(3, 4)), clRed);
+  EXPECT_EQ(FromQRgb(img.pixel(0, 0)), clWhite);
+}

@@ -58,6 +58,19 @@ TEST(Timer, IntervalZeroNeverFiresAndOneShotStopsItself) {
   EXPECT_EQ(once_ticks, 1);
 }
 
+TEST(Timer, OutlivingItsManualClockIsSafe) {
+  TTimer t;
+  t.SetOnTimer([] {});
+  {
+    ManualTimerClock clock;
+    t.SetInterval(10);
+    EXPECT_TRUE(t.Running());
+  }
+  EXPECT_FALSE(t.Running());
+  t.SetInterval(20);  // restarts on the Qt clock
+  EXPECT_TRUE(t.Running());
+}
+
 TEST(Timer, RunsOnTheQtEventLoop) {
   TTimer t;
   int ticks = 0;
@@ -68,6 +81,23 @@ TEST(Timer, RunsOnTheQtEventLoop) {
     usleep(2000);
   }
   EXPECT_GT(ticks, 0);
+}
+
+TEST(Timer, HandlerMayDestroyItsOwnTimerOnTheQtLoop) {
+  auto t = std::make_unique<TTimer>();
+  int ticks = 0;
+  t->SetInterval(5);
+  t->SetOnTimer([&] {
+    ++ticks;
+    t.reset();
+  });
+  for (int i = 0; i < 200 && ticks == 0; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    usleep(2000);
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(t, nullptr);
 }
 
 namespace {
