@@ -323,3 +323,32 @@ TEST(Canvas, OverAnOutsidePainterKeepsItsTransformAndState) {
   EXPECT_EQ(FromQRgb(img.pixel(3, 4)), clRed);
   EXPECT_EQ(FromQRgb(img.pixel(0, 0)), clWhite);
 }
+
+TEST(Canvas, PolygonsEllipsesAndBoldText) {
+  TBitmap b = Filled(20, 20, clWhite);
+  TCanvas& c = b.Canvas();
+  c.Pen().SetStyle(TPenStyle::psClear);
+  c.Brush().SetColor(clRed);
+  c.Polygon({{0, 0}, {19, 0}, {0, 19}});
+  EXPECT_EQ(b.Pixel(3, 3), clRed);
+  EXPECT_EQ(b.Pixel(17, 17), clWhite);
+  EXPECT_TRUE(TRegion::FromPolygon({{0, 0}, {19, 0}, {0, 19}}).Contains({3, 3}));
+  EXPECT_FALSE(TRegion::FromPolygon({{0, 0}, {19, 0}, {0, 19}}).Contains({17, 17}));
+  c.Brush().SetColor(clBlue);
+  c.Ellipse(10, 10, 20, 20);
+  EXPECT_EQ(b.Pixel(15, 15), clBlue);
+  EXPECT_EQ(b.Pixel(10, 10), clWhite) << "the ellipse leaves its box's corners";
+
+  TFont plain, bold;
+  plain.SetName("Arial");
+  bold.SetName("Arial");
+  bold.SetStyle(fsBold);
+  EXPECT_GT(bold.TextWidth("Heading"), plain.TextWidth("Heading"));
+  int changes = 0;
+  plain.OnChange = [&] { ++changes; };
+  plain.SetSize(10);
+  plain.SetSize(10);
+  plain.Assign(bold);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(plain.Style(), unsigned(fsBold));
+}

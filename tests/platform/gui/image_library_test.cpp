@@ -205,3 +205,82 @@ TEST(ImageLibrary, JpegDecodesCloseToItsColour) {
   EXPECT_NEAR(GetGValue(c), 40, 8);
   EXPECT_NEAR(GetBValue(c), 40, 8);
 }
+
+namespace {
+
+// A BMP with a 40-byte header (or the 12-byte core header) and the given
+// bit count, compression, colour table (as BGR0 words or BGR bytes for the
+// core form), optional bit-field masks and stored rows.
+Bytes BmpFile(int w, int h, int bits, int compression, const Bytes& table, const Bytes& rows, bool core = false,
+              const std::vector<uint32_t>& masks = {}) {
+  Bytes b = "BM";
+  size_t header = core ? 12 : 40;
+  Put32(b, 0);
+  Put32(b, 0);
+  Put32(b, static_cast<uint32_t>(14 + header + 4 * masks.size() + table.size()));
+  Put32(b, static_cast<uint32_t>(header));
+  if (core) {
+    Put16(b, w);
+    Put16(b, h);
+    Put16(b, 1);
+    Put16(b, bits);
+  } else {
+    Put32(b, static_cast<uint32_t>(w));
+    Put32(b, static_cast<uint32_t>(h));
+    Put16(b, 1);
+    Put16(b, bits);
+    Put32(b, compression);
+    Put32(b, 0);
+    Put32(b, 0);
+    Put32(b, 0);
+    Put32(b, 0);
+    Put32(b, 0);
+  }
+  for (uint32_t m : masks) Put32(b, m);
+  return b + table + rows;
+}
+
+}  // namespace
+
+TEST(ImageLibrary, BmpBitDepthsAndLayouts) {
+  const Bytes bw = Bytes("\x00\x00\x00\x00\xFF\xFF\xFF\x00", 8);
+  struct Case {
+    const char* what;
+    Bytes file;
+    TColor top_left, top_right;
+  } cases[] = {
+      // 1 bit, 2 x 1: bits 01.
+      {"1-bit", BmpFile(2, 1, 1, 0, bw, Bytes("\x40\x00\x00\x00", 4)), clBlack, clWhite},
+      // 4 bit, 2 x 1: indices 1 then 0.
+      {"4-bit", BmpFile(2, 1, 4, 0, bw, Bytes("\x10\x00\x00\x00", 4)), clWhite, clBlack},
+      // 24 bit top-down (negative height), 2 x 2: first stored row is the top.
+      {"24-bit top-down",
+       BmpFile(2, -2, 24, 0, "", Bytes("\x00\x00\xFF\x00\xFF\x00\x00\x00" "\xFF\x00\x00\x00\x00\x00\x00\x00", 16)),
+       clRed, clLime},
+      // 16 bit 5-5-5: 0x7C00 red, 0x001F blue.
+      {"16-bit", BmpFile(2, 1, 16, 0, "", Bytes("\x00\x7C\x1F\x00", 4)), clRed, clBlue},
+      // 16 bit 5-6-5 bit fields: 0xF800 red, 0x07E0 green.
+      {"16-bit fields", BmpFile(2, 1, 16, 3, "", Bytes("\x00\xF8\xE0\x07", 4), false, {0xF800, 0x07E0, 0x001F}),
+       clRed, clLime},
+      // 32 bit BGRX.
+      {"32-bit", BmpFile(2, 1, 32, 0, "", Bytes("\xFF\x00\x00\x00\x00\x00\xFF\x00", 8)), clBlue, clRed},
+      // Core header, 8 bit with 3-byte table entries.
+      {"core 8-bit", BmpFile(2, 1, 8, 0, Bytes("\x00\x00\xFF\x00\xFF\x00", 6), Bytes("\x01\x00\x00\x00", 4), true),
+       clLime, clRed},
+  };
+  for (const Case& c : cases) {
+    TDecodedPicture pic;
+    ASSERT_TRUE(DecodePicture(U(c.file), c.file.size(), pic)) << c.what;
+    EXPECT_EQ(pic.Bitmap.Pixel(0, 0), c.top_left) << c.what;
+    EXPECT_EQ(pic.Bitmap.Pixel(1, 0), c.top_right) << c.what;
+  }
+  // A file cut inside its rows keeps the rows it has.
+  Bytes cut = BmpFile(1, 2, 24, 0, "", Bytes("\x00\x00\xFF\x00", 4));
+  TDecodedPicture pic;
+  ASSERT_TRUE(DecodePicture(U(cut), cut.size(), pic));
+  EXPECT_EQ(pic.Bitmap.Pixel(0, 1), clRed);
+  // Unknown bit counts and compressions are refused.
+  for (const Bytes& bad : {BmpFile(1, 1, 7, 0, "", Bytes(4, '\0')), BmpFile(1, 1, 24, 4, "", Bytes(4, '\0')),
+                           BmpFile(1, 1, 24, 1, "", Bytes(4, '\0'))})
+    EXPECT_FALSE(DecodePicture(U(bad), bad.size(), pic));
+}
