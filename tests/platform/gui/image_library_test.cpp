@@ -284,3 +284,28 @@ TEST(ImageLibrary, BmpBitDepthsAndLayouts) {
                            BmpFile(1, 1, 24, 1, "", Bytes(4, '\0'))})
     EXPECT_FALSE(DecodePicture(U(bad), bad.size(), pic));
 }
+
+TEST(ImageLibrary, GifFilesFromAnotherEncoderMatchQtsReader) {
+  for (const char* name : {"noise.gif", "noise_interlaced.gif"}) {
+    std::string path = std::string(FV_GUI_TEST_DATA) + "/" + name;
+    TDecodedPicture pic;
+    ASSERT_TRUE(DecodePictureFile(path, pic)) << name;
+    QImage qt(QString::fromStdString(path), "gif");
+    ASSERT_FALSE(qt.isNull());
+    ASSERT_EQ(pic.Bitmap.Width(), qt.width());
+    ASSERT_EQ(pic.Bitmap.Height(), qt.height());
+    int differing = 0;
+    for (int y = 0; y < qt.height(); ++y)
+      for (int x = 0; x < qt.width(); ++x)
+        if (pic.Bitmap.Pixel(x, y) != FromQRgb(qt.pixel(x, y))) ++differing;
+    EXPECT_EQ(differing, 0) << name;
+  }
+  // An all-transparent picture: the colour stays, the mask covers it.
+  TDecodedPicture pic;
+  ASSERT_TRUE(DecodePictureFile(std::string(FV_GUI_TEST_DATA) + "/transparent.gif", pic));
+  ASSERT_FALSE(pic.Mask.Empty());
+  EXPECT_TRUE(pic.Mask.Transparent(1, 1));
+  EXPECT_EQ(GetImageFileType(std::string(FV_GUI_TEST_DATA) + "/transparent.gif"), pkGif89);
+  EXPECT_EQ(GetImageFileType("/nonexistent/file.gif"), pkUnknown);
+  EXPECT_FALSE(DecodePictureFile("/nonexistent/file.gif", pic));
+}
