@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds the project and runs the main job:
-# the sample publication in samples/garden is packed into a compiled
-# archive with the archive tool, which then lists it and reads a page back.
+# the sample publication in samples/garden gets a new project file
+# (out/garden.pub, made the way the authoring program's New makes it) and is
+# compiled into out/garden.htz, which the archive tool then lists, reading
+# the home page back.
+#
+# The project file is made afresh on every run rather than kept in the
+# repository, because it holds the publication directory as an absolute
+# path, which differs from one checkout to the next.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/setup-debian.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 
+pubtool=build/tools/pubtool/pubtool
 arctool=build/tools/arctool/arctool
 mkdir -p out
-rm -f out/garden.htz
-files=$(find samples/garden -type f | sort)
-# shellcheck disable=SC2086
-"$arctool" add out/garden.htz $files --method LZH >/dev/null
-echo "out/garden.htz: $(stat -c %s out/garden.htz) bytes"
+rm -f out/garden.pub out/garden.htz
+"$pubtool" new samples/garden/index.htm out/garden.pub
+# Questions get the answer No: the viewer is not offered a start.
+"$pubtool" compile out/garden.pub out/garden.htz
+echo "--- members of out/garden.htz (name, method, size, coded size, lock)"
 "$arctool" list out/garden.htz
-first=$("$arctool" list out/garden.htz | head -n 1 | cut -f 1)
-echo "--- first lines of $first"
-"$arctool" cat out/garden.htz "$first" | head -n 5
+home=$("$arctool" list out/garden.htz | cut -f 1 | grep -i 'index\.htm$' | head -n 1)
+echo "--- first lines of $home"
+"$arctool" cat out/garden.htz "$home" | head -n 5

@@ -1,0 +1,129 @@
+// pubtool: a developer command over the authoring core, for tests,
+// benchmarks and ./run.sh while the authoring program has no windows.
+//
+//   pubtool new HOMEPAGE PROJECT.pub
+//       A new publication as the authoring program's New makes it: the
+//       defaults of a new publication, its directory the home page's, the
+//       directory read into the outline with the default file filter and
+//       the home page moved to the top; saved as the project file.
+//   pubtool compile PROJECT.pub TARGET.htz
+//       Opens the project file and compiles it into TARGET (named as the
+//       compile dialog names it: blanks of the file name turned into "_",
+//       ".htz" unless it ends in ".htz" or ".hhz").
+//
+// Options: --no (the default) answers No to every question the core asks,
+// --yes answers Yes. The questions are "continue after a missing file?"
+// and "open the publication with the viewer?". The viewer is never
+// started: a Yes to that question only prints the command it would run.
+// --verbose also prints the compile progress.
+//
+// Message boxes are printed as "Error: ...", "Information: ...",
+// "Warning: ..." or "Question: ... [No]" (the answer given), on stdout.
+// Exit status: 0 done, 1 refused or failed, 2 usage, 3 the compile stopped
+// at a missing file (the archive holds the files before it).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "archive/archiver.h"
+#include "authoring/core/authoring_host.h"
+#include "authoring/core/compiler.h"
+#include "authoring/core/general.h"
+#include "authoring/core/outline.h"
+#include "authoring/core/project_file.h"
+#include "authoring/core/settings_list.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "terminal_host.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: pubtool new HOMEPAGE PROJECT.pub\n"
+               "       pubtool compile PROJECT.pub TARGET.htz\n"
+               "options: --no (default) or --yes: the answer to every question; --verbose\n");
+  return 2;
+}
+
+// ajustaHome: the root-level item named like the home page changes places
+// with the first item, so that the home page is the outline's first file.
+void MoveHomeToTop(TOutline& outline, const std::string& home_name) {
+  std::string name = LowerCase(home_name);
+  if (outline.Lines.empty() || outline.Lines[0] == name) return;
+  for (size_t i = 1; i < outline.Lines.size(); ++i) {
+    const std::string& line = outline.Lines[i];
+    if (!line.empty() && line[0] == '\t') break;
+    if (line == name) {
+      std::swap(outline.Lines[0], outline.Lines[i]);
+      return;
+    }
+  }
+}
+
+int New(TTerminalHost& host, const std::string& home, const std::string& project) {
+  if (!isHtmlFile(home)) {
+    std::fprintf(stderr, "pubtool: the home page must be an .htm or .html file: %s\n", home.c_str());
+    return 2;
+  }
+  if (!FileExists(home)) {
+    fileNotFoundMessage(host, home);
+    return 1;
+  }
+  TPublicationSettings settings;
+  settings.Dir = LowerCase(ExtractFilePath(StoredPath(home)));
+  TOutline outline;
+  if (!listaDirectorio(outline, settings.Dir, kDefaultFileFilter, host)) return 1;
+  MoveHomeToTop(outline, ExtractFileName(home));
+  if (!grabar(project, settings, outline, host)) return 1;
+  std::printf("%s: %d items, home %s\n", project.c_str(), outline.Count(), obtienePath(outline, settings.Dir, 1).c_str());
+  return 0;
+}
+
+int Compile(TTerminalHost& host, const std::string& project, const std::string& typed_target) {
+  TPublicationSettings settings;
+  TOutline outline;
+  if (!abrepub(project, settings, outline, host)) return 1;
+  TArchiver archiver;
+  archiver.Key = kSystemKey;
+  TPublicationCompiler compiler(archiver, host);
+  compiler.ViewerProgram = "fvviewer";
+  std::string target = compileTargetName(typed_target);
+  switch (compiler.Compile(settings, outline, target, 1)) {
+    case TCompileResult::Done:
+      std::printf("%s: %lld bytes\n", target.c_str(), static_cast<long long>(FileSizeOf(target)));
+      return 0;
+    case TCompileResult::StoppedAtMissing:
+      return 3;
+    default:
+      return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args;
+  TTerminalHost host;
+  for (int i = 1; i < argc; ++i) {
+    std::string s = argv[i];
+    if (s == "--yes") host.Answer = TMsgAnswer::Yes;
+    else if (s == "--no") host.Answer = TMsgAnswer::No;
+    else if (s == "--verbose") host.Verbose = true;
+    else if (s.size() > 1 && s[0] == '-') return Usage();
+    else args.push_back(s);
+  }
+  if (args.size() != 3) return Usage();
+  try {
+    if (args[0] == "new") return New(host, args[1], args[2]);
+    if (args[0] == "compile") return Compile(host, args[1], args[2]);
+    return Usage();
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "pubtool: %s: %s\n", e.ClassName(), e.Message().c_str());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pubtool: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,244 @@
+// Runs the built pubtool on copies of the sample publication: a new
+// project as New makes it, a compile whose members read back as the files,
+// the fixed answers to the core's questions and the exit statuses.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "archive/archiver.h"
+#include "authoring/core/scramble.h"
+#include "platform/core/paths.h"
+#include "platform/core/string_list.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string out;  // stdout and stderr together
+};
+
+RunResult RunPubtool(const std::vector<std::string>& args) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    dup2(fds[1], 2);
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<char*> argv{const_cast<char*>(FV_PUBTOOL)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(FV_PUBTOOL, argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  RunResult r;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) r.out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t pos; (pos = text.find("\r\n", start)) != std::string::npos; start = pos + 2)
+    lines.push_back(text.substr(start, pos - start));
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::vector<std::string> Members(const std::string& archive) {
+  TArchiver ar;
+  TStringList list(true);
+  ar.ScanArchiveFile(archive, list);
+  std::vector<std::string> names;
+  for (int i = 0; i < list.Count(); ++i) names.push_back(list[i]);
+  return names;
+}
+
+std::string Expand(const std::string& archive, const std::string& member) {
+  TArchiver ar;
+  ar.Key = kSystemKey;
+  TMemoryStream s;
+  ar.ExpandStreamFromArchive(archive, s, member);
+  return s.ToString();
+}
+
+// A copy of samples/garden in a fresh temporary folder whose own name has
+// capitals, as a checkout may have.
+class PubtoolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = TempDirectory() + "fvpubtoolXXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    root_ = ::mkdtemp(buf.data());
+    pub_ = root_ / "Garden";
+    fs::copy(fs::path(FV_SOURCE_DIR) / "samples" / "garden", pub_, fs::copy_options::recursive);
+    project_ = (root_ / "garden.pub").string();
+    target_ = (root_ / "garden.htz").string();
+    stored_ = StoredPath(pub_.string()) + "\\";
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path root_, pub_;
+  std::string project_, target_, stored_;
+};
+
+// The sample's outline as New reads it: root files with the home page moved
+// first, then each folder with its files one tab deeper.
+const std::vector<std::string> kSampleOutline = {
+    "index.htm", "frames.htm", "about.htm", "nav.htm", "order.htm",
+    "images", "\tgarden.jpg", "\tleaf.png", "\tpot.bmp", "\tsun.gif",
+    "pages", "\tautumn.htm", "\tspring.htm", "\tsummer.htm", "\twinter.htm",
+    "\ttools", "\t\tspade.htm", "\t\twatering.htm",
+    "plants", "\therbs.htm", "\tvegetables.htm",
+    "sounds", "\tbirds.wav",
+};
+
+TEST_F(PubtoolTest, NewWritesTheDefaultsAndTheOutline) {
+  RunResult r = RunPubtool({"new", (pub_ / "index.htm").string(), project_});
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::string text = ReadFile(project_);
+  ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
+  std::vector<std::string> lines = SplitCrLf(text);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "[DIR]");
+  EXPECT_EQ(lines[1], stored_);
+  auto files = std::find(lines.begin(), lines.end(), "[FILES]");
+  ASSERT_NE(files, lines.end());
+  EXPECT_EQ(std::vector<std::string>(files + 1, lines.end()), kSampleOutline);
+  std::vector<std::string> settings(lines.begin() + 2, files);
+  const std::vector<std::string> expected = {
+      "[OPENBUT]", "ON", "[PRINTBUT]", "ON", "[COPYBTN]", "ON", "[SHOWURL]", "ON", "[STATUS]", "ON",
+      "[MENU]", "ON", "[VGA]", "OFF", "[TOOLBAR]", "ON", "[TITLE]", "", "[WELCOME]", "Welcome to FVViewer 2.0",
+      "[GROUP]", "", "[ICON]", "", "[PATH]", "", "[INI_FILE]", "fvviewer.ini", "[SPEECH]", "", "[ICONFILE]", "",
+      "[LANGUAGE]", "EN", "[SEARCH]", "FULL", "[SEARCHMETHOD]", "T", "[FONTCOLOR]", "clBtnText",
+      "[LINKCOLOR]", "clBlue", "[BACKCOLOR]", "clBtnFace", "[FONTSIZE]", "$0000000C",
+      "[FONTNAME]", "Times New Roman", "[HOME]", stored_.substr(2) + "index.htm", "[ENCRYPT]", "1"};
+  EXPECT_EQ(settings, expected);
+}
+
+TEST_F(PubtoolTest, CompiledSampleReadsBack) {
+  ASSERT_EQ(RunPubtool({"new", (pub_ / "index.htm").string(), project_}).status, 0);
+  RunResult r = RunPubtool({"compile", project_, target_});
+  ASSERT_EQ(r.status, 0) << r.out;
+  // The viewer question is answered No and nothing is started.
+  EXPECT_NE(r.out.find("Successful compilation."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[No]"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("not started"), std::string::npos) << r.out;
+
+  std::vector<std::string> names = Members(target_);
+  std::string prefix = stored_.substr(2);
+  // Non-page files first, the last of the outline first; pages in outline order.
+  const std::vector<std::string> expected = {
+      "sounds\\birds.wav", "images\\sun.gif", "images\\pot.bmp", "images\\leaf.png", "images\\garden.jpg",
+      "config.ttt", "index.htm", "frames.htm", "about.htm", "nav.htm", "order.htm",
+      "pages\\autumn.htm", "pages\\spring.htm", "pages\\summer.htm", "pages\\winter.htm",
+      "pages\\tools\\spade.htm", "pages\\tools\\watering.htm", "plants\\herbs.htm", "plants\\vegetables.htm",
+      "filelist.ttt"};
+  ASSERT_EQ(names.size(), expected.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    bool special = expected[i] == "config.ttt" || expected[i] == "filelist.ttt";
+    SCOPED_TRACE(names[i]);
+    if (special) {
+      EXPECT_EQ(names[i], expected[i]);
+      continue;
+    }
+    ASSERT_EQ(names[i], prefix + expected[i]);
+    std::string rel = expected[i];
+    std::replace(rel.begin(), rel.end(), '\\', '/');
+    EXPECT_EQ(Expand(target_, names[i]), ReadFile(pub_ / rel));
+  }
+  TMemoryStream config(Expand(target_, "config.ttt"));
+  descrambleStream(config);
+  std::vector<std::string> settings = SplitCrLf(config.ToString());
+  ASSERT_GE(settings.size(), 3u);
+  EXPECT_EQ(settings[1], stored_);
+  EXPECT_EQ(std::vector<std::string>(settings.end() - 3, settings.end()),
+            (std::vector<std::string>{"[COMPRESSION]", "1", "[FILES]"}));
+  std::vector<std::string> listed = SplitCrLf(Expand(target_, "filelist.ttt"));
+  EXPECT_EQ(listed, std::vector<std::string>(names.begin(), names.end() - 1));
+}
+
+TEST_F(PubtoolTest, MissingFileAnswers) {
+  ASSERT_EQ(RunPubtool({"new", (pub_ / "index.htm").string(), project_}).status, 0);
+  fs::remove(pub_ / "pages" / "summer.htm");
+  std::string missing = stored_ + "pages\\summer.htm";
+
+  // Default No: the compile stops at the missing file.
+  RunResult no = RunPubtool({"compile", project_, target_});
+  EXPECT_EQ(no.status, 3) << no.out;
+  EXPECT_NE(no.out.find("Error: File: " + missing + " not found.\n  Do you want continue the compilation? [No]"),
+            std::string::npos)
+      << no.out;
+  EXPECT_NE(no.out.find("Information: Cancelled process!"), std::string::npos) << no.out;
+  EXPECT_EQ(no.out.find("Successful compilation."), std::string::npos) << no.out;
+
+  // --yes: the file is left out, the rest compiles, the viewer is not started.
+  RunResult yes = RunPubtool({"--yes", "compile", project_, target_});
+  ASSERT_EQ(yes.status, 0) << yes.out;
+  EXPECT_NE(yes.out.find("(not started: fvviewer " + target_ + " FV)"), std::string::npos) << yes.out;
+  std::vector<std::string> names = Members(target_);
+  EXPECT_EQ(std::count(names.begin(), names.end(), missing.substr(2)), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), stored_.substr(2) + "pages\\winter.htm"), 1);
+}
+
+TEST_F(PubtoolTest, TargetNamedAsTheCompileDialogNamesIt) {
+  ASSERT_EQ(RunPubtool({"new", (pub_ / "index.htm").string(), project_}).status, 0);
+  RunResult r = RunPubtool({"compile", project_, (root_ / "my garden").string()});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(fs::exists(root_ / "my_garden.htz"));
+  EXPECT_FALSE(fs::exists(root_ / "my garden"));
+}
+
+TEST_F(PubtoolTest, BadArgumentsAndFiles) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  };
+  const std::string home = (pub_ / "index.htm").string();
+  const std::vector<Case> cases = {
+      {{}, 2, "usage: pubtool"},
+      {{"new", home}, 2, "usage: pubtool"},
+      {{"--maybe", "new", home, project_}, 2, "usage: pubtool"},
+      {{"new", (pub_ / "images" / "sun.gif").string(), project_}, 2, "must be an .htm or .html file"},
+      {{"new", (pub_ / "gone.htm").string(), project_}, 1, "not found."},
+      {{"compile", (root_ / "none.pub").string(), target_}, 1, "Error: "},
+      {{"compile", home, target_}, 1, "not a publication project"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    RunResult r = RunPubtool(c.args);
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+  }
+  EXPECT_FALSE(fs::exists(project_));
+  EXPECT_FALSE(fs::exists(target_));
+}
+
+}  // namespace
