@@ -41,7 +41,7 @@ TEST(UrlLabel, ClickOpensUrlOrCaption) {
     label.SetCaption(c.caption);
     label.resize(100, 20);
     QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 1) << "caption '" << c.caption << "'";
     if (c.opened.empty())
       EXPECT_TRUE(services.log.empty());
     else
@@ -82,4 +82,16 @@ TEST(UrlLabel, HandCursorAndCopyItem) {
   SetClipboardText("");
   copy->trigger();
   EXPECT_EQ(ClipboardText(), "http://c.example/\xe9");
+}
+
+TEST(UrlLabel, TakesItsTextsSize) {
+  TUrlLabel label;
+  label.SetCaption("www.example.invalid");
+  EXPECT_EQ(label.width(), label.Font().TextWidth("www.example.invalid"));
+  EXPECT_EQ(label.height(), label.Font().Metrics().Height);
+  label.Font().SetSize(14);
+  EXPECT_EQ(label.height(), label.Font().Metrics().Height);
+  label.SetAutoSize(false);
+  label.SetCaption("x");
+  EXPECT_EQ(label.width(), label.Font().TextWidth("www.example.invalid"));
 }

@@ -33,6 +33,7 @@ constexpr int kSpacing = 2;  // between glyph and caption
 
 TFlatButton::TFlatButton(QWidget* parent) : QWidget(parent) {
   resize(50, 40);
+  font_.OnChange = [this] { update(); };
   setMouseTracking(true);
   setAttribute(Qt::WA_Hover, false);
 }

@@ -1,5 +1,7 @@
 #include "viewer/controls/url_label.h"
 
+#include <algorithm>
+
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -36,11 +38,23 @@ void TUrlLabel::ApplyFont() {
   QPalette p = palette();
   p.setColor(QPalette::WindowText, ToQColor(font_.Color()));
   setPalette(p);
+  FitText();
 }
 
 void TUrlLabel::SetCaption(const std::string& caption) {
   caption_ = caption;
   setText(AnsiToQString(caption));
+  FitText();
+}
+
+void TUrlLabel::SetAutoSize(bool on) {
+  auto_size_ = on;
+  FitText();
+}
+
+void TUrlLabel::FitText() {
+  if (!auto_size_) return;
+  resize(std::max(1, font_.TextWidth(caption_)), font_.Metrics().Height);
 }
 
 void TUrlLabel::Click() {
@@ -63,9 +77,10 @@ void TUrlLabel::mousePressEvent(QMouseEvent* e) {
 void TUrlLabel::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && left_down_) {
     left_down_ = false;
+    bool inside = rect().contains(e->position().toPoint());
     font_.SetColor(saved_color_);
     QLabel::mouseReleaseEvent(e);
-    if (rect().contains(e->position().toPoint())) Click();
+    if (inside) Click();
     return;
   }
   QLabel::mouseReleaseEvent(e);

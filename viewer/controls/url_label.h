@@ -26,6 +26,9 @@ class TUrlLabel : public QLabel {
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
   TFont& Font() { return font_; }
+  // With AutoSize (the default) the label takes its text's size.
+  bool AutoSize() const { return auto_size_; }
+  void SetAutoSize(bool on);
   QMenu* PopupMenu() const { return popup_; }
 
   std::function<void()> OnClick;
@@ -41,6 +44,7 @@ class TUrlLabel : public QLabel {
 
  private:
   void ApplyFont();
+  void FitText();
 
   std::string url_;
   TColor active_color_ = 0x800080;
@@ -48,5 +52,6 @@ class TUrlLabel : public QLabel {
   TFont font_;
   TColor saved_color_ = 0;
   bool left_down_ = false;
+  bool auto_size_ = true;
   QMenu* popup_;
 };

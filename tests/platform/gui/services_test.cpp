@@ -7,7 +7,11 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/stream.h"
+#include <QCheckBox>
+#include <QPushButton>
+
 #include "platform/gui/dialogs.h"
+#include "platform/gui/find_dialog.h"
 #include "platform/gui/ini_file.h"
 #include "platform/gui/messages.h"
 #include "platform/gui/screen.h"
@@ -246,4 +250,22 @@ TEST(StringTable, LoadsFromTablesCompiledIntoTheProgram) {
   t.LoadFromResource("sample");
   EXPECT_EQ(t.Text(1001), "Inicio");
   EXPECT_THROW(t.LoadFromResource("missing"), EResNotFound);
+}
+
+TEST(Dialogs, FindDialogRaisesOnFindWithItsOptions) {
+  TFindDialog dialog;
+  std::vector<TFindOptions> found;
+  dialog.OnFind = [&](const TFindOptions& o) { found.push_back(o); };
+  auto* next = dialog.findChild<QPushButton*>("FindNext");
+  ASSERT_NE(next, nullptr);
+  EXPECT_FALSE(next->isEnabled()) << "nothing to find yet";
+  dialog.SetOptions({"caf\xe9", frMatchCase});
+  EXPECT_TRUE(next->isEnabled());
+  next->click();
+  dialog.findChild<QCheckBox*>("WholeWord")->setChecked(true);
+  next->click();
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].FindText, "caf\xe9");
+  EXPECT_EQ(found[0].Options, unsigned(frMatchCase)) << "searching up";
+  EXPECT_EQ(found[1].Options, unsigned(frMatchCase | frWholeWord));
 }
