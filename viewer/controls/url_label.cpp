@@ -33,12 +33,16 @@ TUrlLabel::TUrlLabel(QWidget* parent) : QLabel(parent) {
           [this](const QPoint& at) { popup_->popup(mapToGlobal(at)); });
 }
 
+// A colour change only repaints; a change of face or size refits the label.
 void TUrlLabel::ApplyFont() {
-  setFont(font_.ToQFont());
   QPalette p = palette();
   p.setColor(QPalette::WindowText, ToQColor(font_.Color()));
   setPalette(p);
-  FitText();
+  const QFont& f = font_.ToQFont();
+  if (f != font()) {
+    setFont(f);
+    FitText();
+  }
 }
 
 void TUrlLabel::SetCaption(const std::string& caption) {
