@@ -274,3 +274,38 @@ TEST_F(FlatButtonTest, DropDownMarkIsATriangleRightOfTheGlyph) {
   button->SetOptions(button->Options() & ~boPopupMark);
   EXPECT_EQ(At(33, 21), kFace);
 }
+
+TEST_F(FlatButtonTest, GlyphPlacementByLayoutAndAlignment) {
+  TBitmap measure(1, 1);
+  measure.Canvas().Font() = button->Font();
+  const int tw = measure.Canvas().TextWidth("Ab"), th = measure.Canvas().TextMetrics().Height;
+  struct Case {
+    TFlatButtonLayout layout;
+    TAlignment alignment;
+    std::string caption;
+    int x, y;  // expected glyph top-left
+  } cases[] = {
+      {TFlatButtonLayout::blBitmapTop, TAlignment::taLeftJustify, "", 3, 12},
+      {TFlatButtonLayout::blBitmapTop, TAlignment::taRightJustify, "", 31, 12},
+      {TFlatButtonLayout::blBitmapTop, TAlignment::taCenter, "Ab", 17, (40 - (16 + 2 + th)) / 2},
+      {TFlatButtonLayout::blBitmapBottom, TAlignment::taCenter, "Ab", 17, (40 - (16 + 2 + th)) / 2 + th + 2},
+      {TFlatButtonLayout::blBitmapLeft, TAlignment::taCenter, "&Ab", (50 - (16 + 2 + tw)) / 2, 12},
+      {TFlatButtonLayout::blBitmapRight, TAlignment::taLeftJustify, "Ab", 3 + tw + 2, 12},
+  };
+  Enter();
+  for (const Case& c : cases) {
+    button->SetLayout(c.layout);
+    button->SetAlignment(c.alignment);
+    button->SetCaption(c.caption);
+    QImage img = panel.grab().toImage().copy(5, 5, 50, 40);
+    int min_x = 99, min_y = 99;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 50; ++x)
+        if (img.pixel(x, y) == kBlue) {
+          min_x = std::min(min_x, x);
+          min_y = std::min(min_y, y);
+        }
+    EXPECT_EQ(min_x, c.x) << static_cast<int>(c.layout) << " " << static_cast<int>(c.alignment);
+    EXPECT_EQ(min_y, c.y) << static_cast<int>(c.layout) << " " << static_cast<int>(c.alignment);
+  }
+}
