@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QPicture>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -171,15 +172,16 @@ class TextTest : public ::testing::Test {
 };
 
 TEST_F(TextTest, MetricsAt96DpiFromLiberationFaces) {
-  struct Case { const char* name; int height, ascent, descent, leading; } cases[] = {
-      {"Times New Roman", 17, 14, 3, 1},
-      {"Arial", 17, 14, 3, 1},
-      {"Courier New", 18, 13, 5, 0},
+  struct Case { const char* name; const char* family; int height, ascent, descent, leading; } cases[] = {
+      {"Times New Roman", "Liberation Serif", 17, 14, 3, 1},
+      {"Arial", "Liberation Sans", 17, 14, 3, 1},
+      {"Courier New", "Liberation Mono", 18, 13, 5, 0},
   };
   for (const Case& c : cases) {
     TFont f;
     f.SetName(c.name);
     f.SetSize(12);  // 16 pixels
+    EXPECT_EQ(QFontInfo(f.ToQFont()).family(), c.family) << "the face Qt actually uses";
     EXPECT_EQ(f.Height(), -16);
     TTextMetric m = f.Metrics();
     EXPECT_EQ(m.Height, c.height) << c.name;
