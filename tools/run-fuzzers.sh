@@ -3,7 +3,7 @@
 # once, each seeded from fuzz/corpus/<name>/ when that exists. Fails when any
 # target finds a crash, a leak or a sanitizer error.
 set -uo pipefail
-build=${1:?usage: run-fuzzers.sh BUILD_DIR SECONDS}
+build=$(cd "${1:?usage: run-fuzzers.sh BUILD_DIR SECONDS}" && pwd)
 seconds=${2:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 shopt -s nullglob

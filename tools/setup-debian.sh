@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   lhasa libarchive-tools
   qt6-base-dev qt6-multimedia-dev libgl-dev
-  fonts-liberation2 xvfb xauth
+  fonts-liberation2 xvfb xauth imagemagick
   liblitehtml-dev
 )
 missing=()
