@@ -21,6 +21,15 @@ int32_t Get32(const uint8_t* p) {
 }
 }  // namespace
 
+TCompressHeader TCompressHeader::New(const std::string& id, int32_t key) {
+  TCompressHeader h;
+  std::memcpy(h.Magic, kArchiveMagic, 5);
+  h.SetId(id);
+  h.ArchiveType = kArchiveTypeMulti;
+  h.LockFlag = key != 0 ? 2 : 0;
+  return h;
+}
+
 void TCompressHeader::Encode(uint8_t out[kArchiveHeaderSize]) const {
   std::memcpy(out, Magic, 5);
   std::memcpy(out + 5, MethodID, 3);

@@ -45,6 +45,11 @@ struct TCompressHeader {
   int32_t Reserved = 0;
   int32_t LockFlag = 0;
 
+  // The header of a new, empty archive written under key. Any non-zero key
+  // locks: members scrambled and summed with a negative key must be marked
+  // so that readers apply the key again.
+  static TCompressHeader New(const std::string& id, int32_t key);
+
   void Encode(uint8_t out[kArchiveHeaderSize]) const;
   void Decode(const uint8_t in[kArchiveHeaderSize]);
   std::string Id() const { return std::string(MethodID, 3); }

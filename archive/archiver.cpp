@@ -111,13 +111,7 @@ void TArchiver::SetTargetPath(const std::string& path) {
 
 void TArchiver::ReadArchiveHeader(TStream& stream, TCompressHeader& header, std::string& id) {
   if (stream.Size() - stream.Position() <= 20) {
-    header = TCompressHeader();
-    std::memcpy(header.Magic, kArchiveMagic, 5);
-    header.SetId(id);
-    header.TotalOriginalSize = 0;
-    header.ArchiveType = kArchiveTypeMulti;
-    header.Reserved = 0;
-    header.LockFlag = Key != 0 ? 2 : 0;
+    header = TCompressHeader::New(id, Key);
     return;
   }
   uint8_t raw[kArchiveHeaderSize];

@@ -15,19 +15,6 @@
 
 namespace {
 
-// Any non-zero key locks: a member scrambled and summed with a negative key
-// must be marked so that readers apply the key again.
-TCompressHeader NewArchiveHeader(const std::string& id, int32_t key) {
-  TCompressHeader h;
-  std::memcpy(h.Magic, kArchiveMagic, 5);
-  h.SetId(id);
-  h.TotalOriginalSize = 0;
-  h.ArchiveType = kArchiveTypeMulti;
-  h.Reserved = 0;
-  h.LockFlag = key != 0 ? 2 : 0;
-  return h;
-}
-
 void WriteHeaderAt(TStream& dest, int64_t at, const TCompressHeader& h) {
   uint8_t raw[kArchiveHeaderSize];
   h.Encode(raw);
@@ -145,7 +132,7 @@ void TArchiver::CompressStreamToArchive(const std::string& archive, TStream& sou
       if (old_size < kArchiveHeaderSize) throw EInvalidHeader();
       f.Seek(0, SeekOrigin::End);
     } else {
-      header = NewArchiveHeader(id, Key);
+      header = TCompressHeader::New(id, Key);
       uint8_t raw[kArchiveHeaderSize];
       header.Encode(raw);
       f.WriteBuffer(raw, kArchiveHeaderSize);
@@ -224,7 +211,7 @@ void TArchiver::CompressFiles(const std::string& archive, TStringList& list, TCo
 void TArchiver::CompressFilesToStream(TStream& dest, TStringList& list, TCompressMethod method) {
   std::string id = kMethodIds[method < 5 ? method : 0];
   int64_t start = dest.Position();
-  TCompressHeader header = NewArchiveHeader(id, Key);
+  TCompressHeader header = TCompressHeader::New(id, Key);
   uint8_t raw[kArchiveHeaderSize];
   header.Encode(raw);
   dest.WriteBuffer(raw, kArchiveHeaderSize);
