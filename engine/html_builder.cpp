@@ -713,15 +713,28 @@ void THtmlBuilder::SkipToEnd(Symbol end_symbol) {
   }
 }
 
-void THtmlBuilder::SkipScript() {
-  // Script text is not markup: "<!--" in it opens no comment.
-  bool saved = tok_.NoComment;
-  tok_.NoComment = true;
+void THtmlBuilder::SkipScript() { SkipScriptText(tok_); }
+
+void SkipScriptText(THtmlTokenizer& tok) {
+  // Script text is not markup: it is read character by character up to
+  // "</SCRIPT", so "<" and "<!--" in it open neither tags nor comments.
+  bool saved = tok.NoComment;
+  tok.NoComment = true;
   try {
-    SkipToEnd(TagCode::ScriptEnd);
+    std::string tail;
+    while (!tok.AtEnd()) {
+      tail.push_back(tok.LCh());
+      if (tail.size() > 8) tail.erase(0, 1);
+      tok.NextCh();
+      if (tail == "</SCRIPT") {
+        while (!tok.AtEnd() && tok.Ch() != '>') tok.NextCh();
+        if (!tok.AtEnd()) tok.NextCh();
+        break;
+      }
+    }
   } catch (...) {
-    tok_.NoComment = saved;
+    tok.NoComment = saved;
     throw;
   }
-  tok_.NoComment = saved;
+  tok.NoComment = saved;
 }

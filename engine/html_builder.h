@@ -29,6 +29,10 @@ class TCell;
 class TSection;
 class TStringList;
 
+// Reads past the text of a SCRIPT element (the tag itself already read) up
+// to and including its end tag; the tokenizer's symbol stays as it was.
+void SkipScriptText(THtmlTokenizer& tokenizer);
+
 class THtmlBuilder {
  public:
   static constexpr int MaxFonts = 25;

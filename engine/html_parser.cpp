@@ -123,14 +123,9 @@ bool THtmlParser::IsFramesetDocument(const THtmlSource& source, TObject* viewer,
         case TagCode::DL: case TagCode::Address: case TagCode::BlockQuote:
         case TagCode::Pre: case TagCode::Img: case TagCode::Table: case TagCode::Form:
           return false;
-        case TagCode::Script: {
-          // The script's text is read and dropped; "<!--" in it is text.
-          t.NoComment = true;
-          do t.NextSymbol();
-          while (t.Sy() != TagCode::ScriptEnd && t.Sy() != TokenKind::EndOfSource);
-          t.NoComment = false;
+        case TagCode::Script:
+          SkipScriptText(t);  // read and dropped
           break;
-        }
         default: break;
       }
     }

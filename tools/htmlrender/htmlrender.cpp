@@ -1,0 +1,105 @@
+// htmlrender PAGE.html OUT.png [--width W]   the whole document as a PNG
+// htmlrender PAGE.html --time [--width W]    parse and layout times in ms
+//
+// The page is laid out as a viewer of width W (default 800) shows it: the
+// viewer's default fonts and colours, margins of 10 and 5 pixels, no
+// scroll bar. A developer check, not a user feature.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <QGuiApplication>
+
+#include "engine/html_parser.h"
+#include "engine/section_list.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/string_list.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/canvas.h"
+
+namespace {
+
+constexpr int kMarginWidth = 10;
+constexpr int kMarginHeight = 5;
+constexpr int kMaxImageHeight = 32767;
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: htmlrender PAGE.html OUT.png [--width W]\n"
+               "       htmlrender PAGE.html --time [--width W]\n");
+  return 2;
+}
+
+double MsSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string page, out;
+  int width = 800;
+  bool timing = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--width" && i + 1 < argc) {
+      width = std::atoi(argv[++i]);
+    } else if (a == "--time") {
+      timing = true;
+    } else if (page.empty()) {
+      page = a;
+    } else if (out.empty()) {
+      out = a;
+    } else {
+      return Usage();
+    }
+  }
+  if (page.empty() || (out.empty() && !timing) || width < 2 * kMarginWidth + 1) return Usage();
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+
+  TSectionList doc(nullptr, nullptr);
+  doc.SetFonts("Times New Roman", "Courier New", 12, clBtnText, 0xFF0000, clBtnFace);
+  TStringList anchors;
+  anchors.SetSorted(true);
+  THtmlParser parser;
+  auto t0 = std::chrono::steady_clock::now();
+  try {
+    parser.ParseFile(&doc, &anchors, page, nullptr, nullptr);
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "htmlrender: %s: %s\n", page.c_str(), e.Message().c_str());
+    if (doc.Count() == 0) return 1;
+  }
+  double parse_ms = MsSince(t0);
+
+  TBitmap scratch(1, 1);
+  auto t1 = std::chrono::steady_clock::now();
+  int max_width = 0, curs = 0;
+  int layout_width = width - 2 * kMarginWidth;
+  int height = doc.DoLogic(scratch.Canvas(), kMarginHeight, layout_width, max_width, curs) +
+               2 * kMarginHeight;
+  double layout_ms = MsSince(t1);
+
+  if (timing) {
+    std::printf("parse %.1f ms\nlayout %.1f ms\n", parse_ms, layout_ms);
+    return 0;
+  }
+  if (height > kMaxImageHeight) {
+    std::fprintf(stderr, "htmlrender: document is %d pixels tall; the picture keeps the first %d\n",
+                 height, kMaxImageHeight);
+    height = kMaxImageHeight;
+  }
+  TBitmap picture(width, height);
+  TCanvas& canvas = picture.Canvas();
+  canvas.Brush().SetColor(doc.Background);
+  canvas.FillRect(TRect{0, 0, width, height});
+  doc.Draw(canvas, TRect{0, 0, width, height}, 2000, kMarginWidth, kMarginHeight);
+  if (!picture.Image().save(QString::fromLocal8Bit(out.c_str()), "PNG")) {
+    std::fprintf(stderr, "htmlrender: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  if (!parser.Title.empty()) std::printf("title: %s\n", parser.Title.c_str());
+  return 0;
+}
