@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   fonts-liberation2 xvfb xauth imagemagick
   liblitehtml-dev
+  python3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -180,6 +181,44 @@ TEST_F(PubtoolTest, CompiledSampleReadsBack) {
             (std::vector<std::string>{"[COMPRESSION]", "1", "[FILES]"}));
   std::vector<std::string> listed = SplitCrLf(Expand(target_, "filelist.ttt"));
   EXPECT_EQ(listed, std::vector<std::string>(names.begin(), names.end() - 1));
+}
+
+// The sample's META keywords make a keyword index once the project asks
+// for keyword search.
+TEST_F(PubtoolTest, KeywordSearchIndexesTheSample) {
+  ASSERT_EQ(RunPubtool({"new", (pub_ / "index.htm").string(), project_}).status, 0);
+  std::string text = ReadFile(project_);
+  size_t at = text.find("[SEARCH]\r\nFULL\r\n");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 16, "[SEARCH]\r\nBOTH\r\n");
+  std::ofstream(project_, std::ios::binary) << text;
+  RunResult r = RunPubtool({"compile", project_, target_});
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> names = Members(target_);
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()),
+            (std::vector<std::string>{"index.ttt", "indexPal.ttt", "filelist.ttt"}));
+  std::string words = Expand(target_, "indexPal.ttt");
+  for (const char* w : {"garden", "herbs", "spade", "seeds", "compost"})
+    EXPECT_NE(words.find(w), std::string::npos) << w;
+}
+
+// The committed pictures and sound are what the generator makes.
+TEST_F(PubtoolTest, SampleMediaMatchTheGenerator) {
+  if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not installed";
+  fs::path out = root_ / "media";
+  std::string cmd = "python3 '" + std::string(FV_SOURCE_DIR) + "/tools/make-sample-media.py' '" + out.string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const fs::path sample = fs::path(FV_SOURCE_DIR) / "samples" / "garden";
+  int compared = 0;
+  for (const auto& e : fs::recursive_directory_iterator(out)) {
+    if (!e.is_regular_file()) continue;
+    fs::path rel = fs::relative(e.path(), out);
+    SCOPED_TRACE(rel.string());
+    EXPECT_EQ(ReadFile(e.path()), ReadFile(sample / rel));
+    ++compared;
+  }
+  EXPECT_EQ(compared, 5);
 }
 
 TEST_F(PubtoolTest, MissingFileAnswers) {
