@@ -244,10 +244,13 @@ TEST_F(PubtoolTest, MissingFileAnswers) {
   EXPECT_EQ(std::count(names.begin(), names.end(), stored_.substr(2) + "pages\\winter.htm"), 1);
 }
 
-TEST_F(PubtoolTest, TargetNamedAsTheCompileDialogNamesIt) {
+TEST_F(PubtoolTest, VerboseCompileAndTargetNamedAsTheCompileDialogNamesIt) {
   ASSERT_EQ(RunPubtool({"new", (pub_ / "index.htm").string(), project_}).status, 0);
-  RunResult r = RunPubtool({"compile", project_, (root_ / "my garden").string()});
+  RunResult r = RunPubtool({"--verbose", "compile", project_, (root_ / "my garden").string()});
   ASSERT_EQ(r.status, 0) << r.out;
+  // --verbose shows the progress text of every file (18 files in all).
+  EXPECT_NE(r.out.find("File 1 of 18\n  Please wait\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("File 18 of 18\n  Please wait\n"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::exists(root_ / "my_garden.htz"));
   EXPECT_FALSE(fs::exists(root_ / "my garden"));
 }
