@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "engine/engine_utils.h"
 #include "engine/indent_manager.h"
@@ -15,11 +17,31 @@ namespace {
 
 bool IsMarker(char c) { return c == SelTextCount::ImageMarker || c == SelTextCount::ControlMarker; }
 
+// One font object per distinct font, with its Qt font and metrics made
+// once: every run of that font shares them, so that a page of many runs
+// holds a few dozen fonts, not one per run.
+const TFont& SharedFont(const TFont& font) {
+  using Key = std::tuple<std::string, int, int, unsigned, TColor, int>;
+  thread_local std::map<Key, std::unique_ptr<TFont>> fonts;
+  Key key{font.Name(), font.Size(), font.Height(), font.Style(), font.Color(),
+          static_cast<int>(font.Pitch())};
+  auto it = fonts.find(key);
+  if (it == fonts.end()) {
+    auto proto = std::make_unique<TFont>(font);
+    proto->Metrics();
+    it = fonts.emplace(std::move(key), std::move(proto)).first;
+  }
+  return *it->second;
+}
+
 // A font with the builder's style flags added.
 TMyFont* StyledCopy(const TMyFont& font, TFontStyles style_flags) {
-  auto* f = new TMyFont(font);
-  f->OnChange = nullptr;
-  f->SetStyle(font.Style() | style_flags);
+  TFont styled(font);
+  styled.SetStyle(font.Style() | style_flags);
+  auto* f = new TMyFont;
+  static_cast<TFont&>(*f) = SharedFont(styled);
+  f->NominalSize = font.NominalSize;
+  f->FixedPitch = font.FixedPitch;
   return f;
 }
 
@@ -37,8 +59,8 @@ TSection::TSection(TSectionList* master, int level, int align, const TUrlTarget*
     run->Link->Target = link->Target;
   }
   Fonts.Add(run);
-  BaseFont = std::make_unique<TMyFont>(*run->RunFont);
-  BaseFont->OnChange = nullptr;
+  BaseFont = std::make_unique<TMyFont>();
+  BaseFont->Assign(*run->RunFont);
 }
 
 TSection::TSection(TSectionList* master, const TSection& source)
