@@ -27,6 +27,9 @@ const TFont& SharedFont(const TFont& font) {
           static_cast<int>(font.Pitch())};
   auto it = fonts.find(key);
   if (it == fonts.end()) {
+    // Fonts in use keep their own share; the prototypes are only a
+    // shortcut, dropped rather than kept without bound.
+    if (fonts.size() >= 512) fonts.clear();
     auto proto = std::make_unique<TFont>(font);
     proto->Metrics();
     it = fonts.emplace(std::move(key), std::move(proto)).first;

@@ -14,6 +14,7 @@ namespace {
 
 using Key = std::tuple<std::string, int, unsigned, int>;
 using Table = std::array<float, 256>;
+constexpr size_t kMaxTables = 256;
 
 // Layout runs on the GUI thread only; each thread that measures keeps its
 // own tables all the same.
@@ -29,6 +30,10 @@ const float* CharAdvances(const TFont& font) {
   auto& tables = Tables();
   auto it = tables.find(key);
   if (it != tables.end()) return it->second->data();
+  // Documents can name any number of faces and sizes: the tables are
+  // dropped and made again rather than kept without bound. A pointer handed
+  // out stays valid until the next call.
+  if (tables.size() >= kMaxTables) tables.clear();
   auto table = std::make_unique<Table>();
   QFontMetricsF metrics(font.ToQFont());
   for (int c = 0; c < 256; ++c) {

@@ -7,7 +7,8 @@
 
 #include "platform/gui/font.h"
 
-// The advances of the 256 codes in Font (pixels, fractional).
+// The advances of the 256 codes in Font (pixels, fractional); valid until
+// the next call.
 const float* CharAdvances(const TFont& font);
 // The width of N characters at P in Font, rounded up.
 int MeasureRun(const TFont& font, const char* p, int n);

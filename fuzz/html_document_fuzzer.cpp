@@ -1,0 +1,97 @@
+// Parses arbitrary bytes as an HTML document and as plain text, lays the
+// document out at a width taken from the input, and asks it everything a
+// viewer asks: drawing a window of it, positions under points, positions
+// of characters, searches, a selection's length and copy, and the
+// frameset test. Nothing may crash, read out of bounds or hang; the only
+// failure allowed is the parser's EParseError.
+#include <QGuiApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/doc_position.h"
+#include "engine/html_parser.h"
+#include "engine/section_list.h"
+#include "platform/core/string_list.h"
+#include "platform/gui/bitmap.h"
+
+namespace {
+
+// The application and the drawing surface live until the process ends and
+// are never torn down: the fuzzer exits from inside its driver.
+QGuiApplication* g_app = nullptr;
+TBitmap* g_bitmap = nullptr;
+
+void Exercise(TSectionList& doc, TCanvas& canvas, int width, int probe) {
+  int max_width = 0, curs = 0;
+  int height = doc.DoLogic(canvas, 0, width, max_width, curs);
+  int y = height > 0 ? probe % (height + 1) : 0;
+  doc.SetYOffset(y > 50 ? y - 50 : 0);
+  doc.Draw(canvas, TRect{0, 0, 120, 100}, 2000, 5, 0);
+  int line_y, line_h;
+  TCell* cell = nullptr;
+  int pos = doc.FindCursor(canvas, probe % (width + 20), y, line_y, line_h, cell);
+  int x2, y2;
+  if (pos >= 0) doc.CursorToXY(canvas, pos, x2, y2);
+  TFormControlObj* control = nullptr;
+  TUrlTarget* link = nullptr;
+  if (doc.GetURL(canvas, probe % (width + 20), y, control, link)) delete link;
+  doc.FindString(0, "a", false);
+  doc.FindString(pos < 0 ? 0 : pos, "\xC9t", false);
+  doc.SelB = pos < 0 ? 0 : pos / 2;
+  doc.SelE = curs;
+  doc.GetSelLength();
+  PositionAtY(doc, y);
+  int mn, mx;
+  doc.MinMaxWidth(canvas, mn, mx);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  g_app = new QGuiApplication(*argc, *argv);
+  g_bitmap = new TBitmap(120, 100);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 200000) return 0;
+  int width = size > 0 ? 20 + data[0] * 3 : 400;
+  int probe = size > 1 ? data[1] * 37 : 0;
+  const char* text = reinterpret_cast<const char*>(data);
+  TBitmap& bitmap = *g_bitmap;
+  {
+    TSectionList doc(nullptr, nullptr);
+    TStringList anchors;
+    anchors.SetSorted(true);
+    THtmlParser parser;
+    try {
+      parser.ParseBuffer(&doc, &anchors, text, size, [](TObject*, const std::string& command,
+                                                        std::unique_ptr<TStringList>,
+                                                        std::string& buffer) {
+        buffer = "<P>" + command + "<UL><LI>";
+      });
+    } catch (const EParseError&) {
+    }
+    Exercise(doc, bitmap.Canvas(), width, probe);
+  }
+  {
+    TSectionList doc(nullptr, nullptr);
+    THtmlParser parser;
+    TStringList lines;
+    lines.SetText(std::string(text, size));
+    parser.ParseTextStrings(&doc, nullptr, lines);
+    Exercise(doc, bitmap.Canvas(), width, probe);
+  }
+  {
+    THtmlParser parser;
+    THtmlSource source;
+    source.Buffer = text;
+    source.Size = size;
+    parser.IsFramesetDocument(source, nullptr, nullptr);
+  }
+  return 0;
+}
