@@ -286,3 +286,16 @@ void removeSearchExclusions(std::vector<std::string>& list, std::vector<int> sel
   for (auto it = selected.rbegin(); it != selected.rend(); ++it)
     if (*it >= 0 && *it < static_cast<int>(list.size())) list.erase(list.begin() + *it);
 }
+
+void ajustaHome(TOutline& outline, const std::string& name) {
+  std::string lowered = LowerCase(name);
+  if (outline.Lines.empty() || outline.Lines[0] == lowered) return;
+  for (size_t i = 1; i < outline.Lines.size(); ++i) {
+    const std::string& line = outline.Lines[i];
+    if (!line.empty() && line[0] == '\t') break;  // end of the root level
+    if (line == lowered) {
+      std::swap(outline.Lines[0], outline.Lines[i]);
+      return;
+    }
+  }
+}

@@ -48,6 +48,9 @@ std::string sacaPenUltDir(const std::string& path);
 std::string obtienePath(const TOutline& outline, const std::string& pub_dir, int n);
 // Number of items without children (files, and folders left empty).
 int filesPub(const TOutline& outline);
+// Makes the root-level file name the home page (item 1): the first
+// root-level line equal to the lower-cased name swaps places with item 1.
+void ajustaHome(TOutline& outline, const std::string& name);
 
 // Counters of the last directory read.
 struct TDirectoryScan {

@@ -47,21 +47,6 @@ int Usage() {
   return 2;
 }
 
-// ajustaHome: the root-level item named like the home page changes places
-// with the first item, so that the home page is the outline's first file.
-void MoveHomeToTop(TOutline& outline, const std::string& home_name) {
-  std::string name = LowerCase(home_name);
-  if (outline.Lines.empty() || outline.Lines[0] == name) return;
-  for (size_t i = 1; i < outline.Lines.size(); ++i) {
-    const std::string& line = outline.Lines[i];
-    if (!line.empty() && line[0] == '\t') break;
-    if (line == name) {
-      std::swap(outline.Lines[0], outline.Lines[i]);
-      return;
-    }
-  }
-}
-
 int New(TTerminalHost& host, const std::string& home, const std::string& project) {
   if (!isHtmlFile(home)) {
     std::fprintf(stderr, "pubtool: the home page must be an .htm or .html file: %s\n", home.c_str());
@@ -75,7 +60,7 @@ int New(TTerminalHost& host, const std::string& home, const std::string& project
   settings.Dir = LowerCase(ExtractFilePath(StoredPath(home)));
   TOutline outline;
   if (!listaDirectorio(outline, settings.Dir, kDefaultFileFilter, host)) return 1;
-  MoveHomeToTop(outline, ExtractFileName(home));
+  ajustaHome(outline, ExtractFileName(home));
   if (!grabar(project, settings, outline, host)) return 1;
   std::printf("%s: %d items, home %s\n", project.c_str(), outline.Count(), obtienePath(outline, settings.Dir, 1).c_str());
   return 0;

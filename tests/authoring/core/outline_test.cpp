@@ -185,3 +185,23 @@ TEST(Outline, SearchExclusions) {
   EXPECT_TRUE(list.empty());
   EXPECT_EQ(normalizeExclusion("Sub/Page.HTM"), "sub\\page.htm");
 }
+
+TEST(Outline, HomePageMovesToTheTopOfTheRootLevel) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* home;
+    std::vector<std::string> expect;
+  } cases[] = {
+      {{"a.htm", "index.htm", "img", "\tx.gif"}, "Index.HTM", {"index.htm", "a.htm", "img", "\tx.gif"}},
+      {{"index.htm", "a.htm"}, "index.htm", {"index.htm", "a.htm"}},
+      // Only the root level counts: the search ends at the first indented line.
+      {{"a.htm", "img", "\tindex.htm", "index.htm"}, "index.htm", {"a.htm", "img", "\tindex.htm", "index.htm"}},
+      {{}, "index.htm", {}},
+  };
+  for (auto& c : cases) {
+    TOutline o;
+    o.Lines = c.lines;
+    ajustaHome(o, c.home);
+    EXPECT_EQ(o.Lines, c.expect) << c.home;
+  }
+}
