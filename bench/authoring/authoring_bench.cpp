@@ -37,26 +37,11 @@
 #include "authoring/core/outline.h"
 #include "authoring/core/settings_list.h"
 #include "platform/core/paths.h"
+#include "tests/support/test_rng.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class Rng {
- public:
-  explicit Rng(uint64_t seed) : s_(seed) {}
-  uint32_t Next() {
-    s_ += 0x9E3779B97F4A7C15ull;
-    uint64_t z = s_;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<uint32_t>(z ^ (z >> 31));
-  }
-  uint32_t Below(uint32_t n) { return Next() % n; }
-
- private:
-  uint64_t s_;
-};
 
 // A host that answers every question No and remembers the errors.
 class QuietHost : public IAuthoringHost {

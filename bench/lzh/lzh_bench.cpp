@@ -11,24 +11,9 @@
 
 #include "archive/coder_run.h"
 #include "platform/core/stream.h"
+#include "tests/support/test_rng.h"
 
 namespace {
-
-class Rng {
- public:
-  explicit Rng(uint64_t seed) : s_(seed) {}
-  uint32_t Next() {
-    s_ += 0x9E3779B97F4A7C15ull;
-    uint64_t z = s_;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<uint32_t>(z ^ (z >> 31));
-  }
-  uint32_t Below(uint32_t n) { return Next() % n; }
-
- private:
-  uint64_t s_;
-};
 
 // Pages of tagged text over a vocabulary of made-up words with a skewed
 // frequency, as in a book.

@@ -11,6 +11,7 @@
 #include "archive/coder_run.h"
 #include "lha_wrap.h"
 #include "platform/core/stream.h"
+#include "tests/support/test_rng.h"
 
 namespace {
 
@@ -68,23 +69,6 @@ Decoded Decode(const std::string& coded, int64_t original_size, int32_t key = 0)
   run.Finish();
   return {dst.ToString(), run.ReadsPastEnd(), src.Position()};
 }
-
-// Deterministic data.
-class Rng {
- public:
-  explicit Rng(uint64_t seed) : s_(seed) {}
-  uint32_t Next() {
-    s_ += 0x9E3779B97F4A7C15ull;
-    uint64_t z = s_;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<uint32_t>(z ^ (z >> 31));
-  }
-  uint32_t Below(uint32_t n) { return Next() % n; }
-
- private:
-  uint64_t s_;
-};
 
 std::string RandomBytes(size_t n, uint64_t seed) {
   Rng rng(seed);
