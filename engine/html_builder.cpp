@@ -444,8 +444,14 @@ void THtmlBuilder::DoBigSmall(Symbol sym) {
 
 void THtmlBuilder::DoBodyTag() {
   if (cell_ == master_ && master_->Count() == 0) {
-    delete section_;
-    section_ = nullptr;
+    // The section opened before BODY is dropped, unless text went into it
+    // (text before BODY is shown, not lost).
+    if (section_ && !section_->Text().empty()) {
+      EndSection();
+    } else {
+      delete section_;
+      section_ = nullptr;
+    }
     for (const auto& a : Attrs()) {
       uint32_t c;
       switch (a->Which) {

@@ -50,6 +50,10 @@ void Exercise(TSectionList& doc, TCanvas& canvas, int width, int probe) {
 
 }  // namespace
 
+// The system's font configuration library keeps what it resolved for the
+// application's font cache, which lives until the process ends: not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   g_app = new QGuiApplication(*argc, *argv);

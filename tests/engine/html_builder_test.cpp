@@ -47,6 +47,7 @@ const StructureCase kStructures[] = {
     {"ADDRESS", "<ADDRESS>me</ADDRESS>x", "s0L:me|s0L:x"},
     {"tables are skipped whole", "a<TABLE><TR><TD>in<TABLE><TD>deep</TABLE>cell</TABLE>b",
      "s0L:ab"},
+    {"text before BODY is kept", "early<BODY BGCOLOR=white>late", "s0L:early|s0L:late"},
     {"forms, maps and scripts are skipped",
      "a<SELECT><OPTION>o</SELECT><TEXTAREA>t</TEXTAREA><MAP><AREA></MAP>"
      "<SCRIPT>if (a<b) x=\"<!--\";</SCRIPT>b",

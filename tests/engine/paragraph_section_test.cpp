@@ -91,8 +91,11 @@ TEST(SpacingTest, HeightsAtBaseSizeTwelve) {
   EXPECT_EQ(rules, std::vector<int>({20, 24, 20, 20}));
   // A larger default size re-spaces the document.
   doc.list->SetFonts("Times New Roman", "Courier New", 18, clBlack, 0xFF0000, clWhite);
-  for (const auto& s : *doc.list)
-    if (dynamic_cast<TParagraphSpace*>(s.get())) EXPECT_EQ(s->SectionHeight, 21);
+  for (const auto& s : *doc.list) {
+    if (dynamic_cast<TParagraphSpace*>(s.get())) {
+      EXPECT_EQ(s->SectionHeight, 21);
+    }
+  }
 }
 
 TEST(SpacingTest, TextLinesTakeTheFontsLineHeight) {
@@ -178,6 +181,26 @@ TEST(CopyTest, ParagraphsAreSeparatedByCrLf) {
   int t = PosOf(doc, "tem");
   EXPECT_EQ(CopySelection(doc, t, t + 2), "te");
   EXPECT_EQ(doc.list->GetSelLength(), 2);
+}
+
+TEST(CopyTest, PrintCopyLaysOutAlike) {
+  ParsedDoc doc;
+  doc.Parse("<H1>T</H1><P ALIGN=center>one <B>two</B> <A HREF=x>three</A><UL><LI>i</UL>"
+            "<OL TYPE=a><LI>j</OL><PRE>p  q</PRE><HR WIDTH=40%>");
+  int height = doc.Layout(300);
+  TSectionList copy(*doc.list);
+  EXPECT_EQ(Describe(copy), Describe(*doc.list));
+  int max_width = 0, curs = 0;
+  EXPECT_EQ(copy.DoLogic(doc.Canvas(), 0, 300, max_width, curs), height);
+  int index;
+  for (const auto& s : copy) {
+    auto* t = dynamic_cast<TSection*>(s.get());
+    if (t && t->Text().find("three") != std::string::npos) {
+      EXPECT_EQ(t->Fonts.RunAtPos(static_cast<int>(t->Text().find("three")), index)->Link->URL, "x");
+    }
+  }
+  doc.list.reset();  // the copy owns everything it uses
+  EXPECT_EQ(copy.DoLogic(doc.Canvas(), 0, 200, max_width, curs) > 0, true);
 }
 
 // ---------------------------------------------------------------- pixels
