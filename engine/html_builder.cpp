@@ -445,8 +445,9 @@ void THtmlBuilder::DoBigSmall(Symbol sym) {
 void THtmlBuilder::DoBodyTag() {
   if (cell_ == master_ && master_->Count() == 0) {
     // The section opened before BODY is dropped, unless text went into it
-    // (text before BODY is shown, not lost).
-    if (section_ && !section_->Text().empty()) {
+    // (text before BODY is shown, not lost) or an anchor names it.
+    if (section_ && (!section_->Text().empty() ||
+                     (anchors_ && anchors_->IndexOfObject(section_) >= 0))) {
       EndSection();
     } else {
       delete section_;

@@ -145,7 +145,10 @@ void TSection::SetClear(const TAttributeList& attributes) {
   Clear = v == "left" ? 1 : v == "right" ? 2 : 3;
 }
 
-void TSection::BeforeAdd() { Len = static_cast<int>(Buff.size()); }
+void TSection::BeforeAdd() {
+  Buff.shrink_to_fit();  // the text is complete
+  Len = static_cast<int>(Buff.size());
+}
 
 // ------------------------------------------------------------- measuring
 

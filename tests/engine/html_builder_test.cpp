@@ -163,6 +163,17 @@ TEST(BuilderLinkTest, LinksTargetsAndAnchors) {
   EXPECT_EQ(doc.anchors.Objects(at), s);
 }
 
+TEST(BuilderLinkTest, AnchorBeforeBodyNamesASectionOfTheDocument) {
+  ParsedDoc doc;
+  doc.Parse("<A NAME=first></A><BODY BGCOLOR=red>x");
+  int at = doc.anchors.IndexOf("FIRST");
+  ASSERT_GE(at, 0);
+  bool found = false;
+  for (const auto& s : *doc.list) found = found || s.get() == doc.anchors.Objects(at);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(doc.list->Background, clRed | clPaletteFlag);
+}
+
 TEST(BuilderDocumentTest, TitleBaseAndBodySettings) {
   ParsedDoc doc;
   doc.Parse("<HTML><HEAD><TITLE>My  page</TITLE><BASE HREF=\"http://x/\" TARGET=right></HEAD>"
