@@ -171,9 +171,6 @@ TEST(FramesetDetectionTest, FilesAndTheirErrors) {
 // built and laid out without exhausting the stack, and nesting stops at
 // the builder's bounds.
 TEST(NestingBoundTest, ThousandsOfUnclosedElements) {
-  struct Case {
-    const char* open;
-  };
   for (const char* open : {"<UL><LI>", "<OL>", "<BLOCKQUOTE>", "<DL><DD>", "<CENTER>", "<DIV>",
                            "<FONT SIZE=+1>", "<B><I>", "<H1>", "<A HREF=x>", "<TT>"}) {
     std::string html;
