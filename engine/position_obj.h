@@ -10,8 +10,8 @@
 class PositionObj : public TObject {
  public:
   PositionObj() = default;
-  PositionObj(int pos, uint8_t doc_kind, int seq) : Pos(pos), DocKind(doc_kind), Seq(seq) {}
-  int Pos = 0;          // the viewer's Position value
+  PositionObj(int64_t pos, uint8_t doc_kind, int seq) : Pos(pos), DocKind(doc_kind), Seq(seq) {}
+  int64_t Pos = 0;      // the viewer's Position value, whole (see TDocPosition::Pack)
   uint8_t DocKind = 0;  // 0 HTML, 1 plain text, 2 image
   int Seq = 0;          // frame history stamp
 };
