@@ -190,21 +190,11 @@ void THtmlBuilder::DoBody(int level, const SymbolSet& terminators) {
     switch (sy.Tag()) {
       case TagCode::Title: DoTitle(); break;
       case TagCode::Body: DoBodyTag(); break;
-      case TagCode::HR:
-        EndSection();
-        cell_->Add(new THorzLine(master_, Attrs()));
-        Next();
-        break;
+      case TagCode::HR: DoHorzLine(); break;
       case TagCode::Base: DoBase(); break;
       case TagCode::OL: case TagCode::UL: case TagCode::Dir: case TagCode::Menu:
       case TagCode::DL: case TagCode::BlockQuote:
-        if (depth_ >= MaxNesting) {
-          Next();
-          break;
-        }
-        EndSection();
-        DoList(level + 1, sy, terminators);
-        if (IsListEnd(Sy())) Next();
+        DoNestedList(level, sy, terminators);
         break;
       case TagCode::Center: case TagCode::Div:
         DoDivision(level, terminators);
@@ -508,6 +498,22 @@ void THtmlBuilder::DoBgSound() {
 
 // ---------------------------------------------------------------- lists
 
+void THtmlBuilder::DoHorzLine() {
+  EndSection();
+  cell_->Add(new THorzLine(master_, Attrs()));
+  Next();
+}
+
+void THtmlBuilder::DoNestedList(int level, Symbol list_symbol, const SymbolSet& terminators) {
+  if (depth_ >= MaxNesting) {
+    Next();
+    return;
+  }
+  EndSection();
+  DoList(level + 1, list_symbol, terminators);
+  if (IsListEnd(Sy())) Next();
+}
+
 void THtmlBuilder::DoList(int level, Symbol list_symbol, const SymbolSet& terminators) {
   DepthGuard guard(depth_);
   int number = 1;
@@ -540,20 +546,10 @@ void THtmlBuilder::DoList(int level, Symbol list_symbol, const SymbolSet& termin
       continue;
     }
     switch (sy.Tag()) {
-      case TagCode::HR:
-        EndSection();
-        cell_->Add(new THorzLine(master_, Attrs()));
-        Next();
-        break;
+      case TagCode::HR: DoHorzLine(); break;
       case TagCode::OL: case TagCode::UL: case TagCode::Dir: case TagCode::Menu:
       case TagCode::DL: case TagCode::BlockQuote:
-        if (depth_ >= MaxNesting) {
-          Next();
-          break;
-        }
-        EndSection();
-        DoList(level + 1, sy, terminators);
-        if (IsListEnd(Sy())) Next();
+        DoNestedList(level, sy, terminators);
         break;
       case TagCode::LI: {
         EndSection();

@@ -80,6 +80,10 @@ class THtmlBuilder {
   void DoBody(int level, const SymbolSet& terminators);
   void DoCommonSymbol(int level);
   void DoList(int level, Symbol list_symbol, const SymbolSet& terminators);
+  // A list or block quote opened inside level; past the nesting cap the tag
+  // is dropped.
+  void DoNestedList(int level, Symbol list_symbol, const SymbolSet& terminators);
+  void DoHorzLine();
   void DoDivision(int level, const SymbolSet& terminators);
   void DoPre(int level);
   void DoParagraph(int level);

@@ -173,8 +173,9 @@ int TScriptedDialogs::MessageDlg(const std::string& text, const std::string&, TM
   return a;
 }
 
-bool TScriptedDialogs::OpenFile(TFileDialogOptions& o) {
-  calls.push_back({"open", o.Title});
+// The next scripted file name; none left, or "", answers Cancel.
+bool TScriptedDialogs::FileAnswer(const char* kind, TFileDialogOptions& o) {
+  calls.push_back({kind, o.Title});
   if (file_answers.empty()) return false;
   std::string a = file_answers.front();
   file_answers.pop_front();
@@ -183,15 +184,9 @@ bool TScriptedDialogs::OpenFile(TFileDialogOptions& o) {
   return true;
 }
 
-bool TScriptedDialogs::SaveFile(TFileDialogOptions& o) {
-  calls.push_back({"save", o.Title});
-  if (file_answers.empty()) return false;
-  std::string a = file_answers.front();
-  file_answers.pop_front();
-  if (a.empty()) return false;
-  o.FileName = a;
-  return true;
-}
+bool TScriptedDialogs::OpenFile(TFileDialogOptions& o) { return FileAnswer("open", o); }
+
+bool TScriptedDialogs::SaveFile(TFileDialogOptions& o) { return FileAnswer("save", o); }
 
 bool TScriptedDialogs::Plain() {
   if (plain_answers.empty()) return false;

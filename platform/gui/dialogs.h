@@ -93,4 +93,5 @@ class TScriptedDialogs : public IDialogs {
 
  private:
   bool Plain();
+  bool FileAnswer(const char* kind, TFileDialogOptions& options);
 };
