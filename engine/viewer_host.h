@@ -1,0 +1,24 @@
+// The one tie of the viewer controls to the program that hosts them. The
+// viewer program's main form installs a host for the whole process; with no
+// host installed (the authoring program, tests) the calls go nowhere.
+#pragma once
+
+#include <string>
+
+class TObject;
+
+class TViewerHost {
+ public:
+  virtual ~TViewerHost() = default;
+  // A viewer scrolled horizontally (the viewer program hides its pop-up
+  // note). Vertical scrolling makes no call.
+  virtual void HorizontalScroll(TObject* viewer) { (void)viewer; }
+  // The raw text of a META tag, and the text of a BGSOUND tag from its
+  // 5th character, as the tokenizer reads them.
+  virtual void MetaTag(const std::string& text) { (void)text; }
+  virtual void BackgroundSoundTag(const std::string& text) { (void)text; }
+};
+
+// The host of this process (nullptr: none). The host stays the caller's.
+TViewerHost* ViewerHost();
+void SetViewerHost(TViewerHost* host);
