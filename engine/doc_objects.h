@@ -6,6 +6,7 @@
 
 #include "engine/picture.h"
 #include "platform/core/string_list.h"
+#include "platform/gui/geometry.h"
 
 class TCanvas;
 
@@ -23,6 +24,14 @@ class TFormBase : public TObject {
  public:
   // Each control sizes itself from its font on this canvas.
   virtual void SizeControls(TCanvas& canvas) = 0;
+};
+
+// A window that an animated picture asks to repaint the place where it
+// showed its last frame (the window handed to TAnimatedImage::Tick).
+class TRepaintTarget {
+ public:
+  virtual ~TRepaintTarget() = default;
+  virtual void InvalidateRect(const TRect& rect, bool erase) = 0;
 };
 
 // A picture that animates on the document's timer.
