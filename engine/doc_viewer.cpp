@@ -140,17 +140,14 @@ void TDocViewer::PrepareDocument() {
 
 namespace {
 
-// The parser with the host's hooks for META and BGSOUND.
+// The parser with the host's hooks for META and BGSOUND. Without a host
+// (the authoring program) the tokenizer keeps its own handling of those
+// tags, so the hooks are set only when one is installed.
 void HookHost(THtmlParser& parser) {
-  if (TViewerHost* host = ViewerHost()) {
-    parser.OnMeta = [](const std::string& t) {
-      if (TViewerHost* h = ViewerHost()) h->MetaTag(t);
-    };
-    parser.OnBgSound = [](const std::string& t) {
-      if (TViewerHost* h = ViewerHost()) h->BackgroundSoundTag(t);
-    };
-    (void)host;
-  }
+  TViewerHost* host = ViewerHost();
+  if (!host) return;
+  parser.OnMeta = [host](const std::string& t) { host->MetaTag(t); };
+  parser.OnBgSound = [host](const std::string& t) { host->BackgroundSoundTag(t); };
 }
 
 }  // namespace
@@ -234,8 +231,7 @@ void TDocViewer::LoadFromFile(const std::string& name) { LoadWithHistory(name, d
 void TDocViewer::LoadTextFile(const std::string& name) { LoadWithHistory(name, dkText); }
 void TDocViewer::LoadImageFile(const std::string& name) { LoadWithHistory(name, dkImage); }
 
-void TDocViewer::LoadMemory(int type, const std::function<void(THtmlParser&)>& parse) {
-  (void)type;
+void TDocViewer::LoadMemory(const std::function<void(THtmlParser&)>& parse) {
   if (processing_) return;
   SetProcessing(true);
   std::exception_ptr error;
@@ -261,7 +257,7 @@ void TDocViewer::LoadMemory(int type, const std::function<void(THtmlParser&)>& p
 }
 
 void TDocViewer::LoadStringsOfType(const TStringList& strings, int type) {
-  LoadMemory(type, [&](THtmlParser& p) {
+  LoadMemory([&](THtmlParser& p) {
     if (type == 0)
       p.ParseStrings(doc_.get(), &anchors_, strings, OnInclude);
     else if (type == 1)
@@ -270,14 +266,14 @@ void TDocViewer::LoadStringsOfType(const TStringList& strings, int type) {
 }
 
 void TDocViewer::LoadFromBuffer(const char* buffer, int size) {
-  LoadMemory(0, [&](THtmlParser& p) {
+  LoadMemory([&](THtmlParser& p) {
     p.ParseBuffer(doc_.get(), &anchors_, buffer, buffer ? static_cast<size_t>(std::max(size, 0)) : 0,
                   OnInclude);
   });
 }
 
 void TDocViewer::LoadFromStream(TMemoryStream& stream) {
-  LoadMemory(0, [&](THtmlParser& p) { p.ParseStream(doc_.get(), &anchors_, stream, OnInclude); });
+  LoadMemory([&](THtmlParser& p) { p.ParseStream(doc_.get(), &anchors_, stream, OnInclude); });
 }
 
 void TDocViewer::Clear() {

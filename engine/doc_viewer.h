@@ -206,6 +206,9 @@ class TDocViewer : public QWidget, public TObject {
   virtual void HTMLMouseMove(TShiftState shift, int x, int y);
   virtual void HTMLMouseUp(TMouseButton button, TShiftState shift, int x, int y);
   void HTMLDoubleClick(int x, int y);
+  // A failure that ended a user action (mouse, keys): to the host, or to
+  // the warning log without one.
+  void ReportActionFailure(const std::string& message);
   // Draws the panel's background (colour or tiled background picture) over
   // Clip, in panel coordinates.
   void DrawBackground(TCanvas& canvas, const TRect& clip);
@@ -219,6 +222,7 @@ class TDocViewer : public QWidget, public TObject {
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void KeyDown(QKeyEvent* e);
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   virtual bool HotSpotClickHandled();
@@ -228,7 +232,7 @@ class TDocViewer : public QWidget, public TObject {
 
   void LoadFile(const std::string& name, uint8_t kind);
   void LoadWithHistory(const std::string& name, uint8_t kind);
-  void LoadMemory(int type, const std::function<void(class THtmlParser&)>& parse);
+  void LoadMemory(const std::function<void(class THtmlParser&)>& parse);
   void PrepareDocument();
   void FinishLoad(class THtmlParser& parser);
   void AddToHistory(const std::string& old_name, const std::string& old_title,

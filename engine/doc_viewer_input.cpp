@@ -11,6 +11,7 @@
 #include "engine/paint_panel.h"
 #include "engine/paragraph_section.h"
 #include "engine/section_list.h"
+#include "engine/viewer_host.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
@@ -184,7 +185,22 @@ void TDocViewer::AutoScrollStep() {
 
 // ---------------------------------------------------------------- keyboard
 
+void TDocViewer::ReportActionFailure(const std::string& message) {
+  if (TViewerHost* host = ViewerHost())
+    host->ActionFailed(this, message);
+  else
+    qWarning("%s", message.c_str());
+}
+
 void TDocViewer::keyPressEvent(QKeyEvent* e) {
+  try {
+    KeyDown(e);
+  } catch (const Exception& error) {
+    ReportActionFailure(error.Message());
+  }
+}
+
+void TDocViewer::KeyDown(QKeyEvent* e) {
   int key = e->key();
   TShiftState shift = 0;
   if (e->modifiers() & Qt::ShiftModifier) shift |= ssShift;

@@ -32,6 +32,19 @@ bool ButtonOf(const QMouseEvent* e, TMouseButton& button) {
   }
 }
 
+// Runs one user action of the viewer; a failure is reported, not thrown
+// into the event loop.
+template <class F>
+void Guarded(TDocViewer* viewer, F action) {
+  try {
+    action();
+  } catch (const Exception& e) {
+    viewer->ReportActionFailure(e.Message());
+  } catch (const std::exception& e) {
+    viewer->ReportActionFailure(e.what());
+  }
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ paint panel
@@ -59,12 +72,15 @@ QImage TPaintPanel::PaintOffscreen(const TRect& clip) {
 
 void TPaintPanel::paintEvent(QPaintEvent* e) {
   if (viewer_->LayoutInProgress()) return;
+  // Every paint draws the background of its whole clip rectangle, so a
+  // pending erase is done by it.
+  ErasePending = false;
   TRect clip = TRect::FromQRect(e->rect());
   if (clip.IsEmpty()) return;
   QPainter painter(this);
   try {
     painter.drawImage(QPoint(clip.Left, clip.Top), PaintOffscreen(clip));
-  } catch (const EOutOfResources&) {
+  } catch (const Exception&) {
     // No exception may cross the event loop: without an off-screen bitmap
     // the panel shows its colour until the next paint.
     painter.fillRect(e->rect(), ToQColor(viewer_->PanelColor()));
@@ -76,19 +92,19 @@ void TPaintPanel::mousePressEvent(QMouseEvent* e) {
   TMouseButton button;
   if (!ButtonOf(e, button)) return;
   QPoint p = e->position().toPoint();
-  viewer_->HTMLMouseDown(button, ShiftOf(e), p.x(), p.y());
+  Guarded(viewer_, [&] { viewer_->HTMLMouseDown(button, ShiftOf(e), p.x(), p.y()); });
 }
 
 void TPaintPanel::mouseMoveEvent(QMouseEvent* e) {
   QPoint p = e->position().toPoint();
-  viewer_->HTMLMouseMove(ShiftOf(e), p.x(), p.y());
+  Guarded(viewer_, [&] { viewer_->HTMLMouseMove(ShiftOf(e), p.x(), p.y()); });
 }
 
 void TPaintPanel::mouseReleaseEvent(QMouseEvent* e) {
   TMouseButton button;
   if (!ButtonOf(e, button)) return;
   QPoint p = e->position().toPoint();
-  viewer_->HTMLMouseUp(button, ShiftOf(e), p.x(), p.y());
+  Guarded(viewer_, [&] { viewer_->HTMLMouseUp(button, ShiftOf(e), p.x(), p.y()); });
 }
 
 void TPaintPanel::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -97,7 +113,7 @@ void TPaintPanel::mouseDoubleClickEvent(QMouseEvent* e) {
     return;
   }
   QPoint p = e->position().toPoint();
-  viewer_->HTMLDoubleClick(p.x(), p.y());
+  Guarded(viewer_, [&] { viewer_->HTMLDoubleClick(p.x(), p.y()); });
 }
 
 // ------------------------------------------------------------- border box

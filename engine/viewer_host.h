@@ -17,6 +17,12 @@ class TViewerHost {
   // 5th character, as the tokenizer reads them.
   virtual void MetaTag(const std::string& text) { (void)text; }
   virtual void BackgroundSoundTag(const std::string& text) { (void)text; }
+  // A failure that ended a user action inside a viewer (a link whose page
+  // cannot be read, say): no exception may leave the window system's event
+  // handlers, so the viewer hands its message here (the program shows it).
+  virtual void ActionFailed(TObject* viewer, const std::string& message) {
+    (void)viewer, (void)message;
+  }
 };
 
 // The host of this process (nullptr: none). The host stays the caller's.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/viewer_host.h"
 #include "platform/core/paths.h"
 #include "platform/gui/messages.h"
 #include "platform/gui/screen.h"
@@ -402,4 +403,54 @@ TEST_F(DocViewerNavTest, LinksExpandAgainstBaseAndServerRoot) {
   viewer->SetBase("DosPath");
   EXPECT_EQ(viewer->ExpandName("x.htm"), "x.htm");
   EXPECT_EQ(viewer->ExpandName("d:\\keep.htm"), "d:\\keep.htm");
+}
+
+TEST_F(DocViewerNavTest, ALinkToAMissingPageIsReportedNotThrownIntoTheEventLoop) {
+  struct Host : TViewerHost {
+    std::vector<std::string> failures;
+    void ActionFailed(TObject*, const std::string& message) override { failures.push_back(message); }
+  } host;
+  SetViewerHost(&host);
+  viewer->LoadFromFile(Write("start.htm", "<p><a href=\"gone.htm\">Gone</a>"));
+  QPoint link;
+  ASSERT_TRUE(PointOf("Gone", link));
+  Click(link);
+  SetViewerHost(nullptr);
+  ASSERT_EQ(host.failures.size(), 1u);
+  EXPECT_NE(host.failures[0].find("gone.htm"), std::string::npos) << host.failures[0];
+  EXPECT_EQ(ExtractFileName(viewer->CurrentFile()), "gone.htm");
+  EXPECT_FALSE(viewer->Processing());
+}
+
+TEST_F(DocViewerNavTest, LoadsAskedForWhileOneRunsAreIgnored) {
+  std::string other = Write("other.htm", "<title>Other</title><p>other");
+  int nested = 0;
+  viewer->OnProcessing = [&](TObject*, bool on) {
+    if (on && nested++ == 0) viewer->LoadFromFile(other);
+  };
+  viewer->LoadFromFile(Write("first.htm", "<title>First</title><p>first"));
+  EXPECT_EQ(viewer->GetDocumentName(), "First");
+  EXPECT_EQ(nested, 1);
+}
+
+TEST_F(DocViewerNavTest, ScrollBarActionsMoveTheDocument) {
+  viewer->LoadFromFile(Write("long.htm", Paragraphs(40)));
+  T32ScrollBar* bar = viewer->VScrollBar();
+  int max = viewer->DocumentHeight() - viewer->PaintPanel()->height();
+  struct Step {
+    QAbstractSlider::SliderAction action;
+    int expected;
+  } steps[] = {{QAbstractSlider::SliderSingleStepAdd, 16},
+               {QAbstractSlider::SliderPageStepAdd, 16 + bar->LargeChange},
+               {QAbstractSlider::SliderToMaximum, max},
+               {QAbstractSlider::SliderSingleStepAdd, max},
+               {QAbstractSlider::SliderSingleStepSub, max - 16},
+               {QAbstractSlider::SliderToMinimum, 0}};
+  for (const auto& s : steps) {
+    bar->triggerAction(s.action);
+    EXPECT_EQ(viewer->VScrollBarPosition(), s.expected) << s.action;
+    EXPECT_EQ(viewer->Document().YOff, s.expected);
+    EXPECT_EQ(bar->value(), s.expected);
+  }
+  EXPECT_TRUE(viewer->hasFocus()) << "the bar focuses its viewer";
 }

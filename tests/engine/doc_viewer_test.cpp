@@ -324,3 +324,41 @@ TEST_F(DocViewerTest, ExpandFileNameGivesTheStoredForm) {
   for (const auto& c : cases) EXPECT_EQ(ExpandFileName(c.in), c.out) << c.in;
   EXPECT_EQ(ExpandFileName("rel.htm"), ExpandFileName(GetCurrentDir() + "/rel.htm"));
 }
+
+TEST_F(DocViewerTest, MetaAndBackgroundSoundTagsGoToTheHost) {
+  struct Host : TViewerHost {
+    std::vector<std::string> meta, sound;
+    void MetaTag(const std::string& t) override { meta.push_back(t); }
+    void BackgroundSoundTag(const std::string& t) override { sound.push_back(t); }
+  } host;
+  std::string page = Write("m.htm",
+      "<meta http-equiv=\"refresh\" content=\"5; url=next.htm\"><bgsound src=\"tune.wav\"><p>x");
+  SetViewerHost(&host);
+  viewer->LoadFromFile(page);
+  SetViewerHost(nullptr);
+  ASSERT_EQ(host.meta.size(), 1u);
+  EXPECT_NE(host.meta[0].find("refresh"), std::string::npos);
+  ASSERT_EQ(host.sound.size(), 1u);
+  EXPECT_NE(host.sound[0].find("tune.wav"), std::string::npos);
+  viewer->LoadFromFile(page);  // without a host nothing is called
+  EXPECT_EQ(host.meta.size(), 1u);
+}
+
+TEST_F(DocViewerTest, BorderFollowsTheStyleAndTheFocus) {
+  viewer->LoadFromFile(Write("b.htm", Paragraphs(2)));
+  auto border = [&] {
+    QApplication::processEvents();
+    return viewer->grab().toImage().pixel(0, 100);
+  };
+  const QRgb text = ToQColor(clBtnText).rgb(), page = qRgb(255, 255, 255);
+  viewer->clearFocus();
+  EXPECT_EQ(border(), page) << "focused style without the focus: the page colour";
+  viewer->setFocus();
+  EXPECT_EQ(border(), text);
+  viewer->SetBorderStyle(THTMLBorderStyle::htSingle);
+  viewer->clearFocus();
+  EXPECT_EQ(border(), text);
+  viewer->SetBorderStyle(THTMLBorderStyle::htNone);
+  EXPECT_EQ(viewer->PaintPanel()->geometry().topLeft(), QPoint(0, 0));
+  EXPECT_EQ(border(), page) << "the panel reaches the edge";
+}
