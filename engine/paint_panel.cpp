@@ -70,6 +70,11 @@ QImage TPaintPanel::PaintOffscreen(const TRect& clip) {
   return offscreen.Image();
 }
 
+void TPaintPanel::InvalidateRect(const TRect& rect, bool erase) {
+  if (erase) ErasePending = true;
+  update(rect.ToQRect());
+}
+
 void TPaintPanel::paintEvent(QPaintEvent* e) {
   if (viewer_->LayoutInProgress()) return;
   // Every paint draws the background of its whole clip rectangle, so a

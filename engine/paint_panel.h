@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "engine/doc_objects.h"
 #include "platform/core/string_list.h"
 #include "platform/gui/geometry.h"
 
@@ -15,8 +16,8 @@ class TDocViewer;
 class TCanvas;
 
 // The panel is also the document's window object (PPanel), the place where
-// animated pictures are shown.
-class TPaintPanel : public QWidget, public TObject {
+// animated pictures are shown and which they ask to repaint.
+class TPaintPanel : public QWidget, public TObject, public TRepaintTarget {
  public:
   TPaintPanel(TDocViewer* viewer, QWidget* parent);
 
@@ -28,6 +29,8 @@ class TPaintPanel : public QWidget, public TObject {
   // Paints Clip (panel coordinates) into an off-screen bitmap and returns
   // it; EOutOfResources "Out of Resources" when no bitmap can be had.
   QImage PaintOffscreen(const TRect& clip);
+  // Repaints a rectangle of the panel at the next paint.
+  void InvalidateRect(const TRect& rect, bool erase) override;
   // The number of paints that reached the off-screen stage (for tests and
   // the repaint counting of scrolls).
   int PaintCount() const { return paint_count_; }

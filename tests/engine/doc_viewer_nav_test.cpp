@@ -390,6 +390,13 @@ TEST_F(DocViewerNavTest, PaintingSettlesAfterTheBorderRedraw) {
   EXPECT_GT(settled, 0);
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
   EXPECT_EQ(viewer->PaintPanel()->PaintCount(), settled) << "a border redraw repaints no panel";
+  // An animated picture's repaint request (the panel is the document's
+  // window) repaints once and settles again.
+  TRepaintTarget* target = dynamic_cast<TRepaintTarget*>(viewer->Document().PPanel);
+  ASSERT_NE(target, nullptr);
+  target->InvalidateRect(Rect(10, 10, 30, 30), false);
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  EXPECT_EQ(viewer->PaintPanel()->PaintCount(), settled + 1);
 }
 
 TEST_F(DocViewerNavTest, LinksExpandAgainstBaseAndServerRoot) {

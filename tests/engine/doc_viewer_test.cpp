@@ -362,3 +362,27 @@ TEST_F(DocViewerTest, BorderFollowsTheStyleAndTheFocus) {
   EXPECT_EQ(viewer->PaintPanel()->geometry().topLeft(), QPoint(0, 0));
   EXPECT_EQ(border(), page) << "the panel reaches the edge";
 }
+
+TEST_F(DocViewerTest, DefaultBackgroundAndImagesOffShowThePlainColour) {
+  viewer->SetDefBackground(clYellow);
+  viewer->LoadFromFile(Write("plain.htm", "<p>x"));
+  EXPECT_EQ(Shot().pixel(300, 150), qRgb(255, 255, 0));
+  TBitmap tile(4, 4);
+  tile.Canvas().Brush().SetColor(clRed);
+  tile.Canvas().FillRect(Rect(0, 0, 4, 4));
+  tile.SaveToFile(dir.path().toStdString() + "/red.bmp");
+  viewer->SetViewImages(true);
+  viewer->LoadFromFile(Write("bg.htm", "<body background=\"red.bmp\"><p>x"));
+  EXPECT_EQ(Shot().pixel(300, 150), qRgb(255, 0, 0));
+  viewer->SetViewImages(false);
+  EXPECT_EQ(Shot().pixel(300, 150), qRgb(255, 255, 0));
+}
+
+TEST_F(DocViewerTest, WithoutScrollBarsTheLongPageUsesTheWholeWidth) {
+  viewer->SetScrollBars(TScrollStyle::ssNone);
+  viewer->LoadFromFile(Write("long.htm", Paragraphs(40)));
+  EXPECT_FALSE(viewer->VScrollBar()->isVisible());
+  EXPECT_EQ(viewer->PaintPanel()->width(), 318);
+  viewer->SetVScrollBarPosition(100);  // still scrolls from the program
+  EXPECT_EQ(viewer->Document().YOff, 100);
+}
