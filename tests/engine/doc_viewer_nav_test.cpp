@@ -461,3 +461,18 @@ TEST_F(DocViewerNavTest, ScrollBarActionsMoveTheDocument) {
   }
   EXPECT_TRUE(viewer->hasFocus()) << "the bar focuses its viewer";
 }
+
+TEST_F(DocViewerNavTest, HitTestsFollowTheHorizontalPosition) {
+  viewer->LoadFromFile(Write("wide.htm", "<pre>" + std::string(20, 'W') +
+                                             "<a href=\"far.htm\">Far link</a>" +
+                                             std::string(40, 'W') + "</pre>"));
+  QPoint link;
+  ASSERT_TRUE(PointOf("Far link", link, 4));
+  ASSERT_LT(link.x(), Panel()->width());
+  viewer->HScrollBar()->setValue(100);
+  ASSERT_EQ(viewer->HScrollBarPosition(), 100);
+  Hover(link - QPoint(100, 0));
+  EXPECT_EQ(viewer->URL(), "far.htm");
+  Hover(link);
+  EXPECT_EQ(viewer->URL(), "");
+}
