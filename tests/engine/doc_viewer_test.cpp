@@ -8,6 +8,7 @@
 #include "engine/viewer_host.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/stream.h"
+#include "platform/gui/graphics_errors.h"
 #include "platform/gui/screen.h"
 #include "tests/engine/doc_viewer_test_util.h"
 
@@ -385,4 +386,15 @@ TEST_F(DocViewerTest, WithoutScrollBarsTheLongPageUsesTheWholeWidth) {
   EXPECT_EQ(viewer->PaintPanel()->width(), 318);
   viewer->SetVScrollBarPosition(100);  // still scrolls from the program
   EXPECT_EQ(viewer->Document().YOff, 100);
+}
+
+TEST_F(DocViewerTest, NoOffscreenBitmapMeansOutOfResources) {
+  viewer->LoadFromFile(Write("p.htm", Paragraphs(3)));
+  try {
+    viewer->PaintPanel()->PaintOffscreen(Rect(0, 0, 100000000, 1));  // too wide for any bitmap
+    ADD_FAILURE() << "no exception";
+  } catch (const EOutOfResources& e) {
+    EXPECT_EQ(e.Message(), "Out of Resources");
+  }
+  EXPECT_FALSE(Shot().isNull()) << "the panel still paints afterwards";
 }
