@@ -3,6 +3,7 @@
 #include "engine/block_sections.h"
 #include "engine/engine_utils.h"
 #include "engine/html_tables.h"
+#include "engine/image_map.h"
 #include "engine/paragraph_section.h"
 #include "engine/section_list.h"
 #include "platform/core/text.h"
@@ -294,7 +295,7 @@ void THtmlBuilder::DoCommonSymbol(int level) {
       PopFont();
       break;
     case TagCode::Pre: DoPre(level); return;
-    case TagCode::Img: SkipImage(); break;
+    case TagCode::Img: DoImage(level); break;
     case TagCode::A: DoAnchor(level); break;
     case TagCode::AEnd: EndAnchor(); break;
     case TagCode::Table: SkipTable(); break;
@@ -304,7 +305,7 @@ void THtmlBuilder::DoCommonSymbol(int level) {
     case TagCode::Form: case TagCode::FormEnd: case TagCode::TextAreaEnd: break;
     case TagCode::Font: case TagCode::BaseFont: DoFont(sy, false); break;
     case TagCode::Big: case TagCode::Small: DoBigSmall(sy); break;
-    case TagCode::Map: SkipMap(); break;
+    case TagCode::Map: DoMap(); break;
     case TagCode::Page:
       EndSection();
       cell_->Add(new TPage(master_));
@@ -662,11 +663,11 @@ void THtmlBuilder::DoPre(int level) {
         case TagCode::SEnd: case TagCode::StrikeEnd: flush(); SetStyle(fsStrikeOut, false); break;
         case TagCode::A: flush(); DoAnchor(level); break;
         case TagCode::AEnd: flush(); EndAnchor(); break;
-        case TagCode::Img: SkipImage(); break;
+        case TagCode::Img: flush(); DoImage(level); break;
         case TagCode::Input: SkipFormControl(); break;
         case TagCode::Select: SkipToEnd(TagCode::SelectEnd); break;
         case TagCode::TextArea: SkipToEnd(TagCode::TextAreaEnd); break;
-        case TagCode::Map: SkipMap(); break;
+        case TagCode::Map: DoMap(); break;
         case TagCode::Script: SkipScript(); break;
         case TagCode::Font: case TagCode::BaseFont: flush(); DoFont(sy, true); break;
         case TagCode::FontEnd: flush(); PopFont(); ApplyFont(); break;
@@ -693,6 +694,25 @@ void THtmlBuilder::DoPre(int level) {
   tok_.Preformatted = false;
   if (pushed) PopFont();
   Next();
+}
+
+// ------------------------------------------------------ images and maps
+
+void THtmlBuilder::DoImage(int level) { EnsureSection(level)->AddImage(Attrs(), cell_); }
+
+void THtmlBuilder::DoMap() {
+  auto item = std::make_unique<TMapItem>();
+  item->MapId = UpperCase(AttrText(Attrs(), AttrCode::Name));
+  for (;;) {
+    Next();
+    if (Sy() == TokenKind::EndOfSource) return;
+    if (Sy() == TagCode::Area) {
+      item->AddArea(Attrs());
+    } else if (Sy() == TagCode::MapEnd) {
+      master_->MapList.Add(item.release());
+      return;
+    }
+  }
 }
 
 // ---------------------------------------------------- skipped elements

@@ -4,10 +4,10 @@
 // all of its state: the font stack, the style flags, the open link, the
 // current cell and section.
 //
-// Tables, forms, image maps, scripts and inline images are not built by
-// this builder: their tags go to the Skip... hooks below, which read past
-// them without adding anything, so their content never shows as if it
-// were laid out.
+// Inline images and client-side image maps are built here. Tables, forms
+// and scripts are not built by this builder: their tags go to the Skip...
+// hooks below, which read past them without adding anything, so their
+// content never shows as if it were laid out.
 //
 // Nesting is bounded: lists, block quotes and CENTER/DIV blocks nest at
 // most MaxNesting deep (deeper ones are read as if their tags were absent)
@@ -102,11 +102,14 @@ class THtmlBuilder {
   // element and adds nothing.
   // Each leaves its last symbol current (the caller reads on).
   void SkipTable();
-  void SkipImage() {}
+  // IMG: an inline image in the current section (one is started).
+  void DoImage(int level);
+  // MAP with its AREAs up to the MAP end, which stays current; a map that
+  // is never closed is dropped.
+  void DoMap();
   void SkipFormControl() {}
   void SkipToEnd(Symbol end_symbol);
   void SkipScript();
-  void SkipMap() { SkipToEnd(TagCode::MapEnd); }
   // Whether a symbol is running text (DoCommonSymbol's).
   static bool IsCommonSymbol(Symbol sym);
   static bool IsListEnd(Symbol sym);

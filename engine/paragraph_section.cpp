@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/engine_utils.h"
+#include "engine/image_map.h"
 #include "engine/indent_manager.h"
 #include "engine/section_list.h"
 #include "engine/sel_text.h"
@@ -77,6 +78,7 @@ TSection::TSection(TSectionList* master, const TSection& source)
       Align(source.Align),
       Clear(source.Clear) {
   Fonts.CreateCopy(source.Fonts);
+  Images.CreateCopy(master, source.Images);
   Len = source.Len;
 }
 
@@ -97,7 +99,13 @@ void TSection::AppendRaw(const std::string& text) {
 
 void TSection::AddText(const std::string& text) {
   if (text.empty() || static_cast<int>(Buff.size()) > MaxTextLength) return;
-  if (text[0] == ' ' && (Buff.empty() || Buff.back() == ' ')) {
+  // Text after nothing but floating images starts the line beside them.
+  bool only_floats = !Buff.empty();
+  for (size_t i = 0; only_floats && i < Buff.size(); ++i) {
+    TImageObj* image = Buff[i] == SelTextCount::ImageMarker ? Images.ImageAtPos(static_cast<int>(i)) : nullptr;
+    only_floats = image && image->Floating();
+  }
+  if (text[0] == ' ' && (Buff.empty() || Buff.back() == ' ' || only_floats)) {
     AppendRaw(text.substr(1));
     return;
   }
@@ -145,6 +153,16 @@ void TSection::SetClear(const TAttributeList& attributes) {
   Clear = v == "left" ? 1 : v == "right" ? 2 : 3;
 }
 
+TImageObj* TSection::AddImage(const TAttributeList& attributes, TCell* cell) {
+  if (static_cast<int>(Buff.size()) > MaxTextLength) return nullptr;
+  auto* image = new TImageObj(static_cast<int>(Buff.size()), attributes);
+  image->OwnerCell = cell;
+  image->OwnerList = ParentSectionList;
+  Images.Add(image);
+  Buff.push_back(SelTextCount::ImageMarker);
+  return image;
+}
+
 void TSection::BeforeAdd() {
   Buff.shrink_to_fit();  // the text is complete
   Len = static_cast<int>(Buff.size());
@@ -165,12 +183,34 @@ void TSection::ForEachRunPiece(int from, int to, F f) const {
   }
 }
 
+int TSection::MarkerWidth(int pos) const {
+  char c = Buff[static_cast<size_t>(pos)];
+  if (c == SelTextCount::ImageMarker) {
+    TImageObj* image = Images.ImageAtPos(pos);
+    return image && !image->Floating() ? image->OuterWidth : 0;
+  }
+  return c == SelTextCount::ControlMarker ? 0 : -1;
+}
+
+int TSection::PieceWidth(const TFontObj& run, int a, int b) const {
+  int width = 0;
+  int s = a;
+  for (int i = a; i < b; ++i) {
+    if (!IsMarker(Buff[static_cast<size_t>(i)])) continue;
+    if (i > s) width += MeasureRun(*run.RunFont, Buff.data() + s, i - s);
+    width += MarkerWidth(i);
+    s = i + 1;
+  }
+  if (b > s) width += MeasureRun(*run.RunFont, Buff.data() + s, b - s);
+  return width;
+}
+
 int TSection::FindTextWidth(int start, int count, bool drop_trailing_blanks) const {
   if (drop_trailing_blanks)
     while (count > 0 && Buff[static_cast<size_t>(start + count - 1)] == ' ') --count;
   int width = 0;
   ForEachRunPiece(start, start + count, [&](const TFontObj& run, int a, int b) {
-    width += MeasureRun(*run.RunFont, Buff.data() + a, b - a) - run.TextOverhang;
+    width += PieceWidth(run, a, b) - run.TextOverhang;
   });
   return width;
 }
@@ -184,7 +224,8 @@ int TSection::FitCount(int start, int width) const {
     const float* adv = CharAdvances(*run.RunFont);
     double sum = 0;
     for (int i = a; i < b; ++i) {
-      sum += adv[static_cast<unsigned char>(Buff[static_cast<size_t>(i)])];
+      int marker = MarkerWidth(i);
+      sum += marker >= 0 ? marker : adv[static_cast<unsigned char>(Buff[static_cast<size_t>(i)])];
       if (done + static_cast<int>(std::ceil(sum - 1e-4)) > width) {
         result = i - start;
         return;
@@ -205,14 +246,15 @@ int TSection::CharsBeforeX(const LineRec& line, int x, bool round) const {
     const float* adv = CharAdvances(*run.RunFont);
     double left = done;
     for (int i = a; i < b; ++i) {
-      double w = adv[static_cast<unsigned char>(Buff[static_cast<size_t>(i)])];
+      int marker = MarkerWidth(i);
+      double w = marker >= 0 ? marker : adv[static_cast<unsigned char>(Buff[static_cast<size_t>(i)])];
       if (x < left + w) {
         found = i - line.Start + ((round && x >= left + w / 2) ? 1 : 0);
         return;
       }
       left += w;
     }
-    done += MeasureRun(*run.RunFont, Buff.data() + a, b - a);
+    done += PieceWidth(run, a, b);
   });
   return found >= 0 ? found : line.Ln;
 }
@@ -220,6 +262,16 @@ int TSection::CharsBeforeX(const LineRec& line, int x, bool round) const {
 void TSection::MinMaxWidth(TCanvas&, int& min, int& max) {
   int len = static_cast<int>(Buff.size());
   min = 0;
+  int floats = 0;
+  for (const auto& image : Images) {
+    int index;
+    image->FetchAndSize(ParentSectionList, 0, Fonts.RunAtPos(image->TextPos, index));
+    if (image->WidthAttrIsPercent) continue;
+    if (image->Floating())
+      floats += image->OuterWidth + image->SideSpace;
+    else
+      min = std::max(min, image->OuterWidth);
+  }
   int i = 0;
   while (i < len) {
     while (i < len && (Buff[static_cast<size_t>(i)] == ' ' || IsMarker(Buff[static_cast<size_t>(i)]))) ++i;
@@ -228,8 +280,8 @@ void TSection::MinMaxWidth(TCanvas&, int& min, int& max) {
     if (i > start) min = std::max(min, FindTextWidth(start, i - start, false));
   }
   max = FindTextWidth(0, len, false);
-  min += Indent;
-  max += Indent;
+  min += Indent + floats;
+  max += Indent + floats;
 }
 
 // ---------------------------------------------------------------- layout
@@ -245,9 +297,26 @@ int TSection::ClearSpace(int y, const IndentManager& imgr) const {
   return std::max(left, right);
 }
 
+void TSection::SizeImages(int y, const IndentManager& imgr, int& max_width) {
+  int left = imgr.LeftIndent(y);
+  int available = imgr.RightSide(y) - left;
+  for (const auto& image : Images) {
+    int index;
+    image->FetchAndSize(ParentSectionList, available, Fonts.RunAtPos(image->TextPos, index));
+    max_width = std::max(max_width, image->OuterWidth + left);
+  }
+}
+
 int TSection::LayoutLines(int y, IndentManager& imgr, bool no_wrap, int& max_width) {
   int len = static_cast<int>(Buff.size());
   int height = 0;
+  const int section_top = y;
+  SizeImages(y, imgr, max_width);
+  auto float_at = [this](int pos) -> TImageObj* {
+    if (Buff[static_cast<size_t>(pos)] != SelTextCount::ImageMarker) return nullptr;
+    TImageObj* image = Images.ImageAtPos(pos);
+    return image && image->Floating() ? image : nullptr;
+  };
   int clear_space = ClearSpace(y, imgr);
   if (clear_space > 0) {
     LineRec gap;
@@ -261,6 +330,18 @@ int TSection::LayoutLines(int y, IndentManager& imgr, bool no_wrap, int& max_wid
   }
   int start = 0;
   while (start < len) {
+    // Floating images that open the line take their place at once, so the
+    // line's text runs beside them.
+    int float_height = 0;
+    int opening = start;
+    while (opening < len) {
+      TImageObj* image = float_at(opening);
+      if (!image) break;
+      imgr.Update(y, image);
+      image->FloatYOffset = y - section_top;
+      float_height = std::max(float_height, image->OuterHeight);
+      ++opening;
+    }
     int left = imgr.LeftIndent(y);
     int right = imgr.RightSide(y);
     int width = no_wrap ? 32000 : right - left;
@@ -287,10 +368,30 @@ int TSection::LayoutLines(int y, IndentManager& imgr, bool no_wrap, int& max_wid
     LineRec line;
     line.Start = start;
     line.Ln = count;
-    ForEachRunPiece(start, end, [&](const TFontObj& run, int, int) {
-      line.LineHt = std::max(line.LineHt, run.LineHeight);
-      line.Descent = std::max(line.Descent, run.TextDescent);
-    });
+    bool only_markers = true;
+    for (int i = start; i < end && only_markers; ++i) only_markers = IsMarker(Buff[static_cast<size_t>(i)]);
+    if (!only_markers) {
+      ForEachRunPiece(start, end, [&](const TFontObj& run, int, int) {
+        line.LineHt = std::max(line.LineHt, run.LineHeight);
+        line.Descent = std::max(line.Descent, run.TextDescent);
+      });
+    }
+    // Inline images open the line up and down by their alignment.
+    for (int i = start; i < end; ++i) {
+      if (Buff[static_cast<size_t>(i)] != SelTextCount::ImageMarker) continue;
+      TImageObj* image = Images.ImageAtPos(i);
+      if (!image || image->Floating()) continue;
+      int h = image->OuterHeight;
+      int diff = h - line.LineHt;
+      if (image->ImgAlign == iaTop) {
+        line.SpaceAfter = std::max(line.SpaceAfter, diff);
+      } else if (image->ImgAlign == iaMiddle) {
+        line.SpaceAfter = std::max(line.SpaceAfter, diff / 2);
+        line.SpaceBefore = std::max(line.SpaceBefore, diff - diff / 2);
+      } else {
+        line.SpaceBefore = std::max(line.SpaceBefore, h + line.Descent - line.LineHt);
+      }
+    }
     int text_width = FindTextWidth(start, count, true);
     switch (Align) {
       case 2: line.LineX = std::max(left, (left + right - text_width) / 2); break;
@@ -299,11 +400,19 @@ int TSection::LayoutLines(int y, IndentManager& imgr, bool no_wrap, int& max_wid
     }
     line.DrawX = line.LineX;
     line.DrawY = y;
-    line.DrawHeight = line.Total();
+    line.DrawHeight = std::max(line.Total(), float_height);
     max_width = std::max(max_width, line.LineX + text_width);
-    lines_.push_back(line);
     y += line.Total();
     height += line.Total();
+    // Floating images met later in the line go below it.
+    for (int i = opening; i < end; ++i) {
+      TImageObj* image = float_at(i);
+      if (!image) continue;
+      imgr.Update(y, image);
+      image->FloatYOffset = y - section_top;
+      line.DrawHeight = std::max(line.DrawHeight, line.Total() + image->OuterHeight);
+    }
+    lines_.push_back(line);
     start = end;
   }
   return height;
@@ -327,7 +436,7 @@ int TSection::DrawLogic(TCanvas&, int y, IndentManager& imgr, int& max_width, in
   curs += Len;
   if (Level > 0) h = std::max(h, imgr.GetLevelClear() - y);
   SectionHeight = h;
-  DrawHeight = h;
+  DrawHeight = std::max(h, imgr.ImageBottom() - y);
   return h;
 }
 
@@ -362,7 +471,24 @@ int TSection::Draw(TCanvas& canvas, const TRect& arect, IndentManager&, int x, i
       int cx = line.DrawX;
       ForEachRunPiece(line.Start, line.Start + line.Ln, [&](const TFontObj& run, int a, int b) {
         while (a < b) {
-          int e = b;
+          if (Buff[static_cast<size_t>(a)] == SelTextCount::ImageMarker) {
+            if (TImageObj* image = Images.ImageAtPos(a)) {
+              if (image->Floating()) {
+                image->Draw(canvas, x + image->FloatX, &run, baseline, DrawTop + image->FloatYOffset - yoff);
+              } else {
+                image->Draw(canvas, cx, &run, baseline, top);
+                cx += image->OuterWidth;
+              }
+            }
+            ++a;
+            continue;
+          }
+          if (IsMarker(Buff[static_cast<size_t>(a)])) {
+            ++a;
+            continue;
+          }
+          int e = a;
+          while (e < b && !IsMarker(Buff[static_cast<size_t>(e)])) ++e;
           if (any_sel && sel_b > a && sel_b < e) e = sel_b;
           if (any_sel && sel_e > a && sel_e < e) e = sel_e;
           bool selected = any_sel && a >= sel_b && a < sel_e;
@@ -414,6 +540,19 @@ int TSection::FindCursor(TCanvas&, int x, int y, int& line_y, int& line_height, 
 }
 
 bool TSection::GetURL(TCanvas&, int x, int y, TFormControlObj*&, TUrlTarget*& url_target) {
+  int ix = 0, iy = 0;
+  TMapItem* map = nullptr;
+  if (TImageObj* image = Images.ImageAtPoint(x, y + DrawTop, ix, iy, map)) {
+    if (map) return map->GetURL(ix, iy, url_target);
+    int index;
+    TFontObj* run = Fonts.RunAtPos(image->TextPos, index);
+    if (!run || run->Link->URL.empty()) return false;
+    url_target = new TUrlTarget;
+    url_target->URL = run->Link->URL;
+    url_target->Target = run->Link->Target;
+    if (image->ServerMap) url_target->URL += "?" + std::to_string(ix) + "," + std::to_string(iy);
+    return true;
+  }
   int top;
   int i = LineAt(y, top);
   if (i < 0) return false;
@@ -443,6 +582,13 @@ bool TSection::CursorToXY(TCanvas&, int position, int& x, int& y) {
     top += line.Total();
   }
   return false;
+}
+
+bool TSection::PtInObject(int x, int y, TObject*& obj, int& ix, int& iy) {
+  TImageObj* image = Images.PtInObject(x, y + DrawTop, ix, iy);
+  if (!image) return false;
+  obj = image;
+  return true;
 }
 
 bool TSection::GetChAtPos(int position, char& ch, TObject*& obj) {

@@ -16,6 +16,7 @@
 
 #include "engine/attributes.h"
 #include "engine/fonts.h"
+#include "engine/image_obj.h"
 #include "engine/section_base.h"
 
 class TSectionList;
@@ -63,6 +64,9 @@ class TSection : public TSectionBase {
                   const TUrlTarget* link);
   // BR CLEAR: "left" 1, "right" 2, any other value 3; none leaves it.
   void SetClear(const TAttributeList& attributes);
+  // An inline image at the end of the text (marker 4); Cell is the cell
+  // that holds the section. Nothing past the text limit.
+  TImageObj* AddImage(const TAttributeList& attributes, TCell* cell);
 
   void CopyToClipboard() override;
   int DrawLogic(TCanvas& canvas, int y, IndentManager& imgr, int& max_width, int& curs) override;
@@ -74,6 +78,7 @@ class TSection : public TSectionBase {
   int FindString(int from, const std::string& text, bool match_case) override;
   bool CursorToXY(TCanvas& canvas, int position, int& x, int& y) override;
   bool GetChAtPos(int position, char& ch, TObject*& obj) override;
+  bool PtInObject(int x, int y, TObject*& obj, int& ix, int& iy) override;
   void UpdateFonts() override;
   void MinMaxWidth(TCanvas& canvas, int& min, int& max) override;
   void BeforeAdd() override;
@@ -84,6 +89,7 @@ class TSection : public TSectionBase {
 
   std::string Buff;
   TFontList Fonts;
+  TImageObjList Images;
   int Level = 0;
   int Indent = 0;
   int ItemNo = 0;           // number of an ordered list item
@@ -112,6 +118,13 @@ class TSection : public TSectionBase {
   // that BR CLEAR names.
   int ClearSpace(int y, const IndentManager& imgr) const;
   void AppendRaw(const std::string& text);
+  // The width a marker at Pos takes in a line (a floating image none);
+  // -1 when Pos holds no marker.
+  int MarkerWidth(int pos) const;
+  // The width of [A, B) in Run's font, markers by their objects' widths.
+  int PieceWidth(const TFontObj& run, int a, int b) const;
+  // Fetches and sizes every image for the width at Y.
+  void SizeImages(int y, const IndentManager& imgr, int& max_width);
   // Calls F(run, from, to) for the pieces of [From, To) that one run covers.
   template <class F>
   void ForEachRunPiece(int from, int to, F f) const;

@@ -23,6 +23,11 @@ class TViewerHost {
   virtual void ActionFailed(TObject* viewer, const std::string& message) {
     (void)viewer, (void)message;
   }
+  // The image-fit switch: while it is on (the viewer sets it when it opens
+  // a picture in its zoom window) every image sized starts from its natural
+  // size and ajustaImagen may reduce it to fit the screen.
+  virtual bool ImageFitOn() const { return false; }
+  virtual void ajustaImagen(int& width, int& height) { (void)width, (void)height; }
 };
 
 // The host of this process (nullptr: none). The host stays the caller's.

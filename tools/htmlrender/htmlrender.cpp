@@ -12,9 +12,11 @@
 
 #include <QGuiApplication>
 
+#include "engine/engine_startup.h"
 #include "engine/html_parser.h"
 #include "engine/section_list.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/paths.h"
 #include "platform/core/string_list.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/canvas.h"
@@ -60,8 +62,18 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
 
+  EngineInit();
   TSectionList doc(nullptr, nullptr);
   doc.SetFonts("Times New Roman", "Courier New", 12, clBtnText, 0xFF0000, clBtnFace);
+  // Pictures are read from files named relative to the page.
+  doc.ShowImages = true;
+  std::string page_dir = ExtractFilePath(page);
+  doc.ExpandName = [page_dir](const std::string& name) {
+    std::string n = name;
+    for (char& c : n)
+      if (c == '\\') c = '/';
+    return !n.empty() && n[0] == '/' ? n : page_dir + n;
+  };
   TStringList anchors;
   anchors.SetSorted(true);
   THtmlParser parser;
