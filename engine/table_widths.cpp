@@ -144,6 +144,8 @@ void ThtmlTable::MeasurePercent(TCanvas& canvas, int& total_min, int base, ColAr
         // number of free columns) must still hold the cell's content.
         int now = Sum(mn, col, last);
         if (now < cmin) SpreadExtra(mn, col, last, cmin - now, now);
+        now = Sum(mx, col, last);
+        if (now < cmax) SpreadExtra(mx, col, last, cmax - now, now);
       } else {
         if (cmin > sum_min) ScaleTo(mn, col, last, cmin, sum_min);
         if (cmax > sum_max) ScaleTo(mx, col, last, cmax, sum_max);

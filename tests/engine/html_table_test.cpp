@@ -114,6 +114,14 @@ TEST_F(TableTest, ColumnWidthsForEveryKindOfWidth) {
   C a50{10, 100, 20, {WidthPct(50)}};
   C wide{20, 300, 20};
   C p33{1, 1, 20, {WidthPct(33)}};
+  C p60a{10, 10, 20, {WidthPct(60)}}, p60b{110, 110, 20, {WidthPct(60)}};
+  C p20{10, 10, 20, {WidthPct(20)}}, p30{10, 10, 20, {WidthPct(30)}};
+  C flat10{10, 10, 20}, flat20{20, 20, 20};
+  C span2pct{100, 100, 20, {{AttrCode::ColSpan, 2, "2"}, WidthPct(50)}};
+  C span3tiny{90, 90, 20, {{AttrCode::ColSpan, 3, "3"}, WidthPct(2)}};
+  C fixed50{10, 10, 20, {Width(50)}};
+  C span2fix{31, 31, 20, {{AttrCode::ColSpan, 2, "2"}}};
+  C s10{10, 10, 20};
   const std::vector<Case> cases = {
       {"auto fits: maximum widths", {Pad(0), Space(0)}, {{a, b}}, 500, {50, 60}},
       {"auto squeezed between min and max", {Pad(0), Space(0)}, {{a, b}}, 70, {30, 40}},
@@ -129,6 +137,18 @@ TEST_F(TableTest, ColumnWidthsForEveryKindOfWidth) {
       {"rounding remainder to the first column", {Pad(0), Space(0), Width(301)}, {{p33, p33, p33}},
        500, {101, 100, 100}},
       {"padding and spacing count in", {}, {{a}}, 500, {56}},
+      {"percentages over 100 cut back, one held at its minimum", {Pad(0), Space(0), Width(200)},
+       {{p60a, p60b}}, 500, {90, 110}},
+      {"percent columns share the room left", {Pad(0), Space(0), Width(300)}, {{p20, p30}}, 500,
+       {120, 180}},
+      {"columns without slack share the room evenly", {Pad(0), Space(0), Width(300)},
+       {{flat10, flat20}}, 500, {145, 155}},
+      {"percent colspan shares its percentage", {Pad(0), Space(0)}, {{span2pct}, {s10, s10}}, 1000,
+       {50, 50}},
+      {"tiny percent colspan still holds its content", {Pad(0), Space(0)},
+       {{span3tiny}, {s10, s10, s10}}, 1000, {30, 30, 30}},
+      {"fixed widths: colspan over empty columns", {Pad(0), Space(0)}, {{fixed50}, {s10, span2fix}},
+       1000, {50, 15, 16}},
   };
   for (const Case& c : cases) {
     ParsedDoc fresh;
@@ -392,6 +412,44 @@ TEST_F(TableTest, DrawsBackgroundsBevelsAndSpacingColour) {
   EXPECT_TRUE(PixelIs(img, 54, 10, blue_c));
   EXPECT_TRUE(PixelIs(img, 51, 10, blue_c));
   EXPECT_TRUE(PixelIs(img, 100, 10, clWhite));      // beside the table
+
+  // Scrolled down by 10 pixels, everything moves up by 10.
+  list()->YOff = 10;
+  TBitmap scrolled(300, 100);
+  scrolled.Canvas().Brush().SetColor(clWhite);
+  scrolled.Canvas().FillRect(Rect(0, 0, 300, 100));
+  list()->Draw(scrolled.Canvas(), Rect(0, 0, 300, 100), 300, 0, 0);
+  const QImage& img2 = scrolled.Image();
+  EXPECT_TRUE(PixelIs(img2, 47, 17, green_c));
+  EXPECT_TRUE(PixelIs(img2, 10, 21, clBtnShadow));
+  EXPECT_TRUE(PixelIs(img2, 10, 25, clWhite));
+}
+
+TEST_F(TableTest, PrintingMovesThePageBreakAboveTablesAndRows) {
+  // A table that starts below the middle of the page and does not fit is
+  // left for the next page; the page ends at its top.
+  list()->Add(new Block(list(), 10, 10, 60));
+  MakeTable({Pad(0), Space(0), {AttrCode::Border, 1, "1"}}, {{C{10, 10, 30}}, {C{10, 10, 30}}});
+  TSectionList copy(*list());
+  copy.Printing = true;
+  int mw = 0, curs = 0;
+  copy.DoLogic(doc.Canvas(), 0, 300, mw, curs);
+  TBitmap page(300, 100);
+  copy.Draw(page.Canvas(), Rect(0, 0, 300, 100), 300, 0, 0);
+  EXPECT_EQ(copy.PageBottom, 60);
+
+  // A table that starts high on the page is drawn; its first row that
+  // starts below the middle and does not fit moves the page break to it.
+  ParsedDoc other;
+  std::swap(doc.list, other.list);
+  list()->Add(new Block(list(), 10, 10, 20));
+  MakeTable({Pad(0), Space(0)}, {{C{10, 10, 30}}, {C{10, 10, 30}}, {C{10, 10, 30}}, {C{10, 10, 30}}});
+  TSectionList copy2(*list());
+  copy2.Printing = true;
+  copy2.DoLogic(doc.Canvas(), 0, 300, mw, curs);
+  copy2.Draw(page.Canvas(), Rect(0, 0, 300, 100), 300, 0, 0);
+  EXPECT_EQ(copy2.PageBottom, 80);  // rows at 20, 50, 80: the third does not fit
+  std::swap(doc.list, other.list);
 }
 
 TEST_F(TableTest, RowAndTableBackgroundsAreHandedDown) {
