@@ -126,8 +126,9 @@ TImageObj::TImageObj(TSectionList* list, const TImageObj& source)
 }
 
 TImageObj::~TImageObj() {
-  // Only a user the fetch counted is given back; print copies took none.
-  if (counted_ && !print_copy_) ImageCache().DecUsage(SrcName);
+  // Only a user this object's own fetch counted is given back: print
+  // copies and missing pictures took none.
+  if (counted_) ImageCache().DecUsage(SrcName);
 }
 
 bool TImageObj::Substitute() const { return missing_ || !OwnerList || !OwnerList->ShowImages; }
@@ -347,9 +348,11 @@ void TImageObjList::CreateCopy(TSectionList* list, const TImageObjList& source) 
 }
 
 TImageObj* TImageObjList::ImageAtPos(int pos) const {
-  for (const auto& image : *this)
-    if (image->TextPos == pos) return image.get();
-  return nullptr;
+  // The images are in text order: a binary search keeps a paragraph of
+  // thousands of images from making layout quadratic.
+  auto it = std::lower_bound(begin(), end(), pos,
+                             [](const std::unique_ptr<TImageObj>& image, int p) { return image->TextPos < p; });
+  return it != end() && (*it)->TextPos == pos ? it->get() : nullptr;
 }
 
 int TImageObjList::HeightAtPos(int pos, int& align) const {
@@ -367,9 +370,9 @@ int TImageObjList::WidthAtPos(int pos, int& align) const {
 }
 
 int TImageObjList::DistanceToNextImage(int pos) const {
-  for (const auto& image : *this)
-    if (image->TextPos >= pos) return image->TextPos - pos;
-  return 9999;
+  auto it = std::lower_bound(begin(), end(), pos,
+                             [](const std::unique_ptr<TImageObj>& image, int p) { return image->TextPos < p; });
+  return it != end() ? (*it)->TextPos - pos : 9999;
 }
 
 TImageObj* TImageObjList::ImageAtPoint(int x, int y, int& ix, int& iy, TMapItem*& map) const {

@@ -14,6 +14,7 @@
 #include "engine/gif_animation.h"
 #include "engine/image_cache.h"
 #include "engine/image_obj.h"
+#include "engine/indent_manager.h"
 #include "engine/viewer_host.h"
 #include "platform/core/stream.h"
 #include "platform/gui/timer.h"
@@ -133,6 +134,98 @@ TEST_F(ImageDoc, PictureIsDrawnStretchedAtItsPlaceInTheLine) {
   EXPECT_EQ(Px(img->LastX + 5, img->LastDocY + 5), kPicColor);
   EXPECT_EQ(Px(img->LastX + 19, img->LastDocY + 29), kPicColor);
   EXPECT_NE(Px(img->LastX + 20, img->LastDocY + 29), kPicColor);
+}
+
+TEST_F(ImageDoc, VerticalAlignmentPlacesTheBoxOnTheLine) {
+  struct Case {
+    const char* align;
+    int code;
+  } cases[] = {{"top", iaTop}, {"middle", iaMiddle}, {"absmiddle", iaMiddle},
+               {"bottom", iaBottom}, {"baseline", iaBottom}, {"", iaBottom}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.align);
+    Show(std::string("Text <img src=pic.bmp height=60 width=10 align=") + c.align + "> more");
+    TImageObj* img = Image();
+    EXPECT_EQ(img->ImgAlign, c.code);
+    const LineRec& line = First()->Lines()[0];
+    int line_top = line.DrawY;
+    int baseline = line_top + line.SpaceBefore + line.LineHt - line.Descent;
+    if (c.code == iaTop) {
+      EXPECT_EQ(img->LastDocY, line_top);
+      EXPECT_EQ(line.SpaceBefore, 0);
+      EXPECT_EQ(line.SpaceAfter, 60 - line.LineHt);
+    } else if (c.code == iaBottom) {
+      EXPECT_EQ(img->LastDocY + 60, baseline);
+      EXPECT_EQ(line.SpaceAfter, 0);
+    } else {
+      // Centred on the text: as much of it above the line as below.
+      EXPECT_GT(line.SpaceBefore, 0);
+      EXPECT_GT(line.SpaceAfter, 0);
+      EXPECT_LT(img->LastDocY, line_top + line.SpaceBefore);
+    }
+    // The box lies within the line's height (a middle box is centred on the
+    // text without its leading, so it may reach one pixel lower).
+    EXPECT_GE(img->LastDocY, line_top);
+    EXPECT_LE(img->LastDocY + 60, line_top + line.Total() + (c.code == iaMiddle ? 1 : 0));
+  }
+}
+
+TEST_F(ImageDoc, MinMaxWidthCountsFixedImagesAndFloats) {
+  Show("ab <img src=pic.bmp width=120> cd");
+  int mn = 0, mx = 0;
+  First()->MinMaxWidth(doc_.Canvas(), mn, mx);
+  EXPECT_EQ(mn, 120);
+  EXPECT_GT(mx, 120);
+  Show("<img src=pic.bmp align=left width=30> ab");
+  int fmn = 0, fmx = 0;
+  First()->MinMaxWidth(doc_.Canvas(), fmn, fmx);
+  EXPECT_GE(fmn, 35);  // the float and its side space
+  EXPECT_GE(fmx, fmn);
+  Show("ab <img src=pic.bmp width=90%>");
+  First()->MinMaxWidth(doc_.Canvas(), mn, mx);
+  EXPECT_LT(mn, 40);  // a percentage image sets no minimum
+}
+
+TEST_F(ImageDoc, ImagesInPreformattedText) {
+  Show("<pre>a <img src=pic.bmp> b\rnext</pre>");
+  auto sections = doc_.TextSections();
+  ASSERT_GE(sections.size(), 1u);
+  EXPECT_EQ(sections[0]->Text(), std::string("a \x04 b"));
+  ASSERT_NE(Image(), nullptr);
+  EXPECT_EQ(Image()->TextPos, 2);
+  EXPECT_EQ(Px(Image()->LastX + 2, Image()->LastDocY + 2), kPicColor);
+}
+
+TEST(IndentManagerUpdate, FloatsRegisterBoxesWithTheirSideSpace) {
+  IndentManager imgr;
+  imgr.Reset(0, 300);
+  imgr.Update(0, nullptr);  // nothing for no image
+  TAttributeList left_attrs, right_attrs;
+  left_attrs.Add(new TAttribute(AttrCode::Align, 0, "LEFT"));
+  right_attrs.Add(new TAttribute(AttrCode::Align, 0, "right"));
+  right_attrs.Add(new TAttribute(AttrCode::HSpace, -12, "-12"));
+  TImageObj left(0, left_attrs), right(1, right_attrs);
+  left.OuterWidth = 40;
+  left.OuterHeight = 50;
+  right.OuterWidth = 60;
+  right.OuterHeight = 20;
+  imgr.Update(10, &left);
+  imgr.Update(10, &right);
+  EXPECT_EQ(left.FloatX, 0);
+  EXPECT_EQ(imgr.LeftIndent(10), 45);
+  EXPECT_EQ(imgr.LeftIndent(59), 45);
+  EXPECT_EQ(imgr.LeftIndent(60), 0);
+  EXPECT_EQ(right.SideSpace, 12);
+  EXPECT_EQ(right.FloatX, 240);
+  EXPECT_EQ(imgr.RightSide(10), 300 - 72);
+  EXPECT_EQ(imgr.RightSide(30), 300);
+  // A second left float stands beside the first.
+  TImageObj next(2, left_attrs);
+  next.OuterWidth = 10;
+  next.OuterHeight = 10;
+  imgr.Update(20, &next);
+  EXPECT_EQ(next.FloatX, 45);
+  EXPECT_EQ(imgr.LeftIndent(20), 60);
 }
 
 TEST_F(ImageDoc, TextFlowsBesideFloatsAndBrClearMovesBelow) {
@@ -361,6 +454,34 @@ TEST_F(ImageDoc, PrintCopyKeepsSizesAndPictures) {
   ASSERT_NE(img, nullptr);
   EXPECT_EQ(img->OuterWidth, 22);
   EXPECT_EQ(page.Pixel(img->LastX + 2, img->LastDocY + 2) & 0xFFFFFF, kPicColor);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ImageObjList, LookupsByPosition) {
+  TImageObjList list;
+  TAttributeList attrs;
+  attrs.Add(new TAttribute(AttrCode::Align, 0, "top"));
+  for (int pos : {3, 7, 20}) {
+    auto* image = new TImageObj(pos, attrs);
+    image->OuterWidth = pos * 2;
+    image->OuterHeight = pos + 1;
+    list.Add(image);
+  }
+  struct Case {
+    int pos, height, width, distance;
+  } cases[] = {{0, -1, -1, 3}, {3, 4, 6, 0}, {4, -1, -1, 3}, {7, 8, 14, 0}, {20, 21, 40, 0}, {21, -1, -1, 9999}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pos);
+    int align = -5;
+    EXPECT_EQ(list.HeightAtPos(c.pos, align), c.height);
+    EXPECT_EQ(align, c.height < 0 ? -5 : iaTop);
+    EXPECT_EQ(list.WidthAtPos(c.pos, align), c.width);
+    EXPECT_EQ(list.DistanceToNextImage(c.pos), c.distance);
+    EXPECT_EQ(list.ImageAtPos(c.pos) != nullptr, c.height >= 0);
+  }
 }
 
 }  // namespace
