@@ -32,8 +32,28 @@ struct THtmlSource {
   TMemoryStream* Stream = nullptr;
 };
 
+// One FRAMESET level as the frameset parser fills it: the frame classes
+// implement it (the top level of a document and every nested level).
+class TFramesetLevel {
+ public:
+  virtual ~TFramesetLevel() = default;
+  // The attributes of this level's FRAMESET tag (ROWS, COLS, BORDER...).
+  virtual void SetAttributes(const TAttributeList& attributes) = 0;
+  // A nested FRAMESET: a new child level, which stays this level's.
+  virtual TFramesetLevel* AddSubFrameSet() = 0;
+  // A FRAME tag with its attributes and the document's BASE HREF so far.
+  virtual void AddFrame(const TAttributeList& attributes, const std::string& base) = 0;
+  // The level's FRAMESET ended (or the source did): the child list is
+  // completed and the document's BASE HREF and BASE TARGET taken.
+  virtual void CompleteChildren(const std::string& base, const std::string& base_target) = 0;
+};
+
 class THtmlParser {
  public:
+  // FRAMESET levels nest at most this deep in one document; deeper
+  // FRAMESET tags are read as if they were absent (with their end tags).
+  static constexpr int MaxFramesetNesting = 16;
+
   void ParseFile(TSectionList* master, TStringList* anchors, const std::string& file_name,
                  const TSoundType& on_sound, const TIncludeType& on_include);
   void ParseBuffer(TSectionList* master, TStringList* anchors, const char* buffer, size_t size,
@@ -51,6 +71,14 @@ class THtmlParser {
   bool IsFramesetDocument(const THtmlSource& source, TObject* viewer,
                           const TIncludeType& on_include);
 
+  // Reads a frameset document into Top: TITLE, BASE, the first FRAMESET
+  // with its nested levels and frames; NOFRAMES content is skipped and
+  // the scan stops at the first body tag. True when a FRAMESET was found.
+  // A file's open and read errors pass to the caller; for the other
+  // sources a failure ends the scan quietly with what was reached.
+  bool ParseFramesetDocument(TFramesetLevel& top, const THtmlSource& source, TObject* viewer,
+                             const TIncludeType& on_include, const TSoundType& on_sound);
+
   // Results of the last parse.
   std::string Title;
   std::string Base;
@@ -66,4 +94,6 @@ class THtmlParser {
                  const TSoundType& on_sound, Start start);
   void ParseText(TSectionList* master, TStringList* anchors, const std::string& text);
   void Reset();
+  void FillFrameset(THtmlTokenizer& t, TFramesetLevel& level, int depth);
+  void SkipElement(THtmlTokenizer& t, Symbol end_symbol);
 };
