@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdint>
 #include <map>
 
 #include "engine/attributes.h"
@@ -25,6 +26,24 @@ TCellObj* MakeFiller(TSectionList* master, int row_span) {
   filler->RowSpan = row_span;
   return filler;
 }
+
+// Numbers the layouts of outermost tables: a nested table is laid out
+// within the pass of the outermost table that holds it, during which the
+// document does not change.
+class LayoutPass {
+ public:
+  LayoutPass() {
+    if (depth_++ == 0) ++current_;
+  }
+  ~LayoutPass() { --depth_; }
+  LayoutPass(const LayoutPass&) = delete;
+  LayoutPass& operator=(const LayoutPass&) = delete;
+  uint64_t Id() const { return current_; }
+
+ private:
+  static inline int depth_ = 0;
+  static inline uint64_t current_ = 0;
+};
 
 void CheckColumns(int count) {
   if (count > ThtmlTable::MaxColumns) throw EProcessError("Table has too many Columns");
@@ -154,6 +173,8 @@ void ThtmlTable::InheritBackground() {
 void ThtmlTable::CompleteGrid() {
   InheritBackground();
   if (GridDone) return;
+  if (grid_failed_) CheckColumns(MaxColumns + 1);
+  grid_failed_ = true;
   TSectionList* master = ParentSectionList;
   for (const auto& row : Rows) {
     for (const auto& cell : *row) {
@@ -199,6 +220,7 @@ void ThtmlTable::CompleteGrid() {
   }
   ColumnCount = longest_row();
   CheckColumns(ColumnCount);
+  grid_failed_ = false;
   GridDone = true;
 }
 
@@ -258,17 +280,7 @@ void ThtmlTable::PlaceRowCells(TCanvas& canvas, TCellList& row, int y, int& curs
   }
 }
 
-int ThtmlTable::DrawLogic(TCanvas& canvas, int y, IndentManager& imgr, int& max_width, int& curs) {
-  const int top = y;
-  DrawTop = y;
-  StartCurs = curs;
-  imgr.SetLevel(y, Level);
-  int avail = imgr.RightSide(y) - imgr.LeftIndent(y);
-  bool specified = WidthAttr >= 1;
-  int width = specified ? (WidthAttrIsPercent ? MulDiv(avail, WidthAttr, 100) : WidthAttr) : avail;
-  int new_width = std::max(width - Spacing, 20);
-
-  CompleteGrid();
+void ThtmlTable::MeasureRows(TCanvas& canvas, int new_width, bool specified) {
   for (const auto& row : Rows) row->Places.assign(static_cast<size_t>(row->Count()), TCellPlace{});
   ComputeColumnWidths(canvas, new_width, specified);
   ColumnsWidth = Spacing;
@@ -282,7 +294,8 @@ int ThtmlTable::DrawLogic(TCanvas& canvas, int y, IndentManager& imgr, int& max_
   // more. A span level no cell has changes nothing and is not visited.
   const int n = Rows.Count();
   const int pad = 2 * Padding + Spacing;
-  std::vector<int> heights(static_cast<size_t>(n), 0);
+  std::vector<int>& heights = row_heights_;
+  heights.assign(static_cast<size_t>(n), 0);
   std::map<int, std::vector<int>> span_rows;  // row span -> rows holding such a cell
   for (int k = 0; k < n; ++k) {
     bool more = false;
@@ -307,6 +320,36 @@ int ThtmlTable::DrawLogic(TCanvas& canvas, int y, IndentManager& imgr, int& max_
       heights[static_cast<size_t>(k + s - 1)] += (h - sum) % s;
     }
   }
+
+}
+
+int ThtmlTable::DrawLogic(TCanvas& canvas, int y, IndentManager& imgr, int& max_width, int& curs) {
+  const int top = y;
+  DrawTop = y;
+  StartCurs = curs;
+  imgr.SetLevel(y, Level);
+  int avail = imgr.RightSide(y) - imgr.LeftIndent(y);
+  bool specified = WidthAttr >= 1;
+  int width = specified ? (WidthAttrIsPercent ? MulDiv(avail, WidthAttr, 100) : WidthAttr) : avail;
+  int new_width = std::max(width - Spacing, 20);
+
+  CompleteGrid();
+  // One layout of the outermost table is one pass over an unchanging
+  // document: a table laid out again in the same pass at the same width
+  // (its parent measures its cells, then places them) keeps the column
+  // widths and row heights it measured, so nested tables cost a layout
+  // per level instead of twice the layout of the level below.
+  LayoutPass pass;
+  bool reuse = measured_pass_ == pass.Id() && measured_new_width_ == new_width &&
+               measured_specified_ == specified;
+  if (!reuse) {
+    MeasureRows(canvas, new_width, specified);
+    measured_pass_ = pass.Id();
+    measured_new_width_ = new_width;
+    measured_specified_ = specified;
+  }
+  const int n = Rows.Count();
+  const std::vector<int>& heights = row_heights_;
 
   CaptionHeight = 0;
   SectionHeight = 0;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -131,6 +132,17 @@ class ThtmlTable : public TSectionBase {
 
  private:
   friend class TCellList;
+  // The grid failed to complete: later layouts fail the same way without
+  // touching the rows again.
+  bool grid_failed_ = false;
+  // What the last measuring pass found, and for which layout pass and width.
+  std::vector<int> row_heights_;
+  uint64_t measured_pass_ = 0;
+  int measured_new_width_ = 0;
+  bool measured_specified_ = false;
+  // Column widths, caption width and row heights for the width the table
+  // may take.
+  void MeasureRows(TCanvas& canvas, int new_width, bool specified);
   // Calls F(cell, first column, end column) for every cell spanning S
   // columns; true when some cell spans more.
   template <class F>

@@ -31,6 +31,7 @@ class Block : public TSectionBase {
   }
   int DrawLogic(TCanvas&, int y, IndentManager& imgr, int& max_width, int& curs) override {
     StartCurs = curs;
+    if (Layouts) ++*Layouts;
     LaidY = y;
     LaidWidth = imgr.Width;
     max_width = max_;
@@ -39,6 +40,7 @@ class Block : public TSectionBase {
   }
   int LaidY = -1;
   int LaidWidth = -1;
+  int* Layouts = nullptr;  // counts the layouts when set
 
  private:
   int min_, max_, height_;
@@ -345,6 +347,13 @@ TEST_F(TableTest, ThirtyColumnsLayOutThirtyOneRaise) {
       ok = false;
       message = e.Message();
     }
+    if (!ok) {
+      // A second layout fails the same way and leaves the rows as they were.
+      auto* t = static_cast<ThtmlTable*>(list()->Items(0));
+      int cells = t->Rows[0]->Count();
+      EXPECT_THROW(Layout(2000), EProcessError);
+      EXPECT_EQ(t->Rows[0]->Count(), cells);
+    }
     std::swap(doc.list, fresh.list);
     if (!ok) {
       EXPECT_EQ(message, "Table has too many Columns");
@@ -375,6 +384,39 @@ TEST_F(TableTest, EmptyTablesAndHugeSpansLayOutSafely) {
   Layout(1);
   for (int w : Widths(*t)) EXPECT_GE(w, 0);
   std::swap(doc.list, other.list);
+}
+
+TEST_F(TableTest, NestedTablesLayOutOncePerLevel) {
+  // Ten tables, each the only content of its parent's only cell.
+  const int depth = 10;
+  int layouts = 0;
+  auto* block = new Block(list(), 10, 10, 12);
+  block->Layouts = &layouts;
+  TAttributeList none;
+  TSectionBase* content = block;
+  ThtmlTable* innermost = nullptr;
+  for (int level = 0; level < depth; ++level) {
+    auto* cell = new TCellObj(list(), none, 0);
+    cell->Cell->Add(content);
+    auto* row = new TCellList;
+    row->Add(cell);
+    auto* table = new ThtmlTable(list(), 0, nullptr, 1, none);
+    table->AddRow(row);
+    if (!innermost) innermost = table;
+    content = table;
+  }
+  list()->Add(content);
+  int h = Layout(800);
+  EXPECT_EQ(h, 12 + depth * 10);  // each level adds 2 x padding + 2 x spacing
+  EXPECT_LE(layouts, 2 * depth + 2);
+  // Laid out where it finally stands: below every level's spacing and padding.
+  EXPECT_EQ(block->LaidY, depth * 5);
+  EXPECT_EQ(innermost->Rows[0]->Places[0].ContentHeight, 12);
+
+  // A new layout measures again: a changed content height shows.
+  layouts = 0;
+  Layout(400);
+  EXPECT_GT(layouts, 0);
 }
 
 // Pixels -------------------------------------------------------------------
