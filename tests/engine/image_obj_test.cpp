@@ -268,6 +268,27 @@ TEST_F(ImageDoc, RightFloatTakesTheRightEdge) {
   EXPECT_LE(max_right, 255);
 }
 
+TEST_F(ImageDoc, TranspLeavesTheLowerLeftColourOut) {
+  // A green picture with a red frame; its lower-left pixel is red.
+  TBitmap framed(20, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      framed.SetPixel(x, y, (x < 2 || y >= 18) ? clRed : kPicColor);
+  framed.SaveToFile(Dir() + "framed.bmp");
+  Show("<img src=framed.bmp transp> <img src=framed.bmp>");
+  TImageObj* clear = Image(0);
+  TImageObj* solid = Image(1);
+  EXPECT_EQ(clear->TransparencyKind, 1);
+  EXPECT_EQ(Px(clear->LastX, clear->LastDocY), 0xFFFFFF);       // the page shows through
+  EXPECT_EQ(Px(clear->LastX + 5, clear->LastDocY + 5), kPicColor);
+  // The second image shares the cached picture and its mask.
+  EXPECT_EQ(solid->TransparencyKind, 1);
+  EXPECT_EQ(Px(solid->LastX, solid->LastDocY), 0xFFFFFF);
+  // Another document asking without TRANSP gets the plain picture.
+  Show("<img src=pic.bmp>");
+  EXPECT_EQ(Image()->TransparencyKind, 0);
+}
+
 TEST_F(ImageDoc, LinkBorderInTheLinkColour) {
   Show("<a href=\"x.htm\"><img src=pic.bmp></a>");
   TImageObj* img = Image();
