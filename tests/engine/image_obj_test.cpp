@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -46,7 +47,7 @@ class ImageDoc : public ::testing::Test {
     doc_.anchors.Clear();
     doc_.Parse(html);
     height_ = doc_.Layout(width);
-    shot_ = std::make_unique<TBitmap>(width, std::max(height_, 1) + 20);
+    shot_ = std::make_unique<TBitmap>(width, std::clamp(height_, 1, 2000) + 20);
     TCanvas& c = shot_->Canvas();
     c.Brush().SetColor(clWhite);
     c.FillRect(TRect{0, 0, width, shot_->Height()});
@@ -108,6 +109,13 @@ TEST_F(ImageDoc, SizeFromAttributesAndPicture) {
     EXPECT_EQ(Image()->OuterWidth, c.w);
     doc_.list.swap(fresh.list);
   }
+}
+
+TEST_F(ImageDoc, HugeImagesAreDrawnClippedToThePage) {
+  Show("<img src=pic.bmp width=99999 height=99999>", 300);
+  EXPECT_EQ(Image()->PicWidth, 32000);
+  EXPECT_EQ(Image()->PicHeight, 32000);
+  EXPECT_EQ(Px(150, 100), kPicColor);
 }
 
 TEST_F(ImageDoc, PercentWidthFollowsEveryLayout) {
