@@ -1,15 +1,16 @@
 // Parses arbitrary bytes as an HTML document and as plain text, lays the
 // document out at a width taken from the input, and asks it everything a
 // viewer asks: drawing a window of it, positions under points, positions
-// of characters, searches, a selection's length and copy, and the
-// frameset test. Nothing may crash, read out of bounds or hang; the only
-// failure allowed is the parser's EParseError.
+// of characters, searches, a selection's length and copy, the frameset
+// test and the frameset parse. Nothing may crash, read out of bounds or
+// hang; the only failure allowed is the parser's EParseError.
 #include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/doc_position.h"
 #include "engine/html_parser.h"
@@ -47,6 +48,22 @@ void Exercise(TSectionList& doc, TCanvas& canvas, int width, int probe) {
   int mn, mx;
   doc.MinMaxWidth(canvas, mn, mx);
 }
+
+// A FRAMESET level that keeps its nested levels and counts its frames.
+class TCountingLevel : public TFramesetLevel {
+ public:
+  void SetAttributes(const TAttributeList& attributes) override { attributes_ += attributes.Count(); }
+  TFramesetLevel* AddSubFrameSet() override {
+    children_.push_back(std::make_unique<TCountingLevel>());
+    return children_.back().get();
+  }
+  void AddFrame(const TAttributeList&, const std::string& base) override { frames_ += 1 + base.size() % 2; }
+  void CompleteChildren(const std::string&, const std::string&) override { ++completed_; }
+
+ private:
+  std::vector<std::unique_ptr<TCountingLevel>> children_;
+  int attributes_ = 0, frames_ = 0, completed_ = 0;
+};
 
 }  // namespace
 
@@ -96,6 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     source.Buffer = text;
     source.Size = size;
     parser.IsFramesetDocument(source, nullptr, nullptr);
+    TCountingLevel top;
+    parser.ParseFramesetDocument(top, source, nullptr, nullptr, nullptr);
   }
   return 0;
 }
