@@ -129,21 +129,52 @@ TFrameBase* Above(QWidget* w) { return dynamic_cast<TFrameBase*>(w->parentWidget
 
 }  // namespace
 
+namespace {
+
+// An empty frame (no source, or past the nesting limit) passes the mouse
+// to the frame viewer's handlers as its viewer would.
+TFrameSetViewer* EmptyFrameHost(TFrameBase* panel) {
+  auto* frame = dynamic_cast<TFrame*>(panel);
+  if (!frame || frame->Viewer() || frame->Nested() || !panel->MasterSet) return nullptr;
+  return panel->MasterSet->Viewer;
+}
+
+TShiftState ShiftOf(const QMouseEvent* e) {
+  TShiftState s = 0;
+  if (e->modifiers() & Qt::ShiftModifier) s |= ssShift;
+  if (e->modifiers() & Qt::AltModifier) s |= ssAlt;
+  if (e->modifiers() & Qt::ControlModifier) s |= ssCtrl;
+  if (e->buttons() & Qt::LeftButton) s |= ssLeft;
+  if (e->buttons() & Qt::RightButton) s |= ssRight;
+  if (e->buttons() & Qt::MiddleButton) s |= ssMiddle;
+  return s;
+}
+
+}  // namespace
+
 void TFrameBase::mousePressEvent(QMouseEvent* e) {
   TMouseButton b;
   QPoint p = e->position().toPoint();
-  if (ButtonOf(e, b)) BorderMouseDown(b, p.x(), p.y());
+  if (!ButtonOf(e, b)) return;
+  if (TFrameSetViewer* host = EmptyFrameHost(this); host && host->OnMouseDown)
+    host->OnMouseDown(this, b, ShiftOf(e), p.x(), p.y());
+  BorderMouseDown(b, p.x(), p.y());
 }
 
 void TFrameBase::mouseMoveEvent(QMouseEvent* e) {
   QPoint p = e->position().toPoint();
+  if (TFrameSetViewer* host = EmptyFrameHost(this); host && host->OnMouseMove)
+    host->OnMouseMove(this, ShiftOf(e), p.x(), p.y());
   BorderMouseMove((e->buttons() & Qt::LeftButton) != 0, p.x(), p.y());
 }
 
 void TFrameBase::mouseReleaseEvent(QMouseEvent* e) {
   TMouseButton b;
   QPoint p = e->position().toPoint();
-  if (ButtonOf(e, b)) BorderMouseUp(b, p.x(), p.y());
+  if (!ButtonOf(e, b)) return;
+  if (TFrameSetViewer* host = EmptyFrameHost(this); host && host->OnMouseUp)
+    host->OnMouseUp(this, b, ShiftOf(e), p.x(), p.y());
+  BorderMouseUp(b, p.x(), p.y());
 }
 
 void TFrameBase::BorderMouseDown(TMouseButton button, int x, int y) {

@@ -307,10 +307,42 @@ TEST_F(FrameViewerTest, AWideSelfLoadingFramesetIsBounded) {
 
 TEST_F(FrameViewerTest, UnreadableFrameShowsAnErrorPage) {
   Write("a.htm", Page("A"));
-  viewer->LoadFromFile(Write("bad.htm", "<frameset rows=*,*><frame src=nothere.htm name=x>"
-                                        "<frame src=a.htm name=y></frameset>"));
+  Write("notes.txt", "<b>plain</b>  kept");
+  viewer->LoadFromFile(Write("bad.htm", "<frameset rows=*,*,*><frame src=nothere.htm name=x>"
+                                        "<frame src=a.htm name=y><frame src=notes.txt name=t>"
+                                        "</frameset>"));
   EXPECT_TRUE(Shows(viewer->ViewerOfFrame("x"), "Can't load"));
   EXPECT_TRUE(Shows(viewer->ViewerOfFrame("y"), "A text"));
+  // A text file shows as text, markup and blanks as they stand.
+  ASSERT_NE(viewer->ViewerOfFrame("t"), nullptr);
+  EXPECT_EQ(viewer->ViewerOfFrame("t")->DocumentKind(), dkText);
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("t"), "<b>plain</b>  kept"));
+}
+
+TEST_F(FrameViewerTest, OnlyTheFirstAssignedRequestEventIsAsked) {
+  std::string file = Write("real.htm", Page("Real"));
+  std::vector<std::string> calls;
+  viewer->OnStringsRequest = [&](TObject*, const std::string& src, TStringList*& s) {
+    calls.push_back("strings " + src);
+    s = nullptr;
+  };
+  viewer->OnStreamRequest = [&](TObject*, const std::string&, std::unique_ptr<TStream>&) {
+    calls.push_back("stream");
+  };
+  viewer->LoadFromFile(file);
+  // The strings event gave nothing: the name is read as a file.
+  EXPECT_TRUE(Shows(viewer->CurrentFrameViewer(), "Real text"));
+  for (const auto& c : calls) EXPECT_EQ(c.rfind("strings ", 0), 0u) << c;
+  EXPECT_FALSE(calls.empty());
+  // A buffer request supplies a document when it is the first assigned.
+  viewer->OnStringsRequest = nullptr;
+  viewer->OnStreamRequest = nullptr;
+  viewer->OnBufferRequest = [&](TObject*, const std::string& src, std::string& buffer) {
+    if (src == "mem") buffer = "<title>Mem</title><p>From memory</p>";
+  };
+  viewer->LoadFromFile("mem");
+  EXPECT_EQ(viewer->GetDocTitle(), "Mem");
+  EXPECT_TRUE(Shows(viewer->CurrentFrameViewer(), "From memory"));
 }
 
 TEST_F(FrameViewerTest, AFailedLoadKeepsTheDocumentAndTheFlags) {
@@ -498,6 +530,24 @@ TEST_F(FrameViewerTest, ProcessingAndReformat) {
   viewer->LoadFromFile(Write("one.htm", Page("One")));
   EXPECT_EQ(viewer->GetDocTitle(), "One");
   EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(FrameViewerTest, MouseEventsReachTheHostFromEveryFrame) {
+  Write("a.htm", Page("A"));
+  std::vector<TObject*> downs;
+  viewer->OnMouseDown = [&](TObject* sender, TMouseButton, TShiftState, int, int) {
+    downs.push_back(sender);
+  };
+  viewer->LoadFromFile(Write("mix.htm", "<frameset cols=*,*><frame src=a.htm><frame name=empty>"
+                                        "</frameset>"));
+  Settle();
+  std::vector<TFrame*> f = Set()->Frames();
+  ASSERT_EQ(f.size(), 2u);
+  ASSERT_EQ(f[1]->Viewer(), nullptr);  // no source: an empty frame
+  QTest::mouseClick(f[0]->Viewer()->PaintPanel(), Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseClick(f[1], Qt::LeftButton, {}, QPoint(50, 50));
+  Settle();
+  EXPECT_EQ(downs, (std::vector<TObject*>{f[0]->Viewer(), f[1]}));
 }
 
 TEST_F(FrameViewerTest, SettingsReachEveryFrameViewer) {
