@@ -584,4 +584,39 @@ TEST_F(TableTest, LinkInACellIsHitFindAndCopyReachTheCells) {
   EXPECT_EQ(list()->GetSelLength(), 3);
 }
 
+TEST_F(TableTest, LinkInTheCaptionIsHitAboveOrBelowTheRows) {
+  for (bool on_top : {true, false}) {
+    ParsedDoc fresh;
+    std::swap(doc.list, fresh.list);
+    doc.Parse("<A HREF=\"cap.htm\">caption link</A>");
+    std::vector<TSectionBase*> moved;
+    while (!list()->Empty()) moved.push_back(list()->Extract(0));
+    ThtmlTable* t = MakeTable({{AttrCode::Align, 0, "center"}}, {{C{10, 40, 50}}});
+    for (TSectionBase* s : moved) t->CaptionCell->Cell->Add(s);
+    t->CaptionOnTop = on_top;
+    Layout(600);
+    TBitmap bmp(600, 300);
+    list()->Draw(bmp.Canvas(), Rect(0, 0, 600, 300), 600, 0, 0);
+    int pos = list()->FindString(0, "link", false);
+    ASSERT_GE(pos, 0);
+    int x = 0, y = 0;
+    ASSERT_TRUE(list()->CursorToXY(doc.Canvas(), pos, x, y));
+    if (on_top) {
+      EXPECT_LT(y, t->CaptionHeight);
+    } else {
+      EXPECT_GE(y, t->BodyHeight);
+    }
+    TFormControlObj* fc = nullptr;
+    TUrlTarget* url = nullptr;
+    ASSERT_TRUE(list()->GetURL(doc.Canvas(), x + 2, y + 2, fc, url)) << on_top;
+    std::unique_ptr<TUrlTarget> owned(url);
+    EXPECT_EQ(url->URL, "cap.htm");
+    // The rows' zone does not answer for the caption, nor the caption for
+    // the rows.
+    int row_y = on_top ? t->CaptionHeight + 10 : 10;
+    EXPECT_FALSE(list()->GetURL(doc.Canvas(), x + 2, row_y, fc, url));
+    std::swap(doc.list, fresh.list);
+  }
+}
+
 }  // namespace
