@@ -16,6 +16,7 @@
 #include "engine/image_cache.h"
 #include "engine/image_obj.h"
 #include "engine/indent_manager.h"
+#include "engine/sel_text.h"
 #include "engine/viewer_host.h"
 #include "platform/core/stream.h"
 #include "platform/gui/timer.h"
@@ -295,6 +296,27 @@ TEST_F(ImageDoc, TranspLeavesTheLowerLeftColourOut) {
   // Another document asking without TRANSP gets the plain picture.
   Show("<img src=pic.bmp>");
   EXPECT_EQ(Image()->TransparencyKind, 0);
+}
+
+TEST_F(ImageDoc, SelectionAndSearchStepOverImages) {
+  Show("ab<img src=pic.bmp width=30 height=10>cd <img src=nothing.bmp> ef");
+  TSection* s = First();
+  // The cursor lands on the image's position from its middle on.
+  int x0 = 0, y0 = 0;
+  ASSERT_TRUE(s->CursorToXY(doc_.Canvas(), s->StartCurs + 2, x0, y0));
+  int line_y = 0, line_h = 0;
+  TCell* cell = nullptr;
+  EXPECT_EQ(doc_.list->FindCursor(doc_.Canvas(), x0 + 10, 1, line_y, line_h, cell), s->StartCurs + 2);
+  EXPECT_EQ(doc_.list->FindCursor(doc_.Canvas(), x0 + 20, 1, line_y, line_h, cell), s->StartCurs + 3);
+  EXPECT_EQ(doc_.list->FindString(0, "cd", true), s->StartCurs + 3);
+  // Copied text leaves the images out.
+  std::string clip;
+  SetClipboardWriter([&](const std::string& text) { clip = text; });
+  doc_.list->SelB = s->StartCurs;
+  doc_.list->SelE = s->StartCurs + s->Len;
+  doc_.list->CopySelectionToClipboard();
+  SetClipboardWriter(nullptr);
+  EXPECT_EQ(clip, "abcd  ef\r\n");
 }
 
 TEST_F(ImageDoc, LinkBorderInTheLinkColour) {
