@@ -392,18 +392,21 @@ bool TFrameSet::IsFramesetDocument(const TFrameSource& source) {
 }
 
 void TFrameSet::LoadFromFile(const std::string& name, const std::string& dest) {
-  ClearChildren();
-  Depth = 0;
+  // The document is fetched and tested before anything is cleared, so a
+  // document that cannot be read leaves the one shown as it was.
   bool image = IsImageFileName(name), text = IsTextFileName(name);
   TFrameSource source;
   bool requested = !image && !text && AskRequestEvents(name, source);
-  FileName = requested ? name : ExpandFileName(name);
+  std::string file_name = requested ? name : ExpandFileName(name);
   if (!requested) {
     source.Kind = 0;
-    source.Name = FileName;
+    source.Name = file_name;
   }
-  DocName = FileName;
   bool frameset = !image && !text && IsFramesetDocument(source);
+  ClearChildren();
+  Depth = 0;
+  FileName = file_name;
+  DocName = FileName;
   if (!frameset) {
     TFrame* frame = AddFrameWith(nullptr, "");
     frame->SetSource(requested || AnyRequestEvent() ? name : FileName);

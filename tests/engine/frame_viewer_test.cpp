@@ -3,6 +3,7 @@
 // document requests, the four-level limit, error pages and the two-level
 // history.
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -354,6 +355,13 @@ TEST_F(FrameViewerTest, AFailedLoadKeepsTheDocumentAndTheFlags) {
   EXPECT_EQ(Set(), set);
   EXPECT_EQ(viewer->GetDocTitle(), "Kept");
   EXPECT_FALSE(viewer->IsBusy());
+  // Reloading the shown document after its file went away keeps it shown.
+  std::remove((dir.path().toStdString() + "/one.htm").c_str());
+  EXPECT_ANY_THROW(viewer->LoadFromFile(Set()->FileName));  // the same frameset
+  Settle();
+  EXPECT_EQ(Set(), set);
+  EXPECT_EQ(viewer->GetDocTitle(), "Kept");
+  EXPECT_TRUE(Shows(viewer->CurrentFrameViewer(), "Kept text"));
   ASSERT_FALSE(processing.empty());
   EXPECT_TRUE(processing.front());
   EXPECT_FALSE(processing.back());
