@@ -425,7 +425,9 @@ TEST_F(FrameViewerTest, HistoryMovesThroughFramesAndDocuments) {
 
 TEST_F(FrameViewerTest, SinglePageLinksMakeViewerHistory) {
   viewer->SetHistoryMaxCount(20);
-  Write("b.htm", Page("B", "<p><a href=\"#end\">Down</a></p><p>x</p><a name=end>e</a>"));
+  std::string filler;
+  for (int i = 0; i < 60; ++i) filler += "<p>filler " + std::to_string(i) + "</p>";
+  Write("b.htm", Page("B", "<p><a href=\"#end\">Down</a></p>" + filler + "<a name=end>e</a>"));
   viewer->LoadFromFile(Write("a.htm", Page("A", "<p><a href=\"b.htm\">To B</a></p>")));
   ClickText(viewer->CurrentFrameViewer(), "To B");
   EXPECT_EQ(viewer->GetDocTitle(), "B");
@@ -437,6 +439,16 @@ TEST_F(FrameViewerTest, SinglePageLinksMakeViewerHistory) {
   viewer->HistoryForward();
   Settle();
   EXPECT_TRUE(Shows(viewer->CurrentFrameViewer(), "B text"));
+  // A link to an anchor of the same page scrolls within the frame; Back
+  // scrolls back.
+  TFrameSet* b_set = Set();
+  ClickText(viewer->CurrentFrameViewer(), "Down");
+  EXPECT_EQ(Set(), b_set);
+  EXPECT_GT(viewer->CurrentFrameViewer()->VScrollBarPosition(), 0);
+  EXPECT_EQ(viewer->History().Count(), 2);
+  viewer->HistoryBack();
+  EXPECT_EQ(Set(), b_set);
+  EXPECT_EQ(viewer->CurrentFrameViewer()->VScrollBarPosition(), 0);
   // The same document again (other case) reloads and adds an entry.
   TFrameSet* same = Set();
   std::string upper = Set()->FileName;
