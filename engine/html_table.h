@@ -7,6 +7,11 @@
 // bevelled borders, answers the document's hit tests through its cells and
 // copies itself for printing.
 //
+// Building one: rows are TCellLists made with the TR attributes, cells are
+// TCellObjs added to their row in source order; AddRow takes each finished
+// row; the CAPTION content goes into CaptionCell (CaptionOnTop false for
+// ALIGN=bottom); the table then joins its enclosing cell with TCell::Add.
+//
 // Geometry: every column width includes one cell spacing; a cell's box
 // starts Spacing pixels into its columns, its content Padding pixels
 // further in. The columns are ColumnsWidth = Spacing + the column widths
