@@ -332,6 +332,21 @@ TEST_F(TableTest, SpanGridFillersAndColumnLimit) {
   std::swap(doc.list, other.list);
 }
 
+TEST_F(TableTest, ABlockSpanningRowsAndColumnsPushesTheNextRowAside) {
+  C block{60, 60, 40, {{AttrCode::ColSpan, 2, "2"}, {AttrCode::RowSpan, 2, "2"}}};
+  ThtmlTable* t = MakeTable({Pad(0), Space(0)}, {{block, C{10, 10, 10}}, {C{20, 20, 10}}});
+  Layout(500);
+  ASSERT_EQ(t->ColumnCount, 3);
+  ASSERT_EQ(t->Rows[1]->Count(), 3);
+  EXPECT_EQ(t->Rows[1]->Items(0)->ColSpan, 0);
+  EXPECT_EQ(t->Rows[1]->Items(1)->ColSpan, 0);
+  EXPECT_EQ(t->Rows[1]->Items(2)->ColSpan, 1);  // the second row's cell stands in column 3
+  EXPECT_EQ(t->Rows[0]->Places[0].CellWidth, 60);
+  EXPECT_EQ(t->Rows[0]->Places[0].CellHeight, 40);
+  EXPECT_EQ(t->Rows[1]->Places[2].CellWidth, 20);
+  EXPECT_EQ(Widths(*t), (std::vector<int>{30, 30, 20}));
+}
+
 TEST_F(TableTest, ThirtyColumnsLayOutThirtyOneRaise) {
   auto make = [&](int cells, int colspan) {
     ParsedDoc fresh;
