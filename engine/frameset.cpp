@@ -1,5 +1,6 @@
 // The frameset panels: levels, frames, their loading and their histories.
-// Layout and border dragging of a level are in frameset_level.cpp.
+// Layout and border dragging of a level are in frameset_level.cpp, the
+// arithmetic of sizes in frameset_layout.cpp.
 #include "engine/frameset.h"
 
 #include <algorithm>
@@ -192,7 +193,7 @@ void TFrameBase::BorderMouseUp(TMouseButton button, int x, int y) {
 // ----------------------------------------------------------- TSubFrameSet
 
 TSubFrameSet::TSubFrameSet(QWidget* parent, TFrameSet* master, TSubFrameSet* level)
-    : TFrameBase(parent, master ? master : static_cast<TFrameSet*>(nullptr), level) {
+    : TFrameBase(parent, master, level) {
   setObjectName("SubFrameSet");
   if (master && master != this) border_width_ = master->BorderWidth();
   focus_line_ = new QWidget(this);
