@@ -570,6 +570,24 @@ TEST_F(FrameViewerTest, MouseEventsReachTheHostFromEveryFrame) {
   EXPECT_EQ(downs, (std::vector<TObject*>{f[0]->Viewer(), f[1]}));
 }
 
+TEST_F(FrameViewerTest, ALinkMayReplaceItsOwnViewer) {
+  // The clicked viewer gives way to a nested frameset while its click is
+  // still being handled; it goes when the event loop next runs.
+  Write("p0.htm", Page("P0"));
+  Write("inner.htm", "<frameset rows=*,*><frame src=p0.htm name=a><frame src=p0.htm name=b>"
+                     "</frameset>");
+  Write("nest.htm", Page("Nest", "<p><a href=\"inner.htm\">Nest here</a></p>"));
+  viewer->LoadFromFile(Write("two.htm", "<frameset cols=*,*><frame src=nest.htm name=n>"
+                                        "<frame src=p0.htm name=m></frameset>"));
+  TFrame* n = Set()->FrameByName("n");
+  QPointer<TDocViewer> clicked = n->Viewer();
+  ClickText(clicked, "Nest here");
+  EXPECT_TRUE(clicked.isNull());
+  ASSERT_NE(n->Nested(), nullptr);
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("a"), "P0 text"));
+  EXPECT_EQ(Set()->Viewers().size(), 3u);
+}
+
 TEST_F(FrameViewerTest, SettingsReachEveryFrameViewer) {
   LoadTwoFrames();
   viewer->SetDefFontSize(16);
