@@ -115,6 +115,13 @@ class TDocViewer : public QWidget, public TObject {
   void CopyToClipboard();
   std::string GetDocumentName() const { return title_; }
 
+  // ---- printing (on the current printer; pages numbered from 1)
+  // Prints pages FromPage..ToPage of a copy of the document; stops early at
+  // the document's end or when a header or footer handler asks to.
+  void Print(int from_page, int to_page);
+  // After Print: the number of the last page laid out (0 when none).
+  int PrintPageCounter() const { return print_page_counter_; }
+
   // ---- strings
   const std::string& CurrentFile() const { return current_file_; }
   const std::string& Base() const { return base_; }
@@ -298,6 +305,7 @@ class TDocViewer : public QWidget, public TObject {
   std::string def_font_name_ = "Times New Roman";
   std::string def_pre_font_name_ = "Courier New";
   int def_font_size_ = 12;
+  int print_page_counter_ = 0;
   TColor def_font_color_ = clBtnText;
   TColor def_hot_spot_color_ = 0xFF0000;
   int image_cache_count_ = 5;
