@@ -1,0 +1,250 @@
+// The viewer's small routines: link names, file URLs, directory parts, the
+// page-directory tracking that member lookup relies on, and the temporary
+// directory.
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/paths.h"
+#include "viewer/core/page_directory.h"
+#include "viewer/core/viewer_utils.h"
+
+namespace {
+
+struct TextCase {
+  std::string in, want;
+};
+
+TEST(ViewerUtils, UrlToPath) {
+  const std::vector<TextCase> cases = {
+      {"file:///C|/dir/a.htm", "c:\\dir\\a.htm"},
+      {"file://Server/A.htm", "server\\a.htm"},
+      {"Dir\\A.htm", "Dir\\A.htm"},  // no "/": unchanged, case kept
+      {"Sub/Page.HTM", "sub\\page.htm"},
+      {"a/file:///b", "a\\b"},  // the first prefix anywhere
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(urlToPath(c.in), c.want) << c.in;
+}
+
+TEST(ViewerUtils, NormalizeLinkName) {
+  struct Case {
+    std::string in;
+    bool keep_case;
+    std::string want;
+  };
+  const std::vector<Case> cases = {
+      {"My%20Page.htm", false, "my page.htm"},
+      {"My%20Page.htm", true, "My Page.htm"},
+      {"%41bc", false, "bc"},  // a leading escape is dropped undecoded
+      {"  Sub/A%2eHtm  ", false, "sub\\a.htm"},
+      {"file:///c|/x%5Fy", false, "c:\\x_y"},
+      {"%", false, ""},
+      // Not two hexadecimal digits: the "%" stays and the scan goes on.
+      {"100%.htm", false, "100%.htm"},
+      {"a%4", false, "a%4"},
+      {"a%zz%41", true, "a%zzA"},
+      // A decoded "%" is not decoded a second time.
+      {"a%2541", false, "a%41"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(normalizeLinkName(c.in, c.keep_case), c.want) << c.in;
+}
+
+TEST(ViewerUtils, HexDigitValue) {
+  EXPECT_EQ(hexDigitValue('4', '1'), 'A');
+  EXPECT_EQ(hexDigitValue('7', 'e'), '~');
+  EXPECT_EQ(hexDigitValue('2', 'F'), '/');
+  EXPECT_EQ(static_cast<unsigned char>(hexDigitValue('f', 'f')), 255);
+  EXPECT_EQ(hexDigitValue('g', '1'), '\x01');  // no digit counts 0
+}
+
+TEST(ViewerUtils, TrimReplaceAndNames) {
+  const std::vector<TextCase> trims = {
+      {"  a b  ", "a b"}, {"\ta ", "\ta"}, {"   ", ""}, {"", ""}, {"x\r\n", "x\r\n"}};
+  for (const auto& c : trims) EXPECT_EQ(trimBlanks(c.in), c.want) << c.in;
+  std::string s = "a/b/c";
+  replaceChar('/', '\\', s);
+  EXPECT_EQ(s, "a\\b\\c");
+  const std::vector<TextCase> names = {
+      {"dir/sub/Snd.WAV", "Snd.WAV"}, {"c:\\x\\y.mid", "y.mid"}, {"plain", "plain"}, {"dir/", ""}};
+  for (const auto& c : names) EXPECT_EQ(extraeNombre(c.in), c.want) << c.in;
+  const std::vector<TextCase> dirs = {{"c:\\a", "c:\\a\\"}, {"c:\\a\\", "c:\\a\\"}, {"", "\\"}};
+  for (const auto& c : dirs) {
+    std::string d = c.in;
+    ajustaDir(d);
+    EXPECT_EQ(d, c.want) << c.in;
+  }
+}
+
+TEST(ViewerUtils, DirectoryParts) {
+  const std::vector<TextCase> strips = {
+      {"a\\b\\", "a\\"}, {"a\\", ""}, {"a/b/", "a/"}, {"", ""}, {"\\", ""}, {"a\\b", "a\\"}};
+  for (const auto& c : strips) EXPECT_EQ(stripLastDir(c.in), c.want) << c.in;
+  const std::vector<TextCase> urls = {
+      {"sub/page.htm", "sub\\"},   {"Sub\\Page.htm", "Sub\\"}, {"page.htm", ""},
+      {"\r\n a/b/c.htm\t", "a\\b\\"}, {"../x.htm", "..\\"},    {"", ""}};
+  for (const auto& c : urls) EXPECT_EQ(urlDirectory(c.in), c.want) << c.in;
+}
+
+TEST(ViewerUtils, FloatToTextRounds) {
+  struct Case {
+    long double x;
+    int want;
+  };
+  const std::vector<Case> cases = {{2.4L, 2},  {2.5L, 3},          {-2.5L, -3},       {-0.4L, 0},
+                                   {99.99L, 100}, {1e12L, INT_MAX}, {-1e12L, INT_MIN}, {NAN, 0}};
+  for (const auto& c : cases) EXPECT_EQ(floatToText(c.x), c.want) << static_cast<double>(c.x);
+}
+
+TEST(ViewerUtils, BorrafileDeletesQuietly) {
+  std::string path = TempDirectory() + "fv_viewer_core_" + std::to_string(getpid()) + ".tmp";
+  std::ofstream(path) << "x";
+  ASSERT_TRUE(FileExists(path));
+  borrafile(StoredPath(path));
+  EXPECT_FALSE(FileExists(path));
+  borrafile(StoredPath(path));  // missing: no error
+}
+
+// The environment is the process's: each case sets it and puts it back.
+class TempDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* v : {"TMP", "TEMP", "TMPDIR"}) {
+      const char* old = std::getenv(v);
+      saved_.push_back({v, old ? old : "", old != nullptr});
+      unsetenv(v);
+    }
+  }
+  void TearDown() override {
+    for (const auto& s : saved_) {
+      if (s.set) setenv(s.name.c_str(), s.value.c_str(), 1);
+      else unsetenv(s.name.c_str());
+    }
+  }
+  struct Saved {
+    std::string name, value;
+    bool set;
+  };
+  std::vector<Saved> saved_;
+};
+
+TEST_F(TempDirectoryTest, ChoosesTmpThenTempByExactName) {
+  std::string made = TempDirectory() + "fv_Viewer_Temp_" + std::to_string(getpid());
+  ASSERT_TRUE(ForceDirectories(made));
+  struct Case {
+    const char* tmp;
+    const char* temp;
+    const char* tmpdir;
+    std::string want_native;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, made.c_str(), nullptr, made + "/"},
+      {made.c_str(), "/nonexistent", nullptr, made + "/"},
+      // TMPDIR is not TMP; a TEMP that names no directory is passed over.
+      {nullptr, "/nonexistent/x", made.c_str(), "/tmp/"},
+      {nullptr, nullptr, nullptr, "/tmp/"},
+  };
+  for (const auto& c : cases) {
+    auto set = [](const char* n, const char* v) { v ? setenv(n, v, 1) : unsetenv(n); };
+    set("TMP", c.tmp);
+    set("TEMP", c.temp);
+    set("TMPDIR", c.tmpdir);
+    std::string d = tempDirectory();
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(d.back(), '\\') << d;
+    EXPECT_EQ(d.substr(0, 2), "c:") << d;
+    EXPECT_EQ(NativePath(d), c.want_native) << d;
+  }
+  RemoveDir(made);
+}
+
+// ------------------------------------------------------ page directories
+
+class PageDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PageDirectories().Clear(); }
+  void TearDown() override { PageDirectories().Clear(); }
+  TPageDirectories& dirs = PageDirectories();
+};
+
+TEST_F(PageDirectoryTest, ResolveFollowsRequestedPages) {
+  struct Step {
+    std::string name, want_current, want_previous;
+  };
+  struct Case {
+    const char* title;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"into a directory and back up",
+       {{"sub/page.htm", "sub\\", ""}, {"../other.htm", "", "sub\\"}}},
+      {"the same name twice changes nothing",
+       {{"sub/page.htm", "sub\\", ""}, {"sub/page.htm", "sub\\", ""}}},
+      {"relative names go deeper",
+       {{"a/p.htm", "a\\", ""}, {"b/q.htm", "a\\b\\", "a\\"}, {"r.htm", "a\\b\\", "a\\b\\"}}},
+      {"each .. takes one level",
+       {{"a/b/c/p.htm", "a\\b\\c\\", ""}, {"../../x/q.htm", "a\\x\\", "a\\b\\c\\"}}},
+      {"doubled separators collapse", {{"a//b/p.htm", "a\\b\\", ""}}},
+      {"a one-character directory is not appended", {{"/p.htm", "", ""}}},
+      // More ".." than levels: the directory stops at the base directory.
+      {"cannot climb above the base",
+       {{"a/p.htm", "a\\", ""}, {"../../../../etc/q.htm", "etc\\", "a\\"}}},
+      {"a name that is only dots",
+       {{"a/p.htm", "a\\", ""}, {"..../q.htm", ".\\", "a\\"}}},
+  };
+  for (const auto& c : cases) {
+    dirs.Clear();
+    for (const auto& s : c.steps) {
+      EXPECT_EQ(resolvePagePath(s.name), s.want_current) << c.title << ": " << s.name;
+      EXPECT_EQ(dirs.PreviousDir, s.want_previous) << c.title << ": " << s.name;
+      EXPECT_EQ(dirs.CurrentDir.find(".."), std::string::npos) << c.title;
+    }
+  }
+}
+
+TEST_F(PageDirectoryTest, HistoryMovesSetTheDirectoryAndSkipOneResolve) {
+  struct Case {
+    std::string current, destination, left, want;
+  };
+  const std::vector<Case> cases = {
+      {"sub\\", "sub/a.htm", "sub/b.htm", "sub\\"},    // same directory
+      {"sub\\", "index.htm", "sub/a.htm", ""},          // back to the top
+      {"", "sub/a.htm", "index.htm", "sub\\"},          // forward into sub
+      {"a\\", "b/c/x.htm", "b/y.htm", "a\\c\\"},        // only the part beyond the left page's
+      {"a\\b\\", "x/p.htm", "y/q.htm", "x\\"},          // unrelated: the destination's
+      {"a\\b\\", "p.htm", "../q.htm", ""},                // the destination at the top
+      {"a\\b\\", "x/p.htm", "../q.htm", "a\\"},         // left page one level up
+      {"a\\b\\", "x/p.htm", "../../q.htm", ""},        // two levels up
+      {"a\\", "..\\..\\p.htm", "q\\r.htm", ""},          // never above the base
+  };
+  for (const auto& c : cases) {
+    dirs.Clear();
+    dirs.CurrentDir = c.current;
+    joinRelativePath(c.destination, c.left);
+    EXPECT_EQ(dirs.CurrentDir, c.want) << c.destination << " from " << c.left;
+    EXPECT_TRUE(dirs.HistoryMoved);
+    // The page request the move causes leaves the directory alone once.
+    EXPECT_EQ(resolvePagePath("deeper/z.htm"), c.want);
+    EXPECT_FALSE(dirs.HistoryMoved);
+    EXPECT_EQ(resolvePagePath("deeper/z.htm"), c.want + "deeper\\");
+  }
+}
+
+TEST_F(PageDirectoryTest, ClearEmptiesEverything) {
+  resolvePagePath("a/b.htm");
+  joinRelativePath("c/d.htm", "e.htm");
+  dirs.Clear();
+  EXPECT_EQ(dirs.CurrentDir, "");
+  EXPECT_EQ(dirs.PreviousDir, "");
+  EXPECT_EQ(dirs.LastPageName, "");
+  EXPECT_FALSE(dirs.HistoryMoved);
+}
+
+}  // namespace
