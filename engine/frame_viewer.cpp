@@ -7,6 +7,7 @@
 
 #include "engine/engine_utils.h"
 #include "engine/frameset.h"
+#include "engine/viewer_host.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
@@ -376,8 +377,10 @@ void TFrameSetViewer::HistoryBack() {
   }
   if (best)
     best->HistoryGoTo(best->HistoryIndex() + 1);
-  else if (history_.Count() - 2 >= history_index_)
+  else if (history_.Count() - 2 >= history_index_) {
+    if (TViewerHost* host = ViewerHost()) host->HistoryMove(history_[history_index_ + 1], history_[history_index_]);
     HistoryGoTo(history_index_ + 1);
+  }
   StopSound();
 }
 
@@ -394,8 +397,10 @@ void TFrameSetViewer::HistoryForward() {
   }
   if (best)
     best->HistoryGoTo(best->HistoryIndex() - 1);
-  else if (history_index_ > 0)
+  else if (history_index_ > 0) {
+    if (TViewerHost* host = ViewerHost()) host->HistoryMove(history_[history_index_ - 1], history_[history_index_]);
     HistoryGoTo(history_index_ - 1);
+  }
   StopSound();
 }
 

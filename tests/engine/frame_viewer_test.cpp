@@ -20,6 +20,7 @@
 #include "engine/frameset.h"
 #include "engine/paint_panel.h"
 #include "engine/section_list.h"
+#include "engine/viewer_host.h"
 #include "platform/gui/screen.h"
 
 namespace {
@@ -630,6 +631,42 @@ TEST_F(FrameViewerTest, CopyRefusesHugeSelections) {
   } catch (const EBufferTooSmall& e) {
     EXPECT_EQ(e.Message(), "Selected text exceeds buffer size");
   }
+}
+
+// Back and Forward tell the host which two viewer-level entries they move
+// between, before the move; moves inside a frame make no call.
+TEST_F(FrameViewerTest, ViewerLevelHistoryMovesTellTheHost) {
+  struct RecordingHost : TViewerHost {
+    std::vector<std::pair<std::string, std::string>> moves;
+    std::string shown_at_call;
+    TFrameSetViewer* viewer = nullptr;
+    void HistoryMove(const std::string& to, const std::string& from) override {
+      moves.emplace_back(to, from);
+      shown_at_call = viewer->GetDocTitle();
+    }
+  } host;
+  host.viewer = viewer;
+  SetViewerHost(&host);
+  viewer->SetHistoryMaxCount(10);
+  LoadTwoFrames();
+  ClickText(viewer->ViewerOfFrame("nav"), "One");
+  std::string solo = Write("solo.htm", Page("Solo"));
+  viewer->LoadFromFile(solo);
+  ASSERT_EQ(viewer->History().Count(), 2);
+  const std::string solo_name = viewer->History()[0], frames_name = viewer->History()[1];
+  viewer->HistoryBack();  // viewer level: solo -> frameset
+  Settle();
+  viewer->HistoryBack();  // within the "main" frame
+  viewer->HistoryForward();  // within the frame again
+  viewer->HistoryForward();  // viewer level: frameset -> solo
+  Settle();
+  SetViewerHost(nullptr);
+  using Move = std::pair<std::string, std::string>;
+  ASSERT_EQ(host.moves.size(), 2u);
+  EXPECT_EQ(host.moves[0], Move(frames_name, solo_name));
+  EXPECT_EQ(host.moves[1], Move(solo_name, frames_name));
+  EXPECT_EQ(host.shown_at_call, "Two frames");  // called before the move
+  EXPECT_EQ(viewer->GetDocTitle(), "Solo");
 }
 
 }  // namespace
