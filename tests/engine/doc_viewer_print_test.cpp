@@ -96,6 +96,48 @@ TEST_F(PrintTest, MultiPageDocumentPrintsEveryPageWithHeaderAndFooter) {
   EXPECT_TRUE(AnyDark(sheet->Pages.back(), QRect(76, top, 300, body)));
 }
 
+// Text lines on a page: runs of rows with dark pixels in the body.
+int TextLines(const QImage& img, int top, int bottom) {
+  int lines = 0;
+  bool in_line = false;
+  for (int y = top; y < bottom; ++y) {
+    bool dark = false;
+    for (int x = 0; x < img.width() && !dark; ++x)
+      dark = qRed(img.pixel(x, y)) + qGreen(img.pixel(x, y)) + qBlue(img.pixel(x, y)) < 200;
+    if (dark && !in_line) ++lines;
+    in_line = dark;
+  }
+  return lines;
+}
+
+// Pages break between lines: every line is printed once, none is cut.
+TEST_F(PrintTest, PageBreaksFallBetweenLines) {
+  for (bool handlers : {false, true}) {
+    auto sheet = Sheet(96);
+    Load(90);
+    if (handlers) RecordHeaderFooter();
+    viewer->Print(1, 9999);
+    ASSERT_GE(sheet->Pages.size(), 3u);
+    int total = 0;
+    for (const QImage& page : sheet->Pages) {
+      // A line cut at the body's end would leave dark rows at the clip edge.
+      EXPECT_FALSE(AnyDark(page, QRect(0, 1056 - 76, 816, 3)));
+      total += TextLines(page, 0, 1056);
+    }
+    EXPECT_EQ(total, 90) << (handlers ? "with" : "without") << " header and footer";
+  }
+}
+
+// A PAGE tag starts a new printed page.
+TEST_F(PrintTest, PageTagForcesABreak) {
+  auto sheet = Sheet(96);
+  viewer->LoadFromFile(Write("b.htm", "<body bgcolor=\"#FFFFFF\"><p>One</p><p>Two</p><page><p>Three</p>"));
+  viewer->Print(1, 9999);
+  ASSERT_EQ(sheet->Pages.size(), 2u);
+  EXPECT_EQ(TextLines(sheet->Pages[0], 0, 1056), 2);
+  EXPECT_EQ(TextLines(sheet->Pages[1], 0, 1056), 1);
+}
+
 // Margins in centimetres become device pixels at the printer's resolution;
 // the printing offset of the printable area is taken off.
 struct MarginCase {
