@@ -58,9 +58,10 @@ void TDocViewer::Print(int from_page, int to_page) {
   TvwPrinter& printer = *job.printer;
   print_page_counter_ = 1;
   if (!GetDocumentName().empty()) printer.Title = GetDocumentName();
-  printer.BeginDoc();
+  bool printed_any = false;  // a page at or after FromPage reached the paper
 
   try {
+    printer.BeginDoc();
     TCanvas& canvas = printer.Canvas();
     const int dpi_x = printer.DpiX(), dpi_y = printer.DpiY();
     MapToScreenUnits(canvas, dpi_x, dpi_y, 0);
@@ -112,6 +113,7 @@ void TDocViewer::Print(int from_page, int to_page) {
         // Off the clip region: nothing reaches the paper, the page end is found.
         copy.Draw(canvas, arect, body_w, 3 * body_w + left_margin, 0);
       } else {
+        printed_any = true;
         copy.Draw(canvas, arect, body_w, left_margin, 0);
         if (decorate) {
           spare_font = canvas.Font();
@@ -158,17 +160,17 @@ void TDocViewer::Print(int from_page, int to_page) {
   } catch (...) {
     try {
       if (printer.Printing()) {
-        if (print_page_counter_ - 1 < from_page) printer.Abort();
-        else printer.EndDoc();
+        if (printed_any) printer.EndDoc();
+        else printer.Abort();
       }
     } catch (...) {
     }
     --print_page_counter_;
     throw;
   }
-  // The counter is one past the last page laid out: when that page comes
-  // before FromPage nothing was printed and the job is dropped.
-  if (print_page_counter_ - 1 < from_page) printer.Abort();
-  else printer.EndDoc();
+  // When no page at or after FromPage was laid out nothing was printed and
+  // the job is dropped.
+  if (printed_any) printer.EndDoc();
+  else printer.Abort();
   --print_page_counter_;
 }

@@ -301,6 +301,7 @@ TEST_F(PrintTest, InvalidPrinterIsReported) {
   TvwPrinter* global = GlobalPrinter();
   EXPECT_THROW(viewer->Print(1, 1), EPrinter);
   EXPECT_EQ(GlobalPrinter(), global);
+  EXPECT_EQ(viewer->PrintPageCounter(), 0);
 }
 
 // A PDF printer gets one page per printed page; an abandoned job leaves no file.
