@@ -143,6 +143,7 @@ TEST_F(PrintTest, PageTagForcesABreak) {
 struct MarginCase {
   int dpi, offset;
   bool reports_phys;
+  bool reports_offset;
   int expect_left;  // device pixels of the left/top margin on the image
 };
 
@@ -152,6 +153,7 @@ TEST_P(PrintMarginTest, TextStartsAtTheMargin) {
   const MarginCase mc = GetParam();
   auto sheet = Sheet(mc.dpi, mc.offset);
   sheet->ReportsPhysicalSize = mc.reports_phys;
+  sheet->ReportsOffset = mc.reports_offset;
   Load(5);
   viewer->PrintMarginLeft = viewer->PrintMarginTop = 2.54;
   RecordHeaderFooter(/*paint_bands=*/false);
@@ -168,8 +170,11 @@ TEST_P(PrintMarginTest, TextStartsAtTheMargin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintMarginTest,
-                         ::testing::Values(MarginCase{96, 0, true, 96}, MarginCase{192, 0, true, 192},
-                                           MarginCase{96, 48, true, 48}, MarginCase{96, 0, false, 96}));
+                         ::testing::Values(MarginCase{96, 0, true, true, 96},
+                                           MarginCase{192, 0, true, true, 192},
+                                           MarginCase{96, 48, true, true, 48},
+                                           MarginCase{96, 48, true, false, 96},
+                                           MarginCase{96, 0, false, true, 96}));
 
 TEST_F(PrintTest, HeaderAndFooterDrawIntoTheirBands) {
   auto sheet = Sheet(96);
