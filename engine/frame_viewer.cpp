@@ -469,6 +469,10 @@ bool TFrameSetViewer::FindText(const std::string& s, bool match_case) {
   return v ? v->FindText(s, match_case) : false;
 }
 
+void TFrameSetViewer::Print(int from_page, int to_page) {
+  if (TDocViewer* v = CurrentFrameViewer()) v->Print(from_page, to_page);
+}
+
 int TFrameSetViewer::SelLength() const {
   TDocViewer* v = CurrentFrameViewer();
   return v ? v->SelLength() : 0;

@@ -67,6 +67,8 @@ class TFrameSetViewer : public QWidget, public TObject {
   void CopyToClipboard();
   void SelectAll();
   bool FindText(const std::string& s, bool match_case);
+  // Prints the active frame's document; nothing when there is none.
+  void Print(int from_page, int to_page);
   int SelLength() const;
   void SetSelLength(int n);
 

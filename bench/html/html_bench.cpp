@@ -137,8 +137,11 @@ class MeasuringContainer : public litehtml::document_container {
     if (comma != std::string::npos) name.resize(comma);
     f->SetName(name);
     f->SetHeight(-size);
-    f->SetStyle((weight >= 600 ? fsBold : 0) | (italic == litehtml::fontStyleItalic ? fsItalic : 0) |
-                ((decoration & litehtml::font_decoration_underline) ? fsUnderline : 0));
+    TFontStyles style = 0;
+    if (weight >= 600) style |= fsBold;
+    if (italic == litehtml::fontStyleItalic) style |= fsItalic;
+    if (decoration & litehtml::font_decoration_underline) style |= fsUnderline;
+    f->SetStyle(style);
     if (fm) {
       TTextMetric m = f->Metrics();
       fm->height = m.Height + m.ExternalLeading;

@@ -21,6 +21,7 @@
 #include "engine/paint_panel.h"
 #include "engine/section_list.h"
 #include "engine/viewer_host.h"
+#include "engine/vw_printer.h"
 #include "platform/gui/screen.h"
 
 namespace {
@@ -667,6 +668,24 @@ TEST_F(FrameViewerTest, ViewerLevelHistoryMovesTellTheHost) {
   EXPECT_EQ(host.moves[1], Move(solo_name, frames_name));
   EXPECT_EQ(host.shown_at_call, "Two frames");  // called before the move
   EXPECT_EQ(viewer->GetDocTitle(), "Solo");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameViewerTest, PrintGoesToTheActiveFrame) {
+  TPoint sheet{816, 1056};
+  TImagePrintTarget target(96, 96, sheet, TRect{0, 0, sheet.X, sheet.Y});
+  SetPrintTarget(&target);
+  viewer->LoadFromFile(Write("printed.htm", Page("Printed")));
+  int headers = 0;
+  viewer->SetOnPrintHeader([&](TObject*, TCanvas&, int, int, int, bool&) { ++headers; });
+  viewer->Print(1, 9999);
+  SetPrintTarget(nullptr);
+  EXPECT_EQ(target.Pages.size(), 1u);
+  EXPECT_EQ(target.Title, "Printed");
+  EXPECT_EQ(headers, 1);
 }
 
 }  // namespace

@@ -266,8 +266,11 @@ TEST_F(ImageDoc, RightFloatTakesTheRightEdge) {
   EXPECT_NE(Px(250, 10), kPicColor);
   // The text wraps before the float and its space.
   Show("<img src=pic.bmp align=right> aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk", 300);
-  for (const LineRec& line : First()->Lines())
-    if (line.DrawY < 20) EXPECT_LE(line.LineX, 300 - 45);
+  for (const LineRec& line : First()->Lines()) {
+    if (line.DrawY < 20) {
+      EXPECT_LE(line.LineX, 300 - 45);
+    }
+  }
   int max_right = 0;
   TSection* s = First();
   for (int p = s->StartCurs + 1; p < s->StartCurs + s->Len; ++p) {
