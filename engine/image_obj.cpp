@@ -116,8 +116,7 @@ TImageObj::TImageObj(TSectionList* list, const TImageObj& source)
       SideSpace(source.SideSpace),
       transp_asked_(source.transp_asked_),
       fetched_(source.fetched_),
-      missing_(source.missing_),
-      print_copy_(true) {
+      missing_(source.missing_) {
   if (auto* gif = dynamic_cast<TGIFImage*>(source.Picture)) {
     own_gif_ = std::make_unique<TGIFImage>(*gif);
     own_gif_->SetCurrentFrame(gif->FrameIndex);

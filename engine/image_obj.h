@@ -91,7 +91,6 @@ class TImageObj : public TObject {
   bool fetched_ = false;                  // a fetch was made
   bool counted_ = false;                  // the fetch took a cache user
   bool missing_ = false;                  // the missing-picture stands in
-  bool print_copy_ = false;
   bool drawn_ = false;                    // LastX and LastDocY are set
   std::unique_ptr<TGIFImage> own_gif_;    // our own copy of an animated picture
 };
