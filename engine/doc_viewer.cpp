@@ -374,16 +374,20 @@ void TDocViewer::Relayout(bool keep_position) {
     ScrollTo(VScrollBarPosition());
 }
 
-void TDocViewer::Reformat() {
-  if (processing_) return;
+void TDocViewer::RelayoutProcessing(bool keep_position, bool relayout) {
   SetProcessing(true);
   try {
-    Relayout(true);
+    if (relayout) Relayout(keep_position);
   } catch (...) {
     SetProcessing(false);
     throw;
   }
   SetProcessing(false);
+}
+
+void TDocViewer::Reformat() {
+  if (processing_) return;
+  RelayoutProcessing(true);
 }
 
 void TDocViewer::resizeEvent(QResizeEvent* e) {
@@ -620,44 +624,23 @@ void TDocViewer::SetScrollBars(TScrollStyle s) {
   if (s == scroll_bars_) return;
   scroll_bars_ = s;
   if (processing_) return;
-  SetProcessing(true);
-  try {
-    Relayout(false);
-  } catch (...) {
-    SetProcessing(false);
-    throw;
-  }
-  SetProcessing(false);
+  RelayoutProcessing(false);
   panel_->update();
 }
 
 void TDocViewer::SetMarginWidth(int w) {
   if (processing_ || w == margin_width_ || w < 0 || w > 50) return;
   TBusyCursor busy;
-  SetProcessing(true);
   margin_width_ = w;
-  try {
-    if (doc_->Count() > 0) Relayout(true);
-  } catch (...) {
-    SetProcessing(false);
-    throw;
-  }
-  SetProcessing(false);
+  RelayoutProcessing(true, doc_->Count() > 0);
   panel_->update();
 }
 
 void TDocViewer::SetMarginHeight(int h) {
   if (processing_ || h == margin_height_ || h < 0 || h > 50) return;
   TBusyCursor busy;
-  SetProcessing(true);
   margin_height_ = h;
-  try {
-    if (doc_->Count() > 0) Relayout(true);
-  } catch (...) {
-    SetProcessing(false);
-    throw;
-  }
-  SetProcessing(false);
+  RelayoutProcessing(true, doc_->Count() > 0);
   panel_->update();
 }
 

@@ -258,6 +258,9 @@ class TDocViewer : public QWidget, public TObject {
   void SetHPos(int x);
   void ApplyFontSettings();
   void Relayout(bool keep_position);
+  // Raises the processing flag, lays out again when asked, and lowers the
+  // flag (also when the layout fails).
+  void RelayoutProcessing(bool keep_position, bool relayout = true);
   void StopSound();
   void ExtendSelection(int x, int y);
   void AutoScrollStep();
