@@ -20,6 +20,13 @@ int Sum(const ColArray& a, int from, int to) {
   return s;
 }
 
+// A cell's content widths with its padding and spacing added.
+void PaddedMinMax(TCanvas& canvas, TCellObj& cell, int pad, int& cmin, int& cmax) {
+  cell.Cell->MinMaxWidth(canvas, cmin, cmax);
+  cmin += pad;
+  cmax += pad;
+}
+
 // Adds Extra to columns From..To-1 in proportion to what they hold; when
 // they hold nothing, in equal shares with the remainder on the last one.
 void SpreadExtra(ColArray& a, int from, int to, int extra, int sum) {
@@ -70,9 +77,7 @@ void ThtmlTable::MeasureFixed(TCanvas& canvas, int& total_min, ColArray& mx, Col
   for (int s = 1; s <= MaxColumns; ++s) {
     bool more = ForSpanLevel(s, [&](TCellObj& cell, int col, int last) {
       int cmin = 0, cmax = 0;
-      cell.Cell->MinMaxWidth(canvas, cmin, cmax);
-      cmin += pad;
-      cmax += pad;
+      PaddedMinMax(canvas, cell, pad, cmin, cmax);
       if (s == 1) {
         if (cell.WidthIsPercent || cell.Wd <= 0) {
           cmax += 1;
@@ -104,9 +109,7 @@ void ThtmlTable::MeasurePercent(TCanvas& canvas, int& total_min, int base, ColAr
   for (int s = 1; s <= MaxColumns; ++s) {
     bool more = ForSpanLevel(s, [&](TCellObj& cell, int col, int last) {
       int cmin = 0, cmax = 0;
-      cell.Cell->MinMaxWidth(canvas, cmin, cmax);
-      cmin += pad;
-      cmax += pad;
+      PaddedMinMax(canvas, cell, pad, cmin, cmax);
       int p = 0;
       if (cell.Wd > 0) {
         if (cell.WidthIsPercent) p = cell.Wd;

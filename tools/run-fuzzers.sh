@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of a fuzz build for the given seconds, all at
-# once, each seeded from fuzz/corpus/<name>/ when that exists. Fails when any
+# once, each seeded from fuzz/corpus/<name>/ when that exists (the HTML
+# fuzzers also from the sample publication's pages). Fails when any
 # target finds a crash, a leak or a sanitizer error.
 set -uo pipefail
 build=$(cd "${1:?usage: run-fuzzers.sh BUILD_DIR SECONDS}" && pwd)
@@ -13,6 +14,7 @@ for exe in "$build"/fuzz/*_fuzzer; do
   work=$(mktemp -d)
   seeds=()
   [ -d "$root/fuzz/corpus/$name" ] && seeds+=("$root/fuzz/corpus/$name")
+  case $name in html_*) seeds+=("$root/samples/garden") ;; esac
   ( cd "$work" && "$exe" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
       -print_final_stats=0 "$work" "${seeds[@]}" >"$work/log" 2>&1
     rc=$?; if [ $rc -ne 0 ]; then tail -n 60 "$work/log"; fi; exit $rc ) &

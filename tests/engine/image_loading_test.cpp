@@ -15,18 +15,11 @@
 #include "engine/palette.h"
 #include "platform/core/stream.h"
 #include "tests/engine/gif_test_util.h"
+#include "tests/support/qt_image_bytes.h"
 
 namespace {
 
 using Bytes = std::string;
-
-Bytes Encode(const QImage& img, const char* format) {
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  EXPECT_TRUE(img.save(&buf, format));
-  return Bytes(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
 
 // A 4 x 2 palette PNG: entry 0 (red) at alpha `alpha` on the left half,
 // entry 1 (blue) on the right.
@@ -35,7 +28,7 @@ Bytes PalettePng(int alpha) {
   img.setColorTable({qRgba(255, 0, 0, alpha), qRgba(0, 0, 255, 255)});
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 4; ++x) img.setPixel(x, y, x < 2 ? 0 : 1);
-  return Encode(img, "png");
+  return EncodeImage(img, "png");
 }
 
 QImage Picture() {
@@ -143,7 +136,7 @@ TEST(TransparencyScan, Png) {
   } cases[] = {
       {"alpha 127", PalettePng(127)},
       {"opaque palette", PalettePng(255)},
-      {"true colour", Encode(Picture(), "png")},
+      {"true colour", EncodeImage(Picture(), "png")},
       {"tRNS before PLTE", kPngSig + Ihdr(3) + Chunk("tRNS", Bytes(1, '\0')) + Chunk("PLTE", "abc")},
       {"IDAT before tRNS", kPngSig + Ihdr(3) + Chunk("PLTE", "abc") + Chunk("IDAT", "x") + Chunk("tRNS", Bytes(1, '\0'))},
       {"huge chunk length", kPngSig + Ihdr(3) + Chunk("zzzz", "", 0xFFFFFFF0u) + Chunk("PLTE", "abc")},
@@ -169,8 +162,8 @@ TEST_F(ImageFiles, EveryFormatFromFileAndMemory) {
     bool exact;
   } cases[] = {
       {"pic.bmp", "", true},
-      {"pic.png", Encode(Picture(), "png"), true},
-      {"pic.jpg", Encode(Picture().scaled(16, 8), "jpeg"), false},
+      {"pic.png", EncodeImage(Picture(), "png"), true},
+      {"pic.jpg", EncodeImage(Picture().scaled(16, 8), "jpeg"), false},
   };
   TBitmap bmp(Picture());
   std::string bmp_path = dir_.path().toStdString() + "/pic.bmp";
@@ -217,8 +210,8 @@ TEST_F(ImageFiles, TransparentLoadersMakeMasks) {
   } cases[] = {
       {"t.gif", TransparentGif(), 0, 2, true, {true, true, false, false}},
       {"t.png", PalettePng(0), 0, 3, true, {true, true, true, true}},
-      {"ll.png", Encode(Picture(), "png"), 1, 1, true, {false, false, true, false}},
-      {"plain.png", Encode(Picture(), "png"), 0, 0, false, {}},
+      {"ll.png", EncodeImage(Picture(), "png"), 1, 1, true, {false, false, true, false}},
+      {"plain.png", EncodeImage(Picture(), "png"), 0, 0, false, {}},
       // The scan decides by extension for files: a GIF named .png has no kind 2.
       {"gif-named.png", TransparentGif(), 0, 0, false, {}},
       // A kind the scan does not confirm means no transparency.

@@ -18,6 +18,7 @@
 #include "authoring/core/scramble.h"
 #include "platform/core/paths.h"
 #include "platform/core/string_list.h"
+#include "tests/support/archive_reading.h"
 
 namespace fs = std::filesystem;
 
@@ -67,23 +68,6 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
     lines.push_back(text.substr(start, pos - start));
   if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
-}
-
-std::vector<std::string> Members(const std::string& archive) {
-  TArchiver ar;
-  TStringList list(true);
-  ar.ScanArchiveFile(archive, list);
-  std::vector<std::string> names;
-  for (int i = 0; i < list.Count(); ++i) names.push_back(list[i]);
-  return names;
-}
-
-std::string Expand(const std::string& archive, const std::string& member) {
-  TArchiver ar;
-  ar.Key = kSystemKey;
-  TMemoryStream s;
-  ar.ExpandStreamFromArchive(archive, s, member);
-  return s.ToString();
 }
 
 // A copy of samples/garden in a fresh temporary folder whose own name has
@@ -150,7 +134,7 @@ TEST_F(PubtoolTest, CompiledSampleReadsBack) {
   EXPECT_NE(r.out.find("[No]"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("not started"), std::string::npos) << r.out;
 
-  std::vector<std::string> names = Members(target_);
+  std::vector<std::string> names = ArchiveMemberNames(target_);
   std::string prefix = stored_.substr(2);
   // Non-page files first, the last of the outline first; pages in outline order.
   const std::vector<std::string> expected = {
@@ -170,16 +154,16 @@ TEST_F(PubtoolTest, CompiledSampleReadsBack) {
     ASSERT_EQ(names[i], prefix + expected[i]);
     std::string rel = expected[i];
     std::replace(rel.begin(), rel.end(), '\\', '/');
-    EXPECT_EQ(Expand(target_, names[i]), ReadFile(pub_ / rel));
+    EXPECT_EQ(ExpandMember(target_, names[i]), ReadFile(pub_ / rel));
   }
-  TMemoryStream config(Expand(target_, "config.ttt"));
+  TMemoryStream config(ExpandMember(target_, "config.ttt"));
   descrambleStream(config);
   std::vector<std::string> settings = SplitCrLf(config.ToString());
   ASSERT_GE(settings.size(), 3u);
   EXPECT_EQ(settings[1], stored_);
   EXPECT_EQ(std::vector<std::string>(settings.end() - 3, settings.end()),
             (std::vector<std::string>{"[COMPRESSION]", "1", "[FILES]"}));
-  std::vector<std::string> listed = SplitCrLf(Expand(target_, "filelist.ttt"));
+  std::vector<std::string> listed = SplitCrLf(ExpandMember(target_, "filelist.ttt"));
   EXPECT_EQ(listed, std::vector<std::string>(names.begin(), names.end() - 1));
 }
 
@@ -194,11 +178,11 @@ TEST_F(PubtoolTest, KeywordSearchIndexesTheSample) {
   std::ofstream(project_, std::ios::binary) << text;
   RunResult r = RunPubtool({"compile", project_, target_});
   ASSERT_EQ(r.status, 0) << r.out;
-  std::vector<std::string> names = Members(target_);
+  std::vector<std::string> names = ArchiveMemberNames(target_);
   ASSERT_GE(names.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()),
             (std::vector<std::string>{"index.ttt", "indexPal.ttt", "filelist.ttt"}));
-  std::string words = Expand(target_, "indexPal.ttt");
+  std::string words = ExpandMember(target_, "indexPal.ttt");
   for (const char* w : {"garden", "herbs", "spade", "seeds", "compost"})
     EXPECT_NE(words.find(w), std::string::npos) << w;
 }
@@ -239,7 +223,7 @@ TEST_F(PubtoolTest, MissingFileAnswers) {
   RunResult yes = RunPubtool({"--yes", "compile", project_, target_});
   ASSERT_EQ(yes.status, 0) << yes.out;
   EXPECT_NE(yes.out.find("(not started: fvviewer " + target_ + " FV)"), std::string::npos) << yes.out;
-  std::vector<std::string> names = Members(target_);
+  std::vector<std::string> names = ArchiveMemberNames(target_);
   EXPECT_EQ(std::count(names.begin(), names.end(), missing.substr(2)), 0);
   EXPECT_EQ(std::count(names.begin(), names.end(), stored_.substr(2) + "pages\\winter.htm"), 1);
 }

@@ -9,6 +9,7 @@
 #include "authoring/core/scramble.h"
 #include "platform/core/file_info.h"
 #include "test_support.h"
+#include "tests/support/archive_reading.h"
 
 using namespace authtest;
 
@@ -36,14 +37,6 @@ std::vector<std::string> Names(const std::vector<Member>& members) {
   std::vector<std::string> names;
   for (const auto& m : members) names.push_back(m.name);
   return names;
-}
-
-std::string Expand(const std::string& archive, const std::string& member) {
-  TArchiver ar;
-  ar.Key = kSystemKey;
-  TMemoryStream s;
-  ar.ExpandStreamFromArchive(archive, s, member);
-  return s.ToString();
 }
 
 std::string Repeated(const std::string& unit, int n) {
@@ -207,15 +200,15 @@ TEST(Compiler, MembersOrderMethodsAndContents) {
                                                         {"logodrevalt", "art/logo.bmp"},
                                                         {"headerdrevalt.ttt", "art/header.bmp"},
                                                         {"footerdrevalt.ttt", "art/footer.bmp"}})
-    EXPECT_EQ(Expand(f.target, member), ReadFile(f.dir.Path() + file)) << member;
+    EXPECT_EQ(ExpandMember(f.target, member), ReadFile(f.dir.Path() + file)) << member;
 
   // "filelist.ttt" names the members before it.
   std::string expected_list;
   for (size_t i = 0; i + 1 < order.size(); ++i) expected_list += order[i] + "\r\n";
-  EXPECT_EQ(Expand(f.target, "filelist.ttt"), expected_list);
+  EXPECT_EQ(ExpandMember(f.target, "filelist.ttt"), expected_list);
 
   // "config.ttt" unscrambles to the settings list with the compile mode.
-  TMemoryStream config(Expand(f.target, "config.ttt"));
+  TMemoryStream config(ExpandMember(f.target, "config.ttt"));
   descrambleStream(config);
   TStringList want;
   ScriptedHost quiet;
@@ -226,9 +219,9 @@ TEST(Compiler, MembersOrderMethodsAndContents) {
   EXPECT_NE(text.find("[HOME]\r\n" + f.Member("index.htm") + "\r\n"), std::string::npos);
 
   // The keyword members.
-  EXPECT_EQ(Expand(f.target, "index.ttt"),
+  EXPECT_EQ(ExpandMember(f.target, "index.ttt"),
             f.pub + "index.htm\tHome\tstart\r\n" + f.pub + "b.htm\tstart\tSecond");
-  EXPECT_EQ(Expand(f.target, "indexPal.ttt"), "Home\r\nSecond\r\nstart\r\n");
+  EXPECT_EQ(ExpandMember(f.target, "indexPal.ttt"), "Home\r\nSecond\r\nstart\r\n");
 
   // Progress, then the viewer is offered and started with an argument vector.
   EXPECT_EQ(host.progress_texts.size(), 8u);
@@ -277,8 +270,8 @@ TEST(Compiler, OnePagePublication) {
   std::string page = s.Dir.substr(2) + "index.htm";
   ASSERT_EQ(Names(members), (std::vector<std::string>{"config.ttt", page, "filelist.ttt"}));
   EXPECT_EQ(members[2].method, 0);
-  EXPECT_EQ(Expand(d.Path() + "one.htz", "filelist.ttt"), "config.ttt\r\n" + page + "\r\n");
-  EXPECT_EQ(Expand(d.Path() + "one.htz", page), "<html><body>Hi</body></html>");
+  EXPECT_EQ(ExpandMember(d.Path() + "one.htz", "filelist.ttt"), "config.ttt\r\n" + page + "\r\n");
+  EXPECT_EQ(ExpandMember(d.Path() + "one.htz", page), "<html><body>Hi</body></html>");
 }
 
 TEST(Compiler, ExternalImageDirectory) {
@@ -292,9 +285,9 @@ TEST(Compiler, ExternalImageDirectory) {
             (std::vector<std::string>{f.Member("song.wav"), f.Member("notes.txt"), "config.ttt", "logodrevalt",
                                       "headerdrevalt.ttt", "footerdrevalt.ttt", f.Member("index.htm"),
                                       f.Member("b.htm"), "filelist.ttt", "dirimagelist.ttt", "imagelist.ttt"}));
-  EXPECT_EQ(Expand(f.target, "dirimagelist.ttt"), f.pub + "a.gif\r\n" + f.pub + "pics\\c.png\r\n" + f.pub +
+  EXPECT_EQ(ExpandMember(f.target, "dirimagelist.ttt"), f.pub + "a.gif\r\n" + f.pub + "pics\\c.png\r\n" + f.pub +
                                                       "pics\\d.bmp\r\n" + f.pub + "pics\\e.jpg\r\n");
-  EXPECT_EQ(Expand(f.target, "imagelist.ttt"), "a.gif\r\nc.png\r\nd.bmp\r\ne.jpg\r\n");
+  EXPECT_EQ(ExpandMember(f.target, "imagelist.ttt"), "a.gif\r\nc.png\r\nd.bmp\r\ne.jpg\r\n");
 }
 
 TEST(Compiler, NoKeywordsFoundIsReported) {

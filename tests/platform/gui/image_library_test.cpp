@@ -7,6 +7,7 @@
 
 #include "platform/gui/canvas.h"
 #include "platform/gui/image_library.h"
+#include "tests/support/qt_image_bytes.h"
 
 namespace {
 
@@ -81,14 +82,6 @@ Bytes Gif(int w, int h, const std::vector<int>& pixels, int transparent, int lef
   b += static_cast<char>(0);
   b += ';';
   return b;
-}
-
-Bytes Encode(const QImage& img, const char* format) {
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  EXPECT_TRUE(img.save(&buf, format));
-  return Bytes(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 }  // namespace
@@ -182,7 +175,7 @@ TEST(ImageLibrary, PalettePngTransparencyKeepsColours) {
   img.setColorTable({qRgba(255, 0, 0, 0), qRgba(0, 0, 255, 255)});
   img.setPixel(0, 0, 0);
   img.setPixel(1, 0, 1);
-  Bytes png = Encode(img, "png");
+  Bytes png = EncodeImage(img, "png");
   TDecodedPicture pic;
   ASSERT_TRUE(DecodePicture(U(png), png.size(), pic));
   EXPECT_EQ(pic.Kind, pkPng);
@@ -196,7 +189,7 @@ TEST(ImageLibrary, PalettePngTransparencyKeepsColours) {
 TEST(ImageLibrary, JpegDecodesCloseToItsColour) {
   QImage img(16, 16, QImage::Format_RGB32);
   img.fill(QColor(200, 40, 40));
-  Bytes jpg = Encode(img, "jpeg");
+  Bytes jpg = EncodeImage(img, "jpeg");
   TDecodedPicture pic;
   ASSERT_TRUE(DecodePicture(U(jpg), jpg.size(), pic));
   EXPECT_EQ(pic.Kind, pkJpeg);
