@@ -1,10 +1,10 @@
-// What the document model asks of the objects that later parts of the
-// engine put into it: forms and their controls, and animated pictures.
-// The document keeps them in its lists and drives them through these
-// operations only.
+// What the document model asks of the forms and form controls that later
+// parts of the engine put into it. The document keeps them in its lists and
+// drives them through these operations only. (Animated pictures are driven
+// through TAnimatedImage, beside the picture base.)
 #pragma once
 
-#include "engine/picture.h"
+#include "engine/animated_image.h"
 #include "platform/core/string_list.h"
 #include "platform/gui/geometry.h"
 
@@ -24,22 +24,4 @@ class TFormBase : public TObject {
  public:
   // Each control sizes itself from its font on this canvas.
   virtual void SizeControls(TCanvas& canvas) = 0;
-};
-
-// A window that an animated picture asks to repaint the place where it
-// showed its last frame (the window handed to TAnimatedImage::Tick).
-class TRepaintTarget {
- public:
-  virtual ~TRepaintTarget() = default;
-  virtual void InvalidateRect(const TRect& rect, bool erase) = 0;
-};
-
-// A picture that animates on the document's timer.
-class TAnimatedImage : public TPictureBase {
- public:
-  bool Drawn = false;  // drawn since the last paint began
-  virtual void SetCurrentFrame(int frame) = 0;
-  virtual void SetAnimate(bool on) = 0;
-  // One step of the animation; the window is where the picture is shown.
-  virtual void Tick(TObject* window) = 0;
 };

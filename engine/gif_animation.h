@@ -15,7 +15,7 @@
 
 #include <QImage>
 
-#include "engine/doc_objects.h"
+#include "engine/animated_image.h"
 #include "engine/gif_decoder.h"
 #include "platform/core/stream.h"
 #include "platform/gui/bitmap.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/doc_objects.h"
+#include "engine/animated_image.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/image_library.h"
 

@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
-#include "engine/doc_objects.h"
+#include "engine/animated_image.h"
 #include "platform/core/string_list.h"
 #include "platform/gui/geometry.h"
 
