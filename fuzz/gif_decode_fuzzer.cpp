@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/gif_animation.h"
-#include "engine/image_loading.h"
+#include "engine/images/gif_animation.h"
+#include "engine/images/image_loading.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/graphics_errors.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/doc_position.h"
-#include "engine/html_parser.h"
-#include "engine/section_list.h"
+#include "engine/document/doc_position.h"
+#include "engine/html/html_parser.h"
+#include "engine/document/section_list.h"
 #include "platform/core/string_list.h"
 #include "platform/gui/bitmap.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/html_tables.h"
-#include "engine/html_tokenizer.h"
+#include "engine/markup/html_tables.h"
+#include "engine/markup/html_tokenizer.h"
 #include "platform/core/stream.h"
 
 namespace {

@@ -22,9 +22,9 @@
 #include <QGuiApplication>
 #include <litehtml/litehtml.h>
 
-#include "engine/html_parser.h"
-#include "engine/section_list.h"
-#include "engine/text_measure.h"
+#include "engine/html/html_parser.h"
+#include "engine/document/section_list.h"
+#include "engine/document/text_measure.h"
 #include "platform/core/string_list.h"
 #include "platform/gui/bitmap.h"
 

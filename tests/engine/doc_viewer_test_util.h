@@ -11,9 +11,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "engine/doc_viewer.h"
-#include "engine/paint_panel.h"
-#include "engine/section_list.h"
+#include "engine/view/doc_viewer.h"
+#include "engine/view/paint_panel.h"
+#include "engine/document/section_list.h"
 #include "platform/core/paths.h"
 
 class DocViewerTest : public ::testing::Test {

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/block_sections.h"
-#include "engine/engine_utils.h"
-#include "engine/html_parser.h"
-#include "engine/paragraph_section.h"
-#include "engine/section_list.h"
+#include "engine/document/block_sections.h"
+#include "engine/base/engine_utils.h"
+#include "engine/html/html_parser.h"
+#include "engine/document/paragraph_section.h"
+#include "engine/document/section_list.h"
 #include "platform/core/string_list.h"
 #include "platform/gui/bitmap.h"
 

@@ -12,9 +12,9 @@
 
 #include <QGuiApplication>
 
-#include "engine/engine_startup.h"
-#include "engine/html_parser.h"
-#include "engine/section_list.h"
+#include "engine/images/engine_startup.h"
+#include "engine/html/html_parser.h"
+#include "engine/document/section_list.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/paths.h"
 #include "platform/core/string_list.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <climits>
 
-#include "engine/engine_utils.h"
+#include "engine/base/engine_utils.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 

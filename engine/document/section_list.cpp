@@ -1,0 +1,270 @@
+#include "engine/document/section_list.h"
+
+#include <algorithm>
+
+#include "engine/base/engine_utils.h"
+#include "engine/images/image_cache.h"
+#include "engine/images/image_sources.h"
+#include "platform/gui/screen.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+
+TSectionList::TSectionList(TObject* owner, TObject* window)
+    : TCell(this), TheOwner(owner), PPanel(window) {
+  Timer = std::make_unique<TTimer>();
+  Timer->SetEnabled(false);
+  Timer->SetInterval(AnimationInterval);
+  Timer->SetOnTimer([this] { TimerTick(); });
+}
+
+TSectionList::TSectionList(const TSectionList& source) : TCell(this, source) {
+  ShowImages = source.ShowImages;
+  Printing = source.Printing;
+  YOff = source.YOff;
+  ControlsToCheck = source.ControlsToCheck;
+  SelB = source.SelB;
+  SelE = source.SelE;
+  FontName = source.FontName;
+  PreFontName = source.PreFontName;
+  FontColor = source.FontColor;
+  HotSpotColor = source.HotSpotColor;
+  TheOwner = source.TheOwner;
+  PPanel = source.PPanel;
+  GetBitmap = source.GetBitmap;
+  GetImage = source.GetImage;
+  ObjectClick = source.ObjectClick;
+  Background = source.Background;
+}
+
+TSectionList::~TSectionList() {
+  Clear();
+  Timer.reset();
+}
+
+void TSectionList::SetTimer(bool enabled) {
+  if (Timer && Timer->Enabled() != enabled) Timer->SetEnabled(enabled);
+}
+
+void TSectionList::TimerTick() {
+  if (Printing) return;
+  for (TAnimatedImage* gif : AnimList)
+    if (gif->Drawn) gif->Tick(PPanel);
+  if (Timer) Timer->SetInterval(AnimationInterval);
+}
+
+void TSectionList::Clear() {
+  BackgroundBitmap = nullptr;
+  if (BitmapLoaded && !BitmapName.empty()) ImageCache().DecUsage(BitmapName);
+  BitmapName.clear();
+  BitmapLoaded = false;
+  HtmlFormList.Clear();
+  FormControlList.clear();
+  AnimList.clear();
+  SetTimer(false);
+  SelB = 0;
+  SelE = 0;
+  MapList.Clear();
+  TCell::Clear();
+}
+
+void TSectionList::SetYOffset(int y) {
+  if (y == YOff) return;
+  YOff = y;
+  ControlsToCheck = true;
+  for (TFormControlBase* control : FormControlList) control->ShowIt = false;
+}
+
+void TSectionList::WalkSelection(SelTextCount& sink) {
+  CB = &sink;
+  try {
+    CopyToClipboard();
+  } catch (...) {
+    CB = nullptr;
+    throw;
+  }
+  CB = nullptr;
+}
+
+int TSectionList::GetSelLength() {
+  if (SelB >= SelE) return 0;
+  SelTextCount count;
+  WalkSelection(count);
+  return count.Terminate();
+}
+
+void TSectionList::CopySelectionToClipboard() {
+  if (SelB >= SelE) return;
+  // The system clipboard, unless the host installed a writer of its own.
+  if (!HasClipboardWriter()) SetClipboardWriter(SetClipboardText);
+  ClipBuffer buffer;
+  WalkSelection(buffer);
+  buffer.Terminate();
+}
+
+void TSectionList::SetFonts(const std::string& name, const std::string& pre_name, int size,
+                            TColor color, TColor hot_spot, TColor background) {
+  FontName = name.substr(0, MaxFontNameLength);
+  PreFontName = pre_name.substr(0, MaxFontNameLength);
+  BaseFontSize = size;
+  FontColor = color;
+  HotSpotColor = hot_spot;
+  SetBackground(background);
+  UpdateFonts();
+}
+
+void TSectionList::SetBackground(TColor color) {
+  Background = color;
+  if (BackgroundChange) BackgroundChange(this);
+}
+
+void TSectionList::SetBackgroundBitmap(const std::string& name) {
+  // A background fetched before gives its cache entry back, so that the
+  // entry can age out.
+  if (BitmapLoaded && !BitmapName.empty()) ImageCache().DecUsage(BitmapName);
+  BackgroundBitmap = nullptr;
+  BitmapName = name;
+  BitmapLoaded = false;
+}
+
+TBitmapPicture* TSectionList::GetBackgroundBitmap() {
+  if (ShowImages && !BitmapLoaded && !BitmapName.empty() && !BackgroundBitmap) {
+    if (!GetBitmap && !GetImage && ExpandName) BitmapName = ExpandName(BitmapName);
+    int transparent = 0;
+    bool from_cache;
+    TMaskPicture* mask;
+    TPictureBase* picture = FetchImage(BitmapName, transparent, from_cache, mask);
+    BackgroundBitmap = dynamic_cast<TBitmapPicture*>(picture);
+    // The fetch counted a user even for a picture that cannot be a
+    // background; Clear gives it back by name.
+    BitmapLoaded = picture != nullptr;
+  }
+  return BackgroundBitmap;
+}
+
+TPictureBase* TSectionList::FetchImage(const std::string& name, int& transparent,
+                                       bool& from_cache, TMaskPicture*& mask) {
+  mask = nullptr;
+  from_cache = false;
+  if (name.empty()) return nullptr;
+  TStringBitmapList& cache = ImageCache();
+  int index = cache.IndexOf(name);
+  if (index >= 0) {
+    TPictureBase* image = cache.GetImage(index);
+    from_cache = true;
+    TBitmapItem* item = cache.Items(index);
+    if (auto* bitmap = dynamic_cast<TBitmapPicture*>(image)) {
+      if (item->Transp == 2 || item->Transp == 3) {
+        transparent = item->Transp;
+      } else if (transparent == 1) {
+        if (!item->Mask) item->Mask = std::make_unique<TMaskPicture>(TMask::FromLowerLeft(bitmap->Bitmap));
+        item->Transp = 1;
+      }
+      mask = dynamic_cast<TMaskPicture*>(item->Mask.get());
+    }
+    return image;
+  }
+  TPictureBase* image = FetchFromSources(name, transparent, mask);
+  if (!image) return nullptr;
+  // Every picture handed out belongs to the cache and is released by name;
+  // one that cannot be stored (a name of blanks only, no memory) is freed
+  // here and the caller shows its error picture, so no picture is left
+  // without an owner.
+  auto* item = new TBitmapItem(image, mask ? transparent : 0, mask);
+  bool stored = false;
+  try {
+    stored = cache.AddObject(name, item) >= 0;
+  } catch (...) {
+    stored = false;
+  }
+  if (!stored) {
+    delete item;
+    mask = nullptr;
+    return nullptr;
+  }
+  return image;
+}
+
+TPictureBase* TSectionList::FetchFromSources(const std::string& name, int& transparent,
+                                             TMaskPicture*& mask) {
+  TStillPicture still;
+  if (GetBitmap) {
+    TBitmap bitmap;
+    TColor color = -1;
+    GetBitmap(TheOwner, name, bitmap, color);
+    if (bitmap.Empty()) return nullptr;
+    auto* picture = new TBitmapPicture(bitmap);
+    if (color != -1) {
+      mask = new TMaskPicture(TMask::FromColor(bitmap, color));
+      transparent = 2;
+    } else if (transparent == 1) {
+      mask = new TMaskPicture(TMask::FromLowerLeft(bitmap));
+    }
+    return picture;
+  }
+  if (GetImage) {
+    TMemoryStream* stream = nullptr;
+    GetImage(TheOwner, name, stream);
+    if (!stream || stream->Size() <= 0) return nullptr;
+    const uint8_t* data = stream->Memory();
+    size_t size = static_cast<size_t>(stream->Size());
+    int kind = GetImageType(data, size);
+    if (kind == pkGif87 || kind == pkGif89) {
+      bool not_animated = true;
+      if (TAnimatedImage* gif = MakeAnimatedGif(data, size, not_animated)) return gif;
+    }
+    if (!LoadStillPicture(data, size, transparent, still)) return nullptr;
+  } else {
+    std::string path = name;
+    if (LowerCase(ExtractFileExt(path)) == ".gif") {
+      bool not_animated = true;
+      if (TAnimatedImage* gif = MakeAnimatedGifFromFile(path, not_animated)) return gif;
+    }
+    if (!LoadStillPictureFile(path, transparent, still)) return nullptr;
+  }
+  if (!still.Mask.Empty()) mask = new TMaskPicture(still.Mask);
+  return new TBitmapPicture(still.Bitmap);
+}
+
+int TSectionList::GetSectionTop(int index) const {
+  int last = std::min(index - 1, Count() - 2);
+  int top = 0;
+  for (int i = 0; i <= last; ++i) top += Items(i)->SectionHeight;
+  return top;
+}
+
+TSectionBase* TSectionList::GetLineTopAt(int y, int& line_top, int& index) const {
+  int top;
+  TSectionBase* section = FindSectionAtPosition(y, top, index);
+  if (!section) return nullptr;
+  int in_section;
+  if (section->FindLineTop(y - top, in_section)) line_top = top + in_section;
+  return section;
+}
+
+int TSectionList::DoLogic(TCanvas& canvas, int y, int width, int& max_width, int& curs) {
+  SetTimer(false);
+  for (const auto& form : HtmlFormList) form->SizeControls(canvas);
+  int height = TCell::DoLogic(canvas, y, width, max_width, curs);
+  for (TAnimatedImage* gif : AnimList) {
+    gif->SetCurrentFrame(1);
+    gif->SetAnimate(false);
+    if (!Printing) gif->SetAnimate(true);
+  }
+  SetTimer(!AnimList.empty());
+  return height;
+}
+
+int TSectionList::Draw(TCanvas& canvas, const TRect& arect, int clip_width, int x, int y) {
+  PageBottom = arect.Bottom;
+  SetTimer(false);
+  for (TAnimatedImage* gif : AnimList) gif->Drawn = false;
+  // Every screen here has true colour: no palette to select and realize.
+  int next = TCell::Draw(canvas, arect, clip_width, x, y);
+  if (ControlsToCheck) {
+    for (TFormControlBase* control : FormControlList)
+      if (!control->ShowIt && control->HasWindowControl()) control->HideWindowControl();
+    ControlsToCheck = false;
+  }
+  SetTimer(!AnimList.empty() && !Printing);
+  return next;
+}

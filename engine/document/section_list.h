@@ -1,0 +1,100 @@
+// TSectionList: the document model of one viewer, the root cell. Besides
+// its sections it holds the document-wide settings (fonts, colours,
+// background, selection, printing state), the forms, the animated pictures
+// with their 50 ms animation timer, and it fetches every image through the
+// shared image cache. A copy of the whole model is made for printing.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/document/cell.h"
+#include "engine/document/doc_objects.h"
+#include "engine/markup/engine_events.h"
+#include "engine/images/pictures.h"
+#include "engine/document/sel_text.h"
+#include "platform/gui/timer.h"
+
+class TSectionList : public TCell {
+ public:
+  static constexpr int AnimationInterval = 50;
+  static constexpr size_t MaxFontNameLength = 33;
+
+  // Owner is the viewer (the Sender of the image events), Window its paint
+  // panel (where animated pictures are shown).
+  TSectionList(TObject* owner, TObject* window);
+  // The print copy: every section copied, the settings block taken over;
+  // no background, no callbacks, no timer.
+  explicit TSectionList(const TSectionList& source);
+  ~TSectionList() override;
+  TSectionList& operator=(const TSectionList&) = delete;
+
+  void Clear() override;
+  void SetYOffset(int y);
+  int GetSelLength();
+  void CopySelectionToClipboard();
+  void SetFonts(const std::string& name, const std::string& pre_name, int size, TColor color,
+                TColor hot_spot, TColor background);
+  void SetBackground(TColor color);
+  void SetBackgroundBitmap(const std::string& name);
+  // The background picture, fetched on first use (nil for none).
+  TBitmapPicture* GetBackgroundBitmap();
+  // An image through the shared cache, or from the first image source that
+  // is assigned (OnBitmapRequest, OnImageRequest, else the file). Transparent
+  // in: 0 none, 1 from the lower-left pixel; out: the kind the image has.
+  // The result (a TBitmapPicture or a TAnimatedImage) belongs to the cache.
+  TPictureBase* FetchImage(const std::string& name, int& transparent, bool& from_cache,
+                           TMaskPicture*& mask);
+  int GetSectionTop(int index) const;
+  TSectionBase* GetLineTopAt(int y, int& line_top, int& index) const;
+
+  int DoLogic(TCanvas& canvas, int y, int width, int& max_width, int& curs) override;
+  int Draw(TCanvas& canvas, const TRect& arect, int clip_width, int x, int y) override;
+
+  // The animation timer: 50 ms, running while the document has animated
+  // pictures and is not printing; each tick steps the pictures drawn in
+  // the last paint. The print copy has none.
+  bool TimerEnabled() const { return Timer && Timer->Enabled(); }
+  void TimerTick();
+  std::unique_ptr<TTimer> Timer;
+
+  // Settings block (the print copy takes it over whole).
+  bool ShowImages = false;
+  bool Printing = false;
+  int YOff = 0;
+  bool ControlsToCheck = false;
+  int SelB = 0;
+  int SelE = 0;
+  std::string FontName = "Times New Roman";
+  std::string PreFontName = "Courier New";
+  TColor FontColor = clBtnText;
+  TColor HotSpotColor = 0xFF0000;
+  TObject* TheOwner = nullptr;
+  TObject* PPanel = nullptr;
+  TGetBitmapEvent GetBitmap;    // OnBitmapRequest
+  TGetImageEvent GetImage;      // OnImageRequest
+  TObjectClickEvent ObjectClick;
+  TColor Background = clBtnFace;
+
+  // The rest.
+  std::function<void(TSectionList* list)> BackgroundChange;
+  std::function<std::string(const std::string& name)> ExpandName;  // the owner's
+  TBitmapPicture* BackgroundBitmap = nullptr;  // the cache's
+  std::string BitmapName;
+  bool BitmapLoaded = false;
+  TFreeList<TFormBase> HtmlFormList;
+  std::vector<TAnimatedImage*> AnimList;       // not owned
+  TFormSubmitEvent SubmitForm;
+  TScriptEvent ScriptEvent;
+  SelTextCount* CB = nullptr;                  // the text sink while a copy runs
+  int PageBottom = 0;
+  TFreeList<TObject> MapList;                  // further owned objects (image maps)
+  std::vector<TFormControlBase*> FormControlList;  // every form control, not owned
+
+ private:
+  void SetTimer(bool enabled);
+  void WalkSelection(SelTextCount& sink);
+  TPictureBase* FetchFromSources(const std::string& name, int& transparent, TMaskPicture*& mask);
+};

@@ -1,0 +1,650 @@
+#include "engine/frames/frame_viewer.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QResizeEvent>
+
+#include "engine/base/engine_utils.h"
+#include "engine/frames/frameset.h"
+#include "engine/markup/viewer_host.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+
+// The viewer's own loads: the loading flag is set and OnProcessing raised
+// around the outermost one, whatever happens inside.
+class TFrameSetViewer::TLoading {
+ public:
+  explicit TLoading(TFrameSetViewer* v) : v_(v), outer_(!v->loading_) {
+    if (!outer_) return;
+    v_->loading_ = true;
+    if (v_->OnProcessing) v_->OnProcessing(v_, true);
+  }
+  ~TLoading() {
+    if (!outer_) return;
+    v_->loading_ = false;
+    if (v_->OnProcessing) v_->OnProcessing(v_, false);
+  }
+  TLoading(const TLoading&) = delete;
+  TLoading& operator=(const TLoading&) = delete;
+
+ private:
+  TFrameSetViewer* v_;
+  bool outer_;
+};
+
+TFrameSetViewer::TFrameSetViewer(QWidget* parent) : QWidget(parent) {
+  setObjectName("FrameSetViewer");
+  setFocusPolicy(Qt::TabFocus);
+  resize(150, 150);
+  frameset_ = new TFrameSet(this, this);
+  frameset_->setGeometry(rect());
+  // The empty document shows a 2-pixel lowered inset.
+  frameset_->SetBevelWidth(2);
+  frameset_->show();
+  SetDefBackground(clBtnFace);
+}
+
+TFrameSetViewer::~TFrameSetViewer() {
+  // The framesets are children: the shown one and those of the history.
+  OnProcessing = nullptr;
+  OnHistoryChange = nullptr;
+  OnSoundRequest = nullptr;
+  std::vector<TFrameSet*> sets;
+  for (QObject* c : children())
+    if (auto* fs = dynamic_cast<TFrameSet*>(c)) sets.push_back(fs);
+  for (TFrameSet* fs : sets) delete fs;
+}
+
+void TFrameSetViewer::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (frameset_) frameset_->setGeometry(rect());
+}
+
+void TFrameSetViewer::StopSound() {
+  if (OnSoundRequest) OnSoundRequest(this, "", 0, true);
+}
+
+// --------------------------------------------------------------- loading
+
+void TFrameSetViewer::LoadFromFile(const std::string& name) {
+  if (IsBusy()) return;
+  if (TestFileExists) {
+    std::string file, dest;
+    SplitDestination(name, file, dest);
+    if (!FileExists(file)) throw EInOutError("Can't locate file: " + file, 2);
+  }
+  LoadFile(name);
+}
+
+void TFrameSetViewer::LoadFile(const std::string& full_name) {
+  TLoading loading(this);
+  std::string name, dest;
+  SplitDestination(full_name, name, dest);
+  processing_.clear();
+  StopSound();
+  if (!frameset_->FileName.empty() && SameText(name, frameset_->FileName)) {
+    int64_t pos = SingleViewerPosition(frameset_);
+    frameset_->LoadFromFile(name, dest);
+    HistoryAddSameSet(pos);
+    return;
+  }
+  TFrameSet* old_set = frameset_;
+  auto* set = new TFrameSet(this, this);
+  set->hide();
+  set->setGeometry(rect());
+  try {
+    set->LoadFromFile(name, dest);
+  } catch (...) {
+    delete set;
+    throw;
+  }
+  int64_t pos = SingleViewerPosition(old_set);
+  old_set->SavePositions();
+  frameset_ = set;
+  set->show();
+  set->raise();
+  set->RepaintAll();
+  old_set->hide();
+  HistoryAddNewSet(old_set, pos);
+}
+
+void TFrameSetViewer::LoadIntoFrame(const std::string& frame_target, const std::string& name) {
+  if (IsBusy()) return;
+  if (TFrame* frame = frameset_->FrameByName(frame_target)) {
+    std::string file, dest;
+    SplitDestination(name, file, dest);
+    // Without request events documents are files: a missing one is
+    // reported before anything changes.
+    if (!frameset_->AnyRequestEvent() && !FileExists(file))
+      throw EInOutError("Can't locate file: " + file, 2);
+    TLoading loading(this);
+    frame->LoadFile(file, dest, true);
+    return;
+  }
+  if (frame_target.empty() || SameText(frame_target, "_top") || SameText(frame_target, "_parent") ||
+      SameText(frame_target, "_self")) {
+    LoadFile(name);
+    return;
+  }
+  if (OnBlankWindowRequest) OnBlankWindowRequest(this, frame_target, name);
+}
+
+void TFrameSetViewer::ReformatAll() {
+  if (IsBusy()) return;
+  TLoading loading(this);
+  processing_.clear();
+  frameset_->SavePositions();
+  frameset_->ReloadSources(-1);
+}
+
+int64_t TFrameSetViewer::SingleViewerPosition(TFrameSet* set) const {
+  std::vector<TDocViewer*> viewers = set->Viewers();
+  return viewers.size() == 1 ? viewers[0]->Position() : 0;
+}
+
+std::string TFrameSetViewer::ExpandName(const std::string& name) const {
+  std::string s = UrlToServerPath(TrimBlanks(name), server_root_);
+  if (s.size() >= 2 && s[1] == ':') return s;
+  if (!s.empty() && s[0] == '\\') return ExpandFileName(s);
+  TDocViewer* active = CurrentFrameViewer();
+  std::string base = active ? active->Base() : "";
+  if (base.empty() && active) {
+    for (QWidget* w = active->parentWidget(); w && base.empty(); w = w->parentWidget()) {
+      if (auto* level = dynamic_cast<TSubFrameSet*>(w)) base = level->BaseURL();
+      if (w == frameset_) break;
+    }
+  }
+  if (base.empty()) base = frameset_->BaseURL();
+  if (SameText(base, "DosPath")) return s;
+  if (!base.empty()) return ExtractFilePath(UrlToDosPath(base)) + s;
+  if (active) return active->ExpandName(s);
+  return ExtractFilePath(frameset_->FileName) + s;
+}
+
+// ----------------------------------------------------------------- links
+
+void TFrameSetViewer::FrameLinkClick(TDocViewer* sender, const std::string& src, bool& handled) {
+  if (IsBusy()) {
+    handled = true;
+    return;
+  }
+  std::string url = src;
+  auto* frame = dynamic_cast<TFrame*>(sender->parentWidget());
+  std::string target = sender->Target();
+  if (target.empty()) target = sender->BaseTarget();
+  for (QWidget* w = frame; target.empty() && w; w = w->parentWidget()) {
+    if (auto* level = dynamic_cast<TSubFrameSet*>(w)) target = level->BaseTarget();
+    if (w == frameset_) break;
+  }
+  if (OnHotSpotTargetClick) {
+    handled = false;
+    OnHotSpotTargetClick(this, target, url, handled);
+    if (handled) return;
+  }
+  handled = true;
+  TFrame* place = nullptr;
+  bool whole = false;
+  if (target.empty() || SameText(target, "_self")) {
+    place = frame;
+    if (!place) return;
+  } else if (TFrame* named = frameset_->FrameByName(target)) {
+    place = named;
+  } else if (SameText(target, "_top")) {
+    whole = true;
+  } else if (SameText(target, "_parent")) {
+    // The nearest enclosing frame that holds a nested frameset, or the
+    // whole document.
+    QWidget* w = frame ? frame->parentWidget() : nullptr;
+    for (; w && w != frameset_; w = w->parentWidget())
+      if ((place = dynamic_cast<TFrame*>(w))) break;
+    if (!place) whole = true;
+  } else {
+    if (OnBlankWindowRequest) OnBlankWindowRequest(this, target, url);
+    return;
+  }
+  std::string name, dest;
+  SplitDestination(url, name, dest);
+  if (!name.empty() && !frameset_->AnyRequestEvent()) name = sender->ExpandName(name);
+  TLoading loading(this);
+  if (place && frameset_->Viewers().size() == 1 && !name.empty() &&
+      !SameText(name, frameset_->FileName))
+    whole = true;  // a link in a single-page document replaces the document
+  if (whole)
+    LoadFile(name + dest);
+  else
+    place->LoadFile(name, dest, true);
+}
+
+void TFrameSetViewer::FrameHotSpotCovered(TDocViewer* sender, const std::string& src) {
+  if (OnHotSpotTargetCovered) OnHotSpotTargetCovered(sender, sender->Target(), src);
+}
+
+void TFrameSetViewer::FrameProcessing(TDocViewer* sender, bool on) {
+  bool before = IsBusy();
+  auto it = std::find(processing_.begin(), processing_.end(), sender);
+  if (on && it == processing_.end()) processing_.push_back(sender);
+  if (!on && it != processing_.end()) processing_.erase(it);
+  bool after = IsBusy();
+  if (before != after && OnProcessing) OnProcessing(this, after);
+}
+
+// --------------------------------------------------------------- history
+
+bool TFrameSetViewer::Referenced(const TFrameSet* set) const {
+  for (int i = 0; i < history_.Count(); ++i)
+    if (history_.Objects(i) == set) return true;
+  return false;
+}
+
+void TFrameSetViewer::ReleaseFrameSet(TFrameSet* set) {
+  if (!set || set == frameset_ || Referenced(set)) return;
+  // It may hold the viewer whose link is being followed.
+  set->hide();
+  set->deleteLater();
+}
+
+void TFrameSetViewer::DropForwards() {
+  for (int i = 0; i < history_index_ && history_.Count() > 0; ++i) {
+    auto* set = dynamic_cast<TFrameSet*>(history_.Objects(0));
+    history_.Delete(0);
+    titles_.Delete(0);
+    positions_.erase(positions_.begin());
+    ReleaseFrameSet(set);
+  }
+  history_index_ = 0;
+}
+
+void TFrameSetViewer::InsertCurrent() {
+  history_index_ = 0;
+  history_.InsertObject(0, frameset_->FileName, frameset_);
+  titles_.Insert(0, frameset_->Title);
+  positions_.insert(positions_.begin(), 0);
+}
+
+void TFrameSetViewer::TrimHistory() {
+  while (history_.Count() > history_max_count_ && history_.Count() > 0) {
+    int at = history_max_count_;
+    auto* set = dynamic_cast<TFrameSet*>(history_.Objects(at));
+    history_.Delete(at);
+    titles_.Delete(at);
+    positions_.erase(positions_.begin() + at);
+    ReleaseFrameSet(set);
+  }
+}
+
+void TFrameSetViewer::HistoryAddNewSet(TFrameSet* old_set, int64_t old_pos) {
+  if (history_max_count_ <= 0 || frameset_->FileName.empty()) {
+    ReleaseFrameSet(old_set);
+    return;
+  }
+  if (history_.Count() > 0) {
+    history_.SetString(history_index_, old_set->FileName);
+    history_.SetObject(history_index_, old_set);
+    titles_.SetString(history_index_, old_set->Title);
+    positions_[history_index_] = old_pos;
+    old_set->ClearForwards();
+  } else {
+    ReleaseFrameSet(old_set);
+  }
+  DropForwards();
+  InsertCurrent();
+  TrimHistory();
+  if (OnHistoryChange) OnHistoryChange(this);
+}
+
+void TFrameSetViewer::HistoryAddSameSet(int64_t old_pos) {
+  if (history_max_count_ <= 0 || frameset_->FileName.empty()) return;
+  if (history_.Count() > 0) {
+    history_.SetString(history_index_, frameset_->FileName);
+    history_.SetObject(history_index_, frameset_);
+    titles_.SetString(history_index_, frameset_->Title);
+    positions_[history_index_] = old_pos;
+  }
+  DropForwards();
+  InsertCurrent();
+  TrimHistory();
+  if (OnHistoryChange) OnHistoryChange(this);
+}
+
+void TFrameSetViewer::HistoryAddFrameDocument(const std::string& old_name,
+                                              const std::string& old_title, int64_t old_pos) {
+  if (history_max_count_ <= 0 || old_name.empty()) return;
+  if (history_.Count() > 0) {
+    history_.SetString(history_index_, old_name);
+    history_.SetObject(history_index_, frameset_);
+    titles_.SetString(history_index_, old_title);
+    positions_[history_index_] = old_pos;
+  }
+  DropForwards();
+  InsertCurrent();
+  TrimHistory();
+  if (OnHistoryChange) OnHistoryChange(this);
+}
+
+void TFrameSetViewer::HistoryGoTo(int index) {
+  if (index == history_index_ || index < 0 || index >= history_.Count() || IsBusy()) return;
+  if (!frameset_->FileName.empty() && history_index_ < history_.Count()) {
+    titles_.SetString(history_index_, frameset_->Title);
+    std::vector<TDocViewer*> viewers = frameset_->Viewers();
+    positions_[history_index_] = viewers.empty() ? 0 : viewers[0]->Position();
+  }
+  auto* set = dynamic_cast<TFrameSet*>(history_.Objects(index));
+  if (!set) return;
+  std::string name = history_[index];
+  int64_t pos = positions_[index];
+  TLoading loading(this);
+  if (set != frameset_) {
+    TFrameSet* old_set = frameset_;
+    set->ResetLastSize();
+    set->setGeometry(rect());
+    set->show();
+    set->raise();
+    set->FrameSetResize();
+    set->ReloadSources(set->Viewers().size() == 1 ? pos : -1);
+    old_set->SavePositions();
+    old_set->hide();
+    frameset_ = set;
+  }
+  // A single-page document whose page a link replaced keeps one frameset
+  // for several entries: the entry's page is shown again.
+  std::vector<TFrame*> frames = set->Frames();
+  if (frames.size() == 1 && frames[0]->Viewer() && !SameText(name, set->FileName)) {
+    try {
+      frames[0]->LoadFile(name, "", false);
+    } catch (...) {
+      // The frame shows what it could; the move still happens.
+    }
+    set->FileName = name;
+    set->Title = titles_[index];
+  }
+  std::vector<TDocViewer*> viewers = set->Viewers();
+  if (!viewers.empty()) viewers[0]->SetPosition(pos);
+  history_index_ = index;
+  if (OnHistoryChange) OnHistoryChange(this);
+}
+
+void TFrameSetViewer::HistoryBack() {
+  TFrame* best = nullptr;
+  int best_seq = -1;
+  for (TFrame* f : frameset_->Frames()) {
+    if (f->HistoryCount() - 2 < f->HistoryIndex()) continue;
+    int seq = f->HistoryEntry(f->HistoryIndex())->Seq;
+    if (seq > best_seq) {
+      best = f;
+      best_seq = seq;
+    }
+  }
+  if (best)
+    best->HistoryGoTo(best->HistoryIndex() + 1);
+  else if (history_.Count() - 2 >= history_index_) {
+    if (TViewerHost* host = ViewerHost()) host->HistoryMove(history_[history_index_ + 1], history_[history_index_]);
+    HistoryGoTo(history_index_ + 1);
+  }
+  StopSound();
+}
+
+void TFrameSetViewer::HistoryForward() {
+  TFrame* best = nullptr;
+  int best_seq = 0;
+  for (TFrame* f : frameset_->Frames()) {
+    if (f->HistoryIndex() <= 0) continue;
+    int seq = f->HistoryEntry(f->HistoryIndex() - 1)->Seq;
+    if (!best || seq < best_seq) {
+      best = f;
+      best_seq = seq;
+    }
+  }
+  if (best)
+    best->HistoryGoTo(best->HistoryIndex() - 1);
+  else if (history_index_ > 0) {
+    if (TViewerHost* host = ViewerHost()) host->HistoryMove(history_[history_index_ - 1], history_[history_index_]);
+    HistoryGoTo(history_index_ - 1);
+  }
+  StopSound();
+}
+
+bool TFrameSetViewer::FwdButtonEnabled() const {
+  if (history_index_ > 0) return true;
+  for (TFrame* f : frameset_->Frames())
+    if (f->HistoryIndex() > 0) return true;
+  return false;
+}
+
+bool TFrameSetViewer::BackButtonEnabled() const {
+  if (history_.Count() - 2 >= history_index_) return true;
+  for (TFrame* f : frameset_->Frames())
+    if (f->HistoryCount() - 2 >= f->HistoryIndex()) return true;
+  return false;
+}
+
+void TFrameSetViewer::ClearHistory() {
+  bool had = history_.Count() > 0;
+  std::vector<TFrameSet*> sets;
+  for (int i = 0; i < history_.Count(); ++i)
+    if (auto* s = dynamic_cast<TFrameSet*>(history_.Objects(i))) sets.push_back(s);
+  history_.Clear();
+  titles_.Clear();
+  positions_.clear();
+  history_index_ = 0;
+  for (TFrameSet* s : sets) ReleaseFrameSet(s);
+  for (TFrame* f : frameset_->Frames()) f->ClearHistory();
+  if (had && OnHistoryChange) OnHistoryChange(this);
+}
+
+void TFrameSetViewer::SetHistoryMaxCount(int n) {
+  if (n < 0) return;
+  ClearHistory();
+  ForEachViewer([n](TDocViewer* v) {
+    v->ClearHistory();
+    v->SetHistoryMaxCount(n);
+  });
+  history_max_count_ = n;
+}
+
+// --------------------------------------------------------- the document
+
+std::string TFrameSetViewer::GetDocTitle() const { return frameset_->Title; }
+
+TDocViewer* TFrameSetViewer::CurrentFrameViewer() const { return frameset_->ActiveViewer(); }
+
+TDocViewer* TFrameSetViewer::ViewerOfFrame(const std::string& frame_name) const {
+  TFrame* f = frameset_->FrameByName(frame_name);
+  return f ? f->Viewer() : nullptr;
+}
+
+void TFrameSetViewer::CopyToClipboard() {
+  TDocViewer* v = CurrentFrameViewer();
+  if (!v || v->SelLength() <= 0) return;
+  if (v->SelLength() >= MaxCopyLength) throw EBufferTooSmall("Selected text exceeds buffer size");
+  v->CopyToClipboard();
+}
+
+void TFrameSetViewer::SelectAll() {
+  if (TDocViewer* v = CurrentFrameViewer()) v->SelectAll();
+}
+
+bool TFrameSetViewer::FindText(const std::string& s, bool match_case) {
+  TDocViewer* v = CurrentFrameViewer();
+  return v ? v->FindText(s, match_case) : false;
+}
+
+void TFrameSetViewer::Print(int from_page, int to_page) {
+  if (TDocViewer* v = CurrentFrameViewer()) v->Print(from_page, to_page);
+}
+
+int TFrameSetViewer::SelLength() const {
+  TDocViewer* v = CurrentFrameViewer();
+  return v ? v->SelLength() : 0;
+}
+
+void TFrameSetViewer::SetSelLength(int n) {
+  if (TDocViewer* v = CurrentFrameViewer()) v->SetSelLength(n);
+}
+
+// ------------------------------------------------------------- settings
+
+void TFrameSetViewer::ForEachViewer(const std::function<void(TDocViewer*)>& f) {
+  for (TDocViewer* v : frameset_->Viewers()) f(v);
+}
+
+void TFrameSetViewer::SetupViewer(TDocViewer* v, TFrame* frame) {
+  (void)frame;
+  v->SetDefBackground(def_background_);
+  v->SetViewImages(view_images_);
+  v->SetImageCacheCount(image_cache_count_);
+  v->SetNoSelect(no_select_);
+  v->SetDefFontColor(def_font_color_);
+  v->SetDefHotSpotColor(def_hot_spot_color_);
+  v->SetDefFontSize(def_font_size_);
+  v->SetDefFontName(def_font_name_);
+  v->SetDefPreFontName(def_pre_font_name_);
+  v->SetOnFormSubmit(on_form_submit_);
+  v->SetOnBitmapRequest(on_bitmap_request_);
+  v->SetOnImageRequest(on_image_request_);
+  v->OnMouseDown = OnMouseDown;
+  v->OnMouseUp = OnMouseUp;
+  v->OnMouseMove = OnMouseMove;
+  v->OnKeyDown = OnKeyDown;
+  v->SetCursor(cursor_);
+  v->SetHistoryMaxCount(history_max_count_);
+  v->SetOnScript(on_script_);
+  v->PrintMarginLeft = margins_[0];
+  v->PrintMarginRight = margins_[1];
+  v->PrintMarginTop = margins_[2];
+  v->PrintMarginBottom = margins_[3];
+  v->OnPrintHeader = on_print_header_;
+  v->OnPrintFooter = on_print_footer_;
+  v->OnInclude = OnInclude;
+  v->OnSoundRequest = OnSoundRequest;
+  v->OnImageOver = on_image_over_;
+  v->OnImageClick = on_image_click_;
+  v->SetOnObjectClick(on_object_click_);
+  v->SetServerRoot(server_root_);
+}
+
+void TFrameSetViewer::SetViewImages(bool on) {
+  if (IsBusy() || on == view_images_) return;
+  view_images_ = on;
+  ForEachViewer([on](TDocViewer* v) { v->SetViewImages(on); });
+}
+
+void TFrameSetViewer::SetImageCacheCount(int n) {
+  if (IsBusy() || n == image_cache_count_) return;
+  image_cache_count_ = n;
+  ForEachViewer([n](TDocViewer* v) { v->SetImageCacheCount(n); });
+}
+
+void TFrameSetViewer::SetNoSelect(bool on) {
+  if (on == no_select_) return;
+  no_select_ = on;
+  ForEachViewer([on](TDocViewer* v) { v->SetNoSelect(on); });
+}
+
+void TFrameSetViewer::SetDefBackground(TColor c) {
+  def_background_ = c;
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, ToQColor(c));
+  setPalette(pal);
+  setAutoFillBackground(true);
+  ForEachViewer([c](TDocViewer* v) { v->SetDefBackground(c); });
+}
+
+void TFrameSetViewer::SetDefFontName(const std::string& name) {
+  std::string n = name.substr(0, 31);
+  if (SameText(n, def_font_name_)) return;
+  def_font_name_ = n;
+  ForEachViewer([&n](TDocViewer* v) { v->SetDefFontName(n); });
+}
+
+void TFrameSetViewer::SetDefPreFontName(const std::string& name) {
+  std::string n = name.substr(0, 31);
+  if (SameText(n, def_pre_font_name_)) return;
+  def_pre_font_name_ = n;
+  ForEachViewer([&n](TDocViewer* v) { v->SetDefPreFontName(n); });
+}
+
+void TFrameSetViewer::SetDefFontSize(int size) {
+  if (size == def_font_size_) return;
+  def_font_size_ = size;
+  ForEachViewer([size](TDocViewer* v) { v->SetDefFontSize(size); });
+}
+
+void TFrameSetViewer::SetDefFontColor(TColor c) {
+  if (c == def_font_color_) return;
+  def_font_color_ = c;
+  ForEachViewer([c](TDocViewer* v) { v->SetDefFontColor(c); });
+}
+
+void TFrameSetViewer::SetDefHotSpotColor(TColor c) {
+  if (c == def_hot_spot_color_) return;
+  def_hot_spot_color_ = c;
+  ForEachViewer([c](TDocViewer* v) { v->SetDefHotSpotColor(c); });
+}
+
+void TFrameSetViewer::SetCursor(TCursor c) {
+  if (c == cursor_) return;
+  cursor_ = c;
+  ForEachViewer([c](TDocViewer* v) { v->SetCursor(c); });
+}
+
+void TFrameSetViewer::SetMargin(int which, double value) {
+  if (margins_[which] == value) return;
+  margins_[which] = value;
+  ForEachViewer([this](TDocViewer* v) {
+    v->PrintMarginLeft = margins_[0];
+    v->PrintMarginRight = margins_[1];
+    v->PrintMarginTop = margins_[2];
+    v->PrintMarginBottom = margins_[3];
+  });
+}
+
+void TFrameSetViewer::SetServerRoot(const std::string& root) {
+  server_root_ = TrimBlanks(root);
+  if (!server_root_.empty() && server_root_.back() == '\\') server_root_.pop_back();
+}
+
+void TFrameSetViewer::SetOnFormSubmit(TFormSubmitEvent e) {
+  on_form_submit_ = std::move(e);
+  ForEachViewer([this](TDocViewer* v) { v->SetOnFormSubmit(on_form_submit_); });
+}
+
+void TFrameSetViewer::SetOnBitmapRequest(TGetBitmapEvent e) {
+  on_bitmap_request_ = std::move(e);
+  ForEachViewer([this](TDocViewer* v) { v->SetOnBitmapRequest(on_bitmap_request_); });
+}
+
+void TFrameSetViewer::SetOnImageRequest(TGetImageEvent e) {
+  on_image_request_ = std::move(e);
+  ForEachViewer([this](TDocViewer* v) { v->SetOnImageRequest(on_image_request_); });
+}
+
+void TFrameSetViewer::SetOnScript(TScriptEvent e) {
+  on_script_ = std::move(e);
+  ForEachViewer([this](TDocViewer* v) { v->SetOnScript(on_script_); });
+}
+
+void TFrameSetViewer::SetOnPrintHeader(TPagePrinted e) {
+  on_print_header_ = std::move(e);
+  ForEachViewer([this](TDocViewer* v) { v->OnPrintHeader = on_print_header_; });
+}
+
+void TFrameSetViewer::SetOnPrintFooter(TPagePrinted e) {
+  on_print_footer_ = std::move(e);
+  ForEachViewer([this](TDocViewer* v) { v->OnPrintFooter = on_print_footer_; });
+}
+
+void TFrameSetViewer::SetOnImageClick(TImageClickEvent e) {
+  on_image_click_ = std::move(e);
+  ForEachViewer([this](TDocViewer* v) { v->OnImageClick = on_image_click_; });
+}
+
+void TFrameSetViewer::SetOnImageOver(TImageOverEvent e) {
+  on_image_over_ = std::move(e);
+  ForEachViewer([this](TDocViewer* v) { v->OnImageOver = on_image_over_; });
+}
+
+void TFrameSetViewer::SetOnObjectClick(TObjectClickEvent e) {
+  on_object_click_ = std::move(e);
+  ForEachViewer([this](TDocViewer* v) { v->SetOnObjectClick(on_object_click_); });
+}

@@ -1,0 +1,196 @@
+// TFrameSetViewer: the frame-aware viewer control. It shows one document,
+// a single HTML page or a FRAMESET document, as one TFrameSet (frameset.h)
+// whose frames each own a TDocViewer, and forwards every display setting
+// and event handler to those viewers. On top of a single viewer it adds the
+// document request road (the host's strings, stream, buffer or file
+// request events), link targets ("_top", "_parent", "_self" and frame
+// names), a history of whole documents above each frame's own history, and
+// the busy state with OnProcessing. GUI thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "engine/view/doc_viewer.h"
+#include "engine/markup/engine_events.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/string_list.h"
+
+class TFrameSet;
+class TFrame;
+
+FV_DECLARE_EXCEPTION(EBufferTooSmall, Exception);
+
+class TFrameSetViewer : public QWidget, public TObject {
+ public:
+  static constexpr int MaxCopyLength = 32000;
+
+  explicit TFrameSetViewer(QWidget* parent = nullptr);
+  ~TFrameSetViewer() override;
+
+  // ---- loading
+  void LoadFromFile(const std::string& name);
+  // Into the frame named FrameTarget ("_top", "_parent", "_self" or empty:
+  // the whole viewer; another name: OnBlankWindowRequest).
+  void LoadIntoFrame(const std::string& frame_target, const std::string& name);
+  void ReformatAll();
+  virtual std::string ExpandName(const std::string& name) const;
+  // Whether the file-loading entry points first test that the file exists
+  // ("Can't locate file: " otherwise): the build without request events.
+  bool TestFileExists = false;
+
+  // ---- history
+  void HistoryBack();
+  void HistoryForward();
+  void HistoryGoTo(int index);
+  void ClearHistory();
+  bool FwdButtonEnabled() const;
+  bool BackButtonEnabled() const;
+  int HistoryIndex() const { return history_index_; }
+  const TStringList& History() const { return history_; }
+  const TStringList& TitleHistory() const { return titles_; }
+  int HistoryMaxCount() const { return history_max_count_; }
+  void SetHistoryMaxCount(int n);
+
+  // ---- the document
+  std::string GetDocTitle() const;
+  TDocViewer* CurrentFrameViewer() const;
+  TDocViewer* ViewerOfFrame(const std::string& frame_name) const;
+  TFrameSet* CurrentFrameSet() const { return frameset_; }
+  bool IsBusy() const { return loading_ || !processing_.empty(); }
+
+  // ---- the active viewer
+  void CopyToClipboard();
+  void SelectAll();
+  bool FindText(const std::string& s, bool match_case);
+  // Prints the active frame's document; nothing when there is none.
+  void Print(int from_page, int to_page);
+  int SelLength() const;
+  void SetSelLength(int n);
+
+  // ---- forwarded settings
+  bool ViewImages() const { return view_images_; }
+  void SetViewImages(bool on);
+  int ImageCacheCount() const { return image_cache_count_; }
+  void SetImageCacheCount(int n);
+  bool NoSelect() const { return no_select_; }
+  void SetNoSelect(bool on);
+  TColor DefBackground() const { return def_background_; }
+  void SetDefBackground(TColor c);
+  std::string DefFontName() const { return def_font_name_; }
+  void SetDefFontName(const std::string& name);
+  std::string DefPreFontName() const { return def_pre_font_name_; }
+  void SetDefPreFontName(const std::string& name);
+  int DefFontSize() const { return def_font_size_; }
+  void SetDefFontSize(int size);
+  TColor DefFontColor() const { return def_font_color_; }
+  void SetDefFontColor(TColor c);
+  TColor DefHotSpotColor() const { return def_hot_spot_color_; }
+  void SetDefHotSpotColor(TColor c);
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor c);
+  double PrintMarginLeft() const { return margins_[0]; }
+  double PrintMarginRight() const { return margins_[1]; }
+  double PrintMarginTop() const { return margins_[2]; }
+  double PrintMarginBottom() const { return margins_[3]; }
+  void SetPrintMarginLeft(double v) { SetMargin(0, v); }
+  void SetPrintMarginRight(double v) { SetMargin(1, v); }
+  void SetPrintMarginTop(double v) { SetMargin(2, v); }
+  void SetPrintMarginBottom(double v) { SetMargin(3, v); }
+  const std::string& ServerRoot() const { return server_root_; }
+  void SetServerRoot(const std::string& root);
+
+  // ---- forwarded events (stored, applied to every frame viewer)
+  void SetOnFormSubmit(TFormSubmitEvent e);
+  void SetOnBitmapRequest(TGetBitmapEvent e);
+  void SetOnImageRequest(TGetImageEvent e);
+  void SetOnScript(TScriptEvent e);
+  void SetOnPrintHeader(TPagePrinted e);
+  void SetOnPrintFooter(TPagePrinted e);
+  void SetOnImageClick(TImageClickEvent e);
+  void SetOnImageOver(TImageOverEvent e);
+  void SetOnObjectClick(TObjectClickEvent e);
+  // Given to each frame viewer when it is created.
+  TIncludeType OnInclude;
+  TSoundType OnSoundRequest;
+  TMouseEvent OnMouseDown, OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TKeyEvent OnKeyDown;
+
+  // ---- events of the frame viewer itself
+  THotSpotTargetEvent OnHotSpotTargetCovered;
+  THotSpotTargetClickEvent OnHotSpotTargetClick;
+  TWindowRequestEvent OnBlankWindowRequest;
+  TNotifyEvent OnHistoryChange;
+  TProcessingEvent OnProcessing;
+  // The document request road: the first assigned of these is asked.
+  TStringsRequestEvent OnStringsRequest;
+  TStreamRequestEvent OnStreamRequest;
+  TBufferRequestEvent OnBufferRequest;
+  TFileRequestEvent OnFileRequest;
+
+  // ---- called by the frames
+  // Gives a new frame viewer every forwarded setting and handler.
+  void SetupViewer(TDocViewer* viewer, TFrame* frame);
+  void FrameLinkClick(TDocViewer* sender, const std::string& src, bool& handled);
+  void FrameHotSpotCovered(TDocViewer* sender, const std::string& src);
+  void FrameProcessing(TDocViewer* sender, bool on);
+  void HistoryAddFrameDocument(const std::string& old_name, const std::string& old_title,
+                               int64_t old_pos);
+  // Frees a frameset that is neither shown nor in the history.
+  void ReleaseFrameSet(TFrameSet* set);
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  // Sets the loading flag and raises OnProcessing for its lifetime.
+  class TLoading;
+  void LoadFile(const std::string& name);
+  void HistoryAddNewSet(TFrameSet* old_set, int64_t old_pos);
+  void HistoryAddSameSet(int64_t old_pos);
+  void DropForwards();
+  void TrimHistory();
+  void InsertCurrent();
+  bool Referenced(const TFrameSet* set) const;
+  void StopSound();
+  void ForEachViewer(const std::function<void(TDocViewer*)>& f);
+  void SetMargin(int which, double v);
+  int64_t SingleViewerPosition(TFrameSet* set) const;
+
+  TFrameSet* frameset_ = nullptr;
+  bool loading_ = false;
+  std::vector<TDocViewer*> processing_;  // compared only, never followed
+
+  TStringList history_;  // objects: the TFrameSet of each entry
+  TStringList titles_;
+  std::vector<int64_t> positions_;
+  int history_index_ = 0;
+  int history_max_count_ = 0;
+
+  bool view_images_ = true;
+  int image_cache_count_ = 5;
+  bool no_select_ = false;
+  TColor def_background_ = clBtnFace;
+  std::string def_font_name_ = "Times New Roman";
+  std::string def_pre_font_name_ = "Courier New";
+  int def_font_size_ = 12;
+  TColor def_font_color_ = clBtnText;
+  TColor def_hot_spot_color_ = 0xFF0000;
+  TCursor cursor_ = crIBeam;
+  double margins_[4] = {2.0, 2.0, 2.0, 2.0};
+  std::string server_root_;
+
+  TFormSubmitEvent on_form_submit_;
+  TGetBitmapEvent on_bitmap_request_;
+  TGetImageEvent on_image_request_;
+  TScriptEvent on_script_;
+  TPagePrinted on_print_header_, on_print_footer_;
+  TImageClickEvent on_image_click_;
+  TImageOverEvent on_image_over_;
+  TObjectClickEvent on_object_click_;
+};

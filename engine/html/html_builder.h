@@ -1,0 +1,140 @@
+// THtmlBuilder: turns the tokenizer's symbol stream into the document model
+// (sections in the cells of a TSectionList, with font runs, anchors, a
+// title and a base URL and target). One builder serves one parse and holds
+// all of its state: the font stack, the style flags, the open link, the
+// current cell and section.
+//
+// Inline images and client-side image maps are built here. Tables, forms
+// and scripts are not built by this builder: their tags go to the Skip...
+// hooks below, which read past them without adding anything, so their
+// content never shows as if it were laid out.
+//
+// Nesting is bounded: lists, block quotes and CENTER/DIV blocks nest at
+// most MaxNesting deep (deeper ones are read as if their tags were absent)
+// and the font stack holds at most MaxFonts fonts, so no document can run
+// the builder out of stack.
+#pragma once
+
+#include <memory>
+#include <bitset>
+#include <string>
+#include <vector>
+
+#include "engine/markup/engine_events.h"
+#include "engine/document/fonts.h"
+#include "engine/markup/html_tokenizer.h"
+
+class TSectionList;
+class TCell;
+class TSection;
+class TStringList;
+
+// Reads past the text of a SCRIPT element (the tag itself already read) up
+// to and including its end tag; the tokenizer's symbol stays as it was.
+void SkipScriptText(THtmlTokenizer& tokenizer);
+
+class THtmlBuilder {
+ public:
+  static constexpr int MaxFonts = 25;
+  static constexpr int MaxNesting = 100;
+
+  using SymbolSet = std::bitset<256>;
+
+  // The builder reads from Tokenizer (already started) into Master; the
+  // anchor names go to Anchors (may be nil).
+  THtmlBuilder(THtmlTokenizer& tokenizer, TSectionList* master, TStringList* anchors);
+  ~THtmlBuilder();
+  THtmlBuilder(const THtmlBuilder&) = delete;
+  THtmlBuilder& operator=(const THtmlBuilder&) = delete;
+
+  // The whole document: the first symbol, then the body loop. The section
+  // current at the end (or when an exception passes) joins the cell.
+  void BuildDocument();
+  // Plain text: one preformatted section per line, the text as it stands
+  // (blanks kept, nothing read as markup or comment; 0x1A ends it).
+  void BuildPlainText(const std::string& text);
+
+  // Results.
+  std::string Title;
+  std::string BaseURL;
+  std::string BaseTarget;
+
+  TSoundType OnSoundRequest;
+  TObject* Sender = nullptr;
+
+  // Builder state, visible to the tests.
+  int FontCount() const { return static_cast<int>(fonts_.size()); }
+  int DefaultAlign() const { return default_align_; }
+  int BaseSizeIndex() const { return base_size_index_; }
+
+  // Ends the current section (adds it to the current cell).
+  void EndSection();
+
+ private:
+  Symbol Sy() const { return tok_.Sy(); }
+  void Next() { tok_.NextSymbol(); }
+  TAttributeList& Attrs() { return tok_.Attributes(); }
+  bool InSet(const SymbolSet& set) const { return set.test(Sy().Code()); }
+
+  // Body and running text.
+  void DoBody(int level, const SymbolSet& terminators);
+  void DoCommonSymbol(int level);
+  void DoList(int level, Symbol list_symbol, const SymbolSet& terminators);
+  // A list or block quote opened inside level; past the nesting cap the tag
+  // is dropped.
+  void DoNestedList(int level, Symbol list_symbol, const SymbolSet& terminators);
+  void DoHorzLine();
+  void DoDivision(int level, const SymbolSet& terminators);
+  void DoPre(int level);
+  void DoParagraph(int level);
+  void DoHeading(int level);
+  void DoAnchor(int level);
+  void EndAnchor();
+  void DoFont(Symbol sym, bool in_pre);
+  void DoBigSmall(Symbol sym);
+  void DoBodyTag();
+  void DoBase();
+  void DoTitle();
+  void DoBgSound();
+  void SetStyle(unsigned flag, bool on);
+
+  // Hooks for what later parts of the engine build; each reads past its
+  // element and adds nothing.
+  // Each leaves its last symbol current (the caller reads on).
+  void SkipTable();
+  // IMG: an inline image in the current section (one is started).
+  void DoImage(int level);
+  // MAP with its AREAs up to the MAP end, which stays current; a map that
+  // is never closed is dropped.
+  void DoMap();
+  void SkipFormControl() {}
+  void SkipToEnd(Symbol end_symbol);
+  void SkipScript();
+  // Whether a symbol is running text (DoCommonSymbol's).
+  static bool IsCommonSymbol(Symbol sym);
+  static bool IsListEnd(Symbol sym);
+
+  // Sections and fonts.
+  void StartSection(int level, int align);
+  TSection* EnsureSection(int level);
+  bool PushFont();
+  void PopFont();
+  void ApplyFont();
+  TMyFont& TopFont() { return *fonts_.back(); }
+  const TUrlTarget* CurrentLink() const;
+
+  THtmlTokenizer& tok_;
+  TSectionList* master_;
+  TStringList* anchors_;
+  TCell* cell_;
+  TSection* section_ = nullptr;
+  std::vector<std::unique_ptr<TMyFont>> fonts_;
+  TUrlTarget link_;
+  bool anchor_open_ = false;
+  bool anchor_pushed_ = false;
+  int default_align_ = 1;
+  unsigned style_ = 0;
+  int script_ = 0;
+  int base_size_index_ = 3;
+  int depth_ = 0;  // nested lists and blocks
+};

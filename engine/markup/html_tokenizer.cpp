@@ -1,0 +1,471 @@
+#include "engine/markup/html_tokenizer.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "engine/base/engine_utils.h"
+#include "engine/markup/html_tables.h"
+#include "platform/core/stream.h"
+#include "platform/core/text.h"
+
+namespace {
+
+const char* const kOpenComment = "Open Comment at End of HTML File";
+
+bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAlnum(char c) {
+  return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+void AppendBounded(std::string& s, const std::string& more, size_t limit) {
+  if (s.size() < limit) s.append(more, 0, limit - s.size());
+}
+
+// The number in a quoted value: a trailing "%" ignored, 0 when no number.
+int NumberIn(std::string v) {
+  if (!v.empty() && v.back() == '%') v.pop_back();
+  return StrToIntDef(Trim(v), 0);
+}
+
+}  // namespace
+
+THtmlTokenizer::THtmlTokenizer() : attributes_(std::make_unique<TAttributeList>()) {}
+THtmlTokenizer::~THtmlTokenizer() = default;
+
+// ---------------------------------------------------------------- sources
+
+void THtmlTokenizer::Reset(SourceKind kind) {
+  kind_ = kind;
+  saved_kind_ = kind;
+  pushed_count_ = 0;
+  has_raw_pending_ = false;
+  comment_open_ = false;
+  NoComment = false;
+  Preformatted = false;
+  EmptyItem = false;
+  include_.clear();
+  include_pos_ = 0;
+  sym_text_.clear();
+  heading_level_ = 0;
+  attributes_->Clear();
+  sy_ = TokenKind::EndOfSource;
+}
+
+void THtmlTokenizer::StartFile(const std::string& file_name) {
+  file_ = std::make_unique<TFileStream>(file_name, fmOpenRead | fmShareDenyWrite);
+  file_block_.clear();
+  file_pos_ = 0;
+  file_done_ = false;
+  Reset(SourceKind::File);
+  NextCh();
+}
+
+void THtmlTokenizer::StartBuffer(const char* buffer, size_t size) {
+  buf_ = buffer;
+  buf_end_ = buffer ? buffer + size : buffer;
+  Reset(SourceKind::Buffer);
+  NextCh();
+}
+
+void THtmlTokenizer::StartStrings(const TStringList* strings) {
+  strings_ = strings;
+  line_index_ = 0;
+  line_.clear();
+  line_pos_ = 0;
+  lines_done_ = strings == nullptr;
+  Reset(SourceKind::Strings);
+  NextCh();
+}
+
+void THtmlTokenizer::StartStream(TMemoryStream* stream) {
+  stream_ = stream;
+  chunk_.clear();
+  chunk_pos_ = 0;
+  Reset(SourceKind::Stream);
+  NextCh();
+}
+
+char THtmlTokenizer::ReadFileChar() {
+  if (file_pos_ < file_block_.size()) return file_block_[file_pos_++];
+  if (file_done_ || !file_) return EofChar;
+  file_block_.resize(4096);
+  ssize_t n;
+  do {
+    n = ::read(file_->Handle(), file_block_.data(), file_block_.size());
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) RaiseLastOSError("Read " + file_->FileName());
+  file_block_.resize(static_cast<size_t>(n));
+  file_pos_ = 0;
+  if (n == 0) {
+    file_done_ = true;
+    return EofChar;
+  }
+  return file_block_[file_pos_++];
+}
+
+char THtmlTokenizer::ReadStringsChar() {
+  for (;;) {
+    if (line_pos_ < line_.size()) return line_[line_pos_++];
+    if (lines_done_ || line_index_ >= strings_->Count()) {
+      lines_done_ = true;
+      return EofChar;
+    }
+    line_ = strings_->Strings(line_index_++) + '\r';
+    line_pos_ = 0;
+  }
+}
+
+char THtmlTokenizer::ReadStreamChar() {
+  if (chunk_pos_ < chunk_.size()) return chunk_[chunk_pos_++];
+  chunk_.assign(250, '\0');
+  int64_t n = stream_ ? stream_->Read(chunk_.data(), 250) : 0;
+  if (n < 0) n = 0;
+  chunk_.resize(static_cast<size_t>(n));
+  if (n < 250) chunk_.push_back(EofChar);
+  chunk_pos_ = 0;
+  return chunk_[chunk_pos_++];
+}
+
+char THtmlTokenizer::ReadChar() {
+  switch (kind_) {
+    case SourceKind::File: return ReadFileChar();
+    case SourceKind::Buffer: return buf_ < buf_end_ ? *buf_++ : EofChar;
+    case SourceKind::Strings: return ReadStringsChar();
+    case SourceKind::Stream: return ReadStreamChar();
+    case SourceKind::Include:
+      if (include_pos_ < include_.size()) return include_[include_pos_++];
+      // The included text is used up: reading goes on in the saved source.
+      kind_ = saved_kind_;
+      include_.clear();
+      include_pos_ = 0;
+      return ReadChar();
+  }
+  return EofChar;
+}
+
+char THtmlTokenizer::RawNext() {
+  if (has_raw_pending_) {
+    has_raw_pending_ = false;
+    return raw_pending_;
+  }
+  return ReadChar();
+}
+
+// ------------------------------------------------------------- characters
+
+void THtmlTokenizer::SetCh(char c) {
+  ch_ = c;
+  lch_ = UpCase(c);
+}
+
+void THtmlTokenizer::PushBack(char c) {
+  // Never more than two characters are put back at once; the stack is a
+  // little larger so that no input can overflow it.
+  if (pushed_count_ < 4) pushed_[pushed_count_++] = c;
+}
+
+void THtmlTokenizer::GetCh() {
+  char c;
+  if (pushed_count_ > 0) {
+    c = pushed_[--pushed_count_];
+  } else {
+    c = RawNext();
+    if (c == '\n' || c == '\r') {
+      // CR LF, LF CR, a lone CR and a lone LF each become one CR.
+      char d = RawNext();
+      bool pair = (c == '\n' && d == '\r') || (c == '\r' && d == '\n');
+      if (!pair) {
+        raw_pending_ = d;
+        has_raw_pending_ = true;
+      }
+      c = '\r';
+    } else if (c == '\t') {
+      c = ' ';
+    }
+  }
+  SetCh(c);
+  if (c == EofChar && comment_open_) throw EParseError(kOpenComment);
+}
+
+void THtmlTokenizer::SkipCommentBody() {
+  // The comment ends at "--", more hyphens, blanks or line ends, then ">".
+  for (;;) {
+    while (ch_ != '-') GetCh();
+    GetCh();
+    if (ch_ == '-') {
+      while (ch_ == '-') GetCh();
+      while (ch_ == ' ' || ch_ == '\r') GetCh();
+      if (ch_ == '>') return;
+    }
+  }
+}
+
+void THtmlTokenizer::SkipDeclaration() {
+  while (ch_ != '>') GetCh();
+}
+
+void THtmlTokenizer::ReadIncludeComment() {
+  // At "#": the command is the run of letters after it, case kept.
+  GetCh();
+  std::string command;
+  while (IsUpperLetter(lch_)) {
+    if (command.size() < MaxNameLength) command.push_back(ch_);
+    GetCh();
+  }
+  auto params = std::make_unique<TStringList>();
+  bool saved_no_comment = NoComment;
+  NoComment = true;  // a "<" inside the comment opens nothing
+  AttrCode code;
+  std::string name, value;
+  int int_value;
+  try {
+    while (ReadAttribute(code, name, value, int_value))
+      params->Add(UpperCase(name) + "=\"" + value + "\"");
+  } catch (...) {
+    NoComment = saved_no_comment;
+    throw;
+  }
+  NoComment = saved_no_comment;
+  SkipCommentBody();
+  std::string buffer;
+  if (OnInclude) OnInclude(Sender, command, std::move(params), buffer);
+  if (!buffer.empty()) {
+    saved_kind_ = kind_;
+    include_ = std::move(buffer);
+    include_pos_ = 0;
+    kind_ = SourceKind::Include;
+  }
+}
+
+void THtmlTokenizer::NextCh() {
+  GetCh();
+  while (lch_ == '<' && !NoComment) {
+    GetCh();
+    if (ch_ != '!') {
+      PushBack(ch_);
+      SetCh('<');
+      return;
+    }
+    comment_open_ = true;
+    GetCh();
+    if (ch_ == '-') {
+      GetCh();
+      if (ch_ == '-') {
+        GetCh();
+        if (ch_ == '#' && OnInclude && kind_ != SourceKind::Include)
+          ReadIncludeComment();
+        else
+          SkipCommentBody();
+      } else {
+        SkipDeclaration();
+      }
+    } else {
+      SkipDeclaration();
+    }
+    comment_open_ = false;
+    GetCh();  // after ">"; comments in a row vanish together
+  }
+}
+
+void THtmlTokenizer::SkipBlanks() {
+  while (ch_ == ' ' || ch_ == '\t' || ch_ == '\r') NextCh();
+}
+
+// ---------------------------------------------------------------- symbols
+
+std::string THtmlTokenizer::DecodeEntity() {
+  NextCh();  // past "&"
+  if (ch_ == '#') {
+    NextCh();
+    std::string digits;
+    while (IsDigit(ch_) && digits.size() < 4) {
+      digits.push_back(ch_);
+      NextCh();
+    }
+    // A fourth digit makes the reference literal at once.
+    if (digits.size() == 4) return "&#" + digits;
+    bool semicolon = ch_ == ';';
+    if (semicolon) NextCh();
+    if (!digits.empty()) {
+      int v = std::stoi(digits);
+      if (v <= 255 && (v == 9 || v == 10 || v >= 32))
+        return std::string(1, v == 9 ? ' ' : static_cast<char>(v));
+    }
+    return "&#" + digits + (semicolon ? ";" : "");
+  }
+  std::string name;
+  while (IsAlnum(ch_) && name.size() < 7) {
+    name.push_back(ch_);
+    NextCh();
+  }
+  if (name.size() == 7) return "&" + name;
+  if (name.empty()) return "&";
+  bool semicolon = ch_ == ';';
+  if (semicolon) NextCh();
+  if (auto c = LookupEntity(name)) return std::string(1, *c);
+  return "&" + name + (semicolon ? ";" : "");
+}
+
+bool THtmlTokenizer::ReadEntity() {
+  if (ch_ != '&') return false;
+  sy_ = TokenKind::Text;
+  sym_text_ = DecodeEntity();
+  return true;
+}
+
+bool THtmlTokenizer::ReadText() {
+  while (sym_text_.size() < MaxTextWord) {
+    auto c = static_cast<unsigned char>(ch_);
+    if ((c < 32 && c != '\r') || c == '&' || c == '<' || c == '>') break;
+    if (Preformatted) {
+      sym_text_.push_back(ch_);
+      NextCh();
+    } else if (c == ' ' || c == '\r') {
+      sym_text_.push_back(' ');
+      do NextCh();
+      while (ch_ == ' ' || ch_ == '\r');
+    } else {
+      sym_text_.push_back(ch_);
+      NextCh();
+    }
+  }
+  if (sym_text_.empty()) return false;
+  sy_ = TokenKind::Text;
+  return true;
+}
+
+void THtmlTokenizer::ReadTagHookText(Symbol sym) {
+  sym_text_.clear();
+  while (ch_ != '>' && !AtEnd()) {
+    if (sym_text_.size() < MaxNameLength) sym_text_.push_back(ch_);
+    NextCh();
+  }
+  if (sym == TagCode::Meta) {
+    OnMeta(sym_text_);
+  } else {
+    sym_text_ = sym_text_.size() > 4 ? sym_text_.substr(4) : std::string();
+    OnBgSound(sym_text_);
+  }
+}
+
+bool THtmlTokenizer::ReadTag() {
+  if (lch_ != '<') return false;
+  NextCh();
+  bool end_tag = false;
+  if (ch_ == '/') {
+    end_tag = true;
+    NextCh();
+  } else if (!IsUpperLetter(lch_)) {
+    // A "<" that opens no tag is text; the next character stays unread.
+    sy_ = TokenKind::Text;
+    sym_text_ = "<";
+    return true;
+  }
+  std::string name;
+  while (IsUpperLetter(lch_)) {
+    if (name.size() < MaxNameLength) name.push_back(lch_);
+    NextCh();
+  }
+  sy_ = LookupTag(name, end_tag);
+  SkipBlanks();
+  heading_level_ = 0;
+  if ((sy_ == TagCode::H || sy_ == TagCode::HEnd) && ch_ >= '1' && ch_ <= '6') {
+    heading_level_ = ch_ - '0';
+    NextCh();
+  }
+  if ((sy_ == TagCode::Meta && OnMeta) || (sy_ == TagCode::BgSound && OnBgSound)) {
+    // The hook takes the tag's text: the tag carries no attributes.
+    if (TagKeepsAttributes(sy_)) attributes_->Clear();
+    ReadTagHookText(sy_);
+  } else {
+    bool keep = TagKeepsAttributes(sy_);
+    if (keep) attributes_->Clear();
+    AttrCode code;
+    std::string attr_name, value;
+    int int_value;
+    while (ReadAttribute(code, attr_name, value, int_value))
+      if (keep) attributes_->Add(new TAttribute(code, int_value, value));
+  }
+  while (ch_ != '>' && !AtEnd()) NextCh();
+  if (!AtEnd()) NextCh();
+  return true;
+}
+
+bool THtmlTokenizer::ReadAttribute(AttrCode& code, std::string& name, std::string& value,
+                                   int& int_value) {
+  SkipBlanks();
+  if (!IsUpperLetter(lch_)) return false;
+  name.clear();
+  while (IsUpperLetter(lch_)) {
+    if (name.size() < MaxNameLength) name.push_back(lch_);
+    NextCh();
+  }
+  code = LookupAttribute(name);
+  SkipBlanks();
+  int_value = code == AttrCode::Border ? 1 : 0;
+  value.clear();
+  if (ch_ != '=') return true;
+  NextCh();
+  SkipBlanks();
+  if (ch_ == '"' || ch_ == '\'') {
+    char quote = ch_;
+    NextCh();
+    while (ch_ != quote && !AtEnd()) {
+      if (ch_ == '\r') {
+        NextCh();
+      } else if (ch_ == '&') {
+        AppendBounded(value, DecodeEntity(), MaxValueLength);
+      } else {
+        if (value.size() < MaxValueLength) value.push_back(ch_);
+        NextCh();
+      }
+    }
+    if (ch_ == quote) NextCh();
+    value = TrimBlanks(value);
+    int_value = NumberIn(value);
+  } else if (ch_ == '+' || ch_ == '-' || IsDigit(ch_)) {
+    while (!(ch_ == ' ' || ch_ == '\t' || ch_ == '\r' || ch_ == '%' || ch_ == '>' || AtEnd())) {
+      if (value.size() < MaxValueLength) value.push_back(ch_);
+      NextCh();
+    }
+    SkipBlanks();
+    int_value = StrToIntDef(value, 0);
+    if (ch_ == '%') {
+      value.push_back('%');
+      NextCh();
+    }
+  } else {
+    while (!(ch_ == ' ' || ch_ == '\t' || ch_ == '\r' || ch_ == '>' || AtEnd())) {
+      if (value.size() < MaxValueLength) value.push_back(ch_);
+      NextCh();
+    }
+  }
+  return true;
+}
+
+void THtmlTokenizer::NextSymbol() {
+  sym_text_.clear();
+  if (AtEnd()) {
+    sy_ = TokenKind::EndOfSource;
+  } else if (!ReadTag() && !ReadEntity() && !ReadText()) {
+    sy_ = TokenKind::OtherChar;
+    sym_text_.assign(1, ch_);
+    NextCh();
+  }
+  if (EmptyItem && !sy_.IsTokenKind()) {
+    switch (sy_.Tag()) {
+      case TagCode::BR: case TagCode::H: case TagCode::HR: case TagCode::Img:
+      case TagCode::Table: case TagCode::Input: case TagCode::TextArea:
+      case TagCode::Select:
+        EmptyItem = false;
+        break;
+      default:
+        break;
+    }
+  } else if (EmptyItem && sy_ == TokenKind::Text) {
+    EmptyItem = false;
+  }
+}

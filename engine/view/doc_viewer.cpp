@@ -1,0 +1,734 @@
+// TDocViewer: construction, properties, loading, layout, scrolling, history
+// and painting. Mouse, keys, links, find and messages are in
+// doc_viewer_input.cpp.
+#include "engine/view/doc_viewer.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include <QResizeEvent>
+
+#include "engine/document/doc_position.h"
+#include "engine/base/engine_utils.h"
+#include "engine/html/html_parser.h"
+#include "engine/images/image_cache.h"
+#include "engine/view/paint_panel.h"
+#include "engine/images/pictures.h"
+#include "engine/document/section_list.h"
+#include "engine/markup/viewer_host.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/gui/canvas.h"
+
+std::string ExpandFileName(const std::string& name) {
+  std::string s = name;
+  ReplaceChar(s, '/', '\\');
+  std::string drive = "c:";
+  if (s.size() >= 2 && s[1] == ':') {
+    drive = LowerCase(s.substr(0, 2));
+    s.erase(0, 2);
+  } else if (s.empty() || s[0] != '\\') {
+    std::string cwd = GetCurrentDir();
+    ReplaceChar(cwd, '/', '\\');
+    s = cwd + "\\" + s;
+  }
+  // Components, with "." dropped and ".." taking one back (never above
+  // the root).
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i <= s.size()) {
+    size_t j = s.find('\\', i);
+    if (j == std::string::npos) j = s.size();
+    std::string part = s.substr(i, j - i);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  std::string out = drive;
+  for (const auto& p : parts) out += "\\" + p;
+  if (parts.empty()) out += "\\";
+  return LowerCase(out);
+}
+
+// ------------------------------------------------------------ construction
+
+TDocViewer::TDocViewer(QWidget* parent) : QWidget(parent) {
+  setObjectName("DocViewer");
+  // A click focuses the control in HTMLMouseDown, after it has noted
+  // whether it had the focus; the framework must not focus it first.
+  setFocusPolicy(Qt::TabFocus);
+  resize(150, 150);
+  border_ = new TBorderBox(this, this);
+  border_->setGeometry(0, 0, width(), height());
+  panel_ = new TPaintPanel(this, this);
+  panel_->move(1, 1);
+  vbar_ = new T32ScrollBar(this, this);
+  vbar_->SmallChange = 16;
+  vbar_->hide();
+  scroll_width_ = kScrollBarWidth;
+  hbar_ = new QScrollBar(Qt::Horizontal, this);
+  hbar_->setObjectName("HScrollBar");
+  hbar_->setFocusPolicy(Qt::NoFocus);
+  hbar_->setSingleStep(15);
+  hbar_->hide();
+  QObject::connect(hbar_, &QAbstractSlider::valueChanged, hbar_, [this](int v) {
+    if (v != hpos_) ScrollHandler(v);
+  });
+  doc_ = std::make_unique<TSectionList>(this, panel_);
+  doc_->BackgroundChange = [this](TSectionList*) { BackgroundChange(); };
+  doc_->ExpandName = [this](const std::string& n) { return ExpandName(n); };
+  anchors_.SetSorted(true);
+  autoscroll_timer_ = std::make_unique<TTimer>();
+  autoscroll_timer_->SetEnabled(false);
+  autoscroll_timer_->SetInterval(AutoScrollInterval);
+  autoscroll_timer_->SetOnTimer([this] { AutoScrollStep(); });
+
+  SetDefBackground(clBtnFace);
+  SetDefFontColor(clBtnText);
+  SetDefHotSpotColor(0xFF0000);
+  def_font_size_ = 12;
+  doc_->BaseFontSize = 12;
+  doc_->FontName = def_font_name_;
+  doc_->PreFontName = def_pre_font_name_;
+  SetImageCacheCount(5);
+  SetCursor(crIBeam);
+  ArrangeBars();
+}
+
+TDocViewer::~TDocViewer() {
+  autoscroll_timer_.reset();
+  // The document goes before the widgets it draws on.
+  doc_.reset();
+}
+
+// ------------------------------------------------------------- processing
+
+void TDocViewer::SetProcessing(bool on) {
+  if (processing_ == on) return;
+  processing_ = on;
+  if (OnProcessing) OnProcessing(this, on);
+}
+
+void TDocViewer::StopSound() {
+  if (OnSoundRequest) OnSoundRequest(this, "", 0, true);
+}
+
+void TDocViewer::ApplyFontSettings() {
+  doc_->SetFonts(def_font_name_, def_pre_font_name_, def_font_size_, def_font_color_,
+                 def_hot_spot_color_, def_background_);
+}
+
+void TDocViewer::BackgroundChange() {
+  panel_color_ = doc_->Background | clPaletteFlag;
+  panel_->update();
+}
+
+// ---------------------------------------------------------------- loading
+
+void TDocViewer::PrepareDocument() {
+  doc_->Clear();
+  ImageCache().BumpAndPurge();
+  ApplyFontSettings();
+  anchors_.Clear();
+  caret_pos_ = 0;
+  sel_anchor_ = -1;
+}
+
+namespace {
+
+// The parser with the host's hooks for META and BGSOUND. Without a host
+// (the authoring program) the tokenizer keeps its own handling of those
+// tags, so the hooks are set only when one is installed.
+void HookHost(THtmlParser& parser) {
+  TViewerHost* host = ViewerHost();
+  if (!host) return;
+  parser.OnMeta = [host](const std::string& t) { host->MetaTag(t); };
+  parser.OnBgSound = [host](const std::string& t) { host->BackgroundSoundTag(t); };
+}
+
+}  // namespace
+
+void TDocViewer::FinishLoad(THtmlParser& parser) {
+  title_ = parser.Title;
+  base_ = parser.Base.empty() ? host_base_ : parser.Base;
+  base_target_ = parser.BaseTarget;
+  layout_in_progress_ = true;
+  try {
+    doc_->GetBackgroundBitmap();
+  } catch (...) {
+    layout_in_progress_ = false;
+    throw;
+  }
+  Layout();
+}
+
+void TDocViewer::LoadFile(const std::string& name, uint8_t kind) {
+  TCursor saved_cursor = ScreenCursor();
+  SetScreenCursor(crHourGlass);
+  std::string file = name, dest;
+  size_t hash = name.find('#');
+  if (hash != std::string::npos) {
+    file = name.substr(0, hash);
+    dest = name.substr(hash + 1, 255);
+  }
+  SetProcessing(true);
+  std::string old_file = current_file_;
+  std::exception_ptr error;
+  THtmlParser parser;
+  HookHost(parser);
+  try {
+    PrepareDocument();
+    if (kind == dkHtml) {
+      StopSound();
+      parser.ParseFile(doc_.get(), &anchors_, file, OnSoundRequest, OnInclude);
+    } else if (kind == dkText) {
+      parser.ParseTextFile(doc_.get(), &anchors_, file);
+    } else {
+      std::string html = ("<img src=\"" + file + "\">").substr(0, 255);
+      parser.ParseBuffer(doc_.get(), &anchors_, html.data(), html.size(), OnInclude);
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  // The file name, kind, title, base and layout are brought up to date
+  // whether or not the parse succeeded.
+  try {
+    current_file_ = ExpandFileName(file);
+    doc_kind_ = kind;
+    FinishLoad(parser);
+    if (!dest.empty())
+      ScrollToAnchor(dest);
+    else if (current_file_ != old_file) {
+      ScrollTo(0);
+      SetHPos(0);
+    } else {
+      ScrollTo(VScrollBarPosition());
+    }
+  } catch (...) {
+    if (!error) error = std::current_exception();
+  }
+  panel_->update();
+  SetScreenCursor(saved_cursor);
+  SetProcessing(false);
+  if (error) std::rethrow_exception(error);
+}
+
+void TDocViewer::LoadWithHistory(const std::string& name, uint8_t kind) {
+  if (processing_ || name.empty()) return;
+  std::string old_name = current_file_, old_title = title_;
+  uint8_t old_kind = doc_kind_;
+  int64_t old_pos = Position();
+  LoadFile(name, kind);
+  if (old_name != current_file_ || old_kind != doc_kind_)
+    AddToHistory(old_name, old_title, old_kind, old_pos);
+}
+
+void TDocViewer::LoadFromFile(const std::string& name) { LoadWithHistory(name, dkHtml); }
+void TDocViewer::LoadTextFile(const std::string& name) { LoadWithHistory(name, dkText); }
+void TDocViewer::LoadImageFile(const std::string& name) { LoadWithHistory(name, dkImage); }
+
+void TDocViewer::LoadMemory(const std::function<void(THtmlParser&)>& parse) {
+  if (processing_) return;
+  SetProcessing(true);
+  std::exception_ptr error;
+  THtmlParser parser;
+  HookHost(parser);
+  try {
+    PrepareDocument();
+    parse(parser);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  try {
+    FinishLoad(parser);
+    ScrollTo(0);
+    SetHPos(0);
+  } catch (...) {
+    if (!error) error = std::current_exception();
+  }
+  panel_->update();
+  current_file_.clear();
+  SetProcessing(false);
+  if (error) std::rethrow_exception(error);
+}
+
+void TDocViewer::LoadStringsOfType(const TStringList& strings, int type) {
+  LoadMemory([&](THtmlParser& p) {
+    if (type == 0)
+      p.ParseStrings(doc_.get(), &anchors_, strings, OnInclude);
+    else if (type == 1)
+      p.ParseTextStrings(doc_.get(), &anchors_, strings);
+  });
+}
+
+void TDocViewer::LoadFromBuffer(const char* buffer, int size) {
+  LoadMemory([&](THtmlParser& p) {
+    p.ParseBuffer(doc_.get(), &anchors_, buffer, buffer ? static_cast<size_t>(std::max(size, 0)) : 0,
+                  OnInclude);
+  });
+}
+
+void TDocViewer::LoadFromStream(TMemoryStream& stream) {
+  LoadMemory([&](THtmlParser& p) { p.ParseStream(doc_.get(), &anchors_, stream, OnInclude); });
+}
+
+void TDocViewer::Clear() {
+  if (processing_) return;
+  doc_->Clear();
+  ApplyFontSettings();
+  anchors_.Clear();
+  base_.clear();
+  host_base_.clear();
+  base_target_.clear();
+  title_.clear();
+  doc_height_ = 0;
+  max_width_ = 0;
+  doc_->SetYOffset(0);
+  vbar_->SetParams(0, PanelHeight() + 1, 0, 0);
+  vbar_->hide();
+  vbar_->resize(vbar_->width(), PanelHeight());
+  hbar_->hide();
+  SetHPos(0);
+  caret_pos_ = 0;
+  sel_anchor_ = -1;
+  StopSound();
+  panel_->update();
+}
+
+// ----------------------------------------------------------------- layout
+
+int TDocViewer::PanelWidth() const { return panel_->width(); }
+int TDocViewer::PanelHeight() const { return panel_->height(); }
+int TDocViewer::MaxVPos() const { return std::max(0, doc_height_ - PanelHeight()); }
+int TDocViewer::MaxHPos() const { return std::max(0, h_max_ - PanelWidth()); }
+
+void TDocViewer::Layout() {
+  max_width_ = 0;
+  layout_in_progress_ = true;
+  bool vertical = scroll_bars_ == TScrollStyle::ssVertical || scroll_bars_ == TScrollStyle::ssBoth;
+  int width_left = width() - 2 * margin_width_ - (vertical ? scroll_width_ : 0);
+  int max_width = 0, curs = 0;
+  try {
+    // A control narrower than its margins lays out in one pixel.
+    int height = doc_->DoLogic(scratch_.Canvas(), margin_height_, std::max(width_left, 1),
+                               max_width, curs);
+    doc_height_ = height + (vertical ? 2 : 1) * margin_height_;
+  } catch (...) {
+    layout_in_progress_ = false;
+    throw;
+  }
+  max_width_ = max_width;
+  layout_in_progress_ = false;
+  ArrangeBars();
+  hpos_ = std::min(hpos_, MaxHPos());
+  SyncDrawPositions();
+}
+
+void TDocViewer::SyncDrawPositions() {
+  doc_->TCell::Draw(scratch_.Canvas(), TRect{0, 0, 0, 0}, MaxLayoutWidth, margin_width_ - hpos_,
+                    margin_height_);
+}
+
+void TDocViewer::ArrangeBars() {
+  max_width_ = std::min(max_width_, MaxLayoutWidth);
+  int b = border_style_ == THTMLBorderStyle::htNone ? 0 : 1;
+  int w_all = width(), h_all = height(), sw = scroll_width_;
+  border_->setGeometry(0, 0, w_all, h_all);
+  bool allow_v = scroll_bars_ == TScrollStyle::ssVertical || scroll_bars_ == TScrollStyle::ssBoth;
+  bool allow_h = scroll_bars_ == TScrollStyle::ssHorizontal || scroll_bars_ == TScrollStyle::ssBoth;
+  int needed = 2 * margin_width_ + max_width_;
+  bool v_needed = allow_v && (doc_height_ >= h_all - 2 ||
+                              (allow_h && doc_height_ >= h_all - sw - 2 && w_all - sw < needed));
+  bool h_needed = allow_h && (w_all < needed || (v_needed && w_all - sw < needed));
+  int w = w_all - (v_needed ? sw : 0);
+  int panel_w = std::max(0, w - 2 * b);
+  int panel_h = std::max(0, h_all - 2 * b - (h_needed ? sw : 0));
+  panel_->setGeometry(b, b, panel_w, panel_h);
+
+  h_max_ = std::max(0, std::max(needed, panel_w));
+  hbar_->setGeometry(b, h_all - sw - b, std::max(0, w - b), sw);
+  {
+    QSignalBlocker block(hbar_);
+    hbar_->setRange(0, MaxHPos());
+    hbar_->setPageStep(std::max(1, w - 20));
+    hbar_->setValue(std::min(hpos_, MaxHPos()));
+  }
+  hbar_->setVisible(h_needed);
+
+  vbar_->setGeometry(w_all - sw - b, b, sw, panel_h);
+  vbar_->LargeChange = panel_h - vbar_->SmallChange;
+  vbar_->setVisible(v_needed);
+  vbar_->SetParams(vbar_->Position(), panel_h + 1, 0, doc_height_);
+}
+
+void TDocViewer::Relayout(bool keep_position) {
+  int64_t pos = Position();
+  Layout();
+  if (keep_position)
+    SetPosition(pos);
+  else
+    ScrollTo(VScrollBarPosition());
+}
+
+void TDocViewer::RelayoutProcessing(bool keep_position, bool relayout) {
+  SetProcessing(true);
+  try {
+    if (relayout) Relayout(keep_position);
+  } catch (...) {
+    SetProcessing(false);
+    throw;
+  }
+  SetProcessing(false);
+}
+
+void TDocViewer::Reformat() {
+  if (processing_) return;
+  RelayoutProcessing(true);
+}
+
+void TDocViewer::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (width() == layout_width_ || processing_) {
+    ArrangeBars();
+  } else {
+    panel_->ErasePending = true;
+    Reformat();
+    layout_width_ = width();
+  }
+  if (doc_height_ < PanelHeight())
+    ScrollTo(0);
+  else
+    ScrollTo(VScrollBarPosition());
+  SetHPos(std::min(hpos_, MaxHPos()));
+}
+
+// -------------------------------------------------------------- scrolling
+
+void TDocViewer::ScrollTo(int y) {
+  y = std::max(std::min(y, doc_height_ - PanelHeight()), 0);
+  vbar_->SetPosition(y);
+  doc_->SetYOffset(y);
+  panel_->update();
+}
+
+void TDocViewer::VScrollTo(int y) {
+  y = std::max(std::min(y, doc_height_ - PanelHeight()), 0);
+  int old = doc_->YOff;
+  vbar_->SetPosition(y);
+  doc_->SetYOffset(y);
+  if (y != old) panel_->scroll(0, old - y);
+}
+
+int TDocViewer::VScrollBarPosition() const { return vbar_->Position(); }
+
+void TDocViewer::SetVScrollBarPosition(int y) {
+  y = std::max(0, std::min(y, doc_height_ - PanelHeight()));
+  if (y != VScrollBarPosition()) ScrollTo(y);
+}
+
+void TDocViewer::SetHPos(int x) {
+  x = std::max(0, std::min(x, MaxHPos()));
+  bool moved = x != hpos_;
+  hpos_ = x;
+  if (moved) {
+    SyncDrawPositions();
+    panel_->update();
+  }
+  QSignalBlocker block(hbar_);
+  hbar_->setValue(x);
+}
+
+void TDocViewer::ScrollHandler(int position) {
+  setFocus(Qt::OtherFocusReason);
+  if (TViewerHost* host = ViewerHost()) host->HorizontalScroll(this);
+  SetHPos(std::min(position, MaxHPos()));
+  panel_->update();
+}
+
+int64_t TDocViewer::Position() const {
+  if (doc_->Count() == 0) return 0;
+  return PositionAtY(*doc_, VScrollBarPosition()).Pack();
+}
+
+void TDocViewer::SetPosition(int64_t position) {
+  TDocPosition p = TDocPosition::Unpack(position);
+  if (p.Section < 0 || p.Section >= doc_->Count()) return;
+  ScrollTo(doc_->GetSectionTop(p.Section) + p.Offset);
+}
+
+// ------------------------------------------------------------------ history
+
+void TDocViewer::AddToHistory(const std::string& old_name, const std::string& old_title,
+                              uint8_t old_kind, int64_t old_pos) {
+  if (history_max_count_ < 1 || current_file_.empty()) return;
+  if (old_name == current_file_ && old_kind == doc_kind_ && old_pos == Position()) return;
+  if (history_.Count() > 0 && !old_name.empty()) {
+    history_.SetString(history_index_, old_name);
+    title_history_.SetString(history_index_, old_title);
+    PositionObj* entry = position_history_[history_index_];
+    entry->Pos = old_pos;
+    entry->DocKind = old_kind;
+    for (int i = 0; i < history_index_; ++i) {
+      history_.Delete(0);
+      title_history_.Delete(0);
+      position_history_.Delete(0);
+    }
+  }
+  history_index_ = 0;
+  history_.Insert(0, current_file_);
+  position_history_.Insert(0, new PositionObj(Position(), doc_kind_, 0));
+  title_history_.Insert(0, title_);
+  if (history_.Count() > history_max_count_) {
+    history_.Delete(history_max_count_);
+    title_history_.Delete(history_max_count_);
+    position_history_.Delete(history_max_count_);
+  }
+  if (OnHistoryChange) OnHistoryChange(this);
+}
+
+void TDocViewer::ClearHistory() {
+  bool had = history_.Count() > 0;
+  history_.Clear();
+  title_history_.Clear();
+  position_history_.Clear();
+  history_index_ = 0;
+  if (had && OnHistoryChange) OnHistoryChange(this);
+}
+
+const PositionObj* TDocViewer::HistoryPosition(int index) const {
+  if (index < 0 || index >= position_history_.Count()) return nullptr;
+  return position_history_[index];
+}
+
+void TDocViewer::SetHistoryIndex(int index) {
+  if (processing_ || index == history_index_ || index < 0 || index >= history_.Count()) return;
+  if (!current_file_.empty() && history_index_ < history_.Count()) {
+    title_history_.SetString(history_index_, title_);
+    PositionObj* left = position_history_[history_index_];
+    left->Pos = Position();
+    left->DocKind = doc_kind_;
+  }
+  const PositionObj* entry = position_history_[index];
+  std::string name = history_[index];
+  uint8_t kind = entry->DocKind;
+  int64_t pos = entry->Pos;
+  history_index_ = index;
+  std::exception_ptr error;
+  try {
+    if (name != current_file_ || kind != doc_kind_) LoadFile(name, kind);
+    SetPosition(pos);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (OnHistoryChange) OnHistoryChange(this);
+  if (error) std::rethrow_exception(error);
+}
+
+// -------------------------------------------------------------- properties
+
+bool TDocViewer::ViewImages() const { return doc_->ShowImages; }
+
+void TDocViewer::SetViewImages(bool on) {
+  if (processing_ || on == doc_->ShowImages) return;
+  TBusyCursor busy;
+  doc_->ShowImages = on;
+  if (doc_->Count() > 0) {
+    doc_->SetBackgroundBitmap(doc_->BitmapName);
+    doc_->GetBackgroundBitmap();
+    Relayout(true);
+  }
+  panel_->update();
+}
+
+void TDocViewer::SetDefBackground(TColor c) {
+  if (processing_) return;
+  def_background_ = c;
+  doc_->SetBackground(c);
+  panel_->update();
+}
+
+void TDocViewer::SetBorderStyle(THTMLBorderStyle s) {
+  border_style_ = s;
+  ArrangeBars();
+  DrawBorder();
+}
+
+void TDocViewer::SetHistoryMaxCount(int n) {
+  if (n < 0 || n == history_max_count_) return;
+  if (n < history_max_count_) ClearHistory();
+  history_max_count_ = n;
+}
+
+void TDocViewer::SetDefFontName(const std::string& name) {
+  std::string n = name.substr(0, MaxFontName);
+  if (SameText(n, doc_->FontName)) return;
+  def_font_name_ = n;
+  doc_->FontName = n;
+  doc_->UpdateFonts();
+  if (doc_->Count() > 0) Relayout(false);
+  panel_->update();
+}
+
+void TDocViewer::SetDefPreFontName(const std::string& name) {
+  std::string n = name.substr(0, MaxFontName);
+  if (SameText(n, doc_->PreFontName)) return;
+  def_pre_font_name_ = n;
+  doc_->PreFontName = n;
+  doc_->UpdateFonts();
+  if (doc_->Count() > 0) Relayout(false);
+  panel_->update();
+}
+
+void TDocViewer::SetDefFontSize(int size) {
+  def_font_size_ = std::max(size, 6);
+  doc_->BaseFontSize = def_font_size_;
+  doc_->UpdateFonts();
+  if (doc_->Count() > 0) Relayout(false);
+  panel_->update();
+}
+
+void TDocViewer::SetDefFontColor(TColor c) {
+  def_font_color_ = c;
+  doc_->FontColor = c;
+  doc_->UpdateFonts();
+}
+
+void TDocViewer::SetDefHotSpotColor(TColor c) {
+  def_hot_spot_color_ = c;
+  doc_->HotSpotColor = c;
+  doc_->UpdateFonts();
+  panel_->update();
+}
+
+void TDocViewer::SetImageCacheCount(int n) {
+  n = IntClamp(n, 0, 20);
+  if (n == image_cache_count_ && ImageCache().CacheCount() == n) return;
+  image_cache_count_ = n;
+  ImageCache().SetCacheCount(n);
+}
+
+void TDocViewer::SetNoSelect(bool on) {
+  no_select_ = on;
+  if (on) {
+    doc_->SelB = -1;
+    doc_->SelE = -1;
+    panel_->update();
+  }
+}
+
+void TDocViewer::SetScrollBars(TScrollStyle s) {
+  if (s == scroll_bars_) return;
+  scroll_bars_ = s;
+  if (processing_) return;
+  RelayoutProcessing(false);
+  panel_->update();
+}
+
+void TDocViewer::SetMarginWidth(int w) {
+  if (processing_ || w == margin_width_ || w < 0 || w > 50) return;
+  TBusyCursor busy;
+  margin_width_ = w;
+  RelayoutProcessing(true, doc_->Count() > 0);
+  panel_->update();
+}
+
+void TDocViewer::SetMarginHeight(int h) {
+  if (processing_ || h == margin_height_ || h < 0 || h > 50) return;
+  TBusyCursor busy;
+  margin_height_ = h;
+  RelayoutProcessing(true, doc_->Count() > 0);
+  panel_->update();
+}
+
+void TDocViewer::SetServerRoot(const std::string& root) {
+  server_root_ = TrimBlanks(root);
+  if (!server_root_.empty() && server_root_.back() == '\\') server_root_.pop_back();
+}
+
+void TDocViewer::SetBase(const std::string& base) {
+  base_ = base;
+  host_base_ = base;
+}
+
+void TDocViewer::SetCursor(TCursor c) {
+  cursor_ = c;
+  SetControlCursor(panel_, c);
+}
+
+void TDocViewer::SetOnBitmapRequest(TGetBitmapEvent e) {
+  on_bitmap_request_ = e;
+  doc_->GetBitmap = std::move(e);
+}
+
+void TDocViewer::SetOnImageRequest(TGetImageEvent e) {
+  on_image_request_ = e;
+  doc_->GetImage = std::move(e);
+}
+
+void TDocViewer::SetOnScript(TScriptEvent e) {
+  on_script_ = e;
+  doc_->ScriptEvent = std::move(e);
+}
+
+void TDocViewer::SetOnObjectClick(TObjectClickEvent e) {
+  on_object_click_ = e;
+  doc_->ObjectClick = std::move(e);
+}
+
+void TDocViewer::SetOnFormSubmit(TFormSubmitEvent e) {
+  on_form_submit_ = std::move(e);
+  if (on_form_submit_)
+    doc_->SubmitForm = [this](TObject*, const std::string& action, const std::string& method,
+                              TStringList& results) { SubmitForm(action, method, results); };
+  else
+    doc_->SubmitForm = nullptr;
+}
+
+// ----------------------------------------------------------------- painting
+
+void TDocViewer::HTMLPaint(TCanvas& canvas, const TRect& clip) {
+  (void)clip;
+  if (layout_in_progress_) return;
+  doc_->Draw(canvas, TRect{margin_width_, 1, PanelWidth(), PanelHeight()}, MaxLayoutWidth,
+             margin_width_ - hpos_, margin_height_);
+}
+
+void TDocViewer::DrawBackground(TCanvas& canvas, const TRect& clip) {
+  canvas.Brush().SetColor(panel_color_ | clPaletteFlag);
+  TBitmapPicture* picture = nullptr;
+  if (doc_->ShowImages && !doc_->Printing) {
+    try {
+      picture = doc_->GetBackgroundBitmap();
+    } catch (...) {
+      picture = nullptr;
+    }
+  }
+  if (!picture || picture->Bitmap.Empty()) {
+    canvas.FillRect(clip);
+    return;
+  }
+  const TBitmap& bitmap = picture->Bitmap;
+  int bw = bitmap.Width(), bh = bitmap.Height();
+  // Tiles aligned to the scrolled document: the tile that holds the clip
+  // rectangle's top-left first, then on to beyond its right and bottom.
+  int x0 = -(hpos_ % bw), y0 = -(VScrollBarPosition() % bh);
+  int first_x = x0 + ((clip.Left - x0) / bw) * bw;
+  int first_y = y0 + ((clip.Top - y0) / bh) * bh;
+  if (first_x > clip.Left) first_x -= bw;
+  if (first_y > clip.Top) first_y -= bh;
+  for (int y = first_y; y < clip.Bottom; y += bh)
+    for (int x = first_x; x < clip.Right; x += bw) canvas.Draw(x, y, bitmap);
+}
+
+void TDocViewer::DrawBorder() {
+  if (!isVisible()) return;
+  // Only the 1-pixel ring: the panel and the bars are never under it, so
+  // a border redraw never repaints the panel (which would post another).
+  QRegion ring(0, 0, width(), height());
+  ring -= QRegion(1, 1, std::max(0, width() - 2), std::max(0, height() - 2));
+  border_->update(ring);
+}

@@ -1,0 +1,327 @@
+// TDocViewer: the control that shows one document (an HTML page, a plain
+// text file or a single image). It owns the document model, hands all
+// reading of HTML to the parser, lays the document out for its width,
+// paints it through an off-screen bitmap on its paint panel, scrolls it,
+// follows links, keeps a selection and a history of visited positions and
+// finds text. Work that must not run inside a mouse or paint handler is
+// posted to the control as a private message. GUI thread only.
+//
+// Positions (Position, history entries) are the 64-bit codes of
+// doc_position.h: section index and offset, both kept whole.
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QWidget>
+
+#include "engine/markup/engine_events.h"
+#include "engine/base/free_list.h"
+#include "engine/view/position_obj.h"
+#include "platform/core/string_list.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/color.h"
+#include "platform/gui/messages.h"
+#include "platform/gui/screen.h"
+#include "platform/gui/timer.h"
+
+class TSectionList;
+class TPaintPanel;
+class TBorderBox;
+class T32ScrollBar;
+class QScrollBar;
+class TCanvas;
+struct TRect;
+
+enum class THTMLBorderStyle { htFocused, htNone, htSingle };
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+using TShiftState = unsigned;
+
+using TImageClickEvent = std::function<void(TObject* sender, TObject* obj, TMouseButton button,
+                                            TShiftState shift, int x, int y)>;
+using TImageOverEvent =
+    std::function<void(TObject* sender, TObject* obj, TShiftState shift, int x, int y)>;
+using TMouseEvent =
+    std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
+using TKeyEvent = std::function<void(TObject* sender, int& key, TShiftState shift)>;
+
+// Document kinds of a loaded file.
+constexpr uint8_t dkHtml = 0, dkText = 1, dkImage = 2;
+
+// File names of the viewers: "c:" followed by the absolute path with "\"
+// separators, lower-cased, with "." and ".." resolved (the programs'
+// stored form). Relative names are taken against the current directory.
+std::string ExpandFileName(const std::string& name);
+
+class TDocViewer : public QWidget, public TObject {
+ public:
+  // Private messages the control posts to itself.
+  static constexpr int WM_FORMSUBMIT = WM_USER + 100;
+  static constexpr int WM_BORDERREDRAW = WM_USER + 101;
+  static constexpr int WM_AUTOSCROLL = WM_USER + 102;
+  static constexpr int MaxLayoutWidth = 2000;
+  static constexpr int AutoScrollInterval = 100;
+
+  explicit TDocViewer(QWidget* parent = nullptr);
+  ~TDocViewer() override;
+
+  // ---- loading
+  void LoadFromFile(const std::string& name);
+  void LoadTextFile(const std::string& name);
+  void LoadImageFile(const std::string& name);
+  void LoadStrings(const TStringList& strings) { LoadStringsOfType(strings, 0); }
+  // Type 0: HTML (with OnInclude); 1: plain text; anything else: empty.
+  void LoadStringsOfType(const TStringList& strings, int type);
+  void LoadFromBuffer(const char* buffer, int size);
+  void LoadFromStream(TMemoryStream& stream);
+  virtual void Clear();
+
+  // ---- navigation
+  bool ScrollToAnchor(const std::string& name);
+  int64_t Position() const;
+  void SetPosition(int64_t position);
+  int VScrollBarPosition() const;
+  void SetVScrollBarPosition(int y);
+  int HScrollBarPosition() const { return hpos_; }
+  virtual void FollowLink();
+  virtual std::string ExpandName(const std::string& name) const;
+  void Reformat();
+
+  // ---- history (index 0 the newest)
+  void ClearHistory();
+  const TStringList& History() const { return history_; }
+  const TStringList& TitleHistory() const { return title_history_; }
+  const PositionObj* HistoryPosition(int index) const;
+  int HistoryIndex() const { return history_index_; }
+  // Moves to another entry: the entry left keeps the current position and
+  // title; the entry's file is loaded (when it is not the one shown) with
+  // its kind and scrolled to its saved position. Nothing while processing
+  // or for the current or an absent entry.
+  void SetHistoryIndex(int index);
+
+  // ---- selection and find
+  bool FindText(const std::string& s, bool match_case);
+  void SelectAll();
+  int SelLength() const;
+  void SetSelLength(int length);
+  int SelStart() const;
+  int CaretPos() const { return caret_pos_; }
+  void CopyToClipboard();
+  std::string GetDocumentName() const { return title_; }
+
+  // ---- printing (on the current printer; pages numbered from 1)
+  // Prints pages FromPage..ToPage of a copy of the document; stops early at
+  // the document's end or when a header or footer handler asks to.
+  void Print(int from_page, int to_page);
+  // After Print: the number of the last page laid out (0 when none).
+  int PrintPageCounter() const { return print_page_counter_; }
+
+  // ---- strings
+  const std::string& CurrentFile() const { return current_file_; }
+  const std::string& Base() const { return base_; }
+  void SetBase(const std::string& base);
+  const std::string& BaseTarget() const { return base_target_; }
+  const std::string& URL() const { return url_; }
+  const std::string& Target() const { return target_; }
+  uint8_t DocumentKind() const { return doc_kind_; }
+
+  // ---- properties
+  bool ViewImages() const;
+  void SetViewImages(bool on);
+  TColor DefBackground() const { return def_background_; }
+  void SetDefBackground(TColor c);
+  THTMLBorderStyle BorderStyle() const { return border_style_; }
+  void SetBorderStyle(THTMLBorderStyle s);
+  int HistoryMaxCount() const { return history_max_count_; }
+  void SetHistoryMaxCount(int n);
+  std::string DefFontName() const { return def_font_name_.substr(0, MaxFontName); }
+  void SetDefFontName(const std::string& name);
+  std::string DefPreFontName() const { return def_pre_font_name_.substr(0, MaxFontName); }
+  void SetDefPreFontName(const std::string& name);
+  int DefFontSize() const { return def_font_size_; }
+  void SetDefFontSize(int size);
+  TColor DefFontColor() const { return def_font_color_; }
+  void SetDefFontColor(TColor c);
+  TColor DefHotSpotColor() const { return def_hot_spot_color_; }
+  void SetDefHotSpotColor(TColor c);
+  int ImageCacheCount() const { return image_cache_count_; }
+  void SetImageCacheCount(int n);
+  bool NoSelect() const { return no_select_; }
+  void SetNoSelect(bool on);
+  TScrollStyle ScrollBars() const { return scroll_bars_; }
+  void SetScrollBars(TScrollStyle s);
+  int MarginWidth() const { return margin_width_; }
+  void SetMarginWidth(int w);
+  int MarginHeight() const { return margin_height_; }
+  void SetMarginHeight(int h);
+  const std::string& ServerRoot() const { return server_root_; }
+  void SetServerRoot(const std::string& root);
+  double PrintMarginLeft = 2.0, PrintMarginRight = 2.0, PrintMarginTop = 2.0,
+         PrintMarginBottom = 2.0;
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor c);
+
+  // ---- events (the ones the document also holds have setters)
+  THotSpotEvent OnHotSpotCovered;
+  THotSpotClickEvent OnHotSpotClick;
+  TNotifyEvent OnHistoryChange;
+  TProcessingEvent OnProcessing;
+  TIncludeType OnInclude;
+  TSoundType OnSoundRequest;
+  TImageClickEvent OnImageClick;
+  TImageOverEvent OnImageOver;
+  TPagePrinted OnPrintHeader, OnPrintFooter;
+  TMouseEvent OnMouseDown, OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TKeyEvent OnKeyDown;
+  TNotifyEvent OnEnter;
+  void SetOnBitmapRequest(TGetBitmapEvent e);
+  void SetOnImageRequest(TGetImageEvent e);
+  void SetOnScript(TScriptEvent e);
+  void SetOnObjectClick(TObjectClickEvent e);
+  void SetOnFormSubmit(TFormSubmitEvent e);
+  const TFormSubmitEvent& OnFormSubmit() const { return on_form_submit_; }
+
+  // Called by the document's forms: the submission is raised later, from
+  // a posted message, with copies of the three arguments.
+  void SubmitForm(const std::string& action, const std::string& method, TStringList& results);
+
+  // ---- state seen by the paint panel and the tests
+  TSectionList& Document() const { return *doc_; }
+  const TStringList& AnchorNames() const { return anchors_; }
+  TPaintPanel* PaintPanel() const { return panel_; }
+  T32ScrollBar* VScrollBar() const { return vbar_; }
+  QScrollBar* HScrollBar() const { return hbar_; }
+  bool Processing() const { return processing_; }
+  bool LayoutInProgress() const { return layout_in_progress_; }
+  int DocumentHeight() const { return doc_height_; }
+  int MaxDocumentWidth() const { return max_width_; }
+  int ScrollWidth() const { return scroll_width_; }
+  int HorizontalMax() const { return h_max_; }
+  bool AutoScrolling() const { return autoscroll_running_; }
+  TColor PanelColor() const { return panel_color_; }
+
+  // The paint panel's handlers.
+  virtual void HTMLPaint(TCanvas& canvas, const TRect& clip);
+  virtual void HTMLMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void HTMLMouseMove(TShiftState shift, int x, int y);
+  virtual void HTMLMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  void HTMLDoubleClick(int x, int y);
+  // A failure that ended a user action (mouse, keys): to the host, or to
+  // the warning log without one.
+  void ReportActionFailure(const std::string& message);
+  // Draws the panel's background (colour or tiled background picture) over
+  // Clip, in panel coordinates.
+  void DrawBackground(TCanvas& canvas, const TRect& clip);
+  void DrawBorder();
+  // The horizontal bar moved (also called by the bar itself).
+  void ScrollHandler(int position);
+  // The vertical bar moved to Y (clamped, applied, panel scrolled).
+  void VScrollTo(int y);
+
+ protected:
+  bool event(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void KeyDown(QKeyEvent* e);
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  virtual bool HotSpotClickHandled();
+
+ private:
+  static constexpr size_t MaxFontName = 31;
+
+  void LoadFile(const std::string& name, uint8_t kind);
+  void LoadWithHistory(const std::string& name, uint8_t kind);
+  void LoadMemory(const std::function<void(class THtmlParser&)>& parse);
+  void PrepareDocument();
+  void FinishLoad(class THtmlParser& parser);
+  void AddToHistory(const std::string& old_name, const std::string& old_title,
+                    uint8_t old_kind, int64_t old_pos);
+  void SetProcessing(bool on);
+  void Layout();
+  void ArrangeBars();
+  // Gives every laid-out line its canvas X for the current horizontal
+  // position, as a paint would, so hit tests are right before the next paint.
+  void SyncDrawPositions();
+  void ScrollTo(int y);
+  int PanelWidth() const;
+  int PanelHeight() const;
+  int MaxVPos() const;
+  int MaxHPos() const;
+  void SetHPos(int x);
+  void ApplyFontSettings();
+  void Relayout(bool keep_position);
+  // Raises the processing flag, lays out again when asked, and lowers the
+  // flag (also when the layout fails).
+  void RelayoutProcessing(bool keep_position, bool relayout = true);
+  void StopSound();
+  void ExtendSelection(int x, int y);
+  void AutoScrollStep();
+  int DocY(int y) const;
+  void BackgroundChange();
+  void HandleMessage(int msg, const std::any& payload);
+  bool IsWordChar(int position) const;
+
+  std::unique_ptr<TSectionList> doc_;
+  TBorderBox* border_ = nullptr;
+  TPaintPanel* panel_ = nullptr;
+  T32ScrollBar* vbar_ = nullptr;
+  QScrollBar* hbar_ = nullptr;
+  TStringList anchors_;
+  TStringList history_;
+  TStringList title_history_;
+  TFreeList<PositionObj> position_history_;
+  int history_index_ = 0;
+  TBitmap scratch_{1, 1};  // the canvas layout and hit tests measure on
+  std::unique_ptr<TTimer> autoscroll_timer_;
+
+  std::string current_file_, title_, base_, host_base_, base_target_;
+  uint8_t doc_kind_ = dkHtml;
+  std::string url_, target_;
+  bool processing_ = false;
+  bool layout_in_progress_ = false;
+  int doc_height_ = 0;
+  int max_width_ = 0;
+  int scroll_width_ = 16;
+  int h_max_ = 0;
+  int hpos_ = 0;
+  int layout_width_ = -1;
+  int caret_pos_ = 0;
+  int sel_anchor_ = -1;
+  bool mouse_down_ = false;
+  bool link_pending_ = false;
+  bool link_followed_ = false;
+  bool autoscroll_running_ = false;
+  int last_mouse_x_ = 0, last_mouse_y_ = 0;
+  TColor panel_color_ = clBtnFace;
+
+  TColor def_background_ = clBtnFace;
+  THTMLBorderStyle border_style_ = THTMLBorderStyle::htFocused;
+  int history_max_count_ = 0;
+  std::string def_font_name_ = "Times New Roman";
+  std::string def_pre_font_name_ = "Courier New";
+  int def_font_size_ = 12;
+  int print_page_counter_ = 0;
+  TColor def_font_color_ = clBtnText;
+  TColor def_hot_spot_color_ = 0xFF0000;
+  int image_cache_count_ = 5;
+  bool no_select_ = false;
+  TScrollStyle scroll_bars_ = TScrollStyle::ssBoth;
+  int margin_width_ = 10;
+  int margin_height_ = 5;
+  std::string server_root_;
+  TCursor cursor_ = crIBeam;
+
+  TGetBitmapEvent on_bitmap_request_;
+  TGetImageEvent on_image_request_;
+  TScriptEvent on_script_;
+  TObjectClickEvent on_object_click_;
+  TFormSubmitEvent on_form_submit_;
+};

@@ -1,0 +1,392 @@
+// TDocViewer: the mouse, the keyboard, links, anchors, find, selection and
+// the private messages.
+#include <algorithm>
+#include <memory>
+
+#include <QKeyEvent>
+
+#include "engine/markup/attributes.h"
+#include "engine/view/doc_viewer.h"
+#include "engine/base/engine_utils.h"
+#include "engine/view/paint_panel.h"
+#include "engine/document/paragraph_section.h"
+#include "engine/document/section_list.h"
+#include "engine/markup/viewer_host.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+
+namespace {
+
+// What a deferred form submission carries: its own copies, so nothing the
+// form owns is referred to after the form may be gone.
+struct TFormSubmission {
+  std::string Action;
+  std::string Method;
+  std::shared_ptr<TStringList> Results;
+};
+
+bool WordChar(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+         (c >= 192 && c != 215 && c != 247);
+}
+
+}  // namespace
+
+int TDocViewer::DocY(int y) const { return y + doc_->YOff - margin_height_; }
+
+// ------------------------------------------------------------------- mouse
+
+void TDocViewer::HTMLMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+  mouse_down_ = hasFocus();
+  setFocus(Qt::MouseFocusReason);
+  link_followed_ = false;
+  last_mouse_x_ = x;
+  last_mouse_y_ = y;
+  if (button != TMouseButton::mbLeft) return;
+  link_pending_ = true;
+  if (!mouse_down_) return;  // the first click only focuses the control
+  int line_y = 0, line_height = 0;
+  TCell* cell = nullptr;
+  sel_anchor_ = doc_->FindCursor(scratch_.Canvas(), x, DocY(y), line_y, line_height, cell);
+  if (sel_anchor_ >= 0) {
+    if (doc_->SelB < doc_->SelE) panel_->update();
+    doc_->SelB = doc_->SelE = sel_anchor_;
+    caret_pos_ = sel_anchor_;
+  }
+}
+
+void TDocViewer::HTMLMouseMove(TShiftState shift, int x, int y) {
+  if (OnMouseMove) OnMouseMove(this, shift, x, y);
+  last_mouse_x_ = x;
+  last_mouse_y_ = y;
+  std::string url, target;
+  TFormControlObj* form_control = nullptr;
+  TUrlTarget* hit = nullptr;
+  int dy = DocY(y);
+  if (doc_->GetURL(scratch_.Canvas(), x, dy, form_control, hit)) {
+    std::unique_ptr<TUrlTarget> link(hit);
+    SetControlCursor(panel_, 1);  // the hand of cursor slot 1
+    if (!form_control && link) {
+      url = link->URL;
+      target = link->Target;
+    }
+  } else {
+    TObject* obj = nullptr;
+    int ix = 0, iy = 0;
+    if ((OnImageClick || OnImageOver) && doc_->PtInObject(x, dy, obj, ix, iy)) {
+      SetControlCursor(panel_, crArrow);
+      if (OnImageOver) OnImageOver(this, obj, shift, ix, iy);
+    } else {
+      SetControlCursor(panel_, cursor_);
+    }
+  }
+  if (url != url_) {
+    url_ = url;
+    target_ = target;
+    if (OnHotSpotCovered) OnHotSpotCovered(this, url);
+  }
+  if (shift & ssLeft) {
+    if (!autoscroll_running_ && (y <= 0 || y > PanelHeight())) {
+      autoscroll_running_ = true;
+      PostPrivateMessage(this, WM_AUTOSCROLL);
+    }
+    if (!no_select_) ExtendSelection(x, y);
+  }
+}
+
+void TDocViewer::ExtendSelection(int x, int y) {
+  if (!mouse_down_ || sel_anchor_ < 0) return;
+  y = IntClamp(y, 0, PanelHeight());
+  int line_y = 0, line_height = 0;
+  TCell* cell = nullptr;
+  int pos = doc_->FindCursor(scratch_.Canvas(), x, DocY(y), line_y, line_height, cell);
+  if (pos < 0) return;
+  if (pos != caret_pos_ && !no_select_) {
+    doc_->SelB = std::min(sel_anchor_, pos);
+    doc_->SelE = std::max(sel_anchor_, pos);
+    panel_->update();
+  }
+  caret_pos_ = pos;
+}
+
+void TDocViewer::HTMLMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+  int dy = DocY(y);
+  TObject* obj = nullptr;
+  int ix = 0, iy = 0;
+  if (OnImageClick && doc_->PtInObject(x, dy, obj, ix, iy))
+    OnImageClick(this, obj, button, shift, ix, iy);
+  if (button == TMouseButton::mbLeft) {
+    ExtendSelection(x, y);
+    mouse_down_ = false;
+    autoscroll_running_ = false;
+    autoscroll_timer_->SetEnabled(false);
+    if (link_pending_ && doc_->SelB >= doc_->SelE) {
+      TFormControlObj* form_control = nullptr;
+      TUrlTarget* hit = nullptr;
+      if (doc_->GetURL(scratch_.Canvas(), x, dy, form_control, hit)) {
+        std::unique_ptr<TUrlTarget> link(hit);
+        // An image-type form control would submit its form with the click
+        // point here; forms are not built yet, so only links follow.
+        if (!form_control && link) {
+          url_ = link->URL;
+          target_ = link->Target;
+          link_followed_ = true;
+          link_pending_ = false;
+          FollowLink();
+        }
+      }
+    }
+  }
+  link_pending_ = false;
+}
+
+bool TDocViewer::IsWordChar(int position) const {
+  char ch = 0;
+  TObject* obj = nullptr;
+  if (position < 0 || !doc_->GetChAtPos(position, ch, obj)) return false;
+  return WordChar(static_cast<unsigned char>(ch));
+}
+
+void TDocViewer::HTMLDoubleClick(int x, int y) {
+  if (no_select_ || processing_ || link_followed_) return;
+  int line_y = 0, line_height = 0;
+  TCell* cell = nullptr;
+  int pos = doc_->FindCursor(scratch_.Canvas(), x, DocY(y), line_y, line_height, cell);
+  if (pos < 0) return;
+  caret_pos_ = pos;
+  int cx = 0, cy = 0;
+  // The character must lie on the clicked line (the nearer edge may be the
+  // next line's first character).
+  if (!doc_->CursorToXY(scratch_.Canvas(), pos, cx, cy) || cy != line_y + margin_height_) return;
+  if (!IsWordChar(pos)) return;
+  int start = pos, end = pos;
+  while (start > 0 && IsWordChar(start - 1)) --start;
+  while (IsWordChar(end)) ++end;
+  doc_->SelB = start;
+  doc_->SelE = end;
+  panel_->update();
+}
+
+void TDocViewer::AutoScrollStep() {
+  int y = last_mouse_y_;
+  int panel_h = PanelHeight();
+  if (!autoscroll_running_ || !isVisible() || (y > 0 && y <= panel_h)) {
+    autoscroll_running_ = false;
+    autoscroll_timer_->SetEnabled(false);
+    return;
+  }
+  int small = vbar_->SmallChange;
+  int step = y < -15 ? -8 * small : y <= 0 ? -small : y > panel_h + 15 ? 8 * small : small;
+  ScrollTo(VScrollBarPosition() + step);
+  ExtendSelection(last_mouse_x_, y);
+}
+
+// ---------------------------------------------------------------- keyboard
+
+void TDocViewer::ReportActionFailure(const std::string& message) {
+  if (TViewerHost* host = ViewerHost())
+    host->ActionFailed(this, message);
+  else
+    qWarning("%s", message.c_str());
+}
+
+void TDocViewer::keyPressEvent(QKeyEvent* e) {
+  try {
+    KeyDown(e);
+  } catch (const Exception& error) {
+    ReportActionFailure(error.Message());
+  }
+}
+
+void TDocViewer::KeyDown(QKeyEvent* e) {
+  int key = e->key();
+  TShiftState shift = 0;
+  if (e->modifiers() & Qt::ShiftModifier) shift |= ssShift;
+  if (e->modifiers() & Qt::AltModifier) shift |= ssAlt;
+  if (e->modifiers() & Qt::ControlModifier) shift |= ssCtrl;
+  if (OnKeyDown) OnKeyDown(this, key, shift);
+  int pos = VScrollBarPosition(), next = pos;
+  int small = vbar_->SmallChange;
+  switch (key) {
+    case Qt::Key_PageUp: next -= vbar_->LargeChange; break;
+    case Qt::Key_PageDown: next += vbar_->LargeChange; break;
+    case Qt::Key_Home: next = 0; break;
+    case Qt::Key_End: next = doc_height_; break;
+    case Qt::Key_Up: next -= small; break;
+    case Qt::Key_Down: next += small; break;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      int step = hbar_->singleStep();
+      SetHPos(hpos_ + (key == Qt::Key_Left ? -step : step));
+      panel_->update();
+      e->accept();
+      return;
+    }
+    default:
+      QWidget::keyPressEvent(e);
+      return;
+  }
+  e->accept();
+  next = std::max(0, std::min(std::max(next, 0), MaxVPos()));
+  if (next == pos) return;
+  if (std::abs(next - pos) == small)
+    VScrollTo(next);
+  else
+    ScrollTo(next);
+}
+
+void TDocViewer::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  DrawBorder();
+  if (OnEnter) OnEnter(this);
+}
+
+void TDocViewer::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  DrawBorder();
+}
+
+// ------------------------------------------------------------------- links
+
+bool TDocViewer::HotSpotClickHandled() {
+  if (!OnHotSpotClick) return false;
+  bool handled = false;
+  OnHotSpotClick(this, url_, handled);
+  return handled;
+}
+
+void TDocViewer::FollowLink() {
+  if (HotSpotClickHandled()) return;
+  int64_t old_pos = Position();
+  std::string url = url_;
+  if (!url.empty() && url[0] == '#') {
+    if (ScrollToAnchor(url)) AddToHistory(current_file_, title_, doc_kind_, old_pos);
+    return;
+  }
+  size_t hash = url.find('#');
+  std::string dest = hash == std::string::npos ? "" : url.substr(hash);
+  std::string name = ExpandName(url.substr(0, hash));
+  std::string ext = UpperCase(ExtractFileExt(name)).substr(0, 5);
+  if (ext == ".BMP" || ext == ".GIF" || ext == ".JPG" || ext == ".JPEG" || ext == ".PNG") {
+    LoadImageFile(name);
+  } else if (ext == ".HTM" || ext == ".HTML") {
+    if (name != current_file_)
+      LoadFromFile(name + dest);
+    else if (ScrollToAnchor(dest))
+      AddToHistory(current_file_, title_, dkHtml, old_pos);
+  }
+}
+
+std::string TDocViewer::ExpandName(const std::string& name) const {
+  std::string s = UrlToServerPath(TrimBlanks(name), server_root_);
+  if (!s.empty() && s[0] == '\\') return ExpandFileName(s);
+  if ((s.size() >= 2 && s[1] == ':') || SameText(base_, "DosPath")) return s;
+  std::string dir = base_.empty() ? ExtractFilePath(current_file_) : ExtractFilePath(UrlToDosPath(base_));
+  return ExpandFileName(dir + s);
+}
+
+bool TDocViewer::ScrollToAnchor(const std::string& name) {
+  if (name == "###000") {
+    SetPosition(0);
+    return false;
+  }
+  if (name.empty()) return false;
+  std::string key = UpperCase(name[0] == '#' ? name.substr(1) : name);
+  int index = anchors_.IndexOf(key);
+  if (index < 0) return false;
+  int y;
+  if (auto* section = dynamic_cast<TSection*>(anchors_.Objects(index))) {
+    y = section->YValue;
+  } else {
+    int at = doc_->IndexOf(dynamic_cast<TSectionBase*>(anchors_.Objects(index)));
+    if (at < 0) return false;
+    y = doc_->GetSectionTop(at) + margin_height_;
+  }
+  ScrollTo(y);
+  SetHPos(0);
+  return true;
+}
+
+// ------------------------------------------------------ find and selection
+
+bool TDocViewer::FindText(const std::string& s, bool match_case) {
+  if (s.empty()) return false;
+  std::string text = s.substr(0, 255);
+  int pos = doc_->FindString(std::max(caret_pos_, 0), text, match_case);
+  if (pos < 0) return false;
+  doc_->SelB = pos;
+  doc_->SelE = pos + static_cast<int>(text.size());
+  caret_pos_ = doc_->SelE;
+  int x = 0, y = 0;
+  if (doc_->CursorToXY(scratch_.Canvas(), pos, x, y)) {
+    int v = VScrollBarPosition();
+    if (y < v || y > v + height() - 20) SetVScrollBarPosition(y - height() / 2);
+  }
+  panel_->update();
+  return true;
+}
+
+void TDocViewer::SelectAll() {
+  if (doc_->Count() == 0 || no_select_) return;
+  TSectionBase* last = doc_->Last();
+  doc_->SelB = 0;
+  doc_->SelE = last->StartCurs + last->Len;
+  panel_->update();
+}
+
+int TDocViewer::SelLength() const { return doc_->GetSelLength(); }
+
+int TDocViewer::SelStart() const { return doc_->SelB; }
+
+void TDocViewer::SetSelLength(int length) {
+  if (length != 0) return;
+  doc_->SelE = doc_->SelB;
+  panel_->update();
+}
+
+void TDocViewer::CopyToClipboard() { doc_->CopySelectionToClipboard(); }
+
+// ---------------------------------------------------------------- messages
+
+void TDocViewer::SubmitForm(const std::string& action, const std::string& method,
+                            TStringList& results) {
+  if (!on_form_submit_) return;
+  auto submission = std::make_shared<TFormSubmission>();
+  submission->Action = action;
+  submission->Method = method;
+  submission->Results = std::make_shared<TStringList>();
+  submission->Results->Assign(results);
+  PostPrivateMessage(this, WM_FORMSUBMIT, submission);
+}
+
+bool TDocViewer::event(QEvent* e) {
+  if (const TMessage* m = AsPrivateMessage(e)) {
+    HandleMessage(m->Msg, m->Payload);
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+void TDocViewer::HandleMessage(int msg, const std::any& payload) {
+  switch (msg) {
+    case WM_FORMSUBMIT: {
+      auto* submission = std::any_cast<std::shared_ptr<TFormSubmission>>(&payload);
+      if (submission && *submission && on_form_submit_) {
+        // The handler gets the copies; they go with the message.
+        std::shared_ptr<TFormSubmission> s = *submission;
+        on_form_submit_(this, s->Action, s->Method, *s->Results);
+      }
+      break;
+    }
+    case WM_BORDERREDRAW:
+      DrawBorder();
+      break;
+    case WM_AUTOSCROLL:
+      if (autoscroll_running_) autoscroll_timer_->SetEnabled(true);
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,691 @@
+// The frame viewer on the off-screen platform: frameset documents laid out
+// as frames, border dragging with the mouse, link targets, the host's
+// document requests, the four-level limit, error pages and the two-level
+// history.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "engine/frames/frame_viewer.h"
+#include "engine/frames/frameset.h"
+#include "engine/view/paint_panel.h"
+#include "engine/document/section_list.h"
+#include "engine/markup/viewer_host.h"
+#include "engine/view/vw_printer.h"
+#include "platform/gui/screen.h"
+
+namespace {
+
+class FrameViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    viewer = new TFrameSetViewer();
+    viewer->resize(400, 400);
+    viewer->show();
+    (void)QTest::qWaitForWindowExposed(viewer);
+    Settle();
+  }
+  void TearDown() override {
+    delete viewer;
+    Settle();
+  }
+  static void Settle() {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::string path = dir.path().toStdString() + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  static std::string Page(const std::string& title, const std::string& body = "") {
+    return "<title>" + title + "</title><body><p>" + title + " text</p>" + body;
+  }
+  TFrameSet* Set() { return viewer->CurrentFrameSet(); }
+  static bool Shows(TDocViewer* v, const std::string& text) {
+    return v && v->Document().FindString(0, text, true) >= 0;
+  }
+  // Clicks the link whose text is Text in a frame's viewer.
+  static void ClickText(TDocViewer* v, const std::string& text) {
+    ASSERT_NE(v, nullptr);
+    int pos = v->Document().FindString(0, text, true);
+    ASSERT_GE(pos, 0) << text;
+    TBitmap scratch(1, 1);
+    int x = 0, y = 0;
+    ASSERT_TRUE(v->Document().CursorToXY(scratch.Canvas(), pos, x, y));
+    QPoint p(x + 3, y - v->Document().YOff + 8);
+    QTest::mouseClick(v->PaintPanel(), Qt::LeftButton, {}, p);
+    Settle();
+  }
+  // A two-frame document: "nav" (links) on the left, "main" on the right.
+  void LoadTwoFrames() {
+    Write("p0.htm", Page("P0"));
+    Write("p1.htm", Page("P1"));
+    Write("p2.htm", Page("P2"));
+    Write("top.htm", Page("Top page"));
+    Write("nav.htm", Page("Nav",
+                          "<p><a href=\"p1.htm\" target=\"main\">One</a></p>"
+                          "<p><a href=\"p2.htm\" target=\"main\">Two</a></p>"
+                          "<p><a href=\"top.htm\" target=\"_top\">Top</a></p>"
+                          "<p><a href=\"p1.htm\" target=\"_parent\">Parent</a></p>"
+                          "<p><a href=\"p2.htm\">Self</a></p>"
+                          "<p><a href=\"x.htm\" target=\"elsewhere\">Away</a></p>"));
+    frames = Write("frames.htm",
+                   "<title>Two frames</title><frameset cols=\"40%,*\" border=4>"
+                   "<frame src=\"nav.htm\" name=\"nav\"><frame src=\"p0.htm\" name=\"main\">"
+                   "</frameset>");
+    viewer->LoadFromFile(frames);
+    Settle();
+  }
+
+  QTemporaryDir dir;
+  TFrameSetViewer* viewer = nullptr;
+  std::string frames;
+};
+
+TEST_F(FrameViewerTest, SinglePageIsOneFrameWithoutBorder) {
+  viewer->LoadFromFile(Write("one.htm", Page("Single")));
+  ASSERT_EQ(Set()->Frames().size(), 1u);
+  TDocViewer* v = viewer->CurrentFrameViewer();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->BorderStyle(), THTMLBorderStyle::htNone);
+  EXPECT_EQ(Set()->Frames()[0]->BevelWidth(), 0);
+  EXPECT_EQ(viewer->GetDocTitle(), "Single");
+  EXPECT_TRUE(Shows(v, "Single text"));
+  // A page without TITLE has an empty title, never its file name.
+  viewer->LoadFromFile(Write("untitled.htm", "<p>nothing</p>"));
+  EXPECT_EQ(viewer->GetDocTitle(), "");
+}
+
+TEST_F(FrameViewerTest, FramesTakeTheirRowSizes) {
+  Write("a.htm", Page("A"));
+  viewer->LoadFromFile(Write("rows.htm",
+                             "<frameset rows=\"100,*,2*\"><frame src=a.htm name=f1>"
+                             "<frame src=a.htm name=f2><frame src=a.htm name=f3></frameset>"));
+  Settle();
+  std::vector<TFrame*> f = Set()->Frames();
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0]->geometry(), QRect(0, 0, 400, 100));
+  EXPECT_EQ(f[1]->geometry(), QRect(0, 100, 400, 100));
+  EXPECT_EQ(f[2]->geometry(), QRect(0, 200, 400, 200));
+  EXPECT_EQ(viewer->ViewerOfFrame("F2"), f[1]->Viewer());  // names ignore case
+  // A resize keeps the proportions.
+  viewer->resize(400, 800);
+  Settle();
+  // The pixel row keeps its pixels; the stars share the rest 1:2.
+  EXPECT_EQ(f[0]->height(), 100);
+  EXPECT_EQ(f[1]->height(), 233);
+  EXPECT_EQ(f[2]->height(), 467);
+}
+
+TEST_F(FrameViewerTest, BorderAttributeGivesBevelsAndInset) {
+  Write("a.htm", Page("A"));
+  viewer->LoadFromFile(Write("b3.htm", "<frameset cols=*,* border=3><frame src=a.htm>"
+                                       "<frame src=a.htm></frameset>"));
+  for (TFrame* f : Set()->Frames()) {
+    EXPECT_EQ(f->BevelWidth(), 3);
+    EXPECT_EQ(f->Viewer()->BorderStyle(), THTMLBorderStyle::htFocused);
+  }
+  EXPECT_EQ(Set()->Inset(), 0);
+  viewer->LoadFromFile(Write("b0.htm", "<frameset cols=*,* border=0><frame src=a.htm>"
+                                       "<frame src=a.htm></frameset>"));
+  EXPECT_EQ(Set()->Inset(), 2);
+  EXPECT_EQ(Set()->BevelWidth(), 2);
+  for (TFrame* f : Set()->Frames()) {
+    EXPECT_EQ(f->BevelWidth(), 0);
+    EXPECT_EQ(f->Viewer()->BorderStyle(), THTMLBorderStyle::htNone);
+  }
+}
+
+TEST_F(FrameViewerTest, DraggingABorderResizesBothNeighbours) {
+  Write("a.htm", Page("A"));
+  viewer->LoadFromFile(Write("cols.htm", "<frameset cols=\"200,*\" border=4><frame src=a.htm>"
+                                         "<frame src=a.htm></frameset>"));
+  Settle();
+  std::vector<TFrame*> f = Set()->Frames();
+  ASSERT_EQ(f.size(), 2u);
+  ASSERT_EQ(f[0]->width(), 200);
+  // The bevel of the left frame, two pixels before the border.
+  QTest::mouseMove(f[0], QPoint(198, 100));
+  EXPECT_EQ(ControlCursor(Set()), crHSplit);
+  QTest::mousePress(f[0], Qt::LeftButton, {}, QPoint(198, 100));
+  EXPECT_EQ(Set()->DraggedLevel, Set());
+  QTest::mouseMove(f[0], QPoint(250, 100));
+  EXPECT_TRUE(Set()->FocusLine()->isVisible());
+  QTest::mouseRelease(f[0], Qt::LeftButton, {}, QPoint(250, 100));
+  Settle();
+  EXPECT_EQ(Set()->DraggedLevel, nullptr);
+  EXPECT_FALSE(Set()->FocusLine()->isVisible());
+  EXPECT_EQ(f[0]->geometry(), QRect(0, 0, 250, 400));
+  EXPECT_EQ(f[1]->geometry(), QRect(250, 0, 150, 400));
+  // A drag cannot push a border past its neighbour's far edge.
+  QTest::mousePress(f[1], Qt::LeftButton, {}, QPoint(1, 100));
+  QTest::mouseRelease(f[1], Qt::LeftButton, {}, QPoint(-300, 100));
+  Settle();
+  EXPECT_EQ(f[0]->width(), 1);
+  EXPECT_EQ(f[1]->width(), 399);
+}
+
+TEST_F(FrameViewerTest, NoResizeFrameLocksBothBorders) {
+  Write("a.htm", Page("A"));
+  viewer->LoadFromFile(Write("lock.htm", "<frameset cols=\"100,100,*\" border=4>"
+                                         "<frame src=a.htm><frame src=a.htm noresize>"
+                                         "<frame src=a.htm></frameset>"));
+  Settle();
+  std::vector<TFrame*> f = Set()->Frames();
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_TRUE(Set()->BorderLocked(1));
+  EXPECT_TRUE(Set()->BorderLocked(2));
+  QTest::mouseMove(f[0], QPoint(98, 50));
+  EXPECT_NE(ControlCursor(Set()), crHSplit);
+  QTest::mousePress(f[0], Qt::LeftButton, {}, QPoint(98, 50));
+  QTest::mouseRelease(f[0], Qt::LeftButton, {}, QPoint(150, 50));
+  Settle();
+  EXPECT_EQ(Set()->DraggedLevel, nullptr);
+  EXPECT_EQ(f[0]->width(), 100);
+  EXPECT_EQ(f[1]->width(), 100);
+}
+
+TEST_F(FrameViewerTest, LinkTargetsChooseTheFrame) {
+  LoadTwoFrames();
+  ASSERT_EQ(Set()->Frames().size(), 2u);
+  TFrameSet* set = Set();
+  TDocViewer* nav = viewer->ViewerOfFrame("nav");
+  ASSERT_TRUE(Shows(viewer->ViewerOfFrame("main"), "P0 text"));
+  std::vector<std::string> blank;
+  viewer->OnBlankWindowRequest = [&](TObject*, const std::string& t, const std::string& u) {
+    blank.push_back(t + " " + u);
+  };
+  ClickText(nav, "One");
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("main"), "P1 text"));
+  EXPECT_EQ(viewer->ViewerOfFrame("nav"), nav);
+  // A target naming no frame goes to the host and loads nothing.
+  ClickText(nav, "Away");
+  EXPECT_EQ(blank, std::vector<std::string>{"elsewhere x.htm"});
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("main"), "P1 text"));
+  // No target: the frame of the link.
+  ClickText(nav, "Self");
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("nav"), "P2 text"));
+  EXPECT_EQ(Set(), set);
+}
+
+TEST_F(FrameViewerTest, TopAndParentReplaceTheFrameset) {
+  for (const char* link : {"Top", "Parent"}) {
+    LoadTwoFrames();
+    TFrameSet* set = Set();
+    ClickText(viewer->ViewerOfFrame("nav"), link);
+    EXPECT_NE(Set(), set) << link;
+    ASSERT_EQ(Set()->Frames().size(), 1u) << link;
+    EXPECT_EQ(viewer->ViewerOfFrame("nav"), nullptr);
+  }
+  EXPECT_TRUE(Shows(viewer->CurrentFrameViewer(), "P1 text"));
+}
+
+TEST_F(FrameViewerTest, TheHostMayHandleALinkItself) {
+  LoadTwoFrames();
+  std::string seen;
+  viewer->OnHotSpotTargetClick = [&](TObject*, const std::string& t, const std::string& u,
+                                     bool& handled) {
+    seen = t + " " + u;
+    handled = true;
+  };
+  ClickText(viewer->ViewerOfFrame("nav"), "One");
+  EXPECT_EQ(seen, "main p1.htm");
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("main"), "P0 text"));
+}
+
+TEST_F(FrameViewerTest, StreamRequestsSupplyEveryDocument) {
+  std::map<std::string, std::string> docs = {
+      {"index", "<title>Served</title><frameset rows=*,*><frame src=\"left#end\" name=l>"
+                "<frame src=right name=r></frameset>"},
+      {"left", "<title>L</title><p>Left side</p><a name=end>end</a>"},
+      {"right", "<title>R</title><p>Right side</p><a href=\"left\" target=r>Swap</a>"},
+  };
+  std::vector<std::string> asked;
+  viewer->OnStreamRequest = [&](TObject*, const std::string& src, std::unique_ptr<TStream>& s) {
+    asked.push_back(src);
+    auto it = docs.find(src);
+    if (it != docs.end()) s = std::make_unique<TMemoryStream>(it->second);
+  };
+  bool file_asked = false;
+  viewer->OnFileRequest = [&](TObject*, const std::string&, std::string&) { file_asked = true; };
+  viewer->LoadFromFile("index");
+  Settle();
+  EXPECT_EQ(viewer->GetDocTitle(), "Served");
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("l"), "Left side"));
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("r"), "Right side"));
+  // Names reach the host as written, without the destination.
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "left"), asked.end());
+  EXPECT_EQ(std::find(asked.begin(), asked.end(), "left#end"), asked.end());
+  ClickText(viewer->ViewerOfFrame("r"), "Swap");
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("r"), "Left side"));
+  // A stream the host does not have: the file road, not OnFileRequest.
+  docs["index"] = "<frameset rows=*,*><frame src=missing name=m><frame src=right></frameset>";
+  viewer->LoadFromFile("index");
+  Settle();
+  EXPECT_FALSE(file_asked);
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("m"), "Can't load missing"));
+}
+
+TEST_F(FrameViewerTest, AFramesetThatLoadsItselfStopsAtFourLevels) {
+  Write("leaf.htm", Page("Leaf"));
+  viewer->LoadFromFile(Write("self.htm", "<frameset cols=*,*><frame src=self.htm>"
+                                         "<frame src=leaf.htm></frameset>"));
+  Settle();
+  // Four levels load: each holds one nested set and one leaf page; the
+  // frames of level 5 stay empty.
+  EXPECT_EQ(Set()->Viewers().size(), 4u);
+  int depth = 0;
+  TSubFrameSet* level = Set();
+  TFrame* last = nullptr;
+  while (level) {
+    ++depth;
+    last = dynamic_cast<TFrame*>(level->Children()[0]);
+    ASSERT_NE(last, nullptr);
+    level = last->Nested();
+  }
+  EXPECT_EQ(depth, 5);
+  EXPECT_EQ(last->Viewer(), nullptr);
+}
+
+TEST_F(FrameViewerTest, AWideSelfLoadingFramesetIsBounded) {
+  std::string set = "<frameset cols=\"*,*,*,*,*,*,*,*\">";
+  for (int i = 0; i < 8; ++i) set += "<frame src=wide.htm>";
+  viewer->LoadFromFile(Write("wide.htm", set + "</frameset>"));
+  Settle();
+  EXPECT_LE(Set()->LoadedFrames, TFrameSet::MaxFrames);
+  EXPECT_EQ(Set()->LoadedFrames, TFrameSet::MaxFrames);
+}
+
+TEST_F(FrameViewerTest, UnreadableFrameShowsAnErrorPage) {
+  Write("a.htm", Page("A"));
+  Write("notes.txt", "<b>plain</b>  kept");
+  viewer->LoadFromFile(Write("bad.htm", "<frameset rows=*,*,*><frame src=nothere.htm name=x>"
+                                        "<frame src=a.htm name=y><frame src=notes.txt name=t>"
+                                        "</frameset>"));
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("x"), "Can't load"));
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("y"), "A text"));
+  // A text file shows as text, markup and blanks as they stand.
+  ASSERT_NE(viewer->ViewerOfFrame("t"), nullptr);
+  EXPECT_EQ(viewer->ViewerOfFrame("t")->DocumentKind(), dkText);
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("t"), "<b>plain</b>  kept"));
+}
+
+TEST_F(FrameViewerTest, OnlyTheFirstAssignedRequestEventIsAsked) {
+  std::string file = Write("real.htm", Page("Real"));
+  std::vector<std::string> calls;
+  viewer->OnStringsRequest = [&](TObject*, const std::string& src, TStringList*& s) {
+    calls.push_back("strings " + src);
+    s = nullptr;
+  };
+  viewer->OnStreamRequest = [&](TObject*, const std::string&, std::unique_ptr<TStream>&) {
+    calls.push_back("stream");
+  };
+  viewer->LoadFromFile(file);
+  // The strings event gave nothing: the name is read as a file.
+  EXPECT_TRUE(Shows(viewer->CurrentFrameViewer(), "Real text"));
+  for (const auto& c : calls) EXPECT_EQ(c.rfind("strings ", 0), 0u) << c;
+  EXPECT_FALSE(calls.empty());
+  // A buffer request supplies a document when it is the first assigned.
+  viewer->OnStringsRequest = nullptr;
+  viewer->OnStreamRequest = nullptr;
+  viewer->OnBufferRequest = [&](TObject*, const std::string& src, std::string& buffer) {
+    if (src == "mem") buffer = "<title>Mem</title><p>From memory</p>";
+  };
+  viewer->LoadFromFile("mem");
+  EXPECT_EQ(viewer->GetDocTitle(), "Mem");
+  EXPECT_TRUE(Shows(viewer->CurrentFrameViewer(), "From memory"));
+}
+
+TEST_F(FrameViewerTest, AFailedLoadKeepsTheDocumentAndTheFlags) {
+  viewer->LoadFromFile(Write("one.htm", Page("Kept")));
+  TFrameSet* set = Set();
+  std::vector<bool> processing;
+  viewer->OnProcessing = [&](TObject*, bool on) { processing.push_back(on); };
+  EXPECT_ANY_THROW(viewer->LoadFromFile(dir.path().toStdString() + "/gone.htm"));
+  EXPECT_EQ(Set(), set);
+  EXPECT_EQ(viewer->GetDocTitle(), "Kept");
+  EXPECT_FALSE(viewer->IsBusy());
+  // Reloading the shown document after its file went away keeps it shown.
+  std::remove((dir.path().toStdString() + "/one.htm").c_str());
+  EXPECT_ANY_THROW(viewer->LoadFromFile(Set()->FileName));  // the same frameset
+  Settle();
+  EXPECT_EQ(Set(), set);
+  EXPECT_EQ(viewer->GetDocTitle(), "Kept");
+  EXPECT_TRUE(Shows(viewer->CurrentFrameViewer(), "Kept text"));
+  ASSERT_FALSE(processing.empty());
+  EXPECT_TRUE(processing.front());
+  EXPECT_FALSE(processing.back());
+  // The build without request events reports a missing file first.
+  viewer->TestFileExists = true;
+  try {
+    viewer->LoadFromFile("/nonexistent/x.htm");
+    ADD_FAILURE() << "no exception";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Message(), "Can't locate file: /nonexistent/x.htm");
+  }
+}
+
+TEST_F(FrameViewerTest, LoadIntoFrameByName) {
+  LoadTwoFrames();
+  viewer->LoadIntoFrame("MAIN", dir.path().toStdString() + "/p2.htm");
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("main"), "P2 text"));
+  EXPECT_THROW(viewer->LoadIntoFrame("main", dir.path().toStdString() + "/none.htm"), EInOutError);
+  std::string asked;
+  viewer->OnBlankWindowRequest = [&](TObject*, const std::string& t, const std::string&) { asked = t; };
+  viewer->LoadIntoFrame("popup", "p1.htm");
+  EXPECT_EQ(asked, "popup");
+}
+
+TEST_F(FrameViewerTest, HistoryMovesThroughFramesAndDocuments) {
+  viewer->SetHistoryMaxCount(10);
+  int changes = 0;
+  viewer->OnHistoryChange = [&](TObject*) { ++changes; };
+  LoadTwoFrames();
+  auto main_shows = [&](const char* t) { return Shows(viewer->ViewerOfFrame("main"), t); };
+  ClickText(viewer->ViewerOfFrame("nav"), "One");
+  ClickText(viewer->ViewerOfFrame("nav"), "Two");
+  ASSERT_TRUE(main_shows("P2 text"));
+  viewer->LoadFromFile(Write("solo.htm", Page("Solo")));
+  EXPECT_EQ(viewer->History().Count(), 2);
+  EXPECT_TRUE(viewer->BackButtonEnabled());
+  EXPECT_FALSE(viewer->FwdButtonEnabled());
+  // Back to the frameset as it was left, then back within its frame.
+  viewer->HistoryBack();
+  Settle();
+  EXPECT_EQ(viewer->GetDocTitle(), "Two frames");
+  EXPECT_TRUE(main_shows("P2 text"));
+  viewer->HistoryBack();
+  EXPECT_TRUE(main_shows("P1 text"));
+  viewer->HistoryBack();
+  EXPECT_TRUE(main_shows("P0 text"));
+  EXPECT_FALSE(viewer->BackButtonEnabled());
+  viewer->HistoryForward();
+  EXPECT_TRUE(main_shows("P1 text"));
+  viewer->HistoryForward();
+  EXPECT_TRUE(main_shows("P2 text"));
+  viewer->HistoryForward();
+  Settle();
+  EXPECT_EQ(viewer->GetDocTitle(), "Solo");
+  EXPECT_FALSE(viewer->FwdButtonEnabled());
+  EXPECT_GT(changes, 0);
+  viewer->ClearHistory();
+  EXPECT_EQ(viewer->History().Count(), 0);
+  EXPECT_FALSE(viewer->BackButtonEnabled());
+}
+
+TEST_F(FrameViewerTest, SinglePageLinksMakeViewerHistory) {
+  viewer->SetHistoryMaxCount(20);
+  std::string filler;
+  for (int i = 0; i < 60; ++i) filler += "<p>filler " + std::to_string(i) + "</p>";
+  Write("b.htm", Page("B", "<p><a href=\"#end\">Down</a></p>" + filler + "<a name=end>e</a>"));
+  viewer->LoadFromFile(Write("a.htm", Page("A", "<p><a href=\"b.htm\">To B</a></p>")));
+  ClickText(viewer->CurrentFrameViewer(), "To B");
+  EXPECT_EQ(viewer->GetDocTitle(), "B");
+  EXPECT_EQ(viewer->History().Count(), 2);
+  viewer->HistoryBack();
+  Settle();
+  EXPECT_EQ(viewer->GetDocTitle(), "A");
+  EXPECT_TRUE(Shows(viewer->CurrentFrameViewer(), "A text"));
+  viewer->HistoryForward();
+  Settle();
+  EXPECT_TRUE(Shows(viewer->CurrentFrameViewer(), "B text"));
+  // A link to an anchor of the same page scrolls within the frame; Back
+  // scrolls back.
+  TFrameSet* b_set = Set();
+  ClickText(viewer->CurrentFrameViewer(), "Down");
+  EXPECT_EQ(Set(), b_set);
+  EXPECT_GT(viewer->CurrentFrameViewer()->VScrollBarPosition(), 0);
+  EXPECT_EQ(viewer->History().Count(), 2);
+  viewer->HistoryBack();
+  EXPECT_EQ(Set(), b_set);
+  EXPECT_EQ(viewer->CurrentFrameViewer()->VScrollBarPosition(), 0);
+  // The same document again (other case) reloads and adds an entry.
+  TFrameSet* same = Set();
+  std::string upper = Set()->FileName;
+  for (auto& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  viewer->LoadFromFile(upper);
+  EXPECT_EQ(Set(), same);
+  EXPECT_EQ(viewer->History().Count(), 3);
+}
+
+TEST_F(FrameViewerTest, HistoryLimitDropsTheOldest) {
+  viewer->SetHistoryMaxCount(3);
+  for (int i = 0; i < 5; ++i) viewer->LoadFromFile(Write("d" + std::to_string(i) + ".htm", Page("D" + std::to_string(i))));
+  Settle();
+  EXPECT_EQ(viewer->History().Count(), 3);
+  EXPECT_EQ(viewer->TitleHistory()[0], "D4");
+  // With no history each new document frees the one before.
+  viewer->SetHistoryMaxCount(0);
+  QPointer<TFrameSet> before = Set();
+  viewer->LoadFromFile(Write("e.htm", Page("E")));
+  Settle();
+  EXPECT_TRUE(before.isNull());
+  EXPECT_EQ(viewer->History().Count(), 0);
+}
+
+TEST_F(FrameViewerTest, NestedFramesetsResolveParentAndOuterNames) {
+  viewer->SetHistoryMaxCount(10);
+  Write("p0.htm", Page("P0"));
+  Write("p1.htm", Page("P1"));
+  Write("p2.htm", Page("P2"));
+  Write("links.htm", Page("Links", "<p><a href=\"p1.htm\" target=\"_parent\">Up</a></p>"
+                                  "<p><a href=\"p2.htm\" target=\"side\">Side</a></p>"
+                                  "<p><a href=\"p1.htm\" target=\"content\">Content</a></p>"));
+  Write("inner.htm", "<frameset rows=*,*><frame src=links.htm name=links>"
+                     "<frame src=p0.htm name=content></frameset>");
+  viewer->LoadFromFile(Write("outer.htm", "<frameset cols=*,*><frame src=inner.htm name=holder>"
+                                          "<frame src=p0.htm name=side></frameset>"));
+  Settle();
+  TFrameSet* set = Set();
+  TFrame* holder = set->FrameByName("holder");
+  ASSERT_NE(holder, nullptr);
+  ASSERT_NE(holder->Nested(), nullptr);
+  EXPECT_EQ(set->Viewers().size(), 3u);
+  // Hovering a link reports its own target.
+  std::string covered;
+  viewer->OnHotSpotTargetCovered = [&](TObject* sender, const std::string& t, const std::string& u) {
+    covered = t + " " + u;
+    EXPECT_EQ(sender, viewer->ViewerOfFrame("links"));
+  };
+  TDocViewer* links = viewer->ViewerOfFrame("links");
+  int pos = links->Document().FindString(0, "Content", true);
+  TBitmap scratch(1, 1);
+  int x = 0, y = 0;
+  ASSERT_TRUE(links->Document().CursorToXY(scratch.Canvas(), pos, x, y));
+  QTest::mouseMove(links->PaintPanel(), QPoint(x + 3, y - links->Document().YOff + 8));
+  EXPECT_EQ(covered, "content p1.htm");
+
+  ClickText(viewer->ViewerOfFrame("links"), "Content");
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("content"), "P1 text"));
+  ClickText(viewer->ViewerOfFrame("links"), "Side");
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("side"), "P2 text"));
+  // "_parent" in a nested set: the frame that holds it, not the document.
+  ClickText(viewer->ViewerOfFrame("links"), "Up");
+  EXPECT_EQ(Set(), set);
+  EXPECT_EQ(holder->Nested(), nullptr);
+  EXPECT_TRUE(Shows(holder->Viewer(), "P1 text"));
+  EXPECT_EQ(viewer->ViewerOfFrame("links"), nullptr);
+  // Back brings the nested set back, as it was.
+  viewer->HistoryBack();
+  Settle();
+  ASSERT_NE(holder->Nested(), nullptr);
+  EXPECT_EQ(holder->Viewer(), nullptr);
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("links"), "Links text"));
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("content"), "P1 text"));
+  viewer->HistoryForward();
+  Settle();
+  EXPECT_TRUE(Shows(holder->Viewer(), "P1 text"));
+}
+
+TEST_F(FrameViewerTest, ProcessingAndReformat) {
+  LoadTwoFrames();
+  std::vector<bool> events;
+  viewer->OnProcessing = [&](TObject*, bool on) {
+    events.push_back(on);
+    EXPECT_EQ(viewer->IsBusy(), on);
+  };
+  TDocViewer* main = viewer->ViewerOfFrame("main");
+  main->SetVScrollBarPosition(0);
+  viewer->ReformatAll();
+  EXPECT_EQ(events, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("main"), "P0 text"));
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("nav"), "Nav text"));
+  // Loads are refused while busy.
+  viewer->OnProcessing = [&](TObject*, bool on) {
+    if (!on) return;
+    viewer->LoadFromFile(frames);  // ignored: the viewer is loading
+    events.push_back(true);
+  };
+  events.clear();
+  viewer->LoadFromFile(Write("one.htm", Page("One")));
+  EXPECT_EQ(viewer->GetDocTitle(), "One");
+  EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(FrameViewerTest, MouseEventsReachTheHostFromEveryFrame) {
+  Write("a.htm", Page("A"));
+  std::vector<TObject*> downs;
+  viewer->OnMouseDown = [&](TObject* sender, TMouseButton, TShiftState, int, int) {
+    downs.push_back(sender);
+  };
+  viewer->LoadFromFile(Write("mix.htm", "<frameset cols=*,*><frame src=a.htm><frame name=empty>"
+                                        "</frameset>"));
+  Settle();
+  std::vector<TFrame*> f = Set()->Frames();
+  ASSERT_EQ(f.size(), 2u);
+  ASSERT_EQ(f[1]->Viewer(), nullptr);  // no source: an empty frame
+  QTest::mouseClick(f[0]->Viewer()->PaintPanel(), Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseClick(f[1], Qt::LeftButton, {}, QPoint(50, 50));
+  Settle();
+  EXPECT_EQ(downs, (std::vector<TObject*>{f[0]->Viewer(), f[1]}));
+}
+
+TEST_F(FrameViewerTest, ALinkMayReplaceItsOwnViewer) {
+  // The clicked viewer gives way to a nested frameset while its click is
+  // still being handled; it goes when the event loop next runs.
+  Write("p0.htm", Page("P0"));
+  Write("inner.htm", "<frameset rows=*,*><frame src=p0.htm name=a><frame src=p0.htm name=b>"
+                     "</frameset>");
+  Write("nest.htm", Page("Nest", "<p><a href=\"inner.htm\">Nest here</a></p>"));
+  viewer->LoadFromFile(Write("two.htm", "<frameset cols=*,*><frame src=nest.htm name=n>"
+                                        "<frame src=p0.htm name=m></frameset>"));
+  TFrame* n = Set()->FrameByName("n");
+  QPointer<TDocViewer> clicked = n->Viewer();
+  ClickText(clicked, "Nest here");
+  EXPECT_TRUE(clicked.isNull());
+  ASSERT_NE(n->Nested(), nullptr);
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("a"), "P0 text"));
+  EXPECT_EQ(Set()->Viewers().size(), 3u);
+}
+
+TEST_F(FrameViewerTest, SettingsReachEveryFrameViewer) {
+  LoadTwoFrames();
+  viewer->SetDefFontSize(16);
+  viewer->SetNoSelect(true);
+  viewer->SetDefBackground(TColor(0x00FFFF));
+  for (TDocViewer* v : Set()->Viewers()) {
+    EXPECT_EQ(v->DefFontSize(), 16);
+    EXPECT_TRUE(v->NoSelect());
+    EXPECT_EQ(v->DefBackground(), TColor(0x00FFFF));
+  }
+  // Frames made later take them at creation.
+  ClickText(viewer->ViewerOfFrame("nav"), "Top");
+  EXPECT_EQ(viewer->CurrentFrameViewer()->DefFontSize(), 16);
+  EXPECT_TRUE(viewer->CurrentFrameViewer()->NoSelect());
+}
+
+TEST_F(FrameViewerTest, CopyRefusesHugeSelections) {
+  std::string text;
+  for (int i = 0; i < 500; ++i) text += "<p>" + std::string(99, 'w') + "</p>";
+  viewer->LoadFromFile(Write("big.htm", text));
+  TDocViewer* v = viewer->CurrentFrameViewer();
+  // The selection end that makes exactly N selected characters.
+  auto select = [&](int n) {
+    int lo = 0, hi = 60000;
+    v->Document().SelB = 0;
+    while (lo < hi) {
+      int mid = (lo + hi) / 2;
+      v->Document().SelE = mid;
+      if (viewer->SelLength() >= n) hi = mid; else lo = mid + 1;
+    }
+    v->Document().SelE = lo;
+    return viewer->SelLength();
+  };
+  ASSERT_EQ(select(31999), 31999);
+  EXPECT_NO_THROW(viewer->CopyToClipboard());
+  ASSERT_EQ(select(32000), 32000);
+  try {
+    viewer->CopyToClipboard();
+    ADD_FAILURE() << "no exception";
+  } catch (const EBufferTooSmall& e) {
+    EXPECT_EQ(e.Message(), "Selected text exceeds buffer size");
+  }
+}
+
+// Back and Forward tell the host which two viewer-level entries they move
+// between, before the move; moves inside a frame make no call.
+TEST_F(FrameViewerTest, ViewerLevelHistoryMovesTellTheHost) {
+  struct RecordingHost : TViewerHost {
+    std::vector<std::pair<std::string, std::string>> moves;
+    std::string shown_at_call;
+    TFrameSetViewer* viewer = nullptr;
+    void HistoryMove(const std::string& to, const std::string& from) override {
+      moves.emplace_back(to, from);
+      shown_at_call = viewer->GetDocTitle();
+    }
+  } host;
+  host.viewer = viewer;
+  SetViewerHost(&host);
+  viewer->SetHistoryMaxCount(10);
+  LoadTwoFrames();
+  ClickText(viewer->ViewerOfFrame("nav"), "One");
+  std::string solo = Write("solo.htm", Page("Solo"));
+  viewer->LoadFromFile(solo);
+  ASSERT_EQ(viewer->History().Count(), 2);
+  const std::string solo_name = viewer->History()[0], frames_name = viewer->History()[1];
+  viewer->HistoryBack();  // viewer level: solo -> frameset
+  Settle();
+  viewer->HistoryBack();  // within the "main" frame
+  viewer->HistoryForward();  // within the frame again
+  viewer->HistoryForward();  // viewer level: frameset -> solo
+  Settle();
+  SetViewerHost(nullptr);
+  using Move = std::pair<std::string, std::string>;
+  ASSERT_EQ(host.moves.size(), 2u);
+  EXPECT_EQ(host.moves[0], Move(frames_name, solo_name));
+  EXPECT_EQ(host.moves[1], Move(solo_name, frames_name));
+  EXPECT_EQ(host.shown_at_call, "Two frames");  // called before the move
+  EXPECT_EQ(viewer->GetDocTitle(), "Solo");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameViewerTest, PrintGoesToTheActiveFrame) {
+  TPoint sheet{816, 1056};
+  TImagePrintTarget target(96, 96, sheet, TRect{0, 0, sheet.X, sheet.Y});
+  SetPrintTarget(&target);
+  viewer->LoadFromFile(Write("printed.htm", Page("Printed")));
+  int headers = 0;
+  viewer->SetOnPrintHeader([&](TObject*, TCanvas&, int, int, int, bool&) { ++headers; });
+  viewer->Print(1, 9999);
+  SetPrintTarget(nullptr);
+  EXPECT_EQ(target.Pages.size(), 1u);
+  EXPECT_EQ(target.Title, "Printed");
+  EXPECT_EQ(headers, 1);
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// The document builder: small documents and the sections, fonts, links and
+// settings they build.
+#include <gtest/gtest.h>
+
+#include "tests/engine/html_test_util.h"
+#include "platform/core/paths.h"
+#include "platform/core/stream.h"
+#include "platform/core/text.h"
+
+namespace {
+
+struct StructureCase {
+  const char* name;
+  const char* html;
+  const char* expected;
+};
+
+const StructureCase kStructures[] = {
+    {"paragraph space between paragraphs", "a<P>b", "s0L:a|space|s0L:b"},
+    {"two P in a row add one space", "a<P><P>b", "s0L:a|space|s0L:b"},
+    {"alignment carried and reset at </P>", "<P ALIGN=center>a</P>b",
+     "space|s0C:a|space|s0L:b"},
+    {"right alignment", "<P ALIGN=RIGHT>r", "space|s0R:r"},
+    {"headings add their spaces", "<H1>Big</H1>text<H6>small</H6>",
+     "hspace1|s0L:Big|hspace1|s0L:text|hspace6|s0L:small|hspace6"},
+    {"heading alignment", "<H2 ALIGN=center>c</H2>", "hspace2|s0C:c|hspace2"},
+    {"rule between sections", "a<HR SIZE=5>b", "s0L:a|hr|s0L:b"},
+    {"BR starts a new section", "a<BR>b", "s0L:a|s0L:b"},
+    {"page break", "a<PAGE>b", "s0L:a|page|s0L:b"},
+    {"PRE: one section per line, blanks kept", "<PRE>a  b\nc</PRE>d",
+     "pre:a  b|pre:c|s0L:d"},
+    {"PRE: BR ends a line, H1 ignored", "<PRE>x<BR>y<H1>z</PRE>", "pre:x|pre:yz"},
+    {"PRE: entities and a lone <", "<PRE>a &lt; b < c</PRE>", "pre:a < b < c"},
+    {"UL nesting", "<UL><LI>a<LI>b<UL><LI>c</UL></UL>d", "ul1:a|ul1:b|ul2:c|s0L:d"},
+    {"UL PLAIN", "<UL PLAIN><LI>a</UL>", "ul1p:a"},
+    {"P right after LI is skipped", "<UL><LI><P>a</UL>", "ul1:a"},
+    {"OL TYPE and START", "<OL TYPE=A START=3><LI>x<LI>y</OL>", "ol1(3A):x|ol1(4A):y"},
+    {"OL defaults", "<OL><LI>x<LI>y</OL>", "ol1(11):x|ol1(21):y"},
+    {"nested OL numbering restarts", "<OL><LI>a<OL TYPE=i><LI>b</OL><LI>c</OL>",
+     "ol1(11):a|ol2(1i):b|ol1(21):c"},
+    {"DL terms and definitions", "<DL><DT>t<DD>d</DL>", "dl0:t|dl1:d"},
+    {"empty list", "<UL></UL>x", "s0L:x"},
+    {"BLOCKQUOTE indents", "<BLOCKQUOTE>q</BLOCKQUOTE>after", "s1L:q|s0L:after"},
+    {"CENTER closed by </DIV>", "<CENTER>a</DIV>b", "s0C:a|s0L:b"},
+    {"DIV ALIGN right closed by </CENTER>", "<DIV ALIGN=right>a</CENTER>b", "s0R:a|s0L:b"},
+    {"CENTER around a list ends with it", "<CENTER><UL><LI>x</CENTER>y", "ul1:x|s0L:y"},
+    {"ADDRESS", "<ADDRESS>me</ADDRESS>x", "s0L:me|s0L:x"},
+    {"tables are skipped whole", "a<TABLE><TR><TD>in<TABLE><TD>deep</TABLE>cell</TABLE>b",
+     "s0L:ab"},
+    {"text before BODY is kept", "early<BODY BGCOLOR=white>late", "s0L:early|s0L:late"},
+    {"forms, maps and scripts are skipped",
+     "a<SELECT><OPTION>o</SELECT><TEXTAREA>t</TEXTAREA><MAP><AREA></MAP>"
+     "<SCRIPT>if (a<b) x=\"<!--\";</SCRIPT>b",
+     "s0L:ab"},
+};
+
+class StructureTest : public testing::TestWithParam<StructureCase> {};
+
+TEST_P(StructureTest, BuildsTheSections) {
+  ParsedDoc doc;
+  doc.Parse(GetParam().html);
+  EXPECT_EQ(Describe(*doc.list), GetParam().expected) << GetParam().html;
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, StructureTest, testing::ValuesIn(kStructures),
+                         [](const testing::TestParamInfo<StructureCase>& info) {
+                           std::string n;
+                           for (const char* p = info.param.name; *p; ++p)
+                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return n;
+                         });
+
+// The font run of a section at a text position.
+const TMyFont& FontAt(const TSection* s, int pos) {
+  int index;
+  return *s->Fonts.RunAtPos(pos, index)->RunFont;
+}
+
+TEST(BuilderFontTest, PhraseStylesAndSizes) {
+  ParsedDoc doc;
+  doc.Parse("n<B>b</B><I>i</I><U>u</U><S>s</S><TT>t</TT><BIG>g</BIG><SMALL>m</SMALL>"
+            "<FONT SIZE=+1>p</FONT><FONT SIZE=1>one</FONT><FONT SIZE=7>seven</FONT>"
+            "<SMALL><SMALL><SMALL>x</SMALL></SMALL></SMALL>y");
+  auto sections = doc.TextSections();
+  ASSERT_EQ(sections.size(), 1u);
+  const TSection* s = sections[0];
+  auto at = [&](const std::string& text) { return static_cast<int>(s->Text().find(text)); };
+  EXPECT_EQ(FontAt(s, at("n")).Style(), 0u);
+  EXPECT_EQ(FontAt(s, at("b")).Style(), fsBold);
+  EXPECT_EQ(FontAt(s, at("i")).Style(), fsItalic);
+  EXPECT_EQ(FontAt(s, at("u")).Style(), fsUnderline);
+  EXPECT_EQ(FontAt(s, at("s")).Style(), fsStrikeOut);
+  EXPECT_EQ(FontAt(s, at("t")).Name(), "Courier New");
+  EXPECT_EQ(FontAt(s, at("t")).Size(), 10);
+  EXPECT_TRUE(FontAt(s, at("t")).FixedPitch);
+  EXPECT_EQ(FontAt(s, at("g")).Size(), 14);
+  EXPECT_EQ(FontAt(s, at("m")).Size(), 10);
+  EXPECT_EQ(FontAt(s, at("p")).Size(), 14);
+  EXPECT_EQ(FontAt(s, at("one")).Size(), 8);
+  EXPECT_EQ(FontAt(s, at("seven")).Size(), 36);
+  // SMALL stops at 8 points; after the end tags the size before comes back.
+  EXPECT_EQ(FontAt(s, at("x")).Size(), 8);
+  EXPECT_EQ(FontAt(s, at("y")).Size(), 12);
+  EXPECT_EQ(FontAt(s, at("y")).Name(), "Times New Roman");
+}
+
+TEST(BuilderFontTest, FontColorFaceAndBaseFont) {
+  ParsedDoc doc;
+  doc.Parse("<BASEFONT SIZE=+2>big<FONT COLOR=red FACE=\"NoSuchFace, Arial\">r</FONT>"
+            "<FONT SIZE=-1>less</FONT><P>later<BASEFONT SIZE=1>same");
+  auto sections = doc.TextSections();
+  ASSERT_EQ(sections.size(), 2u);
+  EXPECT_EQ(FontAt(sections[0], 0).Size(), 18);  // base index 5 applied to the document
+  const TMyFont& red = FontAt(sections[0], 3);
+  EXPECT_EQ(red.Color() & 0xFFFFFF, 0x0000FF);
+  EXPECT_EQ(red.Color() & clPaletteFlag, clPaletteFlag);
+  EXPECT_EQ(red.Name(), "Arial");
+  // FONT SIZE=-1 is relative to the base index 5: index 4, 14 points.
+  EXPECT_EQ(FontAt(sections[0], 4).Size(), 14);
+  // Once the document holds text, BASEFONT changes only the base index.
+  const TSection* later = sections[1];
+  EXPECT_EQ(FontAt(later, static_cast<int>(later->Text().find("same"))).Size(), 18);
+}
+
+TEST(BuilderFontTest, HeadingFontsAndSubscripts) {
+  ParsedDoc doc;
+  doc.Parse("<H1>h</H1>x<SUB>2</SUB>y<SUP>3</SUP>");
+  auto sections = doc.TextSections();
+  ASSERT_EQ(sections.size(), 2u);
+  EXPECT_EQ(FontAt(sections[0], 0).Size(), 24);
+  EXPECT_EQ(FontAt(sections[0], 0).Style() & fsBold, fsBold);
+  int index;
+  const TSection* s = sections[1];
+  EXPECT_EQ(s->Fonts.RunAtPos(1, index)->ScriptShift, 1);
+  EXPECT_EQ(s->Fonts.RunAtPos(1, index)->RunFont->Size(), 9);
+  EXPECT_EQ(s->Fonts.RunAtPos(3, index)->ScriptShift, 2);
+  EXPECT_EQ(s->Fonts.RunAtPos(2, index)->ScriptShift, 0);
+}
+
+TEST(BuilderLinkTest, LinksTargetsAndAnchors) {
+  ParsedDoc doc;
+  doc.Parse("<A NAME=Top>start</A> <A HREF=\"next.htm\" TARGET=main>go</A> after "
+            "<A HREF=a.htm>one<A HREF=b.htm>two</A>");
+  auto sections = doc.TextSections();
+  ASSERT_EQ(sections.size(), 1u);
+  const TSection* s = sections[0];
+  EXPECT_EQ(s->Text(), "start go after onetwo");
+  int index;
+  TFontObj* go = s->Fonts.RunAtPos(static_cast<int>(s->Text().find("go")), index);
+  EXPECT_EQ(go->Link->URL, "next.htm");
+  EXPECT_EQ(go->Link->Target, "main");
+  EXPECT_EQ(go->RunFont->Color() & 0xFFFFFF, 0xFF0000);
+  EXPECT_EQ(go->RunFont->Style() & fsUnderline, fsUnderline);
+  TFontObj* after = s->Fonts.RunAtPos(static_cast<int>(s->Text().find("after")), index);
+  EXPECT_TRUE(after->Link->URL.empty());
+  EXPECT_EQ(after->RunFont->Style() & fsUnderline, 0u);
+  // A second HREF ends the open anchor.
+  EXPECT_EQ(s->Fonts.RunAtPos(static_cast<int>(s->Text().find("one")), index)->Link->URL, "a.htm");
+  EXPECT_EQ(s->Fonts.RunAtPos(static_cast<int>(s->Text().find("two")), index)->Link->URL, "b.htm");
+  // NAME anchors are kept upper-cased with their section.
+  int at = doc.anchors.IndexOf("TOP");
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(doc.anchors.Objects(at), s);
+}
+
+TEST(BuilderLinkTest, AnchorBeforeBodyNamesASectionOfTheDocument) {
+  ParsedDoc doc;
+  doc.Parse("<A NAME=first></A><BODY BGCOLOR=red>x");
+  int at = doc.anchors.IndexOf("FIRST");
+  ASSERT_GE(at, 0);
+  bool found = false;
+  for (const auto& s : *doc.list) found = found || s.get() == doc.anchors.Objects(at);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(doc.list->Background, clRed | clPaletteFlag);
+}
+
+TEST(BuilderDocumentTest, TitleBaseAndBodySettings) {
+  ParsedDoc doc;
+  doc.Parse("<HTML><HEAD><TITLE>My  page</TITLE><BASE HREF=\"http://x/\" TARGET=right></HEAD>"
+            "<BODY BGCOLOR=#102030 TEXT=navy LINK=lime BACKGROUND=\"paper.gif\">text</BODY>");
+  EXPECT_EQ(doc.parser.Title, "My page");
+  EXPECT_EQ(doc.parser.Base, "http://x/");
+  EXPECT_EQ(doc.parser.BaseTarget, "right");
+  EXPECT_EQ(doc.list->Background, 0x302010 | clPaletteFlag);
+  EXPECT_EQ(doc.list->FontColor, clNavy | clPaletteFlag);
+  EXPECT_EQ(doc.list->HotSpotColor, clLime | clPaletteFlag);
+  EXPECT_EQ(doc.list->BitmapName, "paper.gif");
+  auto sections = doc.TextSections();
+  ASSERT_EQ(sections.size(), 1u);
+  EXPECT_EQ(FontAt(sections[0], 0).Color() & 0xFFFFFF, clNavy);
+}
+
+TEST(BuilderDocumentTest, BodyAfterTextIsIgnoredAndBrClearIsKept) {
+  ParsedDoc doc;
+  doc.Parse("text<P>more<BODY BGCOLOR=red>x<BR CLEAR=left>y<BR CLEAR=all>z<BR CLEAR=right>w");
+  EXPECT_EQ(doc.list->Background, clWhite);
+  auto sections = doc.TextSections();
+  ASSERT_EQ(sections.size(), 5u);
+  EXPECT_EQ(sections[2]->Clear, 1);
+  EXPECT_EQ(sections[3]->Clear, 3);
+  EXPECT_EQ(sections[4]->Clear, 2);
+}
+
+TEST(BuilderDocumentTest, BgSoundCallsTheHandler) {
+  TSectionList list(nullptr, nullptr);
+  THtmlParser parser;
+  std::string src;
+  int loop = 0;
+  std::string html = "<BGSOUND SRC=\"tune.mid\" LOOP=3><BGSOUND>";
+  int calls = 0;
+  std::string file = testing::TempDir() + "bgsound_test.htm";
+  {
+    TFileStream f(file, fmCreate);
+    f.Write(html.data(), static_cast<int64_t>(html.size()));
+  }
+  parser.ParseFile(&list, nullptr, file,
+                   [&](TObject*, const std::string& s, int l, bool terminate) {
+                     ++calls;
+                     src = s;
+                     loop = l;
+                     EXPECT_FALSE(terminate);
+                   },
+                   nullptr);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(src, "tune.mid");
+  EXPECT_EQ(loop, 3);
+  DeleteFile(file);
+}
+
+}  // namespace
