@@ -7,7 +7,7 @@
 #include "authoring/core/archive_builder.h"
 #include "authoring/core/general.h"
 #include "authoring/core/keyword_index.h"
-#include "authoring/core/scramble.h"
+#include "publication/scramble.h"
 #include "authoring/core/string_table.h"
 #include "platform/core/dir_listing.h"
 #include "platform/core/file_info.h"

@@ -8,12 +8,6 @@
 #include "platform/core/paths.h"
 #include "platform/core/string_list.h"
 
-std::string ExternalImageFileName(int index) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%08d.dat", index);
-  return buf;
-}
-
 TCopyImagesResult copyImagesPub(TArchiver& archiver, IAuthoringHost& host, const std::string& publication,
                                 const std::string& setup_folder, const std::string& external_name) {
   // The name comes from the publication's settings: it must stay one folder

@@ -11,69 +11,6 @@ const char* const kLanguageCodes[7] = {"EN", "SP", "DU", "FR", "CA", "GR", "IT"}
 
 namespace {
 
-struct ColorName {
-  TColor value;
-  const char* name;
-};
-
-// The framework's colour table.
-constexpr ColorName kColorNames[] = {
-    {0x000000, "clBlack"},
-    {0x000080, "clMaroon"},
-    {0x008000, "clGreen"},
-    {0x008080, "clOlive"},
-    {0x800000, "clNavy"},
-    {0x800080, "clPurple"},
-    {0x808000, "clTeal"},
-    {0x808080, "clGray"},
-    {0xC0C0C0, "clSilver"},
-    {0x0000FF, "clRed"},
-    {0x00FF00, "clLime"},
-    {0x00FFFF, "clYellow"},
-    {0xFF0000, "clBlue"},
-    {0xFF00FF, "clFuchsia"},
-    {0xFFFF00, "clAqua"},
-    {0xFFFFFF, "clWhite"},
-    {static_cast<TColor>(0x80000000), "clScrollBar"},
-    {static_cast<TColor>(0x80000001), "clBackground"},
-    {static_cast<TColor>(0x80000002), "clActiveCaption"},
-    {static_cast<TColor>(0x80000003), "clInactiveCaption"},
-    {static_cast<TColor>(0x80000004), "clMenu"},
-    {static_cast<TColor>(0x80000005), "clWindow"},
-    {static_cast<TColor>(0x80000006), "clWindowFrame"},
-    {static_cast<TColor>(0x80000007), "clMenuText"},
-    {static_cast<TColor>(0x80000008), "clWindowText"},
-    {static_cast<TColor>(0x80000009), "clCaptionText"},
-    {static_cast<TColor>(0x8000000A), "clActiveBorder"},
-    {static_cast<TColor>(0x8000000B), "clInactiveBorder"},
-    {static_cast<TColor>(0x8000000C), "clAppWorkSpace"},
-    {static_cast<TColor>(0x8000000D), "clHighlight"},
-    {static_cast<TColor>(0x8000000E), "clHighlightText"},
-    {static_cast<TColor>(0x8000000F), "clBtnFace"},
-    {static_cast<TColor>(0x80000010), "clBtnShadow"},
-    {static_cast<TColor>(0x80000011), "clGrayText"},
-    {static_cast<TColor>(0x80000012), "clBtnText"},
-    {static_cast<TColor>(0x80000013), "clInactiveCaptionText"},
-    {static_cast<TColor>(0x80000014), "clBtnHighlight"},
-    {static_cast<TColor>(0x80000015), "cl3DDkShadow"},
-    {static_cast<TColor>(0x80000016), "cl3DLight"},
-    {static_cast<TColor>(0x80000017), "clInfoText"},
-    {static_cast<TColor>(0x80000018), "clInfoBk"},
-    {0x1FFFFFFF, "clNone"},
-};
-
-std::string HexValue(int32_t v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "$%08X", static_cast<unsigned>(v));
-  return buf;
-}
-
-int FindLine(const TStringList& list, const std::string& line) {
-  for (int i = 0; i < list.Count(); ++i)
-    if (list[i] == line) return i;
-  return -1;
-}
-
 // A value line reads back as it was written only when it holds no line
 // break and does not look like a key line.
 bool SafeValue(const std::string& v) {
@@ -92,33 +29,6 @@ bool RefuseValue(IAuthoringHost& host, const std::string& key) {
 
 }  // namespace
 
-std::string ColorToString(TColor color) {
-  for (const auto& c : kColorNames)
-    if (c.value == color) return c.name;
-  return HexValue(color);
-}
-
-TColor StringToColor(const std::string& text) {
-  for (const auto& c : kColorNames)
-    if (SameText(text, c.name)) return c.value;
-  return StrToInt(text);
-}
-
-std::string textOp(const TStringList& list, const std::string& key) {
-  int i = FindLine(list, "[" + key + "]");
-  // A key on the last line has no value: it reads as empty.
-  if (i < 0 || i + 1 >= list.Count()) return std::string();
-  return list[i + 1];
-}
-
-bool booleanOp(const TStringList& list, const std::string& key) { return textOp(list, key) == "ON"; }
-
-int32_t intOp(const TStringList& list, const std::string& key) {
-  std::string t = textOp(list, key);
-  return t.empty() ? 0 : StrToInt(t);
-}
-
-std::string OnOff(bool value) { return value ? "ON" : "OFF"; }
 
 bool insertaOpciones(TPublicationSettings& s, const TOutline& outline, IAuthoringHost& host, TStringList& list) {
   list.Clear();
@@ -176,7 +86,7 @@ bool insertaOpciones(TPublicationSettings& s, const TOutline& outline, IAuthorin
   put("FONTCOLOR", ColorToString(s.FontColor));
   put("LINKCOLOR", ColorToString(s.LinkColor));
   put("BACKCOLOR", ColorToString(s.BackColor));
-  put("FONTSIZE", HexValue(s.FontSize));
+  put("FONTSIZE", "$" + IntToHex(static_cast<uint32_t>(s.FontSize), 8));
   put("FONTNAME", s.FontName);
   put("HOME", home);
   put("ENCRYPT", "1");

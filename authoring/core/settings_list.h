@@ -2,8 +2,8 @@
 // stands alone in square brackets ("[HOME]") and its value is the next line.
 // It is saved with the outline as the project file and stored, scrambled, as
 // "config.ttt" in a compiled publication. This file holds the publication's
-// settings, the three lookups, colour text, and the routines that turn the
-// settings into the list (insertaOpciones) and back (extraeOpciones).
+// settings and the routines that turn them into the list (insertaOpciones)
+// and back (extraeOpciones); the lookups are in publication/settings_reader.h.
 #pragma once
 
 #include <cstdint>
@@ -12,21 +12,9 @@
 
 #include "authoring/core/authoring_host.h"
 #include "authoring/core/outline.h"
+#include "platform/core/colors.h"
 #include "platform/core/string_list.h"
-
-using TColor = int32_t;
-
-constexpr TColor clBlue = 0x00FF0000;
-constexpr TColor clRed = 0x000000FF;
-constexpr TColor clBtnFace = static_cast<TColor>(0x8000000F);
-constexpr TColor clBtnText = static_cast<TColor>(0x80000012);
-
-// Colour text: a colour of the framework's colour table by its name, any
-// other as "$" and eight upper-case hexadecimal digits.
-std::string ColorToString(TColor color);
-// A name of the colour table, or any integer text ("$" = hexadecimal);
-// EConvertError otherwise.
-TColor StringToColor(const std::string& text);
+#include "publication/settings_reader.h"
 
 enum class TSearchMode { Full, Both, Keyword };
 
@@ -71,14 +59,6 @@ struct TPublicationSettings {
 };
 
 extern const char* const kLanguageCodes[7];
-
-// The first line equal to "[" + key + "]" (exact) anywhere in the list and
-// the line after it: as text ("" when missing), as a boolean (true only for
-// "ON"), as an integer (0 when missing; EConvertError when not a number).
-std::string textOp(const TStringList& list, const std::string& key);
-bool booleanOp(const TStringList& list, const std::string& key);
-int32_t intOp(const TStringList& list, const std::string& key);
-std::string OnOff(bool value);
 
 // Clears list and fills it from the settings, ending with "[FILES]". The
 // trimmed main frame, external directory and INI file name go back into the

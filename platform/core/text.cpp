@@ -1,5 +1,6 @@
 #include "platform/core/text.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/exceptions.h"
@@ -80,6 +81,12 @@ std::string TrimRight(const std::string& s) {
 }
 
 std::string Trim(const std::string& s) { return TrimLeft(TrimRight(s)); }
+
+std::string IntToHex(uint32_t v, int digits) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*X", digits < 1 ? 1 : digits > 8 ? 8 : digits, v);
+  return buf;
+}
 
 std::string IntToStr(int64_t v) { return std::to_string(v); }
 

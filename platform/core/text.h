@@ -27,6 +27,8 @@ std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);
 
 std::string IntToStr(int64_t v);
+// Upper-case hexadecimal digits of V as 32 bits, at least Digits of them.
+std::string IntToHex(uint32_t v, int digits);
 // Decimal, with an optional sign and a "$" hexadecimal form; EConvertError
 // "'<s>' is not a valid integer value" on anything else.
 int32_t StrToInt(const std::string& s);

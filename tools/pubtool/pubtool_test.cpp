@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "archive/archiver.h"
-#include "authoring/core/scramble.h"
+#include "publication/scramble.h"
 #include "platform/core/paths.h"
 #include "platform/core/string_list.h"
 #include "tests/support/archive_reading.h"

@@ -6,7 +6,7 @@
 
 #include "authoring/core/general.h"
 #include "authoring/core/keyword_index.h"
-#include "authoring/core/scramble.h"
+#include "publication/scramble.h"
 #include "platform/core/file_info.h"
 #include "test_support.h"
 #include "tests/support/archive_reading.h"

@@ -111,42 +111,6 @@ TEST(SettingsList, OptionalKeysExclusionsAndTrimming) {
   EXPECT_EQ(l.Count(), 0);  // "[FILES]" and everything before it are gone
 }
 
-TEST(SettingsList, ColourText) {
-  const std::pair<TColor, const char*> cases[] = {
-      {clRed, "clRed"},          {clBlue, "clBlue"},
-      {0x000000, "clBlack"},     {0xFFFFFF, "clWhite"},
-      {clBtnFace, "clBtnFace"},  {clBtnText, "clBtnText"},
-      {static_cast<TColor>(0x80000008), "clWindowText"},
-      {33023, "$000080FF"},      {0x00FF8000, "$00FF8000"},
-      {12, "$0000000C"},         {static_cast<TColor>(0x8000001A), "$8000001A"}};
-  for (const auto& [value, text] : cases) {
-    EXPECT_EQ(ColorToString(value), text);
-    EXPECT_EQ(StringToColor(text), value) << text;
-  }
-  EXPECT_EQ(StringToColor("$8000000F"), clBtnFace);
-  EXPECT_EQ(StringToColor("255"), clRed);
-  EXPECT_THROW(StringToColor("reddish"), EConvertError);
-}
-
-TEST(SettingsList, LookupsTakeTheFirstMatchingLine) {
-  TStringList l;
-  Fill(l, {"[TITLE]", "[GROUP]", "[WELCOME]", "x", "[GROUP]", "g", "[N]", "$0000000C", "[B]", "ON",
-                         "[C]", "on", "[LAST]"});
-  EXPECT_EQ(textOp(l, "GROUP"), "[WELCOME]");
-  EXPECT_EQ(textOp(l, "MISSING"), "");
-  EXPECT_EQ(intOp(l, "N"), 12);
-  EXPECT_EQ(intOp(l, "MISSING"), 0);
-  EXPECT_TRUE(booleanOp(l, "B"));
-  EXPECT_FALSE(booleanOp(l, "C"));
-  EXPECT_FALSE(booleanOp(l, "MISSING"));
-  EXPECT_EQ(textOp(l, "title"), "");  // keys are case-sensitive
-  // A key on the last line has no value line: it reads as empty.
-  EXPECT_EQ(textOp(l, "LAST"), "");
-  EXPECT_EQ(intOp(l, "LAST"), 0);
-  EXPECT_EQ(OnOff(true), "ON");
-  EXPECT_EQ(OnOff(false), "OFF");
-}
-
 TEST(SettingsList, HomeIsEmptyWhenTheFirstItemIsNoFile) {
   ScriptedHost host;
   TPublicationSettings s = NewPub();

@@ -1,4 +1,4 @@
-#include "authoring/core/scramble.h"
+#include "publication/scramble.h"
 
 #include <gtest/gtest.h>
 
