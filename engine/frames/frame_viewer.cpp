@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 
 #include "engine/base/engine_utils.h"
+#include "engine/base/link_names.h"
 #include "engine/frames/frameset.h"
 #include "engine/markup/viewer_host.h"
 #include "platform/core/paths.h"
@@ -144,10 +145,9 @@ int64_t TFrameSetViewer::SingleViewerPosition(TFrameSet* set) const {
 }
 
 std::string TFrameSetViewer::ExpandName(const std::string& name) const {
-  std::string s = UrlToServerPath(TrimBlanks(name), server_root_);
-  if (s.size() >= 2 && s[1] == ':') return s;
-  if (!s.empty() && s[0] == '\\') return ExpandFileName(s);
   TDocViewer* active = CurrentFrameViewer();
+  // The active base: the active viewer's document's, else that of each
+  // enclosing level up to the top one.
   std::string base = active ? active->Base() : "";
   if (base.empty() && active) {
     for (QWidget* w = active->parentWidget(); w && base.empty(); w = w->parentWidget()) {
@@ -156,10 +156,12 @@ std::string TFrameSetViewer::ExpandName(const std::string& name) const {
     }
   }
   if (base.empty()) base = frameset_->BaseURL();
-  if (SameText(base, "DosPath")) return s;
-  if (!base.empty()) return ExtractFilePath(UrlToDosPath(base)) + s;
-  if (active) return active->ExpandName(s);
-  return ExtractFilePath(frameset_->FileName) + s;
+  // A name joined to the base is left as it is.
+  static const TLinkNameRule rule{
+      .RootedIsAbsolute = true, .DriveOnly = true, .ExpandUnderDosPath = false, .ExpandJoined = false};
+  return ExpandLinkName(name, server_root_, base, [&](const std::string& s) {
+    return active ? active->ExpandName(s) : ExtractFilePath(frameset_->FileName) + s;
+  }, rule);
 }
 
 // ----------------------------------------------------------------- links

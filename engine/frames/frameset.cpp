@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include "engine/base/engine_utils.h"
+#include "engine/base/link_names.h"
 #include "engine/frames/frame_viewer.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -512,15 +513,12 @@ TFrame::TFrame(TSubFrameSet* level, const std::string& base_dir, TFrameSet* mast
         std::string name;
         SplitDestination(TrimBlanks(a->Name), name, dest_);
         if (master && !master->AnyRequestEvent()) {
-          name = UrlToServerPath(name, viewer ? viewer->ServerRoot() : "");
-          if (name.find(':') == std::string::npos) {
-            if (!doc_base.empty() && !SameText(doc_base, "DosPath"))
-              name = ExtractFilePath(UrlToDosPath(doc_base)) + name;
-            else if (SameText(doc_base, "DosPath"))
-              name = ExpandFileName(name);
-            else
-              name = base_dir_ + name;
-          }
+          // Any ":" makes the name absolute; under "DosPath" it is expanded.
+          static const TLinkNameRule rule{
+              .RootedIsAbsolute = false, .DriveOnly = false, .ExpandUnderDosPath = true,
+              .ExpandJoined = false};
+          name = ExpandLinkName(name, viewer ? viewer->ServerRoot() : "", doc_base,
+                                [this](const std::string& s) { return base_dir_ + s; }, rule);
         }
         source_ = name;
         break;

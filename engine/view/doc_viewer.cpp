@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <exception>
-#include <vector>
 
 #include <QResizeEvent>
 
 #include "engine/document/doc_position.h"
 #include "engine/base/engine_utils.h"
+#include "engine/base/link_names.h"
 #include "engine/html/html_parser.h"
 #include "engine/images/image_cache.h"
 #include "engine/view/paint_panel.h"
@@ -20,39 +20,6 @@
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/canvas.h"
-
-std::string ExpandFileName(const std::string& name) {
-  std::string s = name;
-  ReplaceChar(s, '/', '\\');
-  std::string drive = "c:";
-  if (s.size() >= 2 && s[1] == ':') {
-    drive = LowerCase(s.substr(0, 2));
-    s.erase(0, 2);
-  } else if (s.empty() || s[0] != '\\') {
-    std::string cwd = GetCurrentDir();
-    ReplaceChar(cwd, '/', '\\');
-    s = cwd + "\\" + s;
-  }
-  // Components, with "." dropped and ".." taking one back (never above
-  // the root).
-  std::vector<std::string> parts;
-  size_t i = 0;
-  while (i <= s.size()) {
-    size_t j = s.find('\\', i);
-    if (j == std::string::npos) j = s.size();
-    std::string part = s.substr(i, j - i);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    i = j + 1;
-  }
-  std::string out = drive;
-  for (const auto& p : parts) out += "\\" + p;
-  if (parts.empty()) out += "\\";
-  return LowerCase(out);
-}
 
 // ------------------------------------------------------------ construction
 

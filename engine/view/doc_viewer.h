@@ -18,6 +18,7 @@
 
 #include <QWidget>
 
+#include "engine/base/link_names.h"
 #include "engine/markup/engine_events.h"
 #include "engine/base/free_list.h"
 #include "engine/view/position_obj.h"
@@ -53,11 +54,6 @@ using TKeyEvent = std::function<void(TObject* sender, int& key, TShiftState shif
 
 // Document kinds of a loaded file.
 constexpr uint8_t dkHtml = 0, dkText = 1, dkImage = 2;
-
-// File names of the viewers: "c:" followed by the absolute path with "\"
-// separators, lower-cased, with "." and ".." resolved (the programs'
-// stored form). Relative names are taken against the current directory.
-std::string ExpandFileName(const std::string& name);
 
 class TDocViewer : public QWidget, public TObject {
  public:

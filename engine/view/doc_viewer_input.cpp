@@ -280,11 +280,12 @@ void TDocViewer::FollowLink() {
 }
 
 std::string TDocViewer::ExpandName(const std::string& name) const {
-  std::string s = UrlToServerPath(TrimBlanks(name), server_root_);
-  if (!s.empty() && s[0] == '\\') return ExpandFileName(s);
-  if ((s.size() >= 2 && s[1] == ':') || SameText(base_, "DosPath")) return s;
-  std::string dir = base_.empty() ? ExtractFilePath(current_file_) : ExtractFilePath(UrlToDosPath(base_));
-  return ExpandFileName(dir + s);
+  // A rooted name is expanded at once; a joined one is expanded too.
+  static const TLinkNameRule rule{
+      .RootedIsAbsolute = true, .DriveOnly = true, .ExpandUnderDosPath = false, .ExpandJoined = true};
+  return ExpandLinkName(name, server_root_, base_, [this](const std::string& s) {
+    return ExpandFileName(ExtractFilePath(current_file_) + s);
+  }, rule);
 }
 
 bool TDocViewer::ScrollToAnchor(const std::string& name) {
