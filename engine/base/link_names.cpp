@@ -39,6 +39,12 @@ std::string ExpandFileName(const std::string& name) {
   return LowerCase(out);
 }
 
+std::string TrimServerRoot(const std::string& root) {
+  std::string s = TrimBlanks(root);
+  if (!s.empty() && s.back() == '\\') s.pop_back();
+  return s;
+}
+
 std::string ExpandLinkName(const std::string& name, const std::string& server_root,
                            const std::string& base,
                            const std::function<std::string(const std::string&)>& without_base,

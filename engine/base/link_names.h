@@ -1,7 +1,7 @@
 // How the viewers turn a link or FRAME SRC name into a file name: the
-// stored form of file names, and the one expansion rule that the document
-// viewer, the frame viewer and the frames share, with the few points on
-// which they differ as switches.
+// stored form of file names, the server root a rooted name is put under,
+// and the one expansion rule that the document viewer, the frame viewer and
+// the frames share, with the few points on which they differ as switches.
 #pragma once
 
 #include <functional>
@@ -11,6 +11,10 @@
 // separators, lower-cased, with "." and ".." resolved (the programs'
 // stored form). Relative names are taken against the current directory.
 std::string ExpandFileName(const std::string& name);
+
+// A ServerRoot setting as the viewers keep it: without leading and trailing
+// characters of code 0..32, then without one trailing "\".
+std::string TrimServerRoot(const std::string& root);
 
 // The points on which the viewers' expansions differ.
 struct TLinkNameRule {

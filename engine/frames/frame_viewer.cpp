@@ -601,10 +601,7 @@ void TFrameSetViewer::SetMargin(int which, double value) {
   });
 }
 
-void TFrameSetViewer::SetServerRoot(const std::string& root) {
-  server_root_ = TrimBlanks(root);
-  if (!server_root_.empty() && server_root_.back() == '\\') server_root_.pop_back();
-}
+void TFrameSetViewer::SetServerRoot(const std::string& root) { server_root_ = TrimServerRoot(root); }
 
 void TFrameSetViewer::SetOnFormSubmit(TFormSubmitEvent e) {
   on_form_submit_ = std::move(e);

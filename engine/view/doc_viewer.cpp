@@ -611,10 +611,7 @@ void TDocViewer::SetMarginHeight(int h) {
   panel_->update();
 }
 
-void TDocViewer::SetServerRoot(const std::string& root) {
-  server_root_ = TrimBlanks(root);
-  if (!server_root_.empty() && server_root_.back() == '\\') server_root_.pop_back();
-}
+void TDocViewer::SetServerRoot(const std::string& root) { server_root_ = TrimServerRoot(root); }
 
 void TDocViewer::SetBase(const std::string& base) {
   base_ = base;
