@@ -12,6 +12,7 @@
 #include "engine/base/engine_utils.h"
 #include "engine/base/link_names.h"
 #include "engine/frames/frame_viewer.h"
+#include "engine/view/mouse_input.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/canvas.h"
@@ -117,21 +118,8 @@ void TFrameBase::paintEvent(QPaintEvent*) {
 
 namespace {
 
-bool ButtonOf(const QMouseEvent* e, TMouseButton& b) {
-  switch (e->button()) {
-    case Qt::LeftButton: b = TMouseButton::mbLeft; return true;
-    case Qt::RightButton: b = TMouseButton::mbRight; return true;
-    case Qt::MiddleButton: b = TMouseButton::mbMiddle; return true;
-    default: return false;
-  }
-}
-
 // The panel above a panel, which takes the mouse events it passes up.
 TFrameBase* Above(QWidget* w) { return dynamic_cast<TFrameBase*>(w->parentWidget()); }
-
-}  // namespace
-
-namespace {
 
 // An empty frame (no source, or past the nesting limit) passes the mouse
 // to the frame viewer's handlers as its viewer would.
@@ -139,17 +127,6 @@ TFrameSetViewer* EmptyFrameHost(TFrameBase* panel) {
   auto* frame = dynamic_cast<TFrame*>(panel);
   if (!frame || frame->Viewer() || frame->Nested() || !panel->MasterSet) return nullptr;
   return panel->MasterSet->Viewer;
-}
-
-TShiftState ShiftOf(const QMouseEvent* e) {
-  TShiftState s = 0;
-  if (e->modifiers() & Qt::ShiftModifier) s |= ssShift;
-  if (e->modifiers() & Qt::AltModifier) s |= ssAlt;
-  if (e->modifiers() & Qt::ControlModifier) s |= ssCtrl;
-  if (e->buttons() & Qt::LeftButton) s |= ssLeft;
-  if (e->buttons() & Qt::RightButton) s |= ssRight;
-  if (e->buttons() & Qt::MiddleButton) s |= ssMiddle;
-  return s;
 }
 
 }  // namespace

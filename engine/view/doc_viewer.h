@@ -21,6 +21,7 @@
 #include "engine/base/link_names.h"
 #include "engine/markup/engine_events.h"
 #include "engine/base/free_list.h"
+#include "engine/view/mouse_input.h"
 #include "engine/view/position_obj.h"
 #include "platform/core/string_list.h"
 #include "platform/gui/bitmap.h"
@@ -39,9 +40,6 @@ struct TRect;
 
 enum class THTMLBorderStyle { htFocused, htNone, htSingle };
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-enum class TMouseButton { mbLeft, mbRight, mbMiddle };
-enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
-using TShiftState = unsigned;
 
 using TImageClickEvent = std::function<void(TObject* sender, TObject* obj, TMouseButton button,
                                             TShiftState shift, int x, int y)>;

@@ -202,10 +202,7 @@ void TDocViewer::keyPressEvent(QKeyEvent* e) {
 
 void TDocViewer::KeyDown(QKeyEvent* e) {
   int key = e->key();
-  TShiftState shift = 0;
-  if (e->modifiers() & Qt::ShiftModifier) shift |= ssShift;
-  if (e->modifiers() & Qt::AltModifier) shift |= ssAlt;
-  if (e->modifiers() & Qt::ControlModifier) shift |= ssCtrl;
+  TShiftState shift = ShiftOfModifiers(e->modifiers());
   if (OnKeyDown) OnKeyDown(this, key, shift);
   int pos = VScrollBarPosition(), next = pos;
   int small = vbar_->SmallChange;

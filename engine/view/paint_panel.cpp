@@ -5,32 +5,11 @@
 #include <QPainter>
 
 #include "engine/view/doc_viewer.h"
+#include "engine/view/mouse_input.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/graphics_errors.h"
 
 namespace {
-
-TShiftState ShiftOf(const QMouseEvent* e) {
-  TShiftState s = 0;
-  Qt::KeyboardModifiers m = e->modifiers();
-  if (m & Qt::ShiftModifier) s |= ssShift;
-  if (m & Qt::AltModifier) s |= ssAlt;
-  if (m & Qt::ControlModifier) s |= ssCtrl;
-  Qt::MouseButtons b = e->buttons();
-  if (b & Qt::LeftButton) s |= ssLeft;
-  if (b & Qt::RightButton) s |= ssRight;
-  if (b & Qt::MiddleButton) s |= ssMiddle;
-  return s;
-}
-
-bool ButtonOf(const QMouseEvent* e, TMouseButton& button) {
-  switch (e->button()) {
-    case Qt::LeftButton: button = TMouseButton::mbLeft; return true;
-    case Qt::RightButton: button = TMouseButton::mbRight; return true;
-    case Qt::MiddleButton: button = TMouseButton::mbMiddle; return true;
-    default: return false;
-  }
-}
 
 // Runs one user action of the viewer; a failure is reported, not thrown
 // into the event loop.
