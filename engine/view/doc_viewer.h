@@ -49,6 +49,8 @@ using TMouseEvent =
     std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
 using TKeyEvent = std::function<void(TObject* sender, int& key, TShiftState shift)>;
+// A character typed (Windows-1252), after the key-down event of its key.
+using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 
 // Document kinds of a loaded file.
 constexpr uint8_t dkHtml = 0, dkText = 1, dkImage = 2;
@@ -112,6 +114,8 @@ class TDocViewer : public QWidget, public TObject {
   // ---- printing (on the current printer; pages numbered from 1)
   // Prints pages FromPage..ToPage of a copy of the document; stops early at
   // the document's end or when a header or footer handler asks to.
+  // Margins that leave no body on the sheet raise EPrinter "Margins leave
+  // no room to print" before any job starts.
   void Print(int from_page, int to_page);
   // After Print: the number of the last page laid out (0 when none).
   int PrintPageCounter() const { return print_page_counter_; }
@@ -173,7 +177,8 @@ class TDocViewer : public QWidget, public TObject {
   TPagePrinted OnPrintHeader, OnPrintFooter;
   TMouseEvent OnMouseDown, OnMouseUp;
   TMouseMoveEvent OnMouseMove;
-  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyDown, OnKeyUp;
+  TKeyPressEvent OnKeyPress;
   TNotifyEvent OnEnter;
   void SetOnBitmapRequest(TGetBitmapEvent e);
   void SetOnImageRequest(TGetImageEvent e);
