@@ -13,6 +13,7 @@
 #include "engine/base/link_names.h"
 #include "engine/html/html_parser.h"
 #include "engine/images/image_cache.h"
+#include "engine/view/action_guard.h"
 #include "engine/view/paint_panel.h"
 #include "engine/images/pictures.h"
 #include "engine/document/section_list.h"
@@ -43,7 +44,7 @@ TDocViewer::TDocViewer(QWidget* parent) : QWidget(parent) {
   hbar_->setSingleStep(15);
   hbar_->hide();
   QObject::connect(hbar_, &QAbstractSlider::valueChanged, hbar_, [this](int v) {
-    if (v != hpos_) ScrollHandler(v);
+    if (v != hpos_) GuardAction(this, [&] { ScrollHandler(v); });
   });
   doc_ = std::make_unique<TSectionList>(this, panel_);
   doc_->BackgroundChange = [this](TSectionList*) { BackgroundChange(); };
@@ -52,7 +53,7 @@ TDocViewer::TDocViewer(QWidget* parent) : QWidget(parent) {
   autoscroll_timer_ = std::make_unique<TTimer>();
   autoscroll_timer_->SetEnabled(false);
   autoscroll_timer_->SetInterval(AutoScrollInterval);
-  autoscroll_timer_->SetOnTimer([this] { AutoScrollStep(); });
+  autoscroll_timer_->SetOnTimer([this] { GuardAction(this, [this] { AutoScrollStep(); }); });
 
   SetDefBackground(clBtnFace);
   SetDefFontColor(clBtnText);
@@ -342,8 +343,9 @@ void TDocViewer::Relayout(bool keep_position) {
 }
 
 void TDocViewer::RelayoutProcessing(bool keep_position, bool relayout) {
-  SetProcessing(true);
+  // The flag comes down also when the host's OnProcessing raises.
   try {
+    SetProcessing(true);
     if (relayout) Relayout(keep_position);
   } catch (...) {
     SetProcessing(false);
@@ -359,13 +361,15 @@ void TDocViewer::Reformat() {
 
 void TDocViewer::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (width() == layout_width_ || processing_) {
-    ArrangeBars();
-  } else {
-    panel_->ErasePending = true;
-    Reformat();
-    layout_width_ = width();
-  }
+  GuardAction(this, [this] {
+    if (width() == layout_width_ || processing_) {
+      ArrangeBars();
+    } else {
+      panel_->ErasePending = true;
+      Reformat();
+      layout_width_ = width();
+    }
+  });
   if (doc_height_ < PanelHeight())
     ScrollTo(0);
   else

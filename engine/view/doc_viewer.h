@@ -228,7 +228,9 @@ class TDocViewer : public QWidget, public TObject {
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
   void KeyDown(QKeyEvent* e);
+  void KeyPress(QKeyEvent* e);
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   virtual bool HotSpotClickHandled();

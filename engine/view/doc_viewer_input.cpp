@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 
 #include "engine/markup/attributes.h"
+#include "engine/view/action_guard.h"
 #include "engine/view/doc_viewer.h"
 #include "engine/base/engine_utils.h"
 #include "engine/view/paint_panel.h"
@@ -14,6 +15,7 @@
 #include "engine/markup/viewer_host.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/gui/ansi.h"
 
 namespace {
 
@@ -186,18 +188,31 @@ void TDocViewer::AutoScrollStep() {
 // ---------------------------------------------------------------- keyboard
 
 void TDocViewer::ReportActionFailure(const std::string& message) {
-  if (TViewerHost* host = ViewerHost())
-    host->ActionFailed(this, message);
-  else
-    qWarning("%s", message.c_str());
+  ::ReportActionFailure(this, message);
 }
 
 void TDocViewer::keyPressEvent(QKeyEvent* e) {
-  try {
+  GuardAction(this, [&] {
     KeyDown(e);
-  } catch (const Exception& error) {
-    ReportActionFailure(error.Message());
-  }
+    KeyPress(e);
+  });
+}
+
+void TDocViewer::keyReleaseEvent(QKeyEvent* e) {
+  GuardAction(this, [&] {
+    int key = e->key();
+    if (OnKeyUp) OnKeyUp(this, key, ShiftOfModifiers(e->modifiers()));
+  });
+  QWidget::keyReleaseEvent(e);
+}
+
+void TDocViewer::KeyPress(QKeyEvent* e) {
+  // The character typed, as the documents' Windows-1252 text has it.
+  if (!OnKeyPress || e->text().isEmpty()) return;
+  std::string text = QStringToAnsi(e->text());
+  if (text.empty()) return;
+  char ch = text[0];
+  OnKeyPress(this, ch);
 }
 
 void TDocViewer::KeyDown(QKeyEvent* e) {
@@ -237,7 +252,9 @@ void TDocViewer::KeyDown(QKeyEvent* e) {
 void TDocViewer::focusInEvent(QFocusEvent* e) {
   QWidget::focusInEvent(e);
   DrawBorder();
-  if (OnEnter) OnEnter(this);
+  GuardAction(this, [&] {
+    if (OnEnter) OnEnter(this);
+  });
 }
 
 void TDocViewer::focusOutEvent(QFocusEvent* e) {
@@ -374,7 +391,7 @@ void TDocViewer::HandleMessage(int msg, const std::any& payload) {
       if (submission && *submission && on_form_submit_) {
         // The handler gets the copies; they go with the message.
         std::shared_ptr<TFormSubmission> s = *submission;
-        on_form_submit_(this, s->Action, s->Method, *s->Results);
+        GuardAction(this, [&] { on_form_submit_(this, s->Action, s->Method, *s->Results); });
       }
       break;
     }

@@ -4,27 +4,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "engine/view/action_guard.h"
 #include "engine/view/doc_viewer.h"
 #include "engine/view/mouse_input.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/graphics_errors.h"
 
-namespace {
-
-// Runs one user action of the viewer; a failure is reported, not thrown
-// into the event loop.
-template <class F>
-void Guarded(TDocViewer* viewer, F action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    viewer->ReportActionFailure(e.Message());
-  } catch (const std::exception& e) {
-    viewer->ReportActionFailure(e.what());
-  }
-}
-
-}  // namespace
 
 // ------------------------------------------------------------ paint panel
 
@@ -76,19 +61,19 @@ void TPaintPanel::mousePressEvent(QMouseEvent* e) {
   TMouseButton button;
   if (!ButtonOf(e, button)) return;
   QPoint p = e->position().toPoint();
-  Guarded(viewer_, [&] { viewer_->HTMLMouseDown(button, ShiftOf(e), p.x(), p.y()); });
+  GuardAction(viewer_, [&] { viewer_->HTMLMouseDown(button, ShiftOf(e), p.x(), p.y()); });
 }
 
 void TPaintPanel::mouseMoveEvent(QMouseEvent* e) {
   QPoint p = e->position().toPoint();
-  Guarded(viewer_, [&] { viewer_->HTMLMouseMove(ShiftOf(e), p.x(), p.y()); });
+  GuardAction(viewer_, [&] { viewer_->HTMLMouseMove(ShiftOf(e), p.x(), p.y()); });
 }
 
 void TPaintPanel::mouseReleaseEvent(QMouseEvent* e) {
   TMouseButton button;
   if (!ButtonOf(e, button)) return;
   QPoint p = e->position().toPoint();
-  Guarded(viewer_, [&] { viewer_->HTMLMouseUp(button, ShiftOf(e), p.x(), p.y()); });
+  GuardAction(viewer_, [&] { viewer_->HTMLMouseUp(button, ShiftOf(e), p.x(), p.y()); });
 }
 
 void TPaintPanel::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -97,7 +82,7 @@ void TPaintPanel::mouseDoubleClickEvent(QMouseEvent* e) {
     return;
   }
   QPoint p = e->position().toPoint();
-  Guarded(viewer_, [&] { viewer_->HTMLDoubleClick(p.x(), p.y()); });
+  GuardAction(viewer_, [&] { viewer_->HTMLDoubleClick(p.x(), p.y()); });
 }
 
 // ------------------------------------------------------------- border box
