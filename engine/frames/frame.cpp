@@ -115,6 +115,15 @@ void TFrame::CreateViewer() {
   v->show();
 }
 
+void TFrame::DiscardContent() {
+  FreeViewer();
+  if (TSubFrameSet* set = nested_) {
+    nested_ = nullptr;
+    set->hide();
+    set->deleteLater();
+  }
+}
+
 void TFrame::FreeViewer() {
   if (!viewer_) return;
   // The viewer may be the one whose link is being followed.
@@ -283,17 +292,28 @@ void TFrame::LoadFile(const std::string& name_in, const std::string& dest, bool 
       int64_t old_pos = old_viewer ? old_viewer->Position() : 0;
       viewer_ = nullptr;
       nested_ = nullptr;
-      if (!frameset) {
-        CreateViewer();
-        LoadViewer(source, image, text, name, dest);
-        HistoryAdd(name, viewer_->Position(), 0);
-        viewer_->SetBase(Level ? Level->BaseURL() : "");
-      } else {
-        TSubFrameSet* set = LoadNested(source);
-        {
+      try {
+        if (!frameset) {
+          CreateViewer();
+          LoadViewer(source, image, text, name, dest);
+        } else {
+          TSubFrameSet* set = LoadNested(source);
           TDepthGuard depth(MasterSet->Depth);
           set->LoadSources();
         }
+      } catch (...) {
+        // What was made for the new document goes; what the frame showed
+        // comes back as it was.
+        DiscardContent();
+        viewer_ = old_viewer;
+        nested_ = old_nested;
+        throw;
+      }
+      if (!frameset) {
+        HistoryAdd(name, viewer_->Position(), 0);
+        viewer_->SetBase(Level ? Level->BaseURL() : "");
+      } else {
+        TSubFrameSet* set = nested_;
         HistoryAdd(name, 0, old_pos);
         set->PlaceInRect(0, 0, height(), width());
         set->PlaceChildren();
@@ -320,7 +340,17 @@ void TFrame::LoadFile(const std::string& name_in, const std::string& dest, bool 
     } else if (!same) {
       int64_t old_pos = viewer_->Position();
       std::string old_title = viewer_->GetDocumentName();
-      LoadViewer(source, image, text, name, dest);
+      try {
+        LoadViewer(source, image, text, name, dest);
+      } catch (...) {
+        // The viewer shows the document the frame records again.
+        source_ = old;
+        if (old.empty())
+          viewer_->Clear();
+        else
+          ReloadSources(old_pos);
+        throw;
+      }
       size_t viewers = MasterSet->Viewers().size();
       if (add_history && viewers > 1) HistoryAdd(name, viewer_->Position(), old_pos);
       viewer_->SetBase(Level ? Level->BaseURL() : "");

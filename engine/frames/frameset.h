@@ -240,6 +240,8 @@ class TFrame : public TFrameBase {
   TSubFrameSet* LoadNested(TFrameSource& source);
   void ShowErrorPage(const std::string& name);
   void FreeViewer();
+  // Frees the viewer and the nested set the frame holds now.
+  void DiscardContent();
   void HistoryFirst(const std::string& name, int64_t pos);
   void HistoryAdd(const std::string& name, int64_t new_pos, int64_t old_pos);
   void ReleaseNested(TSubFrameSet* set);
