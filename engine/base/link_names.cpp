@@ -55,6 +55,6 @@ std::string ExpandLinkName(const std::string& name, const std::string& server_ro
   if (rule.RootedIsAbsolute && !s.empty() && s[0] == '\\') return ExpandFileName(s);
   if (SameText(base, "DosPath")) return rule.ExpandUnderDosPath ? ExpandFileName(s) : s;
   if (base.empty()) return without_base(s);
-  std::string joined = ExtractFilePath(UrlToDosPath(base)) + s;
+  std::string joined = ExtractFilePath(UrlToDosPath(base, rule.DecodeBase)) + s;
   return rule.ExpandJoined ? ExpandFileName(joined) : joined;
 }

@@ -26,6 +26,8 @@ struct TLinkNameRule {
   bool ExpandUnderDosPath = false;
   // A name joined to the base's directory is expanded (ExpandFileName).
   bool ExpandJoined = true;
+  // The base is percent-decoded when it is turned into a path.
+  bool DecodeBase = true;
 };
 
 // Name trimmed and turned into a path under ServerRoot (UrlToServerPath);

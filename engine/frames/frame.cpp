@@ -47,9 +47,9 @@ TFrame::TFrame(TSubFrameSet* level, const std::string& base_dir, TFrameSet* mast
         SplitDestination(TrimBlanks(a->Name), name, dest_);
         if (master && !master->AnyRequestEvent()) {
           // Any ":" makes the name absolute; under "DosPath" it is expanded.
-          static const TLinkNameRule rule{
-              .RootedIsAbsolute = false, .DriveOnly = false, .ExpandUnderDosPath = true,
-              .ExpandJoined = false};
+          const TLinkNameRule rule{.RootedIsAbsolute = false, .DriveOnly = false,
+                                   .ExpandUnderDosPath = true, .ExpandJoined = false,
+                                   .DecodeBase = viewer && viewer->DecodeBasePercents};
           name = ExpandLinkName(name, viewer ? viewer->ServerRoot() : "", doc_base,
                                 [this](const std::string& s) { return base_dir_ + s; }, rule);
         }

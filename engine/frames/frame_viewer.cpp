@@ -115,10 +115,9 @@ void TFrameSetViewer::LoadIntoFrame(const std::string& frame_target, const std::
   if (TFrame* frame = frameset_->FrameByName(frame_target)) {
     std::string file, dest;
     SplitDestination(name, file, dest);
-    // Without request events documents are files: a missing one is
-    // reported before anything changes.
-    if (!frameset_->AnyRequestEvent() && !FileExists(file))
-      throw EInOutError("Can't locate file: " + file, 2);
+    // A missing file is reported before anything changes, with request
+    // events too (the viewer program loads files it wrote this way).
+    if (!FileExists(file)) throw EInOutError("Can't locate file: " + file, 2);
     TLoading loading(this);
     frame->LoadFile(file, dest, true);
     return;
@@ -157,8 +156,8 @@ std::string TFrameSetViewer::ExpandName(const std::string& name) const {
   }
   if (base.empty()) base = frameset_->BaseURL();
   // A name joined to the base is left as it is.
-  static const TLinkNameRule rule{
-      .RootedIsAbsolute = true, .DriveOnly = true, .ExpandUnderDosPath = false, .ExpandJoined = false};
+  const TLinkNameRule rule{.RootedIsAbsolute = true, .DriveOnly = true, .ExpandUnderDosPath = false,
+                           .ExpandJoined = false, .DecodeBase = DecodeBasePercents};
   return ExpandLinkName(name, server_root_, base, [&](const std::string& s) {
     return active ? active->ExpandName(s) : ExtractFilePath(frameset_->FileName) + s;
   }, rule);
@@ -435,7 +434,7 @@ void TFrameSetViewer::ClearHistory() {
 }
 
 void TFrameSetViewer::SetHistoryMaxCount(int n) {
-  if (n < 0) return;
+  if (n < 0 || n == history_max_count_) return;
   ClearHistory();
   ForEachViewer([n](TDocViewer* v) {
     v->ClearHistory();

@@ -100,8 +100,6 @@ class TSubFrameSet : public TFrameBase, public TFramesetLevel {
   TFrame* AddFrameWith(const TAttributeList* attributes, const std::string& base);
   // The document whose frames this level holds (their base directory).
   std::string DocName;
-  // Replaces the level's children by one frame showing Name.
-  void LoadSingleFrame(const std::string& name, const std::string& dest);
   // Places the children over the client area by their computed sizes.
   void PlaceChildren();
   bool NearEdge(int x, int y) const;

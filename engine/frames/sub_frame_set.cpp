@@ -117,25 +117,6 @@ void TSubFrameSet::SavePositions() {
   if (v && v->OnSoundRequest) v->OnSoundRequest(MasterSet, "", 0, true);
 }
 
-void TSubFrameSet::LoadSingleFrame(const std::string& name, const std::string& dest) {
-  ClearChildren();
-  if (MasterSet->Depth == 0) MasterSet->LoadedFrames = 0;
-  TFrame* frame = AddFrameWith(nullptr, "");
-  if (!frame) return;
-  frame->SetSource(name);
-  frame->SetDestination(dest);
-  CompleteChildren(base_, base_target_);
-  PlaceInRect(inset_, inset_, height() - 2 * inset_, width() - 2 * inset_);
-  PlaceChildren();
-  frame->LoadSources();
-  if (frame->Nested()) {
-    frame->Nested()->PlaceInRect(0, 0, frame->height(), frame->width());
-    frame->Nested()->PlaceChildren();
-  } else if (frame->Viewer() && !dest.empty()) {
-    frame->Viewer()->ScrollToAnchor(dest);
-  }
-}
-
 // ------------------------------------------------------------------ layout
 
 void TSubFrameSet::SetAttributes(const TAttributeList& attributes) {
