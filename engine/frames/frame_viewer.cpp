@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <exception>
 
+#include <QApplication>
 #include <QResizeEvent>
 
 #include "engine/base/engine_utils.h"
 #include "engine/base/link_names.h"
 #include "engine/frames/frameset.h"
+#include "engine/view/action_guard.h"
 #include "engine/markup/viewer_host.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -44,10 +46,26 @@ TFrameSetViewer::TFrameSetViewer(QWidget* parent) : QWidget(parent) {
   frameset_->SetBevelWidth(2);
   frameset_->show();
   SetDefBackground(clBtnFace);
+  // OnEnter and OnExit: the focus moves into the frames from outside, or
+  // out of them.
+  focus_watch_ = QObject::connect(qApp, &QApplication::focusChanged, this,
+                                  [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
+}
+
+bool TFrameSetViewer::Holds(const QWidget* w) const { return w && (w == this || isAncestorOf(w)); }
+
+void TFrameSetViewer::FocusChanged(QWidget* old, QWidget* now) {
+  bool was = Holds(old), is = Holds(now);
+  if (was == is) return;
+  GuardAction(this, [&] {
+    if (is && OnEnter) OnEnter(this);
+    if (was && OnExit) OnExit(this);
+  });
 }
 
 TFrameSetViewer::~TFrameSetViewer() {
   // The framesets are children: the shown one and those of the history.
+  QObject::disconnect(focus_watch_);
   OnProcessing = nullptr;
   OnHistoryChange = nullptr;
   OnSoundRequest = nullptr;
@@ -507,6 +525,8 @@ void TFrameSetViewer::SetupViewer(TDocViewer* v, TFrame* frame) {
   v->OnMouseUp = OnMouseUp;
   v->OnMouseMove = OnMouseMove;
   v->OnKeyDown = OnKeyDown;
+  v->OnKeyUp = OnKeyUp;
+  v->OnKeyPress = OnKeyPress;
   v->SetCursor(cursor_);
   v->SetHistoryMaxCount(history_max_count_);
   v->SetOnScript(on_script_);

@@ -14,6 +14,7 @@
 #include "engine/base/engine_utils.h"
 #include "engine/base/link_names.h"
 #include "engine/frames/frame_viewer.h"
+#include "engine/view/action_guard.h"
 #include "engine/view/mouse_input.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -121,25 +122,36 @@ void TFrameBase::mousePressEvent(QMouseEvent* e) {
   TMouseButton b;
   QPoint p = e->position().toPoint();
   if (!ButtonOf(e, b)) return;
-  if (TFrameSetViewer* host = EmptyFrameHost(this); host && host->OnMouseDown)
-    host->OnMouseDown(this, b, ShiftOf(e), p.x(), p.y());
-  BorderMouseDown(b, p.x(), p.y());
+  GuardAction(Reporter(), [&] {
+    if (TFrameSetViewer* host = EmptyFrameHost(this); host && host->OnMouseDown)
+      host->OnMouseDown(this, b, ShiftOf(e), p.x(), p.y());
+    BorderMouseDown(b, p.x(), p.y());
+  });
 }
 
 void TFrameBase::mouseMoveEvent(QMouseEvent* e) {
   QPoint p = e->position().toPoint();
-  if (TFrameSetViewer* host = EmptyFrameHost(this); host && host->OnMouseMove)
-    host->OnMouseMove(this, ShiftOf(e), p.x(), p.y());
-  BorderMouseMove((e->buttons() & Qt::LeftButton) != 0, p.x(), p.y());
+  GuardAction(Reporter(), [&] {
+    if (TFrameSetViewer* host = EmptyFrameHost(this); host && host->OnMouseMove)
+      host->OnMouseMove(this, ShiftOf(e), p.x(), p.y());
+    BorderMouseMove((e->buttons() & Qt::LeftButton) != 0, p.x(), p.y());
+  });
 }
 
 void TFrameBase::mouseReleaseEvent(QMouseEvent* e) {
   TMouseButton b;
   QPoint p = e->position().toPoint();
   if (!ButtonOf(e, b)) return;
-  if (TFrameSetViewer* host = EmptyFrameHost(this); host && host->OnMouseUp)
-    host->OnMouseUp(this, b, ShiftOf(e), p.x(), p.y());
-  BorderMouseUp(b, p.x(), p.y());
+  GuardAction(Reporter(), [&] {
+    if (TFrameSetViewer* host = EmptyFrameHost(this); host && host->OnMouseUp)
+      host->OnMouseUp(this, b, ShiftOf(e), p.x(), p.y());
+    BorderMouseUp(b, p.x(), p.y());
+  });
+}
+
+TObject* TFrameBase::Reporter() {
+  if (MasterSet && MasterSet->Viewer) return MasterSet->Viewer;
+  return this;
 }
 
 void TFrameBase::BorderMouseDown(TMouseButton button, int x, int y) {

@@ -74,6 +74,9 @@ class TFrameBase : public QWidget, public TObject {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  // Who a failure inside the panel's mouse handling is reported for: the
+  // frame viewer.
+  TObject* Reporter();
 
  private:
   int bevel_width_ = 0;
