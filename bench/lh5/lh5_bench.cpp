@@ -70,7 +70,7 @@ int64_t DecodeToNull(const std::string& coded, int64_t original_size) {
 double Mbps(size_t bytes, double seconds) { return static_cast<double>(bytes) / 1e6 / seconds; }
 
 void FixtureSizes() {
-  const std::string dir = std::string(FV_SHARED_FIXTURES) + "/lzh/";
+  const std::string dir = std::string(FV_SOURCE_DIR) + "/tests/archive/fixtures/";
   const char* cases[][2] = {{"page-l0.lzh", "page.htm"}, {"long-l1.lzh", "long.htm"}, {"runs-l2.lzh", "runs.bin"}};
   std::printf("%-10s %10s %12s %10s %8s\n", "fixture", "original", "independent", "ours", "ratio");
   for (const auto& c : cases) {

@@ -69,9 +69,9 @@ void ReplaceChar(std::string& s, char old_char, char new_char) {
     if (c == old_char) c = new_char;
 }
 
-std::string UrlToDosPath(const std::string& url) {
+std::string UrlToDosPath(const std::string& url, bool decode_percents) {
   std::string s = url;
-  DecodePercentEscapes(s);
+  if (decode_percents) DecodePercentEscapes(s);
   if (s.find('/') == std::string::npos) return s;
   s = LowerCase(s);
   size_t p = s.find("file:///");

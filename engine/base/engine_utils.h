@@ -30,9 +30,10 @@ std::string TrimBlanks(const std::string& s);
 // the characters after it.
 void DecodePercentEscapes(std::string& s);
 void ReplaceChar(std::string& s, char old_char, char new_char);
-// Percent-decodes the URL; a text holding "/" is then lower-cased, loses its
-// "file:///" (or "file://") prefix and gets ":" for "|" and "\" for "/".
-std::string UrlToDosPath(const std::string& url);
+// Percent-decodes the URL (unless told not to); a text holding "/" is then
+// lower-cased, loses its "file:///" (or "file://") prefix and gets ":" for
+// "|" and "\" for "/".
+std::string UrlToDosPath(const std::string& url, bool decode_percents = true);
 // UrlToDosPath; a result that starts with "\" gets ServerRoot in front.
 std::string UrlToServerPath(const std::string& url, const std::string& server_root);
 

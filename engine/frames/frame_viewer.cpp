@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <exception>
 
+#include <QApplication>
 #include <QResizeEvent>
 
 #include "engine/base/engine_utils.h"
+#include "engine/base/link_names.h"
 #include "engine/frames/frameset.h"
+#include "engine/view/action_guard.h"
 #include "engine/markup/viewer_host.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -43,10 +46,26 @@ TFrameSetViewer::TFrameSetViewer(QWidget* parent) : QWidget(parent) {
   frameset_->SetBevelWidth(2);
   frameset_->show();
   SetDefBackground(clBtnFace);
+  // OnEnter and OnExit: the focus moves into the frames from outside, or
+  // out of them.
+  focus_watch_ = QObject::connect(qApp, &QApplication::focusChanged, this,
+                                  [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
+}
+
+bool TFrameSetViewer::Holds(const QWidget* w) const { return w && (w == this || isAncestorOf(w)); }
+
+void TFrameSetViewer::FocusChanged(QWidget* old, QWidget* now) {
+  bool was = Holds(old), is = Holds(now);
+  if (was == is) return;
+  GuardAction(this, [&] {
+    if (is && OnEnter) OnEnter(this);
+    if (was && OnExit) OnExit(this);
+  });
 }
 
 TFrameSetViewer::~TFrameSetViewer() {
   // The framesets are children: the shown one and those of the history.
+  QObject::disconnect(focus_watch_);
   OnProcessing = nullptr;
   OnHistoryChange = nullptr;
   OnSoundRequest = nullptr;
@@ -114,10 +133,9 @@ void TFrameSetViewer::LoadIntoFrame(const std::string& frame_target, const std::
   if (TFrame* frame = frameset_->FrameByName(frame_target)) {
     std::string file, dest;
     SplitDestination(name, file, dest);
-    // Without request events documents are files: a missing one is
-    // reported before anything changes.
-    if (!frameset_->AnyRequestEvent() && !FileExists(file))
-      throw EInOutError("Can't locate file: " + file, 2);
+    // A missing file is reported before anything changes, with request
+    // events too (the viewer program loads files it wrote this way).
+    if (!FileExists(file)) throw EInOutError("Can't locate file: " + file, 2);
     TLoading loading(this);
     frame->LoadFile(file, dest, true);
     return;
@@ -144,10 +162,9 @@ int64_t TFrameSetViewer::SingleViewerPosition(TFrameSet* set) const {
 }
 
 std::string TFrameSetViewer::ExpandName(const std::string& name) const {
-  std::string s = UrlToServerPath(TrimBlanks(name), server_root_);
-  if (s.size() >= 2 && s[1] == ':') return s;
-  if (!s.empty() && s[0] == '\\') return ExpandFileName(s);
   TDocViewer* active = CurrentFrameViewer();
+  // The active base: the active viewer's document's, else that of each
+  // enclosing level up to the top one.
   std::string base = active ? active->Base() : "";
   if (base.empty() && active) {
     for (QWidget* w = active->parentWidget(); w && base.empty(); w = w->parentWidget()) {
@@ -156,10 +173,12 @@ std::string TFrameSetViewer::ExpandName(const std::string& name) const {
     }
   }
   if (base.empty()) base = frameset_->BaseURL();
-  if (SameText(base, "DosPath")) return s;
-  if (!base.empty()) return ExtractFilePath(UrlToDosPath(base)) + s;
-  if (active) return active->ExpandName(s);
-  return ExtractFilePath(frameset_->FileName) + s;
+  // A name joined to the base is left as it is.
+  const TLinkNameRule rule{.RootedIsAbsolute = true, .DriveOnly = true, .ExpandUnderDosPath = false,
+                           .ExpandJoined = false, .DecodeBase = DecodeBasePercents};
+  return ExpandLinkName(name, server_root_, base, [&](const std::string& s) {
+    return active ? active->ExpandName(s) : ExtractFilePath(frameset_->FileName) + s;
+  }, rule);
 }
 
 // ----------------------------------------------------------------- links
@@ -433,7 +452,7 @@ void TFrameSetViewer::ClearHistory() {
 }
 
 void TFrameSetViewer::SetHistoryMaxCount(int n) {
-  if (n < 0) return;
+  if (n < 0 || n == history_max_count_) return;
   ClearHistory();
   ForEachViewer([n](TDocViewer* v) {
     v->ClearHistory();
@@ -506,6 +525,8 @@ void TFrameSetViewer::SetupViewer(TDocViewer* v, TFrame* frame) {
   v->OnMouseUp = OnMouseUp;
   v->OnMouseMove = OnMouseMove;
   v->OnKeyDown = OnKeyDown;
+  v->OnKeyUp = OnKeyUp;
+  v->OnKeyPress = OnKeyPress;
   v->SetCursor(cursor_);
   v->SetHistoryMaxCount(history_max_count_);
   v->SetOnScript(on_script_);
@@ -599,10 +620,7 @@ void TFrameSetViewer::SetMargin(int which, double value) {
   });
 }
 
-void TFrameSetViewer::SetServerRoot(const std::string& root) {
-  server_root_ = TrimBlanks(root);
-  if (!server_root_.empty() && server_root_.back() == '\\') server_root_.pop_back();
-}
+void TFrameSetViewer::SetServerRoot(const std::string& root) { server_root_ = TrimServerRoot(root); }
 
 void TFrameSetViewer::SetOnFormSubmit(TFormSubmitEvent e) {
   on_form_submit_ = std::move(e);

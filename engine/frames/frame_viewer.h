@@ -42,6 +42,10 @@ class TFrameSetViewer : public QWidget, public TObject {
   // Whether the file-loading entry points first test that the file exists
   // ("Can't locate file: " otherwise): the build without request events.
   bool TestFileExists = false;
+  // Whether a document's BASE is percent-decoded when it is turned into a
+  // path (link names and FRAME SRC): the authoring program's build does,
+  // the viewer program's does not.
+  bool DecodeBasePercents = false;
 
   // ---- history
   void HistoryBack();
@@ -119,9 +123,12 @@ class TFrameSetViewer : public QWidget, public TObject {
   TSoundType OnSoundRequest;
   TMouseEvent OnMouseDown, OnMouseUp;
   TMouseMoveEvent OnMouseMove;
-  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyDown, OnKeyUp;
+  TKeyPressEvent OnKeyPress;
 
   // ---- events of the frame viewer itself
+  // The focus moved into one of its frames from outside, or out of them.
+  TNotifyEvent OnEnter, OnExit;
   THotSpotTargetEvent OnHotSpotTargetCovered;
   THotSpotTargetClickEvent OnHotSpotTargetClick;
   TWindowRequestEvent OnBlankWindowRequest;
@@ -160,9 +167,13 @@ class TFrameSetViewer : public QWidget, public TObject {
   void StopSound();
   void ForEachViewer(const std::function<void(TDocViewer*)>& f);
   void SetMargin(int which, double v);
+  // Whether W is this control or lies inside it.
+  bool Holds(const QWidget* w) const;
+  void FocusChanged(QWidget* old, QWidget* now);
   int64_t SingleViewerPosition(TFrameSet* set) const;
 
   TFrameSet* frameset_ = nullptr;
+  QMetaObject::Connection focus_watch_;
   bool loading_ = false;
   std::vector<TDocViewer*> processing_;  // compared only, never followed
 

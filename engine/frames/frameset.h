@@ -74,6 +74,9 @@ class TFrameBase : public QWidget, public TObject {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  // Who a failure inside the panel's mouse handling is reported for: the
+  // frame viewer.
+  TObject* Reporter();
 
  private:
   int bevel_width_ = 0;
@@ -100,8 +103,6 @@ class TSubFrameSet : public TFrameBase, public TFramesetLevel {
   TFrame* AddFrameWith(const TAttributeList* attributes, const std::string& base);
   // The document whose frames this level holds (their base directory).
   std::string DocName;
-  // Replaces the level's children by one frame showing Name.
-  void LoadSingleFrame(const std::string& name, const std::string& dest);
   // Places the children over the client area by their computed sizes.
   void PlaceChildren();
   bool NearEdge(int x, int y) const;
@@ -240,6 +241,8 @@ class TFrame : public TFrameBase {
   TSubFrameSet* LoadNested(TFrameSource& source);
   void ShowErrorPage(const std::string& name);
   void FreeViewer();
+  // Frees the viewer and the nested set the frame holds now.
+  void DiscardContent();
   void HistoryFirst(const std::string& name, int64_t pos);
   void HistoryAdd(const std::string& name, int64_t new_pos, int64_t old_pos);
   void ReleaseNested(TSubFrameSet* set);

@@ -5,14 +5,15 @@
 
 #include <algorithm>
 #include <exception>
-#include <vector>
 
 #include <QResizeEvent>
 
 #include "engine/document/doc_position.h"
 #include "engine/base/engine_utils.h"
+#include "engine/base/link_names.h"
 #include "engine/html/html_parser.h"
 #include "engine/images/image_cache.h"
+#include "engine/view/action_guard.h"
 #include "engine/view/paint_panel.h"
 #include "engine/images/pictures.h"
 #include "engine/document/section_list.h"
@@ -20,39 +21,6 @@
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/canvas.h"
-
-std::string ExpandFileName(const std::string& name) {
-  std::string s = name;
-  ReplaceChar(s, '/', '\\');
-  std::string drive = "c:";
-  if (s.size() >= 2 && s[1] == ':') {
-    drive = LowerCase(s.substr(0, 2));
-    s.erase(0, 2);
-  } else if (s.empty() || s[0] != '\\') {
-    std::string cwd = GetCurrentDir();
-    ReplaceChar(cwd, '/', '\\');
-    s = cwd + "\\" + s;
-  }
-  // Components, with "." dropped and ".." taking one back (never above
-  // the root).
-  std::vector<std::string> parts;
-  size_t i = 0;
-  while (i <= s.size()) {
-    size_t j = s.find('\\', i);
-    if (j == std::string::npos) j = s.size();
-    std::string part = s.substr(i, j - i);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    i = j + 1;
-  }
-  std::string out = drive;
-  for (const auto& p : parts) out += "\\" + p;
-  if (parts.empty()) out += "\\";
-  return LowerCase(out);
-}
 
 // ------------------------------------------------------------ construction
 
@@ -76,7 +44,7 @@ TDocViewer::TDocViewer(QWidget* parent) : QWidget(parent) {
   hbar_->setSingleStep(15);
   hbar_->hide();
   QObject::connect(hbar_, &QAbstractSlider::valueChanged, hbar_, [this](int v) {
-    if (v != hpos_) ScrollHandler(v);
+    if (v != hpos_) GuardAction(this, [&] { ScrollHandler(v); });
   });
   doc_ = std::make_unique<TSectionList>(this, panel_);
   doc_->BackgroundChange = [this](TSectionList*) { BackgroundChange(); };
@@ -85,7 +53,7 @@ TDocViewer::TDocViewer(QWidget* parent) : QWidget(parent) {
   autoscroll_timer_ = std::make_unique<TTimer>();
   autoscroll_timer_->SetEnabled(false);
   autoscroll_timer_->SetInterval(AutoScrollInterval);
-  autoscroll_timer_->SetOnTimer([this] { AutoScrollStep(); });
+  autoscroll_timer_->SetOnTimer([this] { GuardAction(this, [this] { AutoScrollStep(); }); });
 
   SetDefBackground(clBtnFace);
   SetDefFontColor(clBtnText);
@@ -375,8 +343,9 @@ void TDocViewer::Relayout(bool keep_position) {
 }
 
 void TDocViewer::RelayoutProcessing(bool keep_position, bool relayout) {
-  SetProcessing(true);
+  // The flag comes down also when the host's OnProcessing raises.
   try {
+    SetProcessing(true);
     if (relayout) Relayout(keep_position);
   } catch (...) {
     SetProcessing(false);
@@ -392,13 +361,15 @@ void TDocViewer::Reformat() {
 
 void TDocViewer::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (width() == layout_width_ || processing_) {
-    ArrangeBars();
-  } else {
-    panel_->ErasePending = true;
-    Reformat();
-    layout_width_ = width();
-  }
+  GuardAction(this, [this] {
+    if (width() == layout_width_ || processing_) {
+      ArrangeBars();
+    } else {
+      panel_->ErasePending = true;
+      Reformat();
+      layout_width_ = width();
+    }
+  });
   if (doc_height_ < PanelHeight())
     ScrollTo(0);
   else
@@ -644,10 +615,7 @@ void TDocViewer::SetMarginHeight(int h) {
   panel_->update();
 }
 
-void TDocViewer::SetServerRoot(const std::string& root) {
-  server_root_ = TrimBlanks(root);
-  if (!server_root_.empty() && server_root_.back() == '\\') server_root_.pop_back();
-}
+void TDocViewer::SetServerRoot(const std::string& root) { server_root_ = TrimServerRoot(root); }
 
 void TDocViewer::SetBase(const std::string& base) {
   base_ = base;

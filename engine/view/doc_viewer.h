@@ -18,8 +18,10 @@
 
 #include <QWidget>
 
+#include "engine/base/link_names.h"
 #include "engine/markup/engine_events.h"
 #include "engine/base/free_list.h"
+#include "engine/view/mouse_input.h"
 #include "engine/view/position_obj.h"
 #include "platform/core/string_list.h"
 #include "platform/gui/bitmap.h"
@@ -38,9 +40,6 @@ struct TRect;
 
 enum class THTMLBorderStyle { htFocused, htNone, htSingle };
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-enum class TMouseButton { mbLeft, mbRight, mbMiddle };
-enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
-using TShiftState = unsigned;
 
 using TImageClickEvent = std::function<void(TObject* sender, TObject* obj, TMouseButton button,
                                             TShiftState shift, int x, int y)>;
@@ -50,14 +49,11 @@ using TMouseEvent =
     std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
 using TKeyEvent = std::function<void(TObject* sender, int& key, TShiftState shift)>;
+// A character typed (Windows-1252), after the key-down event of its key.
+using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 
 // Document kinds of a loaded file.
 constexpr uint8_t dkHtml = 0, dkText = 1, dkImage = 2;
-
-// File names of the viewers: "c:" followed by the absolute path with "\"
-// separators, lower-cased, with "." and ".." resolved (the programs'
-// stored form). Relative names are taken against the current directory.
-std::string ExpandFileName(const std::string& name);
 
 class TDocViewer : public QWidget, public TObject {
  public:
@@ -118,6 +114,8 @@ class TDocViewer : public QWidget, public TObject {
   // ---- printing (on the current printer; pages numbered from 1)
   // Prints pages FromPage..ToPage of a copy of the document; stops early at
   // the document's end or when a header or footer handler asks to.
+  // Margins that leave no body on the sheet raise EPrinter "Margins leave
+  // no room to print" before any job starts.
   void Print(int from_page, int to_page);
   // After Print: the number of the last page laid out (0 when none).
   int PrintPageCounter() const { return print_page_counter_; }
@@ -179,7 +177,8 @@ class TDocViewer : public QWidget, public TObject {
   TPagePrinted OnPrintHeader, OnPrintFooter;
   TMouseEvent OnMouseDown, OnMouseUp;
   TMouseMoveEvent OnMouseMove;
-  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyDown, OnKeyUp;
+  TKeyPressEvent OnKeyPress;
   TNotifyEvent OnEnter;
   void SetOnBitmapRequest(TGetBitmapEvent e);
   void SetOnImageRequest(TGetImageEvent e);
@@ -229,7 +228,9 @@ class TDocViewer : public QWidget, public TObject {
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
   void KeyDown(QKeyEvent* e);
+  void KeyPress(QKeyEvent* e);
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   virtual bool HotSpotClickHandled();

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 
 #include "engine/markup/attributes.h"
+#include "engine/view/action_guard.h"
 #include "engine/view/doc_viewer.h"
 #include "engine/base/engine_utils.h"
 #include "engine/view/paint_panel.h"
@@ -14,6 +15,7 @@
 #include "engine/markup/viewer_host.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/gui/ansi.h"
 
 namespace {
 
@@ -186,26 +188,36 @@ void TDocViewer::AutoScrollStep() {
 // ---------------------------------------------------------------- keyboard
 
 void TDocViewer::ReportActionFailure(const std::string& message) {
-  if (TViewerHost* host = ViewerHost())
-    host->ActionFailed(this, message);
-  else
-    qWarning("%s", message.c_str());
+  ::ReportActionFailure(this, message);
 }
 
 void TDocViewer::keyPressEvent(QKeyEvent* e) {
-  try {
+  GuardAction(this, [&] {
     KeyDown(e);
-  } catch (const Exception& error) {
-    ReportActionFailure(error.Message());
-  }
+    KeyPress(e);
+  });
+}
+
+void TDocViewer::keyReleaseEvent(QKeyEvent* e) {
+  GuardAction(this, [&] {
+    int key = e->key();
+    if (OnKeyUp) OnKeyUp(this, key, ShiftOfModifiers(e->modifiers()));
+  });
+  QWidget::keyReleaseEvent(e);
+}
+
+void TDocViewer::KeyPress(QKeyEvent* e) {
+  // The character typed, as the documents' Windows-1252 text has it.
+  if (!OnKeyPress || e->text().isEmpty()) return;
+  std::string text = QStringToAnsi(e->text());
+  if (text.empty()) return;
+  char ch = text[0];
+  OnKeyPress(this, ch);
 }
 
 void TDocViewer::KeyDown(QKeyEvent* e) {
   int key = e->key();
-  TShiftState shift = 0;
-  if (e->modifiers() & Qt::ShiftModifier) shift |= ssShift;
-  if (e->modifiers() & Qt::AltModifier) shift |= ssAlt;
-  if (e->modifiers() & Qt::ControlModifier) shift |= ssCtrl;
+  TShiftState shift = ShiftOfModifiers(e->modifiers());
   if (OnKeyDown) OnKeyDown(this, key, shift);
   int pos = VScrollBarPosition(), next = pos;
   int small = vbar_->SmallChange;
@@ -240,7 +252,9 @@ void TDocViewer::KeyDown(QKeyEvent* e) {
 void TDocViewer::focusInEvent(QFocusEvent* e) {
   QWidget::focusInEvent(e);
   DrawBorder();
-  if (OnEnter) OnEnter(this);
+  GuardAction(this, [&] {
+    if (OnEnter) OnEnter(this);
+  });
 }
 
 void TDocViewer::focusOutEvent(QFocusEvent* e) {
@@ -280,11 +294,12 @@ void TDocViewer::FollowLink() {
 }
 
 std::string TDocViewer::ExpandName(const std::string& name) const {
-  std::string s = UrlToServerPath(TrimBlanks(name), server_root_);
-  if (!s.empty() && s[0] == '\\') return ExpandFileName(s);
-  if ((s.size() >= 2 && s[1] == ':') || SameText(base_, "DosPath")) return s;
-  std::string dir = base_.empty() ? ExtractFilePath(current_file_) : ExtractFilePath(UrlToDosPath(base_));
-  return ExpandFileName(dir + s);
+  // A rooted name is expanded at once; a joined one is expanded too.
+  static const TLinkNameRule rule{
+      .RootedIsAbsolute = true, .DriveOnly = true, .ExpandUnderDosPath = false, .ExpandJoined = true};
+  return ExpandLinkName(name, server_root_, base_, [this](const std::string& s) {
+    return ExpandFileName(ExtractFilePath(current_file_) + s);
+  }, rule);
 }
 
 bool TDocViewer::ScrollToAnchor(const std::string& name) {
@@ -376,7 +391,7 @@ void TDocViewer::HandleMessage(int msg, const std::any& payload) {
       if (submission && *submission && on_form_submit_) {
         // The handler gets the copies; they go with the message.
         std::shared_ptr<TFormSubmission> s = *submission;
-        on_form_submit_(this, s->Action, s->Method, *s->Results);
+        GuardAction(this, [&] { on_form_submit_(this, s->Action, s->Method, *s->Results); });
       }
       break;
     }

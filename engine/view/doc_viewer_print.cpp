@@ -15,6 +15,7 @@
 namespace {
 
 constexpr double kInchesPerCm = 0.3937007874;
+const char* const kNoBody = "Margins leave no room to print";
 constexpr int kScreenDpi = kPixelsPerInch;
 
 int CmToDevice(double cm, int dpi) { return static_cast<int>(std::lround(cm * kInchesPerCm * dpi)); }
@@ -56,6 +57,24 @@ void TDocViewer::Print(int from_page, int to_page) {
   job.previous = SetGlobalPrinter(job.printer);
   job.installed = true;
   TvwPrinter& printer = *job.printer;
+
+  // The sheet: resolution, unprintable edges and the body the margins
+  // leave, in device units. Margins that leave no body start no job.
+  const int dpi_x = printer.DpiX(), dpi_y = printer.DpiY();
+  TPoint phys{-1, -1}, offset{0, 0};
+  if (!printer.PhysicalPageSize(phys)) phys = {-1, -1};
+  if (!printer.PrintingOffset(offset)) offset = {0, 0};
+  const int page_w = printer.PageWidth(), page_h = printer.PageHeight();
+  const int right_unprintable = std::max(phys.X - page_w - offset.X, 0);
+  const int bottom_unprintable = std::max(phys.Y - page_h - offset.Y, 0);
+  const int left = CmToDevice(PrintMarginLeft, dpi_x) - offset.X;
+  const int right = CmToDevice(PrintMarginRight, dpi_x) - right_unprintable;
+  const int body_w_dev = page_w - (right + left);
+  const int top = CmToDevice(PrintMarginTop, dpi_y) - offset.Y;
+  const int bottom = CmToDevice(PrintMarginBottom, dpi_y) - bottom_unprintable;
+  const int body_h_dev = page_h - (top + bottom);
+  if (body_w_dev <= 0 || body_h_dev <= 0) throw EPrinter(kNoBody);
+
   print_page_counter_ = 1;
   if (!GetDocumentName().empty()) printer.Title = GetDocumentName();
   bool printed_any = false;  // a page at or after FromPage reached the paper
@@ -63,32 +82,16 @@ void TDocViewer::Print(int from_page, int to_page) {
   try {
     printer.BeginDoc();
     TCanvas& canvas = printer.Canvas();
-    const int dpi_x = printer.DpiX(), dpi_y = printer.DpiY();
     MapToScreenUnits(canvas, dpi_x, dpi_y, 0);
 
-    // Unprintable edges of the sheet.
-    TPoint phys{-1, -1}, offset{0, 0};
-    if (!printer.PhysicalPageSize(phys)) phys = {-1, -1};
-    if (!printer.PrintingOffset(offset)) offset = {0, 0};
-    const int page_w = printer.PageWidth(), page_h = printer.PageHeight();
-    const int right_unprintable = std::max(phys.X - page_w - offset.X, 0);
-    const int bottom_unprintable = std::max(phys.Y - page_h - offset.Y, 0);
-
-    // Horizontal, device units then screen units.
-    const int left = CmToDevice(PrintMarginLeft, dpi_x) - offset.X;
-    const int right = CmToDevice(PrintMarginRight, dpi_x) - right_unprintable;
-    const int body_w_dev = page_w - (right + left);
+    // Horizontal in screen units.
     const int left_margin = MulDiv(left, kScreenDpi, dpi_x);
-    // Margins wider than the page leave a body of one pixel, not a negative one.
     const int body_w = std::max(MulDiv(body_w_dev, kScreenDpi, dpi_x), 1);
 
     int max_width = 0, curs = 0;
     copy.DoLogic(canvas, 0, body_w, max_width, curs);
 
-    // Vertical.
-    const int top = CmToDevice(PrintMarginTop, dpi_y) - offset.Y;
-    const int bottom = CmToDevice(PrintMarginBottom, dpi_y) - bottom_unprintable;
-    const int body_h_dev = page_h - (top + bottom);
+    // Vertical in screen units.
     const int top_margin = MulDiv(top, kScreenDpi, dpi_y);
     const int body_h = std::max(MulDiv(body_h_dev, kScreenDpi, dpi_y), 1);
     const int page_height = MulDiv(page_h, kScreenDpi, dpi_y);

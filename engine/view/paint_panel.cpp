@@ -4,48 +4,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "engine/view/action_guard.h"
 #include "engine/view/doc_viewer.h"
+#include "engine/view/mouse_input.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/graphics_errors.h"
 
-namespace {
-
-TShiftState ShiftOf(const QMouseEvent* e) {
-  TShiftState s = 0;
-  Qt::KeyboardModifiers m = e->modifiers();
-  if (m & Qt::ShiftModifier) s |= ssShift;
-  if (m & Qt::AltModifier) s |= ssAlt;
-  if (m & Qt::ControlModifier) s |= ssCtrl;
-  Qt::MouseButtons b = e->buttons();
-  if (b & Qt::LeftButton) s |= ssLeft;
-  if (b & Qt::RightButton) s |= ssRight;
-  if (b & Qt::MiddleButton) s |= ssMiddle;
-  return s;
-}
-
-bool ButtonOf(const QMouseEvent* e, TMouseButton& button) {
-  switch (e->button()) {
-    case Qt::LeftButton: button = TMouseButton::mbLeft; return true;
-    case Qt::RightButton: button = TMouseButton::mbRight; return true;
-    case Qt::MiddleButton: button = TMouseButton::mbMiddle; return true;
-    default: return false;
-  }
-}
-
-// Runs one user action of the viewer; a failure is reported, not thrown
-// into the event loop.
-template <class F>
-void Guarded(TDocViewer* viewer, F action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    viewer->ReportActionFailure(e.Message());
-  } catch (const std::exception& e) {
-    viewer->ReportActionFailure(e.what());
-  }
-}
-
-}  // namespace
 
 // ------------------------------------------------------------ paint panel
 
@@ -97,19 +61,19 @@ void TPaintPanel::mousePressEvent(QMouseEvent* e) {
   TMouseButton button;
   if (!ButtonOf(e, button)) return;
   QPoint p = e->position().toPoint();
-  Guarded(viewer_, [&] { viewer_->HTMLMouseDown(button, ShiftOf(e), p.x(), p.y()); });
+  GuardAction(viewer_, [&] { viewer_->HTMLMouseDown(button, ShiftOf(e), p.x(), p.y()); });
 }
 
 void TPaintPanel::mouseMoveEvent(QMouseEvent* e) {
   QPoint p = e->position().toPoint();
-  Guarded(viewer_, [&] { viewer_->HTMLMouseMove(ShiftOf(e), p.x(), p.y()); });
+  GuardAction(viewer_, [&] { viewer_->HTMLMouseMove(ShiftOf(e), p.x(), p.y()); });
 }
 
 void TPaintPanel::mouseReleaseEvent(QMouseEvent* e) {
   TMouseButton button;
   if (!ButtonOf(e, button)) return;
   QPoint p = e->position().toPoint();
-  Guarded(viewer_, [&] { viewer_->HTMLMouseUp(button, ShiftOf(e), p.x(), p.y()); });
+  GuardAction(viewer_, [&] { viewer_->HTMLMouseUp(button, ShiftOf(e), p.x(), p.y()); });
 }
 
 void TPaintPanel::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -118,7 +82,7 @@ void TPaintPanel::mouseDoubleClickEvent(QMouseEvent* e) {
     return;
   }
   QPoint p = e->position().toPoint();
-  Guarded(viewer_, [&] { viewer_->HTMLDoubleClick(p.x(), p.y()); });
+  GuardAction(viewer_, [&] { viewer_->HTMLDoubleClick(p.x(), p.y()); });
 }
 
 // ------------------------------------------------------------- border box

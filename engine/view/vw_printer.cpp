@@ -119,7 +119,9 @@ void SetPrintTarget(TPrintTarget* target) { g_target = target; }
 
 // ---- TvwPrinter -----------------------------------------------------------------
 
-TvwPrinter::TvwPrinter() : target_(CurrentPrintTarget()) {}
+TvwPrinter::TvwPrinter() = default;
+
+TPrintTarget& TvwPrinter::Target() const { return job_target_ ? *job_target_ : CurrentPrintTarget(); }
 
 TvwPrinter::~TvwPrinter() {
   try {
@@ -147,70 +149,84 @@ void TvwPrinter::SetState(int state) {
   }
   if (state == 1 && state_ == 2) return;  // a device context also measures
   if (canvas_) canvas_->EndPaint();
-  if (!target_.Valid()) throw EPrinter(kNotValid);
+  if (!Target().Valid()) throw EPrinter(kNotValid);
   state_ = state;
 }
 
 TPrinterCanvas& TvwPrinter::Canvas() {
-  if (!canvas_) canvas_ = std::make_unique<TPrinterCanvas>(this, target_.Device());
+  // A canvas made over another target's device is made again.
+  QPaintDevice* device = Target().Device();
+  if (!canvas_ || canvas_device_ != device) {
+    if (canvas_) canvas_->EndPaint();
+    canvas_ = std::make_unique<TPrinterCanvas>(this, device);
+    canvas_device_ = device;
+  }
   return *canvas_;
 }
 
 void TvwPrinter::BeginDoc() {
   RequireIdle();
-  SetState(2);
+  job_target_ = &CurrentPrintTarget();
+  try {
+    SetState(2);
+  } catch (...) {
+    job_target_ = nullptr;
+    throw;
+  }
   printing_ = true;
   aborted_ = false;
   page_number_ = 1;
-  target_.StartDoc(Title.substr(0, 31));
+  job_target_->StartDoc(Title.substr(0, 31));
   try {
     Canvas().Painter();  // starts the job on the device
   } catch (const Exception&) {
     printing_ = false;
     page_number_ = 0;
+    job_target_ = nullptr;
     throw EPrinter(kNotValid);
   }
 }
 
 void TvwPrinter::EndDoc() {
   RequirePrinting();
-  if (!aborted_) target_.EndDoc(Canvas());
+  if (!aborted_) Target().EndDoc(Canvas());
   printing_ = false;
   aborted_ = false;
   page_number_ = 0;
+  job_target_ = nullptr;
 }
 
 void TvwPrinter::Abort() {
   RequirePrinting();
-  target_.AbortDoc(Canvas());
+  Target().AbortDoc(Canvas());
   aborted_ = true;
   EndDoc();
 }
 
 void TvwPrinter::NewPage() {
   RequirePrinting();
-  target_.NewPage(Canvas());
+  Target().NewPage(Canvas());
   ++page_number_;
 }
 
 int TvwPrinter::PageWidth() {
   SetState(std::max(state_, 1));
-  return target_.PageWidth();
+  return Target().PageWidth();
 }
 int TvwPrinter::PageHeight() {
   SetState(std::max(state_, 1));
-  return target_.PageHeight();
+  return Target().PageHeight();
 }
 int TvwPrinter::DpiX() {
   SetState(std::max(state_, 1));
-  return target_.DpiX();
+  return Target().DpiX();
 }
 int TvwPrinter::DpiY() {
   SetState(std::max(state_, 1));
-  return target_.DpiY();
+  return Target().DpiY();
 }
-bool TvwPrinter::PhysicalPageSize(TPoint& size) { return target_.PhysicalPageSize(size); }
-bool TvwPrinter::PrintingOffset(TPoint& offset) { return target_.PrintingOffset(offset); }
+bool TvwPrinter::PhysicalPageSize(TPoint& size) { return Target().PhysicalPageSize(size); }
+bool TvwPrinter::PrintingOffset(TPoint& offset) { return Target().PrintingOffset(offset); }
 
 TvwPrinter* GlobalPrinter() {
   auto& slot = GlobalSlot();

@@ -111,6 +111,9 @@ class TPrinterCanvas : public TCanvas {
   TvwPrinter* vwPrinter;
 };
 
+// A printer measures on the print target installed when it is asked and
+// binds one for the length of a job at BeginDoc, so it never holds on to a
+// target that was since uninstalled.
 class TvwPrinter : public TObject {
  public:
   TvwPrinter();
@@ -141,7 +144,10 @@ class TvwPrinter : public TObject {
  private:
   void RequirePrinting() const;
   void RequireIdle() const;
-  TPrintTarget& target_;
+  // The target of the running job, else the one installed now.
+  TPrintTarget& Target() const;
+  TPrintTarget* job_target_ = nullptr;  // bound by BeginDoc for the job
+  QPaintDevice* canvas_device_ = nullptr;
   std::unique_ptr<TPrinterCanvas> canvas_;
   int page_number_ = 0;
   bool printing_ = false;

@@ -14,6 +14,7 @@
 #include "lh5_test_data.h"
 #include "lha_wrap.h"
 #include "platform/core/stream.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST(Lh5Decoder, KnownStreamOfOneRepeatedLiteral) {
 }
 
 TEST(Lh5Decoder, ReadsStreamsOfAnIndependentEncoder) {
-  const std::string dir = std::string(FV_SHARED_FIXTURES) + "/lzh/";
+  const std::string dir = std::string(FV_SOURCE_DIR) + "/tests/archive/fixtures/";
   const struct {
     const char* archive;
     const char* original;
@@ -232,7 +233,7 @@ TEST(Lh5Encoder, IncompressibleInputExceedsTheBudget) {
 }
 
 TEST(Lh5Encoder, CodesTheFixturesAboutAsSmallAsTheIndependentEncoder) {
-  const std::string dir = std::string(FV_SHARED_FIXTURES) + "/lzh/";
+  const std::string dir = std::string(FV_SOURCE_DIR) + "/tests/archive/fixtures/";
   const char* cases[][2] = {{"page-l0.lzh", "page.htm"}, {"long-l1.lzh", "long.htm"}, {"runs-l2.lzh", "runs.bin"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c[0]);
@@ -245,7 +246,8 @@ TEST(Lh5Encoder, CodesTheFixturesAboutAsSmallAsTheIndependentEncoder) {
 TEST(Lh5Interop, IndependentDecoderExtractsOurStreams) {
   std::string out;
   if (RunCommand("which lha", &out) != 0) GTEST_SKIP() << "lha (lhasa) is not installed";
-  const std::string dir = MakeTempDir();
+  TestTempDir temp;
+  const std::string dir = temp.Path();
   const std::vector<std::pair<std::string, std::string>> inputs = {
       {"one.txt", "A"},
       {"runs.bin", std::string(70000, 'A') + std::string(3000, '\0')},

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include "tests/support/temp_dir.h"
 
 uint16_t LhaCrc16(const std::string& data) {
   uint16_t crc = 0;
@@ -109,7 +110,7 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
 }
 
 std::string MakeTempDir() {
-  std::string tmpl = "/tmp/fvtestXXXXXX";
+  std::string tmpl = TestTempRoot() + "/fvtestXXXXXX";
   if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   return tmpl;
 }

@@ -12,6 +12,7 @@
 #include "lha_wrap.h"
 #include "platform/core/stream.h"
 #include "tests/support/test_rng.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -248,7 +249,8 @@ TEST(LzhCoder, IndependentLh1DecoderExtractsOurCodedBytes) {
       {"runs.bin", Runs()},           {"bytes.bin", AllByteValues()},        {"random.bin", RandomBytes(100 * 1024, 9)},
       {"matches.bin", LongMatches()},
   };
-  std::string dir = MakeTempDir();
+  TestTempDir temp;
+  std::string dir = temp.Path();
   for (const auto& in : inputs) {
     SCOPED_TRACE(in.name);
     std::string archive = dir + "/" + in.name + ".lzh";

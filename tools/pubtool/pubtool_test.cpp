@@ -19,6 +19,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/string_list.h"
 #include "tests/support/archive_reading.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -75,7 +76,7 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
 class PubtoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = TempDirectory() + "fvpubtoolXXXXXX";
+    std::string tmpl = TestTempRoot() + "/fvpubtoolXXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     root_ = ::mkdtemp(buf.data());

@@ -251,8 +251,9 @@ TEST(Compiler, SameArchiveAsRebuildingPerFile) {
   EXPECT_TRUE(ours == theirs) << "archives differ";
 }
 
-// The one-page publication: its tiny member list cannot be coded smaller, so
-// it is stored, and the publication still compiles.
+// The one-page publication: its tiny member list is stored when it cannot be
+// coded smaller (whether it can depends on the temporary folder's path it
+// holds), and the publication compiles and reads back either way.
 TEST(Compiler, OnePagePublication) {
   TempDir d;
   WriteFile(d.Path() + "pub/index.htm", "<html><body>Hi</body></html>");
@@ -269,7 +270,7 @@ TEST(Compiler, OnePagePublication) {
   auto members = Members(d.Path() + "one.htz");
   std::string page = s.Dir.substr(2) + "index.htm";
   ASSERT_EQ(Names(members), (std::vector<std::string>{"config.ttt", page, "filelist.ttt"}));
-  EXPECT_EQ(members[2].method, 0);
+  EXPECT_TRUE(members[2].method == 0 || members[2].method == 2) << members[2].method;
   EXPECT_EQ(ExpandMember(d.Path() + "one.htz", "filelist.ttt"), "config.ttt\r\n" + page + "\r\n");
   EXPECT_EQ(ExpandMember(d.Path() + "one.htz", page), "<html><body>Hi</body></html>");
 }

@@ -13,13 +13,14 @@
 
 #include "authoring/core/authoring_host.h"
 #include "platform/core/paths.h"
+#include "tests/support/temp_dir.h"
 
 namespace authtest {
 
 class TempDir {
  public:
   TempDir() {
-    std::string tmpl = TempDirectory() + "fvauthXXXXXX";
+    std::string tmpl = TestTempRoot() + "/fvauthXXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     path_ = ::mkdtemp(buf.data());

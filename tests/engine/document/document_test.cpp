@@ -11,6 +11,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/screen.h"
 #include "platform/gui/timer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -516,7 +517,8 @@ TEST_F(DocumentTest, ScrollingHidesControlsThatWereNotDrawn) {
 }
 
 TEST_F(DocumentTest, BackgroundFileNameIsExpandedByTheOwnerWithoutImageEvents) {
-  std::string dir = testing::TempDir();
+  TestTempDir temp;
+  std::string dir = temp.Path();
   TBitmap back(3, 3);
   back.SaveToFile(dir + "/back.bmp");
   list_.ShowImages = true;

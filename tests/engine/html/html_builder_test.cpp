@@ -6,6 +6,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -208,7 +209,8 @@ TEST(BuilderDocumentTest, BgSoundCallsTheHandler) {
   int loop = 0;
   std::string html = "<BGSOUND SRC=\"tune.mid\" LOOP=3><BGSOUND>";
   int calls = 0;
-  std::string file = testing::TempDir() + "bgsound_test.htm";
+  TestTempDir temp;
+  std::string file = temp.Path() + "/bgsound_test.htm";
   {
     TFileStream f(file, fmCreate);
     f.Write(html.data(), static_cast<int64_t>(html.size()));

@@ -11,6 +11,7 @@
 #include "tests/engine/html_test_util.h"
 #include "platform/core/paths.h"
 #include "platform/core/stream.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -20,8 +21,14 @@ const char kPage[] =
 const char kPageStructure[] =
     "hspace2|s0L:Head|hspace2|space|s0L:one two three |ul1:item|pre: |pre:x  y|pre: |s0L:end ";
 
+// The folder the tests' pages are written to, removed when the program ends.
+const std::string& ScratchDir() {
+  static TestTempDir dir("fvparser");
+  return dir.Path();
+}
+
 std::string WriteTemp(const std::string& name, const std::string& text) {
-  std::string path = testing::TempDir() + name;
+  std::string path = ScratchDir() + "/" + name;
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -63,10 +70,10 @@ TEST(ParseEntryTest, IncludeCommentsAreAnswered) {
 
 TEST(ParseEntryTest, MissingFileRaisesTheFileError) {
   ParsedDoc doc;
-  EXPECT_THROW(doc.parser.ParseFile(doc.list.get(), nullptr, testing::TempDir() + "no/such.htm",
+  EXPECT_THROW(doc.parser.ParseFile(doc.list.get(), nullptr, ScratchDir() + "/no/such.htm",
                                     nullptr, nullptr),
                EFOpenError);
-  EXPECT_THROW(doc.parser.ParseTextFile(doc.list.get(), nullptr, testing::TempDir() + "no/such.txt"),
+  EXPECT_THROW(doc.parser.ParseTextFile(doc.list.get(), nullptr, ScratchDir() + "/no/such.txt"),
                EFOpenError);
 }
 
@@ -163,7 +170,7 @@ TEST(FramesetDetectionTest, FilesAndTheirErrors) {
   file.FileName = WriteTemp("frames.htm", "<TITLE>f</TITLE><FRAMESET COLS=2>");
   EXPECT_TRUE(parser.IsFramesetDocument(file, nullptr, nullptr));
   DeleteFile(file.FileName);
-  file.FileName = testing::TempDir() + "missing/frames.htm";
+  file.FileName = ScratchDir() + "/missing/frames.htm";
   EXPECT_THROW(parser.IsFramesetDocument(file, nullptr, nullptr), EFOpenError);
 }
 

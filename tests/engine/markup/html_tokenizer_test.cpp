@@ -7,6 +7,7 @@
 
 #include "engine/markup/html_tables.h"
 #include "platform/core/stream.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -244,7 +245,8 @@ TEST(HtmlTokenizerTest, EverySourceKindReadsTheSameSymbols) {
     EXPECT_EQ(got, want);
   }
   {
-    std::string path = testing::TempDir() + "/tok.htm";
+    TestTempDir temp;
+    std::string path = temp.Path() + "/tok.htm";
     TMemoryStream(html).SaveToFile(path);
     THtmlTokenizer t;
     t.StartFile(path);

@@ -340,3 +340,92 @@ TEST_F(PrintTest, PrintsToPdf) {
 }
 
 }  // namespace
+
+namespace {
+
+// Margins that leave no body on the sheet start no job: the printer class's
+// error is raised for the host to show, and the page counter stays 0.
+TEST_F(PrintTest, MarginsThatLeaveNoBodyStartNoJob) {
+  auto sheet = Sheet(96);  // 21.6 x 27.9 cm
+  Load(40);
+  struct Case {
+    const char* what;
+    double left, right, top, bottom;
+  } cases[] = {
+      {"top and bottom taller than the page", 2, 2, 15, 15},
+      {"top alone taller than the page", 2, 2, 30, 0},
+      {"left and right wider than the page", 11, 11, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    viewer->PrintMarginLeft = c.left;
+    viewer->PrintMarginRight = c.right;
+    viewer->PrintMarginTop = c.top;
+    viewer->PrintMarginBottom = c.bottom;
+    TvwPrinter* global = GlobalPrinter();
+    try {
+      viewer->Print(1, 9999);
+      ADD_FAILURE() << "no exception";
+    } catch (const EPrinter& e) {
+      EXPECT_EQ(e.Message(), "Margins leave no room to print");
+    }
+    EXPECT_EQ(viewer->PrintPageCounter(), 0);
+    EXPECT_TRUE(sheet->Pages.empty());
+    EXPECT_EQ(sheet->Aborted, 0);
+    EXPECT_EQ(GlobalPrinter(), global);
+  }
+}
+
+// Paths that end a print early or keep it finite: a viewer that is busy
+// prints nothing, and a picture taller than the page is cut at the body
+// height instead of printing the same page for ever.
+TEST_F(PrintTest, BusyViewersAndTallPictures) {
+  auto sheet = Sheet(96);
+  // Busy: Print from the processing handler while a page loads.
+  int counter = -1;
+  viewer->OnProcessing = [&](TObject*, bool on) {
+    if (!on) return;
+    viewer->Print(1, 9999);
+    counter = viewer->PrintPageCounter();
+  };
+  Load(20);
+  viewer->OnProcessing = nullptr;
+  EXPECT_EQ(counter, 0);
+  EXPECT_TRUE(sheet->Pages.empty());
+  // A 2,500-pixel picture over a 904-pixel body (11 in less 2 x 2 cm at 96
+  // dpi): three pages.
+  QImage tall(20, 2500, QImage::Format_RGB32);
+  tall.fill(Qt::black);
+  ASSERT_TRUE(tall.save(QString::fromStdString(dir.path().toStdString() + "/tall.bmp")));
+  viewer->SetViewImages(true);
+  viewer->LoadFromFile(Write("tall.htm", "<body bgcolor=white><img src=tall.bmp></body>"));
+  ASSERT_GE(viewer->DocumentHeight(), 2500);
+  viewer->Print(1, 9999);
+  EXPECT_EQ(viewer->PrintPageCounter(), 3);
+  EXPECT_EQ(sheet->Pages.size(), 3u);
+}
+
+// A printer binds its print target when a job begins: the one made while a
+// target was installed measures the target installed now, and a running
+// job stays on the target it began on.
+TEST_F(PrintTest, PrintersBindTheirTargetWhenAJobBegins) {
+  TImagePrintTarget narrow(96, 96, TPoint{400, 600}, TRect{0, 0, 400, 600});
+  TImagePrintTarget wide(96, 96, TPoint{700, 900}, TRect{0, 0, 700, 900});
+  SetPrintTarget(&narrow);
+  delete SetGlobalPrinter(nullptr);  // the next GlobalPrinter is made now
+  TvwPrinter* global = GlobalPrinter();
+  EXPECT_EQ(global->PageWidth(), 400);
+  SetPrintTarget(&wide);
+  EXPECT_EQ(global->PageWidth(), 700);
+  global->BeginDoc();
+  SetPrintTarget(&narrow);
+  global->NewPage();
+  EXPECT_EQ(global->PageWidth(), 700);
+  global->EndDoc();
+  EXPECT_EQ(wide.Pages.size(), 2u);
+  EXPECT_TRUE(narrow.Pages.empty());
+  SetPrintTarget(nullptr);
+  delete SetGlobalPrinter(nullptr);
+}
+
+}  // namespace

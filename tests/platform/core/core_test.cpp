@@ -10,14 +10,9 @@
 #include "platform/core/stream.h"
 #include "platform/core/string_list.h"
 #include "platform/core/text.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
-
-std::string TempDir() {
-  std::string t = "/tmp/fvcoreXXXXXX";
-  EXPECT_NE(mkdtemp(t.data()), nullptr);
-  return t;
-}
 
 TEST(MemoryStream, ReadWriteSeekAndSize) {
   TMemoryStream m;
@@ -36,7 +31,8 @@ TEST(MemoryStream, ReadWriteSeekAndSize) {
 }
 
 TEST(FileStream, CreateOpenAndErrors) {
-  std::string dir = TempDir();
+  TestTempDir temp("fvcore");
+  std::string dir = temp.Path();
   std::string path = dir + "/a.bin";
   {
     TFileStream f(path, fmCreate);
@@ -54,7 +50,8 @@ TEST(FileStream, CreateOpenAndErrors) {
 }
 
 TEST(FileStream, StoredPathsOpenWithoutRegardToCase) {
-  std::string dir = TempDir();
+  TestTempDir temp("fvcore");
+  std::string dir = temp.Path();
   ForceDirectories(dir + "/Pages/Img");
   TMemoryStream m("x");
   m.SaveToFile(dir + "/Pages/Img/Logo.GIF");
@@ -176,7 +173,8 @@ TEST(FileInfo, DosDatesRoundTripAndAttributes) {
   EXPECT_EQ(u & 31, 15u);  // seconds in two-second steps
   EXPECT_EQ(DosDateTimeToUnix(dos), t - 1);
 
-  std::string dir = TempDir();
+  TestTempDir temp("fvcore");
+  std::string dir = temp.Path();
   std::string path = dir + "/f";
   TMemoryStream("x").SaveToFile(path);
   EXPECT_EQ(FileGetAttr(path) & faReadOnly, 0);
@@ -195,7 +193,8 @@ TEST(FileInfo, DosDatesRoundTripAndAttributes) {
 namespace {
 
 TEST(Paths, CaseInsensitiveLookupSeesNewFiles) {
-  std::string dir = TempDir();
+  TestTempDir temp("fvcore");
+  std::string dir = temp.Path();
   for (int i = 0; i < 50; ++i) TMemoryStream("x").SaveToFile(dir + "/File" + std::to_string(i) + ".HTM");
   EXPECT_EQ(NativePath(dir + "/file7.htm"), dir + "/File7.HTM");
   // Added right after the folder was read: still found.

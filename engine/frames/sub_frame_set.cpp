@@ -1,6 +1,7 @@
-// A FRAMESET level's layout: its ROWS or COLS attributes, the sizes and
-// places of its children, the resize locks of NORESIZE frames and the
-// dragging of the borders between children.
+// TSubFrameSet: one FRAMESET level. Its children (frames and nested
+// levels), their loading, saving and reloading, and its layout: the ROWS or
+// COLS attributes, the sizes and places of its children, the resize locks
+// of NORESIZE frames and the dragging of the borders between children.
 #include <algorithm>
 #include <cstdlib>
 
@@ -8,8 +9,115 @@
 #include "engine/frames/frame_viewer.h"
 #include "engine/frames/frameset.h"
 #include "engine/frames/frameset_layout.h"
+#include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/screen.h"
+
+// ----------------------------------------------------------- TSubFrameSet
+
+TSubFrameSet::TSubFrameSet(QWidget* parent, TFrameSet* master, TSubFrameSet* level)
+    : TFrameBase(parent, master, level) {
+  setObjectName("SubFrameSet");
+  if (master && master != this) border_width_ = master->BorderWidth();
+  focus_line_ = new QWidget(this);
+  focus_line_->setObjectName("FocusLine");
+  focus_line_->setAutoFillBackground(true);
+  QPalette pal = focus_line_->palette();
+  pal.setColor(QPalette::Window, Qt::darkGray);
+  focus_line_->setPalette(pal);
+  focus_line_->hide();
+}
+
+TSubFrameSet::~TSubFrameSet() = default;
+
+TFramesetLevel* TSubFrameSet::AddSubFrameSet() {
+  if (static_cast<int>(children_.size()) >= MaxChildren) return nullptr;
+  auto* set = new TSubFrameSet(this, MasterSet, this);
+  set->DocName = DocName;
+  set->setGeometry(inset_, inset_, std::max(0, width() - 2 * inset_),
+                   std::max(0, height() - 2 * inset_));
+  children_.push_back(set);
+  set->show();
+  return set;
+}
+
+void TSubFrameSet::AddFrame(const TAttributeList& attributes, const std::string& base) {
+  AddFrameWith(&attributes, base);
+}
+
+TFrame* TSubFrameSet::AddFrameWith(const TAttributeList* attributes, const std::string& base) {
+  if (static_cast<int>(children_.size()) >= MaxChildren) return nullptr;
+  auto* frame = new TFrame(this, ExtractFilePath(DocName), MasterSet, attributes, base);
+  frame->setGeometry(inset_, inset_, std::max(0, width() - 2 * inset_),
+                     std::max(0, height() - 2 * inset_));
+  children_.push_back(frame);
+  frame->show();
+  return frame;
+}
+
+void TSubFrameSet::CompleteChildren(const std::string& base, const std::string& base_target) {
+  while (entries_.size() < children_.size()) entries_.push_back(-1);
+  while (children_.size() < entries_.size()) {
+    if (!AddFrameWith(nullptr, base)) break;
+  }
+  entries_.resize(children_.size());
+  base_ = base;
+  base_target_ = base_target;
+}
+
+void TSubFrameSet::ClearChildren() {
+  // A child may be on the call stack (a link clicked in one of its
+  // viewers): it is hidden now and freed when the event loop runs.
+  for (TFrameBase* child : children_) {
+    child->hide();
+    child->deleteLater();
+  }
+  children_.clear();
+  entries_.clear();
+  sizes_.clear();
+  border_pos_.clear();
+  locks_.clear();
+  total_ = 0;
+  rows_ = false;
+  drag_index_ = 0;
+  focus_line_->hide();
+}
+
+bool TSubFrameSet::BorderLocked(int i) const {
+  return i >= 0 && i < static_cast<int>(locks_.size()) && locks_[i];
+}
+
+bool TSubFrameSet::GetResizeLock(bool& first, bool& last) {
+  first = last = false;
+  bool result = false;
+  locks_.assign(children_.size() + 1, false);
+  for (size_t i = 0; i < children_.size(); ++i) {
+    bool f = false, l = false;
+    if (!children_[i]->GetResizeLock(f, l)) continue;
+    result = true;
+    locks_[i] = true;
+    locks_[i + 1] = true;
+    if (f && i == 0) first = true;
+    if (l && i + 1 == children_.size()) last = true;
+  }
+  return result;
+}
+
+void TSubFrameSet::LoadSources() {
+  for (TFrameBase* child : std::vector<TFrameBase*>(children_)) child->LoadSources();
+}
+
+void TSubFrameSet::ReloadSources(int64_t pos) {
+  for (TFrameBase* child : std::vector<TFrameBase*>(children_)) child->ReloadSources(pos);
+}
+
+void TSubFrameSet::SavePositions() {
+  for (TFrameBase* child : children_) child->SavePositions();
+  TFrameSetViewer* v = MasterSet ? MasterSet->Viewer : nullptr;
+  if (v && v->OnSoundRequest) v->OnSoundRequest(MasterSet, "", 0, true);
+}
+
+// ------------------------------------------------------------------ layout
 
 void TSubFrameSet::SetAttributes(const TAttributeList& attributes) {
   if (TAttribute* rows = attributes.Find(AttrCode::Rows)) {

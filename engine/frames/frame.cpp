@@ -1,0 +1,470 @@
+// TFrame: one FRAME of a frameset document, showing its document in its
+// own viewer or in a nested level, with its loading and its own history.
+#include <algorithm>
+#include <exception>
+
+#include "engine/base/engine_utils.h"
+#include "engine/base/link_names.h"
+#include "engine/frames/frame_viewer.h"
+#include "engine/frames/frameset.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+
+namespace {
+
+int history_seq = 10;
+
+// Counts one nested frame load for its lifetime.
+class TDepthGuard {
+ public:
+  explicit TDepthGuard(int& depth) : depth_(depth) { ++depth_; }
+  ~TDepthGuard() { --depth_; }
+  TDepthGuard(const TDepthGuard&) = delete;
+  TDepthGuard& operator=(const TDepthGuard&) = delete;
+
+ private:
+  int& depth_;
+};
+
+}  // namespace
+
+int NextHistorySeq() { return history_seq++; }
+
+// ----------------------------------------------------------------- TFrame
+
+TFrame::TFrame(TSubFrameSet* level, const std::string& base_dir, TFrameSet* master,
+               const TAttributeList* attributes, const std::string& doc_base)
+    : TFrameBase(level, master, level), base_dir_(base_dir) {
+  setObjectName("Frame");
+  if (level && level->BorderWidth() != 0) SetBevelWidth(level->BorderWidth());
+  if (!attributes) return;
+  TFrameSetViewer* viewer = master ? master->Viewer : nullptr;
+  for (const auto& a : *attributes) {
+    switch (a->Which) {
+      case AttrCode::Name: name_ = a->Name; break;
+      case AttrCode::Src: {
+        std::string name;
+        SplitDestination(TrimBlanks(a->Name), name, dest_);
+        if (master && !master->AnyRequestEvent()) {
+          // Any ":" makes the name absolute; under "DosPath" it is expanded.
+          const TLinkNameRule rule{.RootedIsAbsolute = false, .DriveOnly = false,
+                                   .ExpandUnderDosPath = true, .ExpandJoined = false,
+                                   .DecodeBase = viewer && viewer->DecodeBasePercents};
+          name = ExpandLinkName(name, viewer ? viewer->ServerRoot() : "", doc_base,
+                                [this](const std::string& s) { return base_dir_ + s; }, rule);
+        }
+        source_ = name;
+        break;
+      }
+      case AttrCode::NoResize: no_resize_ = true; break;
+      case AttrCode::Scrolling: no_scroll_ = SameText(a->Name, "NO"); break;
+      case AttrCode::MarginWidth: margin_width_ = a->Value; break;
+      case AttrCode::MarginHeight: margin_height_ = a->Value; break;
+      default: break;
+    }
+  }
+}
+
+TFrame::~TFrame() = default;
+
+bool TFrame::GetResizeLock(bool& first, bool& last) {
+  first = last = no_resize_;
+  return no_resize_;
+}
+
+void TFrame::BorderMouseMove(bool left_down, int x, int y) {
+  if (no_resize_) return;
+  TFrameBase::BorderMouseMove(left_down, x, y);
+}
+
+void TFrame::PlaceInRect(int, int, int height, int width) {
+  if (nested_) nested_->PlaceInRect(0, 0, height, width);
+}
+
+void TFrame::resizeEvent(QResizeEvent*) {
+  int b = BevelWidth();
+  QRect inner(b, b, std::max(0, width() - 2 * b), std::max(0, height() - 2 * b));
+  if (viewer_) viewer_->setGeometry(inner);
+  if (nested_) nested_->setGeometry(rect());
+}
+
+void TFrame::CreateViewer() {
+  auto* v = new TDocViewer(this);
+  v->setObjectName("FrameDocViewer");
+  viewer_ = v;
+  TFrameSetViewer* fv = MasterSet->Viewer;
+  if (MasterSet->BorderWidth() == 0) v->SetBorderStyle(THTMLBorderStyle::htNone);
+  if (no_scroll_) v->SetScrollBars(TScrollStyle::ssNone);
+  TFrameSet* master = MasterSet;
+  if (fv) {
+    fv->SetupViewer(v, this);
+    v->OnHotSpotClick = [fv, v](TObject*, const std::string& src, bool& handled) {
+      fv->FrameLinkClick(v, src, handled);
+    };
+    v->OnHotSpotCovered = [fv, v](TObject*, const std::string& src) {
+      fv->FrameHotSpotCovered(v, src);
+    };
+    v->OnProcessing = [fv, v](TObject*, bool on) { fv->FrameProcessing(v, on); };
+  }
+  v->OnEnter = [master, v](TObject*) { master->ViewerEnter(v); };
+  v->SetMarginWidth(margin_width_);
+  v->SetMarginHeight(margin_height_);
+  int b = BevelWidth();
+  v->setGeometry(b, b, std::max(0, width() - 2 * b), std::max(0, height() - 2 * b));
+  v->raise();
+  v->show();
+}
+
+void TFrame::DiscardContent() {
+  FreeViewer();
+  if (TSubFrameSet* set = nested_) {
+    nested_ = nullptr;
+    set->hide();
+    set->deleteLater();
+  }
+}
+
+void TFrame::FreeViewer() {
+  if (!viewer_) return;
+  // The viewer may be the one whose link is being followed.
+  viewer_->hide();
+  viewer_->deleteLater();
+  viewer_ = nullptr;
+}
+
+void TFrame::LoadViewer(TFrameSource& source, bool image, bool text, const std::string& name,
+                        const std::string& dest) {
+  if (image) {
+    viewer_->LoadImageFile(name);
+    return;
+  }
+  if (text) {
+    viewer_->LoadTextFile(name + dest);
+    return;
+  }
+  switch (source.Kind) {
+    case 1: viewer_->LoadFromBuffer(source.Buffer.data(), static_cast<int>(source.Buffer.size())); break;
+    case 2:
+      if (source.Strings) viewer_->LoadStrings(*source.Strings);
+      break;
+    case 3:
+      if (source.Stream) viewer_->LoadFromStream(*source.Stream);
+      break;
+    default: viewer_->LoadFromFile(source.Name + dest); return;
+  }
+  if (!dest.empty()) viewer_->ScrollToAnchor(dest);
+}
+
+TSubFrameSet* TFrame::LoadNested(TFrameSource& source) {
+  auto* set = new TSubFrameSet(this, MasterSet, Level);
+  set->DocName = source.Kind == 0 ? source.Name : source_;
+  set->setGeometry(rect());
+  nested_ = set;
+  set->raise();
+  set->show();
+  THtmlParser parser;
+  TFrameSetViewer* fv = MasterSet->Viewer;
+  parser.ParseFramesetDocument(*set, source.AsSource(), fv, fv ? fv->OnInclude : TIncludeType(),
+                               fv ? fv->OnSoundRequest : TSoundType());
+  SetBevelWidth(0);
+  return set;
+}
+
+void TFrame::ShowErrorPage(const std::string& name) {
+  if (!viewer_) CreateViewer();
+  std::string page = ("<p><img src=\"qw%&.bmp\" alt=\"Error\"> Can't load " + name).substr(0, 255);
+  try {
+    viewer_->LoadFromBuffer(page.data(), static_cast<int>(page.size()));
+  } catch (...) {
+    // The error page is our own text; nothing of it can fail to be read.
+  }
+}
+
+void TFrame::LoadSources() {
+  if (source_.empty() || MasterSet->Depth >= TFrameSet::MaxDepth ||
+      MasterSet->LoadedFrames >= TFrameSet::MaxFrames)
+    return;  // the frame stays empty
+  ++MasterSet->LoadedFrames;
+  TFrameSetViewer* fv = MasterSet->Viewer;
+  bool image = IsImageFileName(source_), text = IsTextFileName(source_);
+  std::string name = source_;
+  TFrameSource source;
+  if (image || text) {
+    name = fv ? fv->ExpandName(source_) : source_;
+  } else if (!MasterSet->AskRequestEvents(source_, source)) {
+    name = fv ? fv->ExpandName(source_) : source_;
+    source.Kind = 0;
+    source.Name = name;
+  }
+  TDepthGuard depth(MasterSet->Depth);
+  try {
+    if (image || text || !MasterSet->IsFramesetDocument(source)) {
+      CreateViewer();
+      viewer_->SetBase(Level ? Level->BaseURL() : "");
+      LoadViewer(source, image, text, name, dest_);
+      HistoryFirst(source_, viewer_->Position());
+    } else {
+      TSubFrameSet* set = LoadNested(source);
+      HistoryFirst(source_, 0);
+      set->LoadSources();
+      set->PlaceInRect(0, 0, height(), width());
+      set->PlaceChildren();
+      bool first = false, last = false;
+      set->GetResizeLock(first, last);
+    }
+  } catch (...) {
+    if (nested_) {
+      TSubFrameSet* set = nested_;
+      nested_ = nullptr;
+      for (int i = 0; i < history_.Count(); ++i)
+        if (history_.Objects(i) == set) history_.SetObject(i, nullptr);
+      set->hide();
+      set->deleteLater();
+    }
+    ShowErrorPage(source_);
+  }
+}
+
+void TFrame::ReloadSources(int64_t pos) {
+  if (source_.empty()) return;
+  if (nested_) {
+    nested_->ReloadSources(pos);
+    bool first = false, last = false;
+    nested_->GetResizeLock(first, last);
+    return;
+  }
+  if (!viewer_) return;
+  TFrameSetViewer* fv = MasterSet->Viewer;
+  viewer_->SetBase(Level ? Level->BaseURL() : "");
+  bool image = IsImageFileName(source_), text = IsTextFileName(source_);
+  try {
+    TFrameSource source;
+    std::string name = source_;
+    if (image || text || !MasterSet->AskRequestEvents(source_, source)) {
+      name = fv ? fv->ExpandName(source_) : source_;
+      source.Kind = 0;
+      source.Name = name;
+    }
+    LoadViewer(source, image, text, name, "");
+  } catch (...) {
+    ShowErrorPage(source_);
+  }
+  viewer_->SetPosition(pos >= 0 ? pos : saved_pos_);
+}
+
+void TFrame::SavePositions() {
+  if (nested_) {
+    nested_->SavePositions();
+    return;
+  }
+  if (!viewer_) return;
+  saved_pos_ = viewer_->Position();
+  viewer_->Clear();
+  viewer_->OnSoundRequest = nullptr;
+}
+
+void TFrame::LoadFile(const std::string& name_in, const std::string& dest, bool add_history) {
+  std::string old = source_;
+  std::string name = name_in.empty() ? old : name_in;
+  // The frame limit counts the frames of one load: a link starts afresh.
+  if (MasterSet->Depth == 0) MasterSet->LoadedFrames = 0;
+  source_ = name;
+  bool same = SameText(name, old);
+  try {
+    bool image = IsImageFileName(name), text = IsTextFileName(name);
+    TFrameSource source;
+    source.Kind = 0;
+    source.Name = name;
+    if (!image && !text && !same) MasterSet->AskRequestEvents(name, source);
+    bool frameset;
+    if (!same) {
+      try {
+        frameset = !image && !text && MasterSet->IsFramesetDocument(source);
+      } catch (...) {
+        throw EInOutError("Can't load: " + name, 2);
+      }
+    } else {
+      frameset = nested_ != nullptr;
+    }
+    if (!same && (!viewer_ || frameset)) {
+      TDocViewer* old_viewer = viewer_;
+      TSubFrameSet* old_nested = nested_;
+      int64_t old_pos = old_viewer ? old_viewer->Position() : 0;
+      viewer_ = nullptr;
+      nested_ = nullptr;
+      try {
+        if (!frameset) {
+          CreateViewer();
+          LoadViewer(source, image, text, name, dest);
+        } else {
+          TSubFrameSet* set = LoadNested(source);
+          TDepthGuard depth(MasterSet->Depth);
+          set->LoadSources();
+        }
+      } catch (...) {
+        // What was made for the new document goes; what the frame showed
+        // comes back as it was.
+        DiscardContent();
+        viewer_ = old_viewer;
+        nested_ = old_nested;
+        throw;
+      }
+      if (!frameset) {
+        HistoryAdd(name, viewer_->Position(), 0);
+        viewer_->SetBase(Level ? Level->BaseURL() : "");
+      } else {
+        TSubFrameSet* set = nested_;
+        HistoryAdd(name, 0, old_pos);
+        set->PlaceInRect(0, 0, height(), width());
+        set->PlaceChildren();
+        bool first = false, last = false;
+        set->GetResizeLock(first, last);
+      }
+      if (viewer_) {
+        SetBevelWidth(MasterSet->BorderWidth());
+        resizeEvent(nullptr);
+        if (!dest.empty()) viewer_->ScrollToAnchor(dest);
+      }
+      if (old_viewer) {
+        TDocViewer* keep = viewer_;
+        viewer_ = old_viewer;
+        FreeViewer();
+        viewer_ = keep;
+      }
+      if (old_nested) {
+        old_nested->SavePositions();
+        old_nested->hide();
+        ReleaseNested(old_nested);
+      }
+      update();
+    } else if (!same) {
+      int64_t old_pos = viewer_->Position();
+      std::string old_title = viewer_->GetDocumentName();
+      try {
+        LoadViewer(source, image, text, name, dest);
+      } catch (...) {
+        // The viewer shows the document the frame records again.
+        source_ = old;
+        if (old.empty())
+          viewer_->Clear();
+        else
+          ReloadSources(old_pos);
+        throw;
+      }
+      size_t viewers = MasterSet->Viewers().size();
+      if (add_history && viewers > 1) HistoryAdd(name, viewer_->Position(), old_pos);
+      viewer_->SetBase(Level ? Level->BaseURL() : "");
+      if (add_history && viewers == 1) {
+        // A single-page document: the link made a new document of the
+        // whole viewer.
+        MasterSet->FileName = viewer_->CurrentFile().empty() ? name : viewer_->CurrentFile();
+        MasterSet->Title = viewer_->GetDocumentName();
+        MasterSet->base_ = viewer_->Base();
+        MasterSet->base_target_ = viewer_->BaseTarget();
+        if (MasterSet->Viewer) MasterSet->Viewer->HistoryAddFrameDocument(old, old_title, old_pos);
+      }
+    } else if (viewer_) {
+      int64_t old_pos = viewer_->Position();
+      if (!dest.empty())
+        viewer_->ScrollToAnchor(dest);
+      else
+        viewer_->SetVScrollBarPosition(0);
+      if (add_history && viewer_->Position() != old_pos)
+        HistoryAdd(name, viewer_->Position(), old_pos);
+    }
+  } catch (...) {
+    source_ = old;
+    throw;
+  }
+}
+
+// ---------------------------------------------------------- frame history
+
+void TFrame::HistoryFirst(const std::string& name, int64_t pos) {
+  history_index_ = 0;
+  history_.InsertObject(0, name, nested_);
+  positions_.Insert(0, new PositionObj(pos, 0, NextHistorySeq()));
+  TFrameSetViewer* fv = MasterSet->Viewer;
+  if (fv && fv->OnHistoryChange) fv->OnHistoryChange(fv);
+}
+
+void TFrame::HistoryAdd(const std::string& name, int64_t new_pos, int64_t old_pos) {
+  if (history_.Count() > 0 && history_index_ < positions_.Count())
+    positions_[history_index_]->Pos = old_pos;
+  MasterSet->ClearForwards();
+  ClearForwards();
+  HistoryFirst(name, new_pos);
+}
+
+bool TFrame::RefersTo(const TSubFrameSet* set) const {
+  for (int i = 0; i < history_.Count(); ++i)
+    if (history_.Objects(i) == set) return true;
+  return false;
+}
+
+void TFrame::ReleaseNested(TSubFrameSet* set) {
+  if (!set || set == nested_ || RefersTo(set)) return;
+  set->hide();
+  set->deleteLater();
+}
+
+void TFrame::ClearForwards() {
+  std::vector<TSubFrameSet*> dropped;
+  for (int i = 0; i < history_index_ && history_.Count() > 0; ++i) {
+    if (auto* set = dynamic_cast<TSubFrameSet*>(history_.Objects(0))) dropped.push_back(set);
+    history_.Delete(0);
+    positions_.Delete(0);
+  }
+  history_index_ = 0;
+  for (TSubFrameSet* set : dropped) ReleaseNested(set);
+}
+
+void TFrame::ClearHistory() {
+  std::vector<TSubFrameSet*> dropped;
+  for (int i = 0; i < history_.Count(); ++i)
+    if (auto* set = dynamic_cast<TSubFrameSet*>(history_.Objects(i))) dropped.push_back(set);
+  history_.Clear();
+  positions_.Clear();
+  history_index_ = 0;
+  for (TSubFrameSet* set : dropped) ReleaseNested(set);
+}
+
+void TFrame::HistoryGoTo(int index) {
+  if (index == history_index_ || index < 0 || index >= history_.Count()) return;
+  if (viewer_) {
+    positions_[history_index_]->Pos = viewer_->Position();
+  } else if (nested_) {
+    nested_->SavePositions();
+    nested_->hide();
+  }
+  std::string name = history_[index];
+  auto* target = dynamic_cast<TSubFrameSet*>(history_.Objects(index));
+  int64_t pos = positions_[index]->Pos;
+  if (target) {
+    nested_ = target;
+    target->setGeometry(rect());
+    target->raise();
+    target->show();
+    target->ReloadSources(-1);
+    FreeViewer();
+    source_ = name;
+  } else {
+    nested_ = nullptr;
+    bool created = !viewer_;
+    if (created) CreateViewer();
+    if (created || source_ != name) {
+      try {
+        // A fresh viewer has nothing shown: load as a different document.
+        if (created) source_.clear();
+        LoadFile(name, "", false);
+      } catch (...) {
+        ShowErrorPage(name);
+      }
+    }
+    if (viewer_) viewer_->SetPosition(pos);
+    source_ = name;
+  }
+  history_index_ = index;
+  TFrameSetViewer* fv = MasterSet->Viewer;
+  if (fv && fv->OnHistoryChange) fv->OnHistoryChange(fv);
+}

@@ -1,0 +1,84 @@
+// The frame viewer on the off-screen platform with pages written to a
+// temporary folder, and helpers that click links and look at frames.
+#pragma once
+
+#include <fstream>
+#include <string>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "engine/document/section_list.h"
+#include "engine/frames/frame_viewer.h"
+#include "engine/frames/frameset.h"
+#include "engine/view/paint_panel.h"
+
+class FrameViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    viewer = new TFrameSetViewer();
+    viewer->resize(400, 400);
+    viewer->show();
+    (void)QTest::qWaitForWindowExposed(viewer);
+    Settle();
+  }
+  void TearDown() override {
+    delete viewer;
+    Settle();
+  }
+  static void Settle() {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::string path = dir.path().toStdString() + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  static std::string Page(const std::string& title, const std::string& body = "") {
+    return "<title>" + title + "</title><body><p>" + title + " text</p>" + body;
+  }
+  TFrameSet* Set() { return viewer->CurrentFrameSet(); }
+  static bool Shows(TDocViewer* v, const std::string& text) {
+    return v && v->Document().FindString(0, text, true) >= 0;
+  }
+  // Clicks the link whose text is Text in a frame's viewer.
+  static void ClickText(TDocViewer* v, const std::string& text) {
+    ASSERT_NE(v, nullptr);
+    int pos = v->Document().FindString(0, text, true);
+    ASSERT_GE(pos, 0) << text;
+    TBitmap scratch(1, 1);
+    int x = 0, y = 0;
+    ASSERT_TRUE(v->Document().CursorToXY(scratch.Canvas(), pos, x, y));
+    QPoint p(x + 3, y - v->Document().YOff + 8);
+    QTest::mouseClick(v->PaintPanel(), Qt::LeftButton, {}, p);
+    Settle();
+  }
+  // A two-frame document: "nav" (links) on the left, "main" on the right.
+  void LoadTwoFrames() {
+    Write("p0.htm", Page("P0"));
+    Write("p1.htm", Page("P1"));
+    Write("p2.htm", Page("P2"));
+    Write("top.htm", Page("Top page"));
+    Write("nav.htm", Page("Nav",
+                          "<p><a href=\"p1.htm\" target=\"main\">One</a></p>"
+                          "<p><a href=\"p2.htm\" target=\"main\">Two</a></p>"
+                          "<p><a href=\"top.htm\" target=\"_top\">Top</a></p>"
+                          "<p><a href=\"p1.htm\" target=\"_parent\">Parent</a></p>"
+                          "<p><a href=\"p2.htm\">Self</a></p>"
+                          "<p><a href=\"x.htm\" target=\"elsewhere\">Away</a></p>"));
+    frames = Write("frames.htm",
+                   "<title>Two frames</title><frameset cols=\"40%,*\" border=4>"
+                   "<frame src=\"nav.htm\" name=\"nav\"><frame src=\"p0.htm\" name=\"main\">"
+                   "</frameset>");
+    viewer->LoadFromFile(frames);
+    Settle();
+  }
+
+  QTemporaryDir dir;
+  TFrameSetViewer* viewer = nullptr;
+  std::string frames;
+};
