@@ -1,5 +1,5 @@
 // The main window's rules for the names of project files and compiled
-// publications. Names are in the stored form ("c:\dir\file.ext").
+// publications. Names are stored ("c:\dir\file.ext") or Linux paths.
 #pragma once
 
 #include <string>
@@ -14,7 +14,8 @@ std::string corrigepath(const std::string& path);
 // a dot gets ext appended. The result is lower case.
 std::string correctExt(const std::string& name, const std::string& ext);
 
-// The target of a compile as chosen in the save dialog: unless its
-// extension is exactly ".hhz" (a help file), correctExt(name, ".htz");
-// then the blanks of its file-name part become "_".
+// The target of a compile as chosen in the save dialog (in the letter case
+// typed): unless its extension is exactly ".hhz" (a help file),
+// correctExt(name, ".htz"); then the blanks of its file-name part become
+// "_".
 std::string compileTargetFor(const std::string& chosen);
