@@ -12,6 +12,7 @@
 #include "authoring/core/outline.h"
 #include "authoring/core/project_names.h"
 #include "authoring/core/string_table.h"
+#include "authoring/gui/authoring_pictures.h"
 #include "authoring/gui/main_form.h"
 #include "authoring/gui/modal_runner.h"
 #include "authoring/gui/preview_form.h"
@@ -296,6 +297,7 @@ TPreviewForm* TMainForm::ShowPreview(const std::string& file, int file_class) {
   QMdiSubWindow* window = mdi_->addSubWindow(preview);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowTitle(Q(file));
+  window->setWindowIcon(AuthoringGlyph("TOOLNEW"));
   window->resize(435, 300);
   QDir::setCurrent(Q(NativePath(ExtractFilePath(file))));
   try {

@@ -1,6 +1,9 @@
 // The main window: its commands and their messages, the name rules of Save
 // as and Compile, the reopen list, the settings file, compiling with its
 // progress and Cancel, and the preview windows' tiling.
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <functional>
 
 #include <QAction>
@@ -392,7 +395,46 @@ TEST_F(MainFormTest, PreviewWindowsTileCascadeAndClose) {
   EXPECT_FALSE(main->Cascade1->isEnabled());
 }
 
-TEST_F(MainFormTest, AboutBoxAndUninstallText) {
+// Where the program finds its files: the settings file in the user's
+// configuration folder (made when missing), the help file and the viewer
+// beside the program first, else in the installed data folders and on
+// PATH.
+TEST_F(MainFormTest, ProgramFiles) {
+  auto set = [](const char* name, const std::string& value) {
+    const char* old = std::getenv(name);
+    std::string kept = old ? old : "";
+    ::setenv(name, value.c_str(), 1);
+    return std::make_pair(std::string(name), old ? kept : std::string("\x01"));
+  };
+  std::vector<std::pair<std::string, std::string>> saved;
+  saved.push_back(set("XDG_CONFIG_HOME", root + "xdg"));
+  saved.push_back(set("XDG_DATA_DIRS", root + "share"));
+  saved.push_back(set("XDG_DATA_HOME", root + "home-share"));
+  saved.push_back(set("PATH", root + "bin"));
+  EXPECT_EQ(AuthoringIniPath(), root + "xdg/folivane/folivane.ini");
+  EXPECT_TRUE(fs::is_directory(root + "xdg/folivane"));
+
+  EXPECT_EQ(FindHelpFile(paths.ProgramDir), "");
+  WriteFile(root + "share/folivane/help.hhz", "installed");
+  EXPECT_EQ(FindHelpFile(paths.ProgramDir), root + "share/folivane/help.hhz");
+  WriteFile(paths.ProgramDir + "help.hhz", "beside");
+  EXPECT_EQ(FindHelpFile(paths.ProgramDir), paths.ProgramDir + "help.hhz");
+
+  EXPECT_EQ(FindViewerProgram(paths.ProgramDir), "");
+  WriteFile(root + "bin/fvviewer", "#!/bin/sh\n");
+  ::chmod((root + "bin/fvviewer").c_str(), 0755);
+  EXPECT_EQ(FindViewerProgram(paths.ProgramDir), root + "bin/fvviewer");
+  WriteFile(paths.ProgramDir + "fvviewer", "#!/bin/sh\n");  // not executable: passed over
+  EXPECT_EQ(FindViewerProgram(paths.ProgramDir), root + "bin/fvviewer");
+  ::chmod((paths.ProgramDir + "fvviewer").c_str(), 0755);
+  EXPECT_EQ(FindViewerProgram(paths.ProgramDir), paths.ProgramDir + "fvviewer");
+  for (const auto& [name, value] : saved) {
+    if (value == "\x01") ::unsetenv(name.c_str());
+    else ::setenv(name.c_str(), value.c_str(), 1);
+  }
+}
+
+TEST_F(MainFormTest, AboutBox) {
   main->About1Click();
   Settle();
   auto* box = main->findChild<QDialog*>("AboutBox");

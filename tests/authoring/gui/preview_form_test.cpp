@@ -144,6 +144,9 @@ TEST_F(PreviewFormTest, PicturesAndMissingFiles) {
   LoadImageFile(*image->Viewer, StoredGarden("about.htm"));  // not a picture: nothing
   EXPECT_EQ(image->Viewer->CurrentFrameViewer()->CurrentFile(), StoredGarden("images/sun.gif"));
   EXPECT_THROW(image->LoadFile(StoredGarden("gone.htm"), 0), EInOutError);
+  WriteFile(garden + "notes.txt", "Plain <b>text</b>\r\n");
+  image->LoadFile(StoredGarden("notes.txt"), 2);
+  EXPECT_EQ(image->Viewer->CurrentFrameViewer()->DocumentKind(), dkText);
   delete image;
   // Through the main window: the preview's caption is the path; a file
   // that vanished is reported.
