@@ -14,8 +14,8 @@ bash tools/setup-debian.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 
-pubtool=build/tools/pubtool/pubtool
-arctool=build/tools/arctool/arctool
+pubtool=build/bin/pubtool
+arctool=build/bin/arctool
 mkdir -p out
 rm -f out/garden.pub out/garden.htz
 "$pubtool" new samples/garden/index.htm out/garden.pub

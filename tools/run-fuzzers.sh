@@ -9,7 +9,7 @@ seconds=${2:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 shopt -s nullglob
 pids=() names=()
-for exe in "$build"/fuzz/*_fuzzer; do
+for exe in "$build"/bin/*_fuzzer; do
   name=$(basename "$exe")
   work=$(mktemp -d)
   seeds=()

@@ -11,6 +11,7 @@
 #include "authoring/core/string_table.h"
 #include "platform/core/dir_listing.h"
 #include "platform/core/file_info.h"
+#include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
@@ -128,11 +129,15 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
 
   const bool keywords = settings.Search != TSearchMode::Full;
   const std::string total = IntToStr(filesPub(outline));
-  const std::string temp = target + ".part";
+  // The archive is written into a new file beside the target, created
+  // exclusively under a hidden name of its own, so no file of the user's is
+  // ever opened over or deleted; it replaces the target once complete.
+  std::string temp;
   TKeywordIndex index;
   bool finished = false;
   try {
-    TFileStream out(temp, fmCreate);
+    temp = CreateTempFileBeside(target);
+    TFileStream out(temp, fmOpenReadWrite);
     TArchiveBuilder archive(archiver_, out);
     auto add_stream = [&](TStream& data, const std::string& name) {
       data.SetPosition(0);
@@ -206,6 +211,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
       add_stream(*TextStream(files), "imagelist.ttt");
     }
     archive.Finish();
+    if (!FlushFileToDisk(out.Handle())) throw EWriteError("Cannot write file \"" + target + "\"");
     finished = true;
   } catch (const CompileCancelled&) {
     DeleteFile(temp);

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "authoring/core/archive_builder.h"
 #include "authoring/core/string_table.h"
+#include "platform/core/file_replace.h"
 #include "platform/core/file_info.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -68,9 +70,19 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// True when both names reach one file (the same device and inode), whatever
+// form each name is given in.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  if (::stat(NativePath(a).c_str(), &sa) != 0 || ::stat(NativePath(b).c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 }  // namespace
 
 bool copyFile(const std::string& source, const std::string& dest) {
+  // Creating the destination would empty the source before it is read.
+  if (SameFile(source, dest)) return false;
   bool ok = false;
   bool created = false;
   try {
@@ -98,26 +110,32 @@ bool expandMember(TArchiver& archiver, const std::string& archive, TStream& stre
   return true;
 }
 
+std::string datName(const std::string& dest) { return ChangeFileExt(dest, ".dat"); }
+
 bool compressToDat(TArchiver& archiver, const std::string& program_dir, const std::string& source_name,
                    const std::string& dest) {
-  std::string dat = dest.size() >= 4 ? dest.substr(0, dest.size() - 4) + ".dat" : dest + ".dat";
-  // A new archive: an older file of that name would otherwise be merged.
-  if (FileExists(dat)) DeleteFile(dat);
-  // The member is named by the file name alone: the program's folder is the
-  // component's target path for the call, which takes it off the stored name.
   std::string dir = program_dir;
-  for (auto& c : dir)
-    if (c == '/') c = '\\';
-  dir = addBackslash(dir);
-  std::string saved = archiver.TargetPath();
-  archiver.SetTargetPath(dir);
-  std::string name = dir + source_name;
+  if (!dir.empty() && !IsPathSeparator(dir.back())) dir += dir.find('\\') != std::string::npos ? "\\" : "/";
+  const std::string source = dir + source_name;
+  const std::string dat = datName(dest);
+  // A new archive with one member, written beside the destination and put
+  // in place only when complete: an older file of that name is never
+  // merged, and the source is read whole even when it is that very file.
+  // The builder stores the file when coding would make it grow.
+  std::string temp = CreateTempFileBeside(dat);
   try {
-    archiver.CompressFile(dat, name, cmLZH);
+    TFileStream out(temp, fmOpenReadWrite);
+    TArchiveBuilder archive(archiver, out);
+    archive.AddFile(source, cmLZH, source_name);
+    archive.Finish();
+    if (!FlushFileToDisk(out.Handle())) throw EWriteError("Cannot write file \"" + dat + "\"");
   } catch (...) {
-    archiver.SetTargetPath(saved);
+    DeleteFile(temp);
     throw;
   }
-  archiver.SetTargetPath(saved);
+  if (!RenameFile(temp, dat)) {
+    DeleteFile(temp);
+    throw EFCreateError("Cannot create file \"" + dat + "\"");
+  }
   return true;
 }

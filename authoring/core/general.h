@@ -34,15 +34,23 @@ int64_t diskFreeOfPath(const std::string& path);
 
 // Copies source to dest through one 8192-byte buffer. Every write is checked:
 // on any failure a partly written destination is removed and the result is
-// false; false too when the source cannot be opened or the destination
-// cannot be created.
+// false; false too when the source cannot be opened, the destination cannot
+// be created, or both names reach the same file (in whatever form each is
+// given), which copying would empty.
 bool copyFile(const std::string& source, const std::string& dest);
 
 // Expands every member of that name into stream (archive exceptions pass).
 bool expandMember(TArchiver& archiver, const std::string& archive, TStream& stream, const std::string& member);
 
-// Stores program_dir + source_name, compressed with method 2, as the only
-// member (named source_name) of a new archive named like dest with its last
-// four characters replaced by ".dat". Archive exceptions pass.
+// The ".dat" archive that compressToDat makes for dest: its extension (from
+// the last "." of the file name) replaced by ".dat", or ".dat" appended;
+// the letter case is kept (a:\FVVIEWER.EXE gives a:\FVVIEWER.dat).
+std::string datName(const std::string& dest);
+
+// Stores program_dir + source_name, compressed with method 2 (stored when
+// coding would make it grow), as the only member (named source_name) of a
+// new archive datName(dest). The archive is written beside its place and
+// replaces an older file of that name only when complete. Archive and file
+// exceptions pass.
 bool compressToDat(TArchiver& archiver, const std::string& program_dir, const std::string& source_name,
                    const std::string& dest);

@@ -1,6 +1,7 @@
 #include "authoring/core/project_file.h"
 
 #include "authoring/core/string_table.h"
+#include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
 #include "platform/core/string_list.h"
 #include "platform/core/text.h"
@@ -17,7 +18,8 @@ bool grabar(const std::string& file, TPublicationSettings& settings, const TOutl
   host.SetBusy(true);
   for (const auto& line : outline.Lines) list.Add(line);
   try {
-    list.SaveToFile(file);
+    // Never truncate the old project before the new one is on the disk.
+    ReplaceFileContents(file, list.Text());
   } catch (...) {
     host.SetBusy(false);
     throw;

@@ -13,7 +13,9 @@
 std::string ProjectCaption(const std::string& file, const std::string& pub_dir, bool lower_case_name);
 
 // Saves the project file. False, with nothing written, when the settings
-// cannot be written (insertaOpciones). Stream errors pass to the caller.
+// cannot be written (insertaOpciones). The file is replaced in one step
+// (file_replace.h): a failed save leaves the old project file whole. Stream
+// errors pass to the caller.
 bool grabar(const std::string& file, TPublicationSettings& settings, const TOutline& outline,
             IAuthoringHost& host);
 

@@ -15,4 +15,4 @@ if ! command -v chmcmd >/dev/null 2>&1; then
 fi
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target authoring_bench
-"$build/bench/authoring/authoring_bench" "$@"
+"$build/bin/authoring_bench" "$@"

@@ -189,7 +189,7 @@ int64_t FileSizeOf(const std::string& path) {
 }
 
 std::string TempDirectory() {
-  for (const char* var : {"TMP", "TEMP"}) {
+  for (const char* var : {"TMPDIR", "TMP", "TEMP"}) {
     const char* v = std::getenv(var);
     if (v != nullptr && *v != '\0' && DirectoryExists(v)) {
       std::string d = v;

@@ -38,5 +38,7 @@ bool ForceDirectories(const std::string& path);
 int64_t FileSizeOf(const std::string& path);  // -1 when missing
 std::string GetCurrentDir();
 
-// The temporary directory from TMP, then TEMP, else /tmp; ends in "/".
+// The temporary directory from TMPDIR (the Linux convention), then TMP and
+// TEMP, else /tmp; a variable that names no directory is passed over. Ends
+// in "/".
 std::string TempDirectory();

@@ -52,7 +52,7 @@ class QtDialogs : public IDialogs {
   bool FileDialog(TFileDialogOptions& o, bool save) {
     QFileDialog dlg(QApplication::activeWindow(), Q(o.Title));
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    if (!save) dlg.setFileMode(QFileDialog::ExistingFile);
+    if (!save) dlg.setFileMode(o.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     QStringList filters = Q(QtFilterFromFramework(o.Filter)).split(";;", Qt::SkipEmptyParts);
     dlg.setNameFilters(filters);
     if (o.FilterIndex >= 1 && o.FilterIndex <= filters.size()) dlg.selectNameFilter(filters[o.FilterIndex - 1]);
@@ -61,6 +61,8 @@ class QtDialogs : public IDialogs {
     if (!o.FileName.empty()) dlg.selectFile(Q(o.FileName));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     o.FileName = QStringToAnsi(dlg.selectedFiles().first());
+    o.Files.clear();
+    for (const QString& f : dlg.selectedFiles()) o.Files.push_back(QStringToAnsi(f));
     o.FilterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
     return true;
   }
@@ -176,11 +178,19 @@ int TScriptedDialogs::MessageDlg(const std::string& text, const std::string&, TM
 // The next scripted file name; none left, or "", answers Cancel.
 bool TScriptedDialogs::FileAnswer(const char* kind, TFileDialogOptions& o) {
   calls.push_back({kind, o.Title});
+  file_dialogs.push_back(o);
   if (file_answers.empty()) return false;
   std::string a = file_answers.front();
   file_answers.pop_front();
   if (a.empty()) return false;
-  o.FileName = a;
+  o.Files.clear();
+  for (size_t start = 0;;) {
+    size_t nl = a.find('\n', start);
+    o.Files.push_back(a.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  o.FileName = o.Files.front();
   return true;
 }
 
@@ -207,6 +217,11 @@ bool TScriptedDialogs::PrinterSetup() {
 
 bool TScriptedDialogs::ChooseFont(TFont& font) {
   calls.push_back({"font", font.Name()});
+  if (!font_answers.empty()) {
+    font = font_answers.front();
+    font_answers.pop_front();
+    return true;
+  }
   return Plain();
 }
 

@@ -27,7 +27,11 @@ struct TFileDialogOptions {
   int FilterIndex = 1;
   std::string InitialDir;
   std::string DefaultExt;
-  std::string FileName;  // in: proposed name; out: the chosen one
+  std::string FileName;  // in: proposed name; out: the chosen one (the first)
+  // Open dialogs only: several existing files may be chosen; out: all of
+  // them, in order.
+  bool MultiSelect = false;
+  std::vector<std::string> Files;
 };
 
 struct TPrintDialogOptions {
@@ -77,8 +81,10 @@ class TScriptedDialogs : public IDialogs {
   };
   std::vector<Call> calls;
   std::deque<int> message_answers;
-  std::deque<std::string> file_answers;  // chosen names; "" cancels
+  std::deque<std::string> file_answers;  // chosen names ("\n" between several); "" cancels
+  std::vector<TFileDialogOptions> file_dialogs;  // the options of each file dialog, as asked
   std::deque<bool> plain_answers;        // print, setup, font, colour
+  std::deque<TFont> font_answers;        // fonts chosen (before plain_answers are used)
   TColor color_answer = clBlack;
   std::function<void(const TFindOptions&)> find_handler;  // the last ShowFind's
 

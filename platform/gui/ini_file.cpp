@@ -1,5 +1,6 @@
 #include "platform/gui/ini_file.h"
 
+#include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
@@ -158,6 +159,7 @@ void TIniFile::UpdateFile() const {
     out += "[" + s.name + "]\r\n";
     for (const Entry& e : s.entries) put(e);
   }
-  TMemoryStream m(out);
-  m.SaveToFile(path_);
+  // Replaced in one step: a full disk or a crash never leaves a truncated
+  // file.
+  ReplaceFileContents(path_, out);
 }

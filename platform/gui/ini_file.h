@@ -4,7 +4,9 @@
 // commas or semicolons, no trimming), so what is written reads back the
 // same. Lines starting with ";" are comments and are kept. Every write goes
 // to the file at once, as the framework's INI file does; the file is
-// written with CR LF line ends, bytes as they are (Windows-1252).
+// written with CR LF line ends, bytes as they are (Windows-1252), and
+// replaced in one step (file_replace.h), so a failed write leaves the old
+// file whole.
 #pragma once
 
 #include <string>

@@ -135,7 +135,7 @@ class TempDirectoryTest : public ::testing::Test {
   std::vector<Saved> saved_;
 };
 
-TEST_F(TempDirectoryTest, ChoosesTmpThenTempByExactName) {
+TEST_F(TempDirectoryTest, ChoosesTmpdirThenTmpThenTemp) {
   std::string made = TempDirectory() + "fv_Viewer_Temp_" + std::to_string(getpid());
   ASSERT_TRUE(ForceDirectories(made));
   struct Case {
@@ -147,8 +147,11 @@ TEST_F(TempDirectoryTest, ChoosesTmpThenTempByExactName) {
   const std::vector<Case> cases = {
       {nullptr, made.c_str(), nullptr, made + "/"},
       {made.c_str(), "/nonexistent", nullptr, made + "/"},
-      // TMPDIR is not TMP; a TEMP that names no directory is passed over.
-      {nullptr, "/nonexistent/x", made.c_str(), "/tmp/"},
+      // TMPDIR, the Linux convention, comes first; a variable that names no
+      // directory is passed over.
+      {nullptr, "/nonexistent/x", made.c_str(), made + "/"},
+      {"/tmp", nullptr, made.c_str(), made + "/"},
+      {made.c_str(), nullptr, "/nonexistent/y", made + "/"},
       {nullptr, nullptr, nullptr, "/tmp/"},
   };
   for (const auto& c : cases) {

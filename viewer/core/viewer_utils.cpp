@@ -86,8 +86,8 @@ std::string stripLastDir(const std::string& dir) {
 }
 
 std::string tempDirectory() {
-  // TMP, then TEMP, by their exact names (a TMPDIR entry is not TMP); a
-  // value that names no directory is passed over for the system's own.
+  // TMPDIR, then TMP, then TEMP; a value that names no directory is passed
+  // over for the system's own.
   std::string dir = StoredPath(TempDirectory());
   ajustaDir(dir);
   return dir;

@@ -1,7 +1,10 @@
 #include "authoring/core/compiler.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "authoring/core/general.h"
@@ -83,6 +86,14 @@ struct Fixture {
   }
   std::string Member(const std::string& rel) const { return pub.substr(2) + rel; }
 };
+
+// The names in a folder, sorted: what a compile leaves beside its target.
+std::vector<std::string> FolderNames(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 TCompileResult Compile(Fixture& f, ScriptedHost& host) {
   TArchiver ar;
@@ -232,7 +243,7 @@ TEST(Compiler, MembersOrderMethodsAndContents) {
   ASSERT_EQ(host.started.size(), 1u);
   EXPECT_EQ(host.started[0].first, "/opt/fv/fvviewer");
   EXPECT_EQ(host.started[0].second, (std::vector<std::string>{f.target, "FV"}));
-  EXPECT_FALSE(FileExists(f.target + ".part"));
+  EXPECT_EQ(FolderNames(f.dir.Path() + "out"), std::vector<std::string>{"guide.htz"});
 }
 
 // One pass gives the archive that rebuilding it for every stored file gives,
@@ -343,7 +354,7 @@ TEST(Compiler, OldTargetUntouchedUnlessCompileSucceeds) {
     host.cancel_on_poll = 3;
     EXPECT_EQ(Compile(f, host), TCompileResult::Cancelled);
     EXPECT_EQ(ReadFile(f.target), "OLD");
-    EXPECT_FALSE(FileExists(f.target + ".part"));
+    EXPECT_EQ(FolderNames(f.dir.Path() + "out"), std::vector<std::string>{"guide.htz"});
     EXPECT_EQ(host.Texts(), (std::vector<std::string>{"Cancelled process!"}));
     EXPECT_TRUE(host.started.empty());
   }
@@ -361,7 +372,7 @@ TEST(Compiler, OldTargetUntouchedUnlessCompileSucceeds) {
     host.victim = f.dir.Path() + "Pub/a.gif";
     EXPECT_EQ(Compile(f, host), TCompileResult::Failed);
     EXPECT_EQ(ReadFile(f.target), "OLD");
-    EXPECT_FALSE(FileExists(f.target + ".part"));
+    EXPECT_EQ(FolderNames(f.dir.Path() + "out"), std::vector<std::string>{"guide.htz"});
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text.rfind("The compilation failed: ", 0), 0u);
   }
@@ -372,6 +383,36 @@ TEST(Compiler, OldTargetUntouchedUnlessCompileSucceeds) {
     host.answers = {TMsgAnswer::No};
     EXPECT_EQ(Compile(f, host), TCompileResult::Done);
     EXPECT_EQ(ReadFile(f.target).substr(0, 4), "ZKRA");
+  }
+}
+
+// The archive is written under a name of its own, made exclusively beside
+// the target: files of the user's with any name near the target's are never
+// touched, whether the compile succeeds or is cancelled, and the finished
+// publication has the permissions of a new file, not those of a private
+// temporary one.
+TEST(Compiler, TemporaryArchiveTouchesNoUserFile) {
+  for (int cancel : {0, 2}) {
+    Fixture f;
+    const std::vector<std::string> neighbours = {"guide.htz.part", "guide.$$$", "guide.htz~", ".guide.htz"};
+    for (const auto& n : neighbours) WriteFile(f.dir.Path() + "out/" + n, "mine " + n);
+    ScriptedHost host;
+    host.answers = {TMsgAnswer::No};
+    host.cancel_on_poll = cancel;
+    mode_t old_mask = ::umask(022);
+    TCompileResult r = Compile(f, host);
+    ::umask(old_mask);
+    EXPECT_EQ(r, cancel ? TCompileResult::Cancelled : TCompileResult::Done);
+    for (const auto& n : neighbours) EXPECT_EQ(ReadFile(f.dir.Path() + "out/" + n), "mine " + n) << n;
+    std::vector<std::string> want = neighbours;
+    if (!cancel) want.push_back("guide.htz");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(FolderNames(f.dir.Path() + "out"), want);
+    if (!cancel) {
+      struct stat st;
+      ASSERT_EQ(::stat(f.target.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0644u);
+    }
   }
 }
 

@@ -109,3 +109,65 @@ TEST(GeneralRoutines, CompressToDatStoresTheFileNameAlone) {
   ASSERT_TRUE(expandMember(archiver, disk.Path() + "FVVIEWER.dat", back, "FVVIEWER.EXE"));
   EXPECT_EQ(back.ToString(), std::string(3000, 'v') + "end");
 }
+
+// Copying a file onto itself would empty it: refused, the file kept, in
+// whichever form each name is given (Linux path, stored path, a hard link).
+TEST(GeneralRoutines, CopyFileRefusesTheSameFile) {
+  TempDir dir;
+  const std::string bytes(10000, 'k');
+  WriteFile(dir.Path() + "Book.htz", bytes);
+  ASSERT_EQ(::link((dir.Path() + "Book.htz").c_str(), (dir.Path() + "alias.htz").c_str()), 0);
+  const std::string linux_path = dir.Path() + "Book.htz";
+  const std::string stored = StoredPath(linux_path);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {linux_path, linux_path}, {stored, linux_path}, {linux_path, stored}, {linux_path, dir.Path() + "alias.htz"}};
+  for (const auto& [from, to] : cases) {
+    EXPECT_FALSE(copyFile(from, to)) << from << " -> " << to;
+    EXPECT_EQ(ReadFile(linux_path), bytes) << from << " -> " << to;
+  }
+}
+
+// The ".dat" name replaces the extension (not the last four characters),
+// keeps the case, and appends ".dat" to a name without one.
+TEST(GeneralRoutines, DatNames) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a:\\FVVIEWER.EXE", "a:\\FVVIEWER.dat"}, {"/disk/fvviewer", "/disk/fvviewer.dat"},
+      {"/disk/setup.v2.exe", "/disk/setup.v2.dat"}, {"/my.dir/fvviewer", "/my.dir/fvviewer.dat"},
+      {"c:\\x\\picdec32.dll", "c:\\x\\picdec32.dat"}};
+  for (const auto& [dest, want] : cases) EXPECT_EQ(datName(dest), want) << dest;
+}
+
+// Input that coding would make larger is stored; an older ".dat" of that
+// name is replaced, not merged; a source that is that very ".dat" file is
+// read whole before it is replaced; nothing else is left in the folder.
+TEST(GeneralRoutines, CompressToDatStoresIncompressibleFilesAndReplaces) {
+  TempDir prog, disk;
+  std::string noise(6000, '\0');
+  uint32_t x = 12345;
+  for (auto& c : noise) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  WriteFile(prog.Path() + "fvviewer", noise);
+  WriteFile(disk.Path() + "fvviewer.dat", "an older archive");
+  TArchiver archiver;
+  archiver.Key = kSystemKey;
+  ASSERT_TRUE(compressToDat(archiver, prog.Path(), "fvviewer", disk.Path() + "fvviewer"));
+  TStringList names(true);
+  archiver.ScanArchiveFile(disk.Path() + "fvviewer.dat", names);
+  ASSERT_EQ(names.Count(), 1);
+  EXPECT_EQ(names[0], "fvviewer");
+  EXPECT_EQ(static_cast<TCompressedFileInfo*>(names.Objects(0))->Method, cmNone);
+  TMemoryStream back;
+  expandMember(archiver, disk.Path() + "fvviewer.dat", back, "fvviewer");
+  EXPECT_EQ(back.ToString(), noise);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.Path()), {}), 1);
+
+  // The source is the destination's ".dat" itself.
+  WriteFile(disk.Path() + "book.dat", std::string(4000, 'b'));
+  ASSERT_TRUE(compressToDat(archiver, disk.Path(), "book.dat", disk.Path() + "book.htz"));
+  TMemoryStream again;
+  expandMember(archiver, disk.Path() + "book.dat", again, "book.dat");
+  EXPECT_EQ(again.ToString(), std::string(4000, 'b'));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.Path()), {}), 2);
+}

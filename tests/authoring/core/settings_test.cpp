@@ -1,6 +1,12 @@
 #include "authoring/core/settings_list.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "authoring/core/project_file.h"
 #include "test_support.h"
@@ -260,4 +266,37 @@ TEST(ProjectFile, CloseQuestion) {
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, "Save the changes to guide.pub?");
   EXPECT_EQ(host.messages[0].buttons, TMsgButtons::YesNoCancel);
+}
+
+// Saving over a project file never truncates it first: a save that cannot
+// be written completely (the file size limit stops it) raises, and the old
+// project file stays whole with nothing beside it.
+TEST(ProjectFile, FailedSaveKeepsTheOldProject) {
+  TempDir dir;
+  ScriptedHost host;
+  TPublicationSettings s = NewPub();
+  ASSERT_TRUE(grabar(dir.Path() + "guide.pub", s, NewPubOutline(), host));
+  const std::string old = ReadFile(dir.Path() + "guide.pub");
+  TOutline big = NewPubOutline();
+  for (int i = 0; i < 2000; ++i) big.Lines.push_back("page" + std::to_string(i) + ".htm");
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    int code = 1;
+    try {
+      grabar(dir.Path() + "guide.pub", s, big, host);
+    } catch (const Exception&) {
+      code = 0;
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save was not reported";
+  EXPECT_EQ(ReadFile(dir.Path() + "guide.pub"), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }

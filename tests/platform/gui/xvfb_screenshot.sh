@@ -6,15 +6,16 @@
 #   xvfb_screenshot.sh OUT.png "X,Y=RRGGBB ..." PROGRAM [ARGS...]
 #
 # The program should place its window at the screen's top-left corner (there
-# is no window manager). Exits 77 (skipped) when Xvfb or import is missing,
-# 1 when a pixel differs, 0 when all match.
+# is no window manager). The screen is 640x480 unless XVFB_SCREEN says
+# otherwise (as WIDTHxHEIGHTxDEPTH). Exits 77 (skipped) when Xvfb or import
+# is missing, 1 when a pixel differs, 0 when all match.
 set -u
 out=$1; checks=$2; shift 2
 command -v Xvfb >/dev/null && command -v import >/dev/null && command -v convert >/dev/null || {
   echo "Xvfb or ImageMagick missing: skipped"; exit 77; }
 
 fdfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp 3>"$fdfile" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$fdfile" ] && break; sleep 0.1; done
 display=":$(head -n1 "$fdfile")"

@@ -1,0 +1,74 @@
+// folivane: the authoring program. "folivane uninstall" (that one argument,
+// exactly) runs the uninstaller; otherwise the splash window shows while
+// the main window is made, and the program runs until the main window
+// closes.
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QDir>
+
+#include "authoring/core/string_table.h"
+#include "authoring/gui/authoring_pictures.h"
+#include "authoring/gui/main_form.h"
+#include "authoring/gui/splash_about.h"
+#include "engine/images/engine_startup.h"
+#include "engine/markup/viewer_host.h"
+#include "platform/gui/dialogs.h"
+
+void RegisterEngineResources();  // generated with the engine
+
+namespace {
+
+// What the viewer controls hand to their program: a failure that ended a
+// user action (a link whose page cannot be read) is shown.
+class TAuthoringViewerHost : public TViewerHost {
+ public:
+  void ActionFailed(TObject*, const std::string& message) override {
+    Dialogs().MessageDlg(message, "", TMsgDlgType::mtError, mbOK);
+  }
+};
+
+int RunUninstaller() {
+  QApplication::setApplicationName(QStringLiteral("Folivane Uninstaller"));
+  std::string text = loadResString(908);
+  std::fprintf(stderr, "folivane: %s\n", text.c_str());
+  Dialogs().MessageDlg(text, "", TMsgDlgType::mtInformation, mbOK);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  RegisterEngineResources();
+  EngineInit();
+  RegisterAuthoringPictures();
+  TAuthoringViewerHost viewer_host;
+  SetViewerHost(&viewer_host);
+  if (argc == 2 && std::string(argv[1]) == "uninstall") return RunUninstaller();
+
+  auto splash = std::make_unique<TSplashScreen>();
+  splash->show();
+  splash->repaint();
+  QApplication::processEvents();
+  QApplication::setApplicationName(QStringLiteral("Folivane "));
+  TAuthoringPaths paths = DefaultAuthoringPaths();
+  QDir::setCurrent(QString::fromStdString(paths.ProgramDir));
+  std::unique_ptr<TMainForm> main_form;
+  try {
+    main_form = std::make_unique<TMainForm>(paths);
+  } catch (...) {
+    splash.reset();
+    throw;
+  }
+  splash->hide();
+  splash.reset();
+  main_form->show();
+  int code = app.exec();
+  SetViewerHost(nullptr);
+  return code;
+}

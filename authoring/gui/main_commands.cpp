@@ -1,0 +1,311 @@
+// The main window's commands: new, open, save, compile, preferences, the
+// reopen list, the preview windows, help and about.
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include "authoring/core/general.h"
+#include "authoring/core/outline.h"
+#include "authoring/core/project_names.h"
+#include "authoring/core/string_table.h"
+#include "authoring/gui/authoring_pictures.h"
+#include "authoring/gui/main_form.h"
+#include "authoring/gui/modal_runner.h"
+#include "authoring/gui/preview_form.h"
+#include "authoring/gui/publication_form.h"
+#include "authoring/gui/small_dialogs.h"
+#include "authoring/gui/splash_about.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/gui/ansi.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/screen.h"
+
+namespace {
+
+QString Q(const std::string& s) { return AnsiToQString(s); }
+
+void Info(int id) { Dialogs().MessageDlg(loadResString(id), "", TMsgDlgType::mtInformation, mbOK); }
+void Error(const std::string& text) { Dialogs().MessageDlg(text, "", TMsgDlgType::mtError, mbOK); }
+
+// The Linux folder of a stored directory, for a dialog to start in.
+std::string DialogDir(const std::string& stored_dir) { return stored_dir.empty() ? std::string() : NativePath(stored_dir); }
+
+}  // namespace
+
+std::string TMainForm::Stored(const std::string& chosen) {
+  return chosen.size() >= 2 && chosen[1] == ':' ? LowerCase(chosen) : StoredPath(chosen);
+}
+
+// ------------------------------------------------- the publication window
+
+TPublicationForm* TMainForm::crearPublicationForm() {
+  auto* form = new TPublicationForm(this);
+  publication_ = form;
+  form->SetCaption("");
+  form->SetDir(addBackslash(LowerCase(StoredPath(GetCurrentDir()))));  // inicializarPublication
+  QPoint at = mdi_->mapToGlobal(QPoint(16, 16));
+  form->move(at);
+  form->show();
+  File1Click();
+  return form;
+}
+
+bool TMainForm::ClosePublication() {
+  if (!publication_) return true;
+  publication_->close();
+  return publication_ == nullptr;
+}
+
+void TMainForm::PublicationClosed(TPublicationForm* form) {
+  if (publication_ == form) publication_ = nullptr;
+  File1Click();
+}
+
+bool TMainForm::seleccionaHTM(const std::string& title, std::string& chosen) {
+  TFileDialogOptions o;
+  o.Filter = loadResString(35) + "*.htm;*.html";
+  o.FileName = "*.htm;*.html";
+  o.InitialDir = DialogDir(home_page_dir_);
+  o.Title = title;
+  if (!Dialogs().OpenFile(o)) return false;
+  std::string ext = UpperCase(ExtractFileExt(o.FileName));
+  if (ext != ".HTM" && ext != ".HTML") {
+    Info(178);
+    return false;
+  }
+  chosen = Stored(o.FileName);
+  return true;
+}
+
+void TMainForm::nuevaPub(const std::string& home) {
+  std::string dir = LowerCase(corrigepath(home));
+  home_page_dir_ = dir;
+  publication_->FillFromFolder(dir, ExtractFileName(home));
+  project_file_ = loadResString(186);
+  publication_->SetCaption("");
+  File1Click();
+}
+
+void TMainForm::abrirPub(const std::string& file) {
+  project_dir_ = corrigepath(file);
+  compile_dir_ = project_dir_;
+  if (FileExists(file)) {
+    TPublicationForm* form = crearPublicationForm();
+    bool opened;
+    {
+      TBusyCursor busy;
+      opened = form->Open(file);
+    }
+    if (opened) {
+      agregarReopen(file);
+      project_file_ = LowerCase(file);
+      form->SetChanged(false);
+    } else {
+      form->SetChanged(false);
+      form->close();
+    }
+  }
+  File1Click();
+  update();
+}
+
+void TMainForm::closePub() {
+  std::vector<QMdiSubWindow*> previews = Previews();
+  for (auto it = previews.rbegin(); it != previews.rend(); ++it) (*it)->close();
+}
+
+// ---------------------------------------------------------------- commands
+
+void TMainForm::New1Click() {
+  if (!ClosePublication()) return;
+  std::string home;
+  if (!seleccionaHTM(loadResString(63), home)) return;
+  crearPublicationForm();
+  nuevaPub(home);
+}
+
+void TMainForm::NewWizard1Click() {
+  if (!ClosePublication()) return;
+  if (width() < 600 || height() < 400) showMaximized();
+  Info(909);
+  update();
+}
+
+void TMainForm::Open1Click() {
+  if (!ClosePublication()) return;
+  TFileDialogOptions o;
+  o.Filter = loadResString(64);
+  o.FileName = "*.pub";
+  o.Title = loadResString(222);
+  o.InitialDir = DialogDir(project_dir_);
+  if (!Dialogs().OpenFile(o)) return;
+  open_file_ = Stored(o.FileName);
+  abrirPub(open_file_);
+}
+
+void TMainForm::Save1Click() {
+  if (publication_) publication_->Save(project_file_);
+  File1Click();
+}
+
+void TMainForm::saveBtnClick() {
+  if (!publication_) {
+    Info(176);
+    return;
+  }
+  if (!publication_->Caption().empty()) Save1Click();
+  else Saveas1Click();
+}
+
+bool TMainForm::Saveas1Click() {
+  if (!publication_) return false;
+  TFileDialogOptions o;
+  o.Filter = loadResString(64);
+  o.FileName = project_file_.size() > 2 && project_file_[1] == ':' ? NativePath(project_file_) : project_file_;
+  o.InitialDir = DialogDir(project_dir_);
+  if (!Dialogs().SaveFile(o)) return false;
+  std::string name = correctExt(Stored(o.FileName), ".pub");
+  if (FileExists(name)) {
+    std::string q = name + "\r\n" + loadResString(23) + "\r" + loadResString(24);
+    if (Dialogs().MessageDlg(q, "", TMsgDlgType::mtWarning, mbYes | mbNo) != mrYes) return false;
+  }
+  compile_dir_ = ExtractFilePath(name);
+  project_dir_ = corrigepath(name);
+  project_file_ = name;
+  bool saved = publication_->Save(name);
+  File1Click();
+  return saved;
+}
+
+void TMainForm::Compile1Click() {
+  if (!publication_) {
+    Info(4);
+    return;
+  }
+  if (publication_->Compiling()) return;
+  TOutline& outline = publication_->Outline();
+  bool any_file = false;
+  for (int i = 1; i <= outline.Count() && !any_file; ++i)
+    any_file = !obtienePath(outline, publication_->Dir(), i).empty();
+  if (!any_file) {
+    Error(loadResString(149));
+    return;
+  }
+  TFileDialogOptions o;
+  o.Filter = "Compiled publications|*.htz";
+  o.FileName = compile_target_.empty() ? std::string() : NativePath(compile_target_);
+  o.InitialDir = DialogDir(compile_dir_);
+  if (!Dialogs().SaveFile(o)) return;
+  // The extension test is made on the name as chosen, before the stored
+  // form lower-cases it.
+  std::string target = Stored(compileTargetFor(o.FileName));
+  if (FileExists(target)) {
+    std::string q = target + "\r\n" + loadResString(23) + "\r\n" + loadResString(24);
+    if (Dialogs().MessageDlg(q, "", TMsgDlgType::mtWarning, mbYes | mbNo) != mrYes) return;
+    // The old publication stays until the new one replaces it: a cancelled
+    // or failed compile leaves it as it was.
+  }
+  compile_target_ = target;
+  compile_dir_ = ExtractFilePath(target);
+  publication_->Compile(NativePath(target));
+}
+
+void TMainForm::setupbtnClick() {
+  if (publication_ && (compile_target_.empty() || !FileExists(compile_target_))) closePub();
+  Info(910);
+}
+
+void TMainForm::Preferences1Click() {
+  TPreferencesDialog dialog(this);
+  dialog.editor->setText(Q(settings_.HtmlEditor));
+  dialog.bitmap->setText(Q(settings_.BitmapEditor));
+  dialog.filter->setText(Q(settings_.Filter));
+  if (RunModal(dialog) != QDialog::Accepted) return;
+  settings_.HtmlEditor = QStringToAnsi(dialog.editor->text());
+  settings_.BitmapEditor = QStringToAnsi(dialog.bitmap->text());
+  settings_.Filter = LowerCase(QStringToAnsi(dialog.filter->text()));
+  WriteIni();
+}
+
+void TMainForm::Exit1Click() { close(); }
+
+void TMainForm::reabrir(int index) {
+  std::string file = settings_.Reopen.Entry(index);
+  if (file.empty()) return;
+  if (!FileExists(file)) {
+    settings_.Reopen.Remove(file);
+    ajustaReopen();
+    Error(file + loadResString(2));
+    return;
+  }
+  // One publication window at a time: the open one closes first.
+  if (!ClosePublication()) return;
+  open_file_ = file;
+  abrirPub(file);
+}
+
+void TMainForm::TileVertical1Click() { Tile(true); }
+void TMainForm::TileHorizontal1Click() { Tile(false); }
+void TMainForm::Cascade1Click() { mdi_->cascadeSubWindows(); }
+
+// Vertical tiling puts the previews side by side, horizontal tiling one
+// above the other, each taking an equal share of the client area.
+void TMainForm::Tile(bool vertical) {
+  std::vector<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : Previews())
+    if (!w->isMinimized()) windows.push_back(w);
+  if (windows.empty()) return;
+  QRect area = mdi_->viewport()->rect();
+  int n = static_cast<int>(windows.size());
+  for (int i = 0; i < n; ++i) {
+    windows[static_cast<size_t>(i)]->showNormal();
+    if (vertical) {
+      int x0 = area.width() * i / n, x1 = area.width() * (i + 1) / n;
+      windows[static_cast<size_t>(i)]->setGeometry(x0, 0, x1 - x0, area.height());
+    } else {
+      int y0 = area.height() * i / n, y1 = area.height() * (i + 1) / n;
+      windows[static_cast<size_t>(i)]->setGeometry(0, y0, area.width(), y1 - y0);
+    }
+  }
+}
+
+void TMainForm::helpin1Click() {
+  std::string help = paths_.HelpFile.empty() ? FindHelpFile(paths_.ProgramDir) : paths_.HelpFile;
+  if (help.empty() || !FileExists(help)) {
+    Error(loadResString(210));
+    return;
+  }
+  helpV("02.htm");
+}
+
+void TMainForm::helpV(const std::string&) { Info(911); }
+
+void TMainForm::About1Click() {
+  auto* box = new TAboutBox(this, kVersion);
+  box->show();
+}
+
+// ------------------------------------------------------------- previews
+
+TPreviewForm* TMainForm::ShowPreview(const std::string& file, int file_class) {
+  auto* preview = new TPreviewForm(publication_ ? publication_->Dir() : ExtractFilePath(file));
+  QMdiSubWindow* window = mdi_->addSubWindow(preview);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowTitle(Q(file));
+  window->setWindowIcon(AuthoringGlyph("TOOLNEW"));
+  window->resize(435, 300);
+  QDir::setCurrent(Q(NativePath(ExtractFilePath(file))));
+  try {
+    preview->LoadFile(file, file_class);
+  } catch (const Exception& e) {
+    Error(e.Message());
+  }
+  window->show();
+  TileHorizontal1Click();
+  return preview;
+}

@@ -1,0 +1,124 @@
+// TMainForm: the authoring program's main window, a multiple-document frame
+// (black client area) whose children are the page previews. It owns the
+// program-wide state: the settings file with the reopen list and the
+// external editors, the one publication window, the File, Window and Help
+// menus and the vertical tool bar, and the names of the open project and
+// of the last compile.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "authoring/gui/authoring_ini.h"
+#include "authoring/gui/authoring_paths.h"
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TPublicationForm;
+class TPreviewForm;
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(const TAuthoringPaths& paths, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  static constexpr const char* kVersion = "2.65";
+
+  // ---- commands
+  void New1Click();
+  void NewWizard1Click();
+  void Open1Click();
+  void Save1Click();
+  void saveBtnClick();
+  // Save as: false when nothing was saved (cancelled, refused or failed).
+  bool Saveas1Click();
+  void Compile1Click();
+  void setupbtnClick();
+  void Preferences1Click();
+  void Exit1Click();
+  void reabrir(int index);
+  void TileVertical1Click();
+  void TileHorizontal1Click();
+  void Cascade1Click();
+  void helpin1Click();
+  void About1Click();
+  // The state of Save and Save as (File menu opened, a key pressed).
+  void File1Click();
+  // The tiling commands are enabled with more than one preview open.
+  void Window1Click();
+  // Enables the menus and shows the tool bar (after the start-up chooser).
+  void EnableCommands();
+
+  // ---- routines the other windows use
+  // seleccionaHTM: asks for a home page; true with its stored path.
+  bool seleccionaHTM(const std::string& title, std::string& chosen);
+  void nuevaPub(const std::string& home);
+  void abrirPub(const std::string& file);
+  void closePub();
+  void helpV(const std::string& page);
+  void agregarReopen(const std::string& name);
+  // Writes folivane.ini ("graba"); a failure is shown, not raised.
+  void WriteIni();
+  // A preview window for a file of the outline.
+  TPreviewForm* ShowPreview(const std::string& path, int file_class);
+  // Closes the publication window (it asks its own save question); true
+  // when no publication window is open afterwards.
+  bool ClosePublication();
+  // Called by the publication window when it goes.
+  void PublicationClosed(TPublicationForm* form);
+
+  // ---- state
+  TPublicationForm* Publication() const;
+  const TAuthoringPaths& Paths() const { return paths_; }
+  TAuthoringSettings& Settings() { return settings_; }
+  const std::string& ProjectFile() const { return project_file_; }
+  void SetProjectFile(const std::string& f) { project_file_ = f; }
+  const std::string& HomePageDir() const { return home_page_dir_; }
+  void SetHomePageDir(const std::string& d) { home_page_dir_ = d; }
+  const std::string& ProjectDir() const { return project_dir_; }
+  const std::string& CompileTarget() const { return compile_target_; }
+  std::vector<QMdiSubWindow*> Previews() const;
+  QMdiArea* ClientArea() const { return mdi_; }
+
+  // ---- controls
+  QToolBar* butbar;
+  QToolButton *npwbtn, *npbtn, *opbtn, *saveBtn, *compBtn, *setupbtn, *readmbtn;
+  QMenu *File1, *Window1, *Help1;
+  QAction *New1, *NewWizard1, *Open1, *Save1, *Saveas1, *Compile1, *setup1, *Preferences1, *Exit1;
+  QAction* f[5];
+  QAction *TileVertical1, *TileHorizontal1, *Cascade1, *helpin1, *About1;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolBar();
+  void cargaTexto();
+  void ajustaReopen();
+  TPublicationForm* crearPublicationForm();
+  void Tile(bool vertical);
+  // A name from a file dialog in the stored form.
+  static std::string Stored(const std::string& chosen);
+
+  TAuthoringPaths paths_;
+  TAuthoringSettings settings_;
+  QMdiArea* mdi_;
+  QPointer<TPublicationForm> publication_;
+  std::string project_file_;
+  std::string home_page_dir_;
+  std::string project_dir_;
+  std::string compile_target_;  // SaveDialog2's file name
+  std::string compile_dir_;     // SaveDialog2's initial directory
+  std::string open_file_;       // OpenDialog1's file name
+};

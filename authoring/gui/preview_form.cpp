@@ -1,0 +1,165 @@
+#include "authoring/gui/preview_form.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "authoring/core/string_table.h"
+#include "engine/frames/frame_viewer.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/gui/ansi.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/system_services.h"
+
+namespace {
+
+std::string Canonical(const std::string& native) {
+  char buf[PATH_MAX];
+  return ::realpath(native.c_str(), buf) ? std::string(buf) : std::string();
+}
+
+std::vector<std::string> SplitBlanks(const std::string& text) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t b = text.find_first_not_of(' ', i);
+    if (b == std::string::npos) break;
+    size_t e = text.find(' ', b);
+    out.push_back(text.substr(b, e == std::string::npos ? std::string::npos : e - b));
+    i = e == std::string::npos ? text.size() : e;
+  }
+  return out;
+}
+
+bool StartsWithMZ(const std::string& native) {
+  std::ifstream f(native, std::ios::binary);
+  char head[2] = {0, 0};
+  f.read(head, 2);
+  return f.gcount() == 2 && head[0] == 'M' && head[1] == 'Z';
+}
+
+}  // namespace
+
+void LoadImageFile(TFrameSetViewer& viewer, const std::string& file) {
+  std::string ext = LowerCase(ExtractFileExt(file));
+  if (ext == ".gif" || ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".png") viewer.LoadFromFile(file);
+}
+
+std::set<std::string>& TPreviewForm::AllowedPrograms() {
+  static std::set<std::string> allowed;
+  return allowed;
+}
+
+TPreviewForm::TPreviewForm(const std::string& root, QWidget* parent) : QWidget(parent) {
+  setObjectName("visor");
+  setAttribute(Qt::WA_DeleteOnClose);
+  root_ = Canonical(NativePath(root));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  Viewer = new TFrameSetViewer(this);
+  Viewer->setObjectName("Viewer");
+  Viewer->TestFileExists = true;
+  Viewer->SetNoSelect(false);
+  Viewer->SetSelLength(0);
+  Viewer->SetHistoryMaxCount(0);
+  Viewer->SetDefFontName("Times New Roman");
+  Viewer->SetDefPreFontName("Courier New");
+  Viewer->SetPrintMarginLeft(2.0);
+  Viewer->SetPrintMarginRight(2.0);
+  Viewer->SetPrintMarginTop(2.0);
+  Viewer->SetPrintMarginBottom(2.0);
+  Viewer->OnHotSpotTargetCovered = [this](TObject*, const std::string& target, const std::string& url) {
+    ViewerHotSpotTargetCovered(target, url);
+  };
+  Viewer->OnHotSpotTargetClick = [this](TObject*, const std::string& target, const std::string& url,
+                                        bool& handled) { ViewerHotSpotTargetClick(target, url, handled); };
+  status = new QLabel(this);
+  status->setObjectName("status");
+  status->setTextFormat(Qt::PlainText);
+  status->setFixedHeight(17);
+  status->setFrameShape(QFrame::Panel);
+  status->setFrameShadow(QFrame::Sunken);
+  layout->addWidget(Viewer, 1);
+  layout->addWidget(status);
+  resize(435, 300);
+}
+
+void TPreviewForm::LoadFile(const std::string& path, int file_class) {
+  if (file_class == 1) LoadImageFile(*Viewer, path);
+  else Viewer->LoadFromFile(path);
+}
+
+void TPreviewForm::ViewerHotSpotTargetCovered(const std::string& target, const std::string& url) {
+  std::string text;
+  if (!url.empty()) {
+    text = "URL " + url;
+    if (!target.empty()) text += " Target " + target;
+  }
+  status->setText(AnsiToQString(text));
+}
+
+void TPreviewForm::ViewerHotSpotTargetClick(const std::string&, const std::string& url, bool& handled) {
+  handled = false;
+  // A scheme (a ":" at the third character or later) that is not "file:":
+  // a web or mail address, shown and not followed.
+  size_t colon = url.find(':');
+  bool scheme = colon != std::string::npos && colon >= 2;
+  if (scheme && UpperCase(url).find("FILE:") == std::string::npos) {
+    status->setText(AnsiToQString(url));
+    handled = true;
+    return;
+  }
+  std::string s = url.substr(0, 255);
+  size_t cut = s.find(' ');
+  if (cut == std::string::npos) cut = s.find('?');
+  std::string params = cut == std::string::npos ? std::string() : s.substr(cut + 1);
+  std::string name = Viewer->ExpandName(cut == std::string::npos ? s : s.substr(0, cut));
+  std::string ext = UpperCase(ExtractFileExt(name)).substr(0, 5);
+  if (ext == ".WAV") {
+    handled = true;
+    SystemServices().PlaySound(NativePath(name), false);
+  } else if (ext == ".EXE") {
+    handled = true;
+    RunProgram(name, params);
+  } else if (ext == ".MID" || ext == ".AVI") {
+    handled = true;
+    // The desktop's media player plays it; where there is none nothing happens.
+    SystemServices().ShellOpen(NativePath(name));
+  } else {
+    status->setText(AnsiToQString(url));
+  }
+}
+
+// A program named by a link runs only when it is a regular, executable file
+// inside the publication folder, never a Windows program, and only after
+// the user has agreed once in this run; it gets its path and the link's
+// parameters as an argument vector, never a shell.
+void TPreviewForm::RunProgram(const std::string& name, const std::string& params) {
+  std::string file = Canonical(NativePath(name));
+  struct stat st;
+  bool inside = !file.empty() && !root_.empty() && file.compare(0, root_.size() + 1, root_ + "/") == 0 &&
+                ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (inside && StartsWithMZ(file)) {
+    Dialogs().MessageDlg(loadResString(914) + name, "", TMsgDlgType::mtError, mbOK);
+    return;
+  }
+  if (!inside || ::access(file.c_str(), X_OK) != 0) {
+    Dialogs().MessageDlg(loadResString(916) + name, "", TMsgDlgType::mtError, mbOK);
+    return;
+  }
+  if (AllowedPrograms().count(file) == 0) {
+    if (Dialogs().MessageDlg(loadResString(915) + name, "", TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
+      return;
+    AllowedPrograms().insert(file);
+  }
+  SystemServices().StartProgram(file, SplitBlanks(params));
+}

@@ -1,0 +1,46 @@
+// Tvisor: the preview of one file of a publication, a child window of the
+// main window's multiple-document area. It shows an HTML page, a text file
+// or a picture in a frame viewer, with a status line that shows the link
+// under the mouse. Links are followed by the frame viewer itself, except
+// web addresses (shown, not opened), sounds (played), programs and MIDI or
+// video files (handed to the platform), which leave the page as it is.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include <QWidget>
+
+class QLabel;
+class TFrameSetViewer;
+
+class TPreviewForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // root: the publication folder (stored or Linux path); programs named by
+  // links run only from inside it.
+  TPreviewForm(const std::string& root, QWidget* parent = nullptr);
+
+  TFrameSetViewer* Viewer;
+  QLabel* status;
+
+  // Loads a page or text file (file_class 0 or 2) or a picture (1) named by
+  // a stored path. A file that cannot be read raises (EInOutError "Can't
+  // locate file: ").
+  void LoadFile(const std::string& path, int file_class);
+
+  void ViewerHotSpotTargetCovered(const std::string& target, const std::string& url);
+  void ViewerHotSpotTargetClick(const std::string& target, const std::string& url, bool& handled);
+
+  // Programs the user has agreed to start in this run.
+  static std::set<std::string>& AllowedPrograms();
+
+ private:
+  void RunProgram(const std::string& name, const std::string& params);
+  std::string root_;  // canonical Linux path of the publication folder
+};
+
+// LoadImageFile: loads file into the frame viewer only when its lower-cased
+// extension is one of a picture (".gif", ".jpg", ".jpeg", ".bmp", ".png").
+void LoadImageFile(TFrameSetViewer& viewer, const std::string& file);

@@ -1,0 +1,363 @@
+// The publication window: its settings to and from the controls, the
+// outline view, the project file and the compile.
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "archive/archiver.h"
+#include "authoring/core/compiler.h"
+#include "authoring/core/general.h"
+#include "authoring/core/project_file.h"
+#include "authoring/core/string_table.h"
+#include "authoring/gui/authoring_pictures.h"
+#include "authoring/gui/main_form.h"
+#include "authoring/gui/publication_form.h"
+#include "engine/view/doc_viewer.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/gui/ansi.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/screen.h"
+#include "platform/gui/system_services.h"
+#include "viewer/controls/animated.h"
+
+namespace {
+
+QString Q(const std::string& s) { return AnsiToQString(s); }
+std::string A(const QString& s) { return QStringToAnsi(s); }
+
+}  // namespace
+
+// ------------------------------------------------------------ settings
+
+TPublicationSettings TPublicationForm::CollectSettings() const {
+  TPublicationSettings s;
+  s.Dir = dir_;
+  s.FindExclusions = Exclusions();
+  s.OpenBut = _open->isChecked();
+  s.PrintBut = _print->isChecked();
+  s.CopyBtn = _COPY->isChecked();
+  s.ShowUrl = _URL->isChecked();
+  s.Status = _status->isChecked();
+  s.Menu = _menu->isChecked();
+  s.Vga = _vga->isChecked();
+  s.Toolbar = toolbar->isChecked();
+  s.Title = A(nombre->text());
+  s.Welcome = A(ewelcome->text());
+  s.Group = A(group->text());
+  s.Icon = A(icon->text());
+  s.Path = A(path->text());
+  s.IniFile = A(inifile->text());
+  s.Speech = A(Speech->text());
+  s.IconFile = A(icofile->text());
+  s.Language = CLan->currentIndex() < 0 ? 0 : CLan->currentIndex();
+  s.Search = CFullS->isChecked() ? TSearchMode::Full : CBS->isChecked() ? TSearchMode::Both : TSearchMode::Keyword;
+  s.SearchMethod = CKM->isChecked() ? 'K' : 'T';
+  s.FontColor = Viewer->DefFontColor();
+  s.LinkColor = Viewer->DefHotSpotColor();
+  s.BackColor = Viewer->DefBackground();
+  s.FontSize = Viewer->DefFontSize();
+  s.FontName = Viewer->DefFontName();
+  s.Logo = A(logo->text());
+  s.MenMail = menmail_;
+  s.MenUrl = menurl_;
+  s.Header = A(_header->text());
+  s.Hal = hal_;
+  s.Footer = A(_footer->text());
+  s.Fal = fal_;
+  s.Splash = A(_splash->text());
+  s.MainFrame = A(_mainframe->text());
+  s.External = A(externo->text());
+  return s;
+}
+
+void TPublicationForm::ShowSettings(const TPublicationSettings& s) {
+  dir_ = s.Dir;
+  ShowExclusions(s.FindExclusions);
+  _open->setChecked(s.OpenBut);
+  _print->setChecked(s.PrintBut);
+  _COPY->setChecked(s.CopyBtn);
+  _URL->setChecked(s.ShowUrl);
+  _status->setChecked(s.Status);
+  _menu->setChecked(s.Menu);
+  _vga->setChecked(s.Vga);
+  toolbar->setChecked(s.Toolbar);
+  nombre->setText(Q(s.Title));
+  ewelcome->setText(Q(s.Welcome));
+  group->setText(Q(s.Group));
+  icon->setText(Q(s.Icon));
+  path->setText(Q(s.Path));
+  inifile->setText(Q(s.IniFile));
+  Speech->setText(Q(s.Speech));
+  icofile->setText(Q(s.IconFile));
+  if (s.Language >= 0 && s.Language < CLan->count()) CLan->setCurrentIndex(s.Language);
+  (s.Search == TSearchMode::Full ? CFullS : s.Search == TSearchMode::Both ? CBS : CKS)->setChecked(true);
+  (s.SearchMethod == 'K' ? CKM : CFM)->setChecked(true);
+  UpdateSearchMethods();
+  Viewer->SetDefFontColor(s.FontColor);
+  Viewer->SetDefHotSpotColor(s.LinkColor);
+  Viewer->SetDefBackground(s.BackColor);
+  Viewer->SetDefFontSize(s.FontSize);
+  Viewer->SetDefFontName(s.FontName);
+  LoadSamplePage();
+  logo->setText(Q(s.Logo));
+  menmail_ = s.MenMail;
+  menurl_ = s.MenUrl;
+  _header->setText(Q(s.Header));
+  hal_ = s.Hal;
+  ajustaHal();
+  _footer->setText(Q(s.Footer));
+  fal_ = s.Fal;
+  ajustafal();
+  _splash->setText(Q(s.Splash));
+  _mainframe->setText(Q(s.MainFrame));
+  externo->setText(Q(s.External));
+  // The logo preview: the named bitmap when it exists, else the built-in one.
+  if (!s.Logo.empty() && FileExists(s.Logo)) {
+    cargaLogo(s.Logo);
+  } else {
+    anilogo->SetBitMap(AuthoringBitmap("LOGOB"));
+    anilogo->SetFrameCount(kBuiltInLogoFrames);
+    anilogo->SetFrame(0);
+  }
+  ShowIcon(s.IconFile, false);
+}
+
+// insertaOpciones gives the trimmed texts back to their edits.
+void TPublicationForm::ApplyTrimmed(const TPublicationSettings& s) {
+  _mainframe->setText(Q(s.MainFrame));
+  externo->setText(Q(s.External));
+  inifile->setText(Q(s.IniFile));
+}
+
+void TPublicationForm::ShowExclusions(const std::vector<std::string>& list) {
+  findlist->clear();
+  for (const auto& e : list) findlist->addItem(Q(e));
+}
+
+std::vector<std::string> TPublicationForm::Exclusions() const {
+  std::vector<std::string> list;
+  for (int i = 0; i < findlist->count(); ++i) list.push_back(A(findlist->item(i)->text()));
+  return list;
+}
+
+void TPublicationForm::UpdateSearchMethods() {
+  CKM->setEnabled(CBS->isChecked());
+  CFM->setEnabled(CBS->isChecked());
+}
+
+void TPublicationForm::ShowIcon(const std::string& file, bool report) {
+  customico->clear();
+  if (file.empty() || !FileExists(file)) return;
+  QPixmap pixmap(Q(NativePath(file)));
+  if (pixmap.isNull()) {
+    if (report) MessageBox(LowerCase(file) + loadResString(207), TMsgKind::Error, TMsgButtons::OK);
+    return;
+  }
+  customico->setPixmap(pixmap.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// ------------------------------------------------------------- outline
+
+void TPublicationForm::RefreshOutline() {
+  int selected = SelectedItem();
+  Out1->clear();
+  std::vector<QTreeWidgetItem*> parents;
+  for (int n = 1; n <= outline_.Count(); ++n) {
+    int depth = outline_.Depth(n);
+    if (depth > static_cast<int>(parents.size())) depth = static_cast<int>(parents.size());
+    parents.resize(static_cast<size_t>(depth));
+    auto* item = depth == 0 ? new QTreeWidgetItem(Out1) : new QTreeWidgetItem(parents.back());
+    item->setText(0, Q(outline_.Text(n)));
+    item->setData(0, Qt::UserRole, n);
+    parents.push_back(item);
+  }
+  Out1->expandAll();
+  SelectItem(std::min(selected, outline_.Count()));
+}
+
+int TPublicationForm::SelectedItem() const {
+  QTreeWidgetItem* item = Out1->currentItem();
+  return item ? item->data(0, Qt::UserRole).toInt() : 0;
+}
+
+void TPublicationForm::SelectItem(int n) {
+  for (QTreeWidgetItemIterator it(Out1); *it; ++it) {
+    if ((*it)->data(0, Qt::UserRole).toInt() == n) {
+      Out1->setCurrentItem(*it);
+      return;
+    }
+  }
+  Out1->setCurrentItem(nullptr);
+}
+
+void TPublicationForm::FillFromFolder(const std::string& pub_dir, const std::string& home_name) {
+  dir_ = pub_dir;
+  listaDirectorio(outline_, dir_, main_->Settings().Filter, *this);
+  ajustaHome(outline_, home_name);
+  outline_edited_ = false;
+  RefreshOutline();
+  SelectItem(outline_.Count() > 0 ? 1 : 0);
+}
+
+// -------------------------------------------------------------- project
+
+bool TPublicationForm::Save(const std::string& file) {
+  TPublicationSettings s = CollectSettings();
+  bool saved = false;
+  try {
+    saved = grabar(file, s, outline_, *this);
+  } catch (const Exception& e) {
+    SetBusy(false);
+    MessageBox(e.Message(), TMsgKind::Error, TMsgButtons::OK);
+    return false;
+  }
+  if (!saved) return false;
+  ApplyTrimmed(s);
+  SetCaption(ProjectCaption(file, dir_, false));
+  changed_ = false;
+  main_->agregarReopen(file);
+  return true;
+}
+
+bool TPublicationForm::Open(const std::string& file) {
+  TPublicationSettings s = CollectSettings();
+  TOutline outline;
+  if (!abrepub(file, s, outline, *this)) return false;
+  ShowSettings(s);
+  outline_ = outline;
+  outline_edited_ = false;
+  RefreshOutline();
+  SetCaption(ProjectCaption(file, dir_, true));
+  main_->SetHomePageDir(dir_);
+  return true;
+}
+
+void TPublicationForm::Compile(const std::string& target) {
+  if (compiling_) return;
+  TArchiver archiver;
+  archiver.Key = kSystemKey;
+  TPublicationCompiler compiler(archiver, *this);
+  compiler.ViewerProgram = main_->Paths().Viewer;
+  TPublicationSettings s = CollectSettings();
+  compiling_ = true;
+  cancel_ = false;
+  try {
+    compiler.Compile(s, outline_, target, 1);
+  } catch (...) {
+    compiling_ = false;
+    ShowProgress(false);
+    SetBusy(false);
+    throw;
+  }
+  compiling_ = false;
+  ApplyTrimmed(s);
+}
+
+// ------------------------------------------------------ the core's host
+
+TMsgAnswer TPublicationForm::MessageBox(const std::string& text, TMsgKind kind, TMsgButtons buttons) {
+  // The viewer is offered after a compile only when it can be started.
+  if (buttons == TMsgButtons::YesNo && text == loadResString(16) && main_->Paths().Viewer.empty()) {
+    MessageBox(loadResString(912), TMsgKind::Information, TMsgButtons::OK);
+    return TMsgAnswer::No;
+  }
+  TMsgDlgType type = kind == TMsgKind::Error         ? TMsgDlgType::mtError
+                     : kind == TMsgKind::Warning     ? TMsgDlgType::mtWarning
+                     : kind == TMsgKind::Information ? TMsgDlgType::mtInformation
+                                                     : TMsgDlgType::mtConfirmation;
+  unsigned set = buttons == TMsgButtons::OK ? mbOK : buttons == TMsgButtons::YesNo ? (mbYes | mbNo) : (mbYes | mbNo | mbCancel);
+  TCursor saved = ScreenCursor();
+  SetScreenCursor(crDefault);
+  int r = Dialogs().MessageDlg(text, "", type, set);
+  SetScreenCursor(saved);
+  switch (r) {
+    case mrYes: return TMsgAnswer::Yes;
+    case mrNo: return TMsgAnswer::No;
+    case mrOk: return TMsgAnswer::OK;
+    default: return buttons == TMsgButtons::OK ? TMsgAnswer::OK : buttons == TMsgButtons::YesNo ? TMsgAnswer::No : TMsgAnswer::Cancel;
+  }
+}
+
+void TPublicationForm::SetBusy(bool busy) { SetScreenCursor(busy ? crHourGlass : crDefault); }
+
+void TPublicationForm::ShowProgress(bool visible) {
+  if (!visible) {
+    mensaje->hide();
+    return;
+  }
+  mensaje->aviso->clear();
+  mensaje->adjustSize();
+  QPoint centre = mapToGlobal(rect().center());
+  mensaje->move(centre - mensaje->rect().center());
+  mensaje->show();
+  mensaje->raise();
+}
+
+void TPublicationForm::SetProgressText(const std::string& text) {
+  mensaje->aviso->setText(Q(text));
+  mensaje->aviso->repaint();
+}
+
+bool TPublicationForm::ProcessMessagesAndCheckCancel() {
+  QApplication::processEvents();
+  return cancel_;
+}
+
+bool TPublicationForm::OpenFilesDialog(const std::string& filter, const std::string& initial_dir,
+                                       const std::string& file_name, std::vector<std::string>& files) {
+  TFileDialogOptions o;
+  o.Filter = filter;
+  o.InitialDir = initial_dir;
+  o.FileName = file_name;
+  o.MultiSelect = true;
+  if (!Dialogs().OpenFile(o)) return false;
+  files = o.Files.empty() ? std::vector<std::string>{o.FileName} : o.Files;
+  return true;
+}
+
+void TPublicationForm::FocusExternalSetting() {
+  PageControl1->setCurrentWidget(Setup);
+  externo->setFocus();
+}
+
+void TPublicationForm::PreviewFile(const std::string& file, int file_class) {
+  if (isMaximized()) showNormal();
+  main_->ShowPreview(file, file_class);
+}
+
+void TPublicationForm::StartProgram(const std::string& program, const std::vector<std::string>& args) {
+  SystemServices().StartProgram(program, args);
+}
+
+// ---------------------------------------------------------------- close
+
+// The save question when a changed publication closes: false keeps the
+// window open (Cancel, or a save that did not happen).
+bool TPublicationForm::SaveBeforeClose() {
+  if (!changed_) return true;
+  switch (askSaveChanges(*this, main_->ProjectFile())) {
+    case TMsgAnswer::Cancel: return false;
+    case TMsgAnswer::No: return true;
+    default: break;
+  }
+  if (!caption_.empty()) return Save(main_->ProjectFile());
+  return main_->Saveas1Click();
+}
+
+void TPublicationForm::closeEvent(QCloseEvent* e) {
+  if (compiling_ || !SaveBeforeClose()) {
+    e->ignore();
+    return;
+  }
+  e->accept();
+  main_->PublicationClosed(this);
+}

@@ -1,0 +1,95 @@
+#include "platform/core/file_replace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "platform/core/exceptions.h"
+#include "platform/core/paths.h"
+
+namespace {
+
+mode_t CurrentUmask() {
+  // The umask can only be read by setting it; put it straight back.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+std::string RandomSuffix() {
+  static std::mt19937_64 rng(std::random_device{}() ^ static_cast<uint64_t>(::getpid()));
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string s;
+  for (int i = 0; i < 10; ++i) s += kChars[rng() % (sizeof kChars - 1)];
+  return s;
+}
+
+// The file a path names, following symbolic links to their end.
+std::string ResolvedTarget(const std::string& native) {
+  char buf[PATH_MAX];
+  if (::realpath(native.c_str(), buf) != nullptr) return buf;
+  return native;
+}
+
+}  // namespace
+
+std::string CreateTempFileBeside(const std::string& path) {
+  std::string native = NativePath(path);
+  size_t slash = native.find_last_of('/');
+  std::string dir = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+  const mode_t mode = 0666 & ~CurrentUmask();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temp = dir + "." + name + "." + RandomSuffix() + "~";
+    int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      break;
+    }
+    ::fchmod(fd, mode);
+    ::close(fd);
+    return temp;
+  }
+  throw EFCreateError("Cannot create file \"" + path + "\"");
+}
+
+bool FlushFileToDisk(int fd) { return ::fsync(fd) == 0; }
+
+void ReplaceFileContents(const std::string& path, const std::string& bytes) {
+  std::string target = ResolvedTarget(NativePath(path));
+  std::string temp = CreateTempFileBeside(target);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CLOEXEC);
+  bool ok = fd >= 0;
+  size_t done = 0;
+  while (ok && done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  struct stat st;
+  if (ok && ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
+  if (ok) ok = FlushFileToDisk(fd);
+  if (fd >= 0 && ::close(fd) != 0) ok = false;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    throw EWriteError("Cannot write file \"" + path + "\"");
+  }
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    throw EFCreateError("Cannot create file \"" + path + "\"");
+  }
+  // The rename itself reaches the disk with the folder's entry.
+  std::string dir = target.substr(0, target.find_last_of('/') + 1);
+  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}

@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""Writes the authoring program's pictures as 24-bit BMP files: the toolbar
+logo strip of a new publication (LOGOB, 17 frames 41 pixels wide), the
+splash window's animation strip (17 frames of 41 x 41), the alignment glyphs
+of the header and footer buttons, the main window's tool button glyphs and
+the about box picture. Run it in this folder."""
+import math
+import struct
+
+FACE = (192, 192, 192)
+BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+NAVY = (0, 0, 128)
+BLUE = (0, 0, 255)
+GREEN = (0, 128, 0)
+LIME = (0, 255, 0)
+YELLOW = (255, 255, 0)
+OLIVE = (128, 128, 0)
+GRAY = (128, 128, 128)
+RED = (255, 0, 0)
+MAROON = (128, 0, 0)
+TEAL = (0, 128, 128)
+
+
+class Canvas:
+    def __init__(self, w, h, bg):
+        self.w, self.h = w, h
+        self.px = [[bg] * w for _ in range(h)]
+
+    def set(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y][x] = c
+
+    def rect(self, x0, y0, x1, y1, c):  # inclusive corners
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.set(x, y, c)
+
+    def frame(self, x0, y0, x1, y1, c):
+        for x in range(x0, x1 + 1):
+            self.set(x, y0, c)
+            self.set(x, y1, c)
+        for y in range(y0, y1 + 1):
+            self.set(x0, y, c)
+            self.set(x1, y, c)
+
+    def line(self, x0, y0, x1, y1, c):
+        n = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(n + 1):
+            self.set(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
+
+    def disc(self, cx, cy, r, c):
+        for y in range(int(cy - r) - 1, int(cy + r) + 2):
+            for x in range(int(cx - r) - 1, int(cx + r) + 2):
+                if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
+                    self.set(x, y, c)
+
+    def blit(self, other, ox, oy):
+        for y in range(other.h):
+            for x in range(other.w):
+                self.set(ox + x, oy + y, other.px[y][x])
+
+
+def save(canvas, name):
+    stride = (canvas.w * 3 + 3) & ~3
+    data = b''
+    for row in reversed(canvas.px):
+        line = b''.join(struct.pack('<BBB', b, g, r) for r, g, b in row)
+        data += line + b'\0' * (stride - len(line))
+    header = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
+    info = struct.pack('<IiiHHIIiiII', 40, canvas.w, canvas.h, 1, 24, 0, len(data), 3780, 3780, 0, 0)
+    with open(name, 'wb') as f:
+        f.write(header + info + data)
+
+
+def leaf(c, cx, cy, size, angle, colour, vein):
+    """A leaf: two arcs around its mid rib, turned by angle (radians)."""
+    ca, sa = math.cos(angle), math.sin(angle)
+    for y in range(c.h):
+        for x in range(c.w):
+            u = ((x - cx) * ca + (y - cy) * sa) / size      # along the rib
+            v = (-(x - cx) * sa + (y - cy) * ca) / size     # across it
+            if -1 <= u <= 1 and abs(v) <= 0.45 * (1 - u * u):
+                c.set(x, y, colour)
+    for i in range(-size, size + 1):
+        c.set(round(cx + i * ca), round(cy + i * sa), vein)
+
+
+def logo_frame(i):
+    f = Canvas(41, 41, NAVY)
+    f.frame(0, 0, 40, 40, BLUE)
+    # An open book at the bottom, a leaf above it that turns as it falls.
+    f.rect(5, 28, 19, 35, WHITE)
+    f.rect(21, 28, 35, 35, WHITE)
+    f.line(20, 27, 20, 36, GRAY)
+    for y in (30, 32, 34):
+        f.line(7, y, 17, y, GRAY)
+        f.line(23, y, 33, y, GRAY)
+    angle = 2 * math.pi * i / 17
+    leaf(f, 20, 6 + round(14 * i / 16), 9, angle, LIME, GREEN)
+    return f
+
+
+def splash_frame(i):
+    f = Canvas(41, 41, FACE)
+    for k in range(12):
+        a = 2 * math.pi * k / 12 - math.pi / 2
+        step = (k - round(i * 12 / 17)) % 12
+        shade = min(200, 60 + step * 14)
+        f.disc(20 + 14 * math.cos(a), 20 + 14 * math.sin(a), 3.2, (0, shade // 2, shade) if step else BLUE)
+    leaf(f, 20, 20, 7, -math.pi / 4, GREEN, OLIVE)
+    return f
+
+
+def strip(frames):
+    s = Canvas(41 * len(frames), 41, BLACK)
+    for i, fr in enumerate(frames):
+        s.blit(fr, 41 * i, 0)
+    return s
+
+
+def align_glyph(kind):
+    g = Canvas(20, 16, FACE)
+    for row, width in enumerate((16, 10, 14, 8, 16, 12)):
+        y = 2 + row * 2
+        x0 = {'left': 2, 'center': 2 + (16 - width) // 2, 'right': 18 - width}[kind]
+        g.line(x0, y, x0 + width - 1, y, BLACK)
+    return g
+
+
+def glyph(kind):
+    g = Canvas(24, 24, FACE)
+    if kind in ('new', 'wizard'):
+        g.rect(5, 2, 17, 21, WHITE)
+        g.frame(5, 2, 17, 21, BLACK)
+        g.rect(14, 2, 17, 5, FACE)
+        g.line(14, 2, 17, 5, BLACK)
+        g.line(14, 2, 14, 5, BLACK)
+        g.line(14, 5, 17, 5, BLACK)
+        for y in (8, 11, 14, 17):
+            g.line(7, y, 15, y, GRAY)
+        if kind == 'wizard':
+            g.line(10, 22, 20, 12, MAROON)
+            g.line(11, 22, 21, 12, MAROON)
+            for dx, dy in ((0, -3), (0, 3), (-3, 0), (3, 0), (-2, -2), (2, 2), (-2, 2), (2, -2)):
+                g.line(20, 9, 20 + dx, 9 + dy, YELLOW)
+            g.set(20, 9, RED)
+    elif kind == 'open':
+        g.rect(2, 6, 10, 8, OLIVE)
+        g.rect(2, 8, 20, 19, YELLOW)
+        g.frame(2, 8, 20, 19, OLIVE)
+        g.line(5, 12, 22, 12, OLIVE)
+    elif kind == 'save':
+        g.rect(3, 3, 20, 20, NAVY)
+        g.rect(6, 3, 17, 10, WHITE)
+        g.rect(7, 14, 16, 20, GRAY)
+        g.rect(13, 15, 15, 19, NAVY)
+    elif kind == 'compile':
+        # Pages going into a box.
+        g.rect(3, 2, 11, 12, WHITE)
+        g.frame(3, 2, 11, 12, BLACK)
+        g.rect(7, 5, 15, 15, WHITE)
+        g.frame(7, 5, 15, 15, BLACK)
+        g.rect(4, 16, 21, 22, MAROON)
+        g.frame(4, 16, 21, 22, BLACK)
+        g.line(18, 4, 18, 13, GREEN)
+        g.line(15, 10, 18, 13, GREEN)
+        g.line(21, 10, 18, 13, GREEN)
+    elif kind == 'setup':
+        for k, y in enumerate((14, 9, 4)):
+            g.rect(4 + k, y, 19 + k, y + 6, (TEAL, NAVY, BLUE)[k])
+            g.frame(4 + k, y, 19 + k, y + 6, BLACK)
+            g.rect(8 + k, y + 1, 15 + k, y + 3, WHITE)
+    elif kind == 'help':
+        g.disc(11.5, 11.5, 10, BLUE)
+        for x, y in ((9, 6), (10, 5), (11, 5), (12, 5), (13, 5), (14, 6), (14, 7), (14, 8), (13, 9), (12, 10),
+                     (12, 11), (12, 12), (12, 13)):
+            g.rect(x - 1, y, x, y + 1, WHITE)
+        g.rect(11, 16, 12, 17, WHITE)
+    return g
+
+
+def about_picture():
+    p = Canvas(96, 96, WHITE)
+    p.rect(10, 60, 45, 84, (240, 240, 224))
+    p.rect(50, 60, 85, 84, (240, 240, 224))
+    p.frame(10, 60, 45, 84, GRAY)
+    p.frame(50, 60, 85, 84, GRAY)
+    p.rect(46, 58, 49, 86, NAVY)
+    for y in range(64, 82, 4):
+        p.line(14, y, 41, y, GRAY)
+        p.line(54, y, 81, y, GRAY)
+    leaf(p, 48, 30, 24, -math.pi / 5, GREEN, OLIVE)
+    return p
+
+
+save(strip([logo_frame(i) for i in range(17)]), 'logob.bmp')
+save(strip([splash_frame(i) for i in range(17)]), 'splash_strip.bmp')
+for kind in ('left', 'center', 'right'):
+    save(align_glyph(kind), 'align_%s.bmp' % kind)
+for kind in ('wizard', 'new', 'open', 'save', 'compile', 'setup', 'help'):
+    save(glyph(kind), 'tool_%s.bmp' % kind)
+save(about_picture(), 'about.bmp')

@@ -1,0 +1,450 @@
+// The main window: its commands and their messages, the name rules of Save
+// as and Compile, the reopen list, the settings file, compiling with its
+// progress and Cancel, and the preview windows' tiling.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "archive/archiver.h"
+#include "authoring/core/string_table.h"
+#include "authoring/gui/modal_runner.h"
+#include "authoring/gui/preview_form.h"
+#include "authoring/gui/small_dialogs.h"
+#include "authoring_gui_support.h"
+#include "platform/gui/ini_file.h"
+
+using namespace authgui;
+
+namespace {
+
+std::string S(int id) { return loadResString(id); }
+
+std::vector<std::string> Members(const std::string& archive) {
+  TArchiver ar;
+  ar.Key = kSystemKey;
+  TStringList list(true);
+  ar.ScanArchiveFile(archive, list);
+  std::vector<std::string> names;
+  for (int i = 0; i < list.Count(); ++i) names.push_back(list[i]);
+  return names;
+}
+
+std::vector<std::string> FolderNames(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class MainFormTest : public AuthoringGuiTest {};
+
+TEST_F(MainFormTest, StartsWithItsCaptionsCommandsAndDefaults) {
+  EXPECT_EQ(main->windowTitle(), "Folivane HTML 2.65");
+  EXPECT_TRUE(main->File1->isEnabled());
+  EXPECT_TRUE(main->Window1->isEnabled());
+  EXPECT_TRUE(main->Help1->isEnabled());
+  EXPECT_FALSE(main->butbar->isHidden());
+  EXPECT_EQ(main->File1->title(), "&File");
+  EXPECT_EQ(main->Compile1->text(), "&Compile...");
+  EXPECT_EQ(main->New1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+  EXPECT_EQ(main->npwbtn->toolTip(), "New Publication Wizard...");
+  EXPECT_EQ(main->saveBtn->toolTip(), "Save the publication");
+  EXPECT_EQ(main->readmbtn->toolTip(), "Help index...");
+  for (QAction* a : main->f) EXPECT_FALSE(a->isVisible());
+  // No settings file yet: the defaults.
+  EXPECT_EQ(main->Settings().Filter, "*.htm;*.html;*.gif;*.jpg;*.jpeg;*.png;*.bmp;*.mid;*.wav;*.ttf");
+  EXPECT_EQ(main->Settings().HtmlEditor, "");
+  EXPECT_FALSE(main->Save1->isEnabled());
+  EXPECT_FALSE(main->Saveas1->isEnabled());
+}
+
+// Each command's messages, as a table of what is set up, what is done and
+// the message boxes it shows.
+TEST_F(MainFormTest, MessagesOfTheCommands) {
+  struct Case {
+    const char* what;
+    std::function<void()> setup;
+    std::function<void()> action;
+    std::vector<std::string> want;
+  };
+  std::string missing_project = StoredPath(root + "gone.pub");
+  const std::vector<Case> cases = {
+      {"save button without a publication", nullptr, [&] { main->saveBtnClick(); }, {S(176)}},
+      {"compile without a publication", nullptr, [&] { main->Compile1Click(); }, {S(4)}},
+      {"help without its file", nullptr, [&] { main->helpin1Click(); }, {S(210)}},
+      {"help with its file", [&] { WriteFile(paths.ProgramDir + "help.hhz", "x"); },
+       [&] { main->helpin1Click(); }, {S(911)}},
+      {"the wizard", nullptr, [&] { main->NewWizard1Click(); }, {S(909)}},
+      {"setup disk", nullptr, [&] { main->setupbtnClick(); }, {S(910)}},
+      {"new with a page that is no HTML file", [&] { dialogs.file_answers.push_back(garden + "images/sun.gif"); },
+       [&] { main->New1Click(); }, {S(178)}},
+      {"new, dialog cancelled", [&] { dialogs.file_answers.push_back(""); }, [&] { main->New1Click(); }, {}},
+      {"open, dialog cancelled", [&] { dialogs.file_answers.push_back(""); }, [&] { main->Open1Click(); }, {}},
+      {"reopen of a missing project", [&] { main->agregarReopen(missing_project); }, [&] { main->reabrir(0); },
+       {missing_project + " not found."}},
+  };
+  for (const auto& c : cases) {
+    MakeMain();
+    Messages();
+    if (c.setup) c.setup();
+    c.action();
+    EXPECT_EQ(Messages(), c.want) << c.what;
+    EXPECT_EQ(main->Publication(), nullptr) << c.what;
+    EXPECT_TRUE(dialogs.file_answers.empty()) << c.what;
+  }
+  // The missing project left the reopen list.
+  EXPECT_TRUE(main->Settings().Reopen.Shown().empty());
+}
+
+TEST_F(MainFormTest, NewReadsTheHomePageFolder) {
+  TPublicationForm* pub = NewGarden("about.htm");
+  ASSERT_NE(pub, nullptr);
+  const TFileDialogOptions& asked = dialogs.file_dialogs.back();
+  EXPECT_EQ(asked.Title, S(63));
+  EXPECT_EQ(asked.Filter, "Enabled file types|*.htm;*.html");
+  EXPECT_EQ(asked.FileName, "*.htm;*.html");
+  EXPECT_EQ(pub->Dir(), StoredGarden());
+  EXPECT_EQ(pub->Outline().Text(1), "about.htm");
+  EXPECT_EQ(main->ProjectFile(), "Untitled");
+  EXPECT_EQ(main->HomePageDir(), pub->Dir());
+  EXPECT_EQ(pub->Caption(), "");
+  EXPECT_FALSE(pub->Changed());
+  EXPECT_FALSE(main->Save1->isEnabled());
+  EXPECT_TRUE(main->Saveas1->isEnabled());
+  // The next home page dialog starts in that folder.
+  const std::string dir = pub->Dir();
+  dialogs.file_answers.push_back("");
+  main->New1Click();  // closes the unchanged publication, then cancels
+  EXPECT_EQ(dialogs.file_dialogs.back().InitialDir, NativePath(dir));
+  EXPECT_EQ(main->Publication(), nullptr);
+}
+
+TEST_F(MainFormTest, SaveAsNamesTheProjectAndAsksBeforeReplacing) {
+  TPublicationForm* pub = NewGarden();
+  fs::create_directories(root + "Out");
+  // The save button of a publication never saved runs Save as; a name
+  // without extension gets ".pub", in lower case.
+  dialogs.file_answers.push_back(root + "Out/My Guide");
+  main->saveBtnClick();
+  const std::string saved = StoredPath(root + "Out") + "\\my guide.pub";
+  EXPECT_EQ(main->ProjectFile(), saved);
+  EXPECT_TRUE(fs::exists(root + "Out/my guide.pub"));
+  EXPECT_EQ(pub->Caption(), "my guide.pub | " + pub->Dir());
+  EXPECT_EQ(main->Settings().Reopen.Shown(), std::vector<std::string>{saved});
+  EXPECT_TRUE(main->f[0]->isVisible());
+  EXPECT_EQ(main->f[0]->text().toStdString(), saved);
+  EXPECT_TRUE(main->Save1->isEnabled());
+  EXPECT_TRUE(Messages().empty());
+
+  // Again onto the same file: asked; No keeps the file as it is.
+  pub->nombre->setText("Changed title");
+  const std::string before = ReadFile(root + "Out/my guide.pub");
+  dialogs.file_answers.push_back(root + "Out/my guide.old.txt");  // cut at the first dot
+  dialogs.message_answers.push_back(mrNo);
+  EXPECT_FALSE(main->Saveas1Click());
+  EXPECT_EQ(Messages(), std::vector<std::string>{saved + "\r\n" + S(23) + "\r" + S(24)});
+  EXPECT_EQ(ReadFile(root + "Out/my guide.pub"), before);
+  dialogs.file_answers.push_back(root + "Out/MY GUIDE.PUB");
+  dialogs.message_answers.push_back(mrYes);
+  EXPECT_TRUE(main->Saveas1Click());
+  EXPECT_NE(ReadFile(root + "Out/my guide.pub").find("[TITLE]\r\nChanged title\r\n"), std::string::npos);
+  // Save (the menu) writes the same file.
+  pub->nombre->setText("Third");
+  main->Save1Click();
+  EXPECT_NE(ReadFile(root + "Out/my guide.pub").find("[TITLE]\r\nThird\r\n"), std::string::npos);
+  EXPECT_EQ(FolderNames(root + "Out"), std::vector<std::string>{"my guide.pub"});
+}
+
+TEST_F(MainFormTest, OpenReopenAndTheReopenList) {
+  NewGarden();
+  std::vector<std::string> projects;
+  for (const char* name : {"one", "two"}) {
+    dialogs.file_answers.push_back(root + name);
+    ASSERT_TRUE(main->Saveas1Click());
+    projects.push_back(StoredPath(root) + name + ".pub");
+  }
+  ASSERT_TRUE(main->ClosePublication());
+  // Open: the dialog's options, the project read, the caption lower-cased.
+  dialogs.file_answers.push_back(root + "one.pub");
+  main->Open1Click();
+  const TFileDialogOptions& asked = dialogs.file_dialogs.back();
+  EXPECT_EQ(asked.Title, S(222));
+  EXPECT_EQ(asked.Filter, "Folivane Publications|*.pub");
+  EXPECT_EQ(asked.FileName, "*.pub");
+  ASSERT_NE(main->Publication(), nullptr);
+  EXPECT_EQ(main->Publication()->Caption(), "one.pub | " + StoredGarden());
+  EXPECT_EQ(main->ProjectFile(), projects[0]);
+  EXPECT_EQ(main->Publication()->Outline().Text(1), "index.htm");
+  // Opening the same project twice keeps one entry, at the top.
+  EXPECT_EQ(main->Settings().Reopen.Shown(), (std::vector<std::string>{projects[0], projects[1]}));
+  main->reabrir(1);
+  EXPECT_EQ(main->ProjectFile(), projects[1]);
+  EXPECT_EQ(main->Settings().Reopen.Shown(), (std::vector<std::string>{projects[1], projects[0]}));
+  // A file that is not a project opens nothing and joins no list.
+  WriteFile(root + "notes.pub", "just some text\r\n");
+  dialogs.file_answers.push_back(root + "notes.pub");
+  Messages();
+  main->Open1Click();
+  EXPECT_EQ(main->Publication(), nullptr);
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(906) + StoredPath(root + "notes.pub")});
+  EXPECT_EQ(main->Settings().Reopen.Shown().size(), 2u);
+  // A missing project is dropped from the list (the menu follows).
+  fs::remove(root + "two.pub");
+  main->reabrir(0);
+  EXPECT_EQ(Messages(), std::vector<std::string>{projects[1] + " not found."});
+  EXPECT_EQ(main->Settings().Reopen.Shown(), std::vector<std::string>{projects[0]});
+  EXPECT_FALSE(main->f[1]->isVisible());
+}
+
+TEST_F(MainFormTest, SettingsFileOnPreferencesOkAndOnClose) {
+  // Cancel changes nothing and writes nothing.
+  {
+    TScriptedModal cancel([](QDialog&) { return int(QDialog::Rejected); });
+    main->Preferences1Click();
+    EXPECT_EQ(cancel.runs, 1);
+    EXPECT_FALSE(fs::exists(paths.IniFile));
+  }
+  {
+    TScriptedModal ok([](QDialog& d) {
+      auto& p = dynamic_cast<TPreferencesDialog&>(d);
+      EXPECT_EQ(p.filter->text().toStdString(), "*.htm;*.html;*.gif;*.jpg;*.jpeg;*.png;*.bmp;*.mid;*.wav;*.ttf");
+      p.editor->setText("/opt/Editors/My Editor");
+      p.bitmap->setText("gimp");
+      p.filter->setText("*.HTM;*.GIF");
+      return int(QDialog::Accepted);
+    });
+    main->Preferences1Click();
+  }
+  EXPECT_EQ(ReadFile(paths.IniFile),
+            "[Reopen]\r\nFile0=\r\nFile1=\r\nFile2=\r\nFile3=\r\nFile4=\r\n"
+            "[ExternalProg]\r\nHTMLEDITOR=/opt/Editors/My Editor\r\nBITMAPEDITOR=gimp\r\n"
+            "[Files]\r\nFiltro=*.htm;*.gif\r\n");
+  // The reopen list reaches the file when the main window closes.
+  main->agregarReopen("c:\\books\\a.pub");
+  EXPECT_TRUE(main->close());
+  TIniFile ini(paths.IniFile);
+  EXPECT_EQ(ini.ReadString("Reopen", "File0", "?"), "c:\\books\\a.pub");
+  EXPECT_EQ(ini.ReadString("Reopen", "File1", "?"), "");
+  // A new main window reads it all back.
+  MakeMain();
+  EXPECT_EQ(main->Settings().HtmlEditor, "/opt/Editors/My Editor");
+  EXPECT_EQ(main->Settings().Filter, "*.htm;*.gif");
+  EXPECT_EQ(main->Settings().Reopen.Shown(), std::vector<std::string>{"c:\\books\\a.pub"});
+  EXPECT_EQ(main->f[0]->text().toStdString(), "c:\\books\\a.pub");
+}
+
+// The main window stays open while the publication's save question is
+// cancelled; the settings file is written either way.
+TEST_F(MainFormTest, ClosingAsksThePublicationFirst) {
+  TPublicationForm* pub = NewGarden();
+  pub->cambia();
+  dialogs.message_answers.push_back(mrCancel);
+  EXPECT_FALSE(main->close());
+  EXPECT_EQ(main->Publication(), pub);
+  EXPECT_TRUE(fs::exists(paths.IniFile));
+  dialogs.message_answers.push_back(mrNo);
+  EXPECT_TRUE(main->close());
+  Settle();
+  EXPECT_EQ(main->Publication(), nullptr);
+}
+
+TEST_F(MainFormTest, EmptyPublicationIsNotCompiled) {
+  NewGarden()->Outline().Lines = {"pics"};  // a folder, no file
+  Messages();
+  main->Compile1Click();
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(149)});
+  EXPECT_TRUE(dialogs.file_answers.empty());
+}
+
+// The compile target's name, the question before replacing an old
+// publication (which stays as it was until the new one replaces it), the
+// viewer offered only when it can be started, with an argument vector.
+TEST_F(MainFormTest, CompileTargetsAndTheViewer) {
+  ASSERT_NE(NewGarden(), nullptr);
+  fs::create_directories(root + "out");
+  const std::string target = root + "out/guide_book.htz";
+  WriteFile(target, "OLD PUBLICATION");
+
+  // "Guide Book.HHZ": the ".hhz" test is exact, so it becomes ".htz".
+  dialogs.file_answers.push_back(root + "out/Guide Book.HHZ");
+  dialogs.message_answers.push_back(mrNo);
+  Messages();
+  main->Compile1Click();
+  const std::string stored = StoredPath(root + "out") + "\\guide_book.htz";
+  EXPECT_EQ(Messages(), std::vector<std::string>{stored + "\r\n" + S(23) + "\r\n" + S(24)});
+  EXPECT_EQ(ReadFile(target), "OLD PUBLICATION");
+  EXPECT_EQ(dialogs.file_dialogs.back().Filter, "Compiled publications|*.htz");
+
+  // Yes: compiled; no viewer to be found, so none is offered.
+  dialogs.file_answers.push_back(root + "out/Guide Book.HHZ");
+  dialogs.message_answers.push_back(mrYes);
+  main->Compile1Click();
+  EXPECT_EQ(Messages(), (std::vector<std::string>{stored + "\r\n" + S(23) + "\r\n" + S(24), S(912)}));
+  std::vector<std::string> members = Members(target);
+  ASSERT_FALSE(members.empty());
+  EXPECT_EQ(members.back(), "filelist.ttt");
+  EXPECT_EQ(main->CompileTarget(), stored);
+  EXPECT_TRUE(services.log.empty());
+  // The dialog proposes the last target next time.
+  dialogs.file_answers.push_back("");
+  main->Compile1Click();
+  EXPECT_EQ(dialogs.file_dialogs.back().FileName, target);
+
+  // With a viewer: offered, and started with the target and "FV".
+  paths.Viewer = root + "prog/fvviewer";
+  WriteFile(paths.Viewer, "#!/bin/sh\n");
+  MakeMain();
+  ASSERT_NE(NewGarden(), nullptr);
+  dialogs.file_answers.push_back(root + "out/help.hhz");
+  dialogs.message_answers.push_back(mrYes);
+  main->Compile1Click();
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(16)});
+  EXPECT_EQ(services.log, std::vector<std::string>{"start " + paths.Viewer + " " + root + "out/help.hhz|FV"});
+  EXPECT_EQ(FolderNames(root + "out"), (std::vector<std::string>{"guide_book.htz", "help.hhz"}));
+}
+
+// While a compile runs, events are processed but nothing except Cancel
+// can be used: the publication cannot be closed, another opened, or a
+// second compile started. Cancel leaves the old target byte for byte.
+TEST_F(MainFormTest, CompileProgressAndCancel) {
+  TPublicationForm* pub = NewGarden();
+  fs::create_directories(root + "out");
+  const std::string target = root + "out/garden.htz";
+  std::string old(5000, '\0');
+  for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 31 + 7);
+  WriteFile(target, old);
+  dialogs.file_answers.push_back(target);
+  dialogs.message_answers.push_back(mrYes);  // replace it
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    checked = true;
+    EXPECT_TRUE(pub->Compiling());
+    EXPECT_TRUE(pub->mensaje->isVisible());
+    EXPECT_EQ(pub->mensaje->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(pub->mensaje->Label7->text(), "Compiling publication...");
+    EXPECT_EQ(pub->mensaje->aviso->text().toStdString(),
+              "File 1 of " + std::to_string(filesPub(pub->Outline())) + "\r\nPlease wait");
+    size_t asked = dialogs.calls.size();
+    EXPECT_FALSE(pub->close());
+    main->Compile1Click();
+    main->Open1Click();
+    main->New1Click();
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(main->Publication(), pub);
+    EXPECT_EQ(dialogs.calls.size(), asked) << "a dialog was shown during the compile";
+    pub->mensaje->CancelBtn->click();
+  });
+  Messages();
+  main->Compile1Click();
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(pub->Compiling());
+  EXPECT_FALSE(pub->mensaje->isVisible());
+  EXPECT_EQ(Messages(), (std::vector<std::string>{StoredPath(root + "out") + "\\garden.htz\r\n" + S(23) + "\r\n" +
+                                                      S(24),
+                                                  S(7)}));
+  EXPECT_EQ(ReadFile(target), old);
+  EXPECT_EQ(FolderNames(root + "out"), std::vector<std::string>{"garden.htz"});
+  EXPECT_TRUE(services.log.empty());
+}
+
+TEST_F(MainFormTest, PreviewWindowsTileCascadeAndClose) {
+  TPublicationForm* pub = NewGarden();
+  main->resize(900, 700);
+  main->show();
+  Settle();
+  for (const char* page : {"index.htm", "about.htm", "order.htm"}) {
+    pub->SelectItem(0);
+    for (int n = 1; n <= pub->Outline().Count(); ++n)
+      if (pub->Outline().Text(n) == page) pub->SelectItem(n);
+    pub->ViewBtnClick();
+  }
+  Settle();
+  std::vector<QMdiSubWindow*> previews = main->Previews();
+  ASSERT_EQ(previews.size(), 3u);
+  EXPECT_EQ(previews[0]->windowTitle().toStdString(), StoredGarden("index.htm"));
+  main->Window1Click();
+  EXPECT_TRUE(main->TileVertical1->isEnabled());
+  main->TileVertical1Click();
+  QRect area = main->ClientArea()->viewport()->rect();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(previews[static_cast<size_t>(i)]->geometry(),
+              QRect(area.width() * i / 3, 0, area.width() * (i + 1) / 3 - area.width() * i / 3, area.height()));
+  }
+  main->TileHorizontal1Click();
+  EXPECT_EQ(previews[1]->geometry().top(), area.height() / 3);
+  EXPECT_EQ(previews[1]->geometry().width(), area.width());
+  main->Cascade1Click();
+  EXPECT_LT(previews[0]->geometry().top(), previews[2]->geometry().top());
+  // Setup Disk with nothing compiled yet closes the previews first.
+  main->setupbtnClick();
+  Settle();
+  EXPECT_TRUE(main->Previews().empty());
+  main->Window1Click();
+  EXPECT_FALSE(main->Cascade1->isEnabled());
+}
+
+// Where the program finds its files: the settings file in the user's
+// configuration folder (made when missing), the help file and the viewer
+// beside the program first, else in the installed data folders and on
+// PATH.
+TEST_F(MainFormTest, ProgramFiles) {
+  auto set = [](const char* name, const std::string& value) {
+    const char* old = std::getenv(name);
+    std::string kept = old ? old : "";
+    ::setenv(name, value.c_str(), 1);
+    return std::make_pair(std::string(name), old ? kept : std::string("\x01"));
+  };
+  std::vector<std::pair<std::string, std::string>> saved;
+  saved.push_back(set("XDG_CONFIG_HOME", root + "xdg"));
+  saved.push_back(set("XDG_DATA_DIRS", root + "share"));
+  saved.push_back(set("XDG_DATA_HOME", root + "home-share"));
+  saved.push_back(set("PATH", root + "bin"));
+  EXPECT_EQ(AuthoringIniPath(), root + "xdg/folivane/folivane.ini");
+  EXPECT_TRUE(fs::is_directory(root + "xdg/folivane"));
+
+  EXPECT_EQ(FindHelpFile(paths.ProgramDir), "");
+  WriteFile(root + "share/folivane/help.hhz", "installed");
+  EXPECT_EQ(FindHelpFile(paths.ProgramDir), root + "share/folivane/help.hhz");
+  WriteFile(paths.ProgramDir + "help.hhz", "beside");
+  EXPECT_EQ(FindHelpFile(paths.ProgramDir), paths.ProgramDir + "help.hhz");
+
+  EXPECT_EQ(FindViewerProgram(paths.ProgramDir), "");
+  WriteFile(root + "bin/fvviewer", "#!/bin/sh\n");
+  ::chmod((root + "bin/fvviewer").c_str(), 0755);
+  EXPECT_EQ(FindViewerProgram(paths.ProgramDir), root + "bin/fvviewer");
+  WriteFile(paths.ProgramDir + "fvviewer", "#!/bin/sh\n");  // not executable: passed over
+  EXPECT_EQ(FindViewerProgram(paths.ProgramDir), root + "bin/fvviewer");
+  ::chmod((paths.ProgramDir + "fvviewer").c_str(), 0755);
+  EXPECT_EQ(FindViewerProgram(paths.ProgramDir), paths.ProgramDir + "fvviewer");
+  for (const auto& [name, value] : saved) {
+    if (value == "\x01") ::unsetenv(name.c_str());
+    else ::setenv(name.c_str(), value.c_str(), 1);
+  }
+}
+
+TEST_F(MainFormTest, AboutBox) {
+  main->About1Click();
+  Settle();
+  auto* box = main->findChild<QDialog*>("AboutBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->windowTitle(), "About");
+  EXPECT_EQ(box->findChild<QLabel*>("version")->text(), "Version 2.65");
+  EXPECT_TRUE(box->testAttribute(Qt::WA_DeleteOnClose));
+  box->findChild<QPushButton*>("OKButton")->click();
+  Settle();
+  EXPECT_EQ(main->findChild<QDialog*>("AboutBox"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,531 @@
+// The publication window: every setting through its control and back,
+// every control marking the publication changed, the outline's buttons
+// (home, remove, rebuild, relocate, edit, view), the pictures and their
+// frame counts, the search options, the messages and the close question.
+#include <functional>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "authoring/core/project_file.h"
+#include "authoring/core/string_table.h"
+#include "authoring/gui/modal_runner.h"
+#include "authoring/gui/small_dialogs.h"
+#include "authoring_gui_support.h"
+#include "engine/view/doc_viewer.h"
+#include "platform/core/string_list.h"
+#include "viewer/controls/animated.h"
+
+using namespace authgui;
+
+namespace {
+
+std::string S(int id) { return loadResString(id); }
+std::string A(const QString& s) { return s.toStdString(); }
+
+int ItemOf(TPublicationForm* pub, const std::string& line) {
+  for (int n = 1; n <= pub->Outline().Count(); ++n)
+    if (pub->Outline().Lines[static_cast<size_t>(n - 1)] == line) return n;
+  return 0;
+}
+
+// The settings list a set of settings writes: two settings are the same
+// exactly when their lists are.
+std::string ListOf(TPublicationSettings s) {
+  TStringList list;
+  struct Quiet : IAuthoringHost {
+    TMsgAnswer MessageBox(const std::string&, TMsgKind, TMsgButtons) override { return TMsgAnswer::OK; }
+    void StartProgram(const std::string&, const std::vector<std::string>&) override {}
+  } quiet;
+  EXPECT_TRUE(insertaOpciones(s, TOutline(), quiet, list));
+  return list.Text();
+}
+
+// A bitmap strip of the given width, 41 high, as a BMP file.
+std::string Strip(const std::string& path, int width) {
+  TBitmap b(width, 41);
+  b.SaveToFile(path);
+  return path;
+}
+
+class PublicationFormTest : public AuthoringGuiTest {};
+
+// Every field of the settings: shown by its control, and read back from it.
+TEST_F(PublicationFormTest, EverySettingThroughItsControl) {
+  TPublicationForm* pub = NewGarden();
+  ASSERT_NE(pub, nullptr);
+  struct Field {
+    const char* name;
+    std::function<void(TPublicationSettings&)> set;
+    std::function<bool()> shown;
+  };
+  const std::vector<Field> fields = {
+      {"Dir", [](auto& s) { s.Dir = "c:\\other\\"; }, [&] { return pub->Dir() == "c:\\other\\"; }},
+      {"FindExclusions", [](auto& s) { s.FindExclusions = {"a.htm", "pages\\b.htm"}; },
+       [&] { return pub->findlist->count() == 2 && pub->findlist->item(1)->text() == "pages\\b.htm"; }},
+      {"OpenBut", [](auto& s) { s.OpenBut = false; }, [&] { return !pub->_open->isChecked(); }},
+      {"PrintBut", [](auto& s) { s.PrintBut = false; }, [&] { return !pub->_print->isChecked(); }},
+      {"CopyBtn", [](auto& s) { s.CopyBtn = false; }, [&] { return !pub->_COPY->isChecked(); }},
+      {"ShowUrl", [](auto& s) { s.ShowUrl = false; }, [&] { return !pub->_URL->isChecked(); }},
+      {"Status", [](auto& s) { s.Status = false; }, [&] { return !pub->_status->isChecked(); }},
+      {"Menu", [](auto& s) { s.Menu = false; }, [&] { return !pub->_menu->isChecked(); }},
+      {"Vga", [](auto& s) { s.Vga = true; }, [&] { return pub->_vga->isChecked(); }},
+      {"Toolbar", [](auto& s) { s.Toolbar = false; }, [&] { return !pub->toolbar->isChecked(); }},
+      {"Title", [](auto& s) { s.Title = "Jardin \xE9t\xE9"; },
+       [&] { return pub->nombre->text() == QString::fromUtf8("Jardin \xC3\xA9t\xC3\xA9"); }},
+      {"Welcome", [](auto& s) { s.Welcome = "Hello"; }, [&] { return pub->ewelcome->text() == "Hello"; }},
+      {"Group", [](auto& s) { s.Group = "Books"; }, [&] { return pub->group->text() == "Books"; }},
+      {"Icon", [](auto& s) { s.Icon = "Garden"; }, [&] { return pub->icon->text() == "Garden"; }},
+      {"Path", [](auto& s) { s.Path = "c:\\garden"; }, [&] { return pub->path->text() == "c:\\garden"; }},
+      {"IniFile", [](auto& s) { s.IniFile = "garden.ini"; }, [&] { return pub->inifile->text() == "garden.ini"; }},
+      {"Speech", [](auto& s) { s.Speech = "Install"; }, [&] { return pub->Speech->text() == "Install"; }},
+      {"IconFile", [](auto& s) { s.IconFile = "c:\\x\\g.ico"; }, [&] { return pub->icofile->text() == "c:\\x\\g.ico"; }},
+      {"Language", [](auto& s) { s.Language = 5; }, [&] { return pub->CLan->currentText() == "German"; }},
+      {"Search", [](auto& s) { s.Search = TSearchMode::Both; },
+       [&] { return pub->CBS->isChecked() && pub->CKM->isEnabled(); }},
+      {"Search keyword", [](auto& s) { s.Search = TSearchMode::Keyword; }, [&] { return pub->CKS->isChecked(); }},
+      {"SearchMethod", [](auto& s) { s.SearchMethod = 'K'; }, [&] { return pub->CKM->isChecked(); }},
+      {"FontColor", [](auto& s) { s.FontColor = clRed; }, [&] { return pub->Viewer->DefFontColor() == clRed; }},
+      {"LinkColor", [](auto& s) { s.LinkColor = 0x0080FF; }, [&] { return pub->Viewer->DefHotSpotColor() == 0x0080FF; }},
+      {"BackColor", [](auto& s) { s.BackColor = clWhite; }, [&] { return pub->Viewer->DefBackground() == clWhite; }},
+      {"FontSize", [](auto& s) { s.FontSize = 16; }, [&] { return pub->Viewer->DefFontSize() == 16; }},
+      {"FontName", [](auto& s) { s.FontName = "Arial"; }, [&] { return pub->Viewer->DefFontName() == "Arial"; }},
+      {"Logo", [](auto& s) { s.Logo = "c:\\art\\logo.bmp"; }, [&] { return pub->logo->text() == "c:\\art\\logo.bmp"; }},
+      {"MenMail", [](auto& s) { s.MenMail = "Mail?"; }, [&] { return pub->MenMail() == "Mail?"; }},
+      {"MenUrl", [](auto& s) { s.MenUrl = "Web?"; }, [&] { return pub->MenUrl() == "Web?"; }},
+      {"Header", [](auto& s) { s.Header = "h.bmp"; }, [&] { return pub->_header->text() == "h.bmp"; }},
+      {"Hal", [](auto& s) { s.Header = "h.bmp", s.Hal = 3; },
+       [&] { return pub->Hal() == 3 && pub->hal->property("alignment").toInt() == 3; }},
+      {"Footer", [](auto& s) { s.Footer = "f.bmp"; }, [&] { return pub->_footer->text() == "f.bmp"; }},
+      {"Fal", [](auto& s) { s.Footer = "f.bmp", s.Fal = 1; },
+       [&] { return pub->Fal() == 1 && pub->fal->property("alignment").toInt() == 1; }},
+      {"Splash", [](auto& s) { s.Splash = "s.bmp"; }, [&] { return pub->_splash->text() == "s.bmp"; }},
+      {"MainFrame", [](auto& s) { s.MainFrame = "main"; }, [&] { return pub->_mainframe->text() == "main"; }},
+      {"External", [](auto& s) { s.External = "images"; }, [&] { return pub->externo->text() == "images"; }},
+  };
+  const TPublicationSettings defaults = pub->CollectSettings();
+  for (const Field& f : fields) {
+    TPublicationSettings s = defaults;
+    f.set(s);
+    ASSERT_NE(ListOf(s), ListOf(defaults)) << f.name << ": the case changes nothing";
+    pub->ShowSettings(s);
+    EXPECT_TRUE(f.shown()) << f.name;
+    EXPECT_EQ(ListOf(pub->CollectSettings()), ListOf(s)) << f.name;
+    EXPECT_EQ(pub->CollectSettings().Dir, s.Dir) << f.name;
+    pub->ShowSettings(defaults);
+    EXPECT_EQ(ListOf(pub->CollectSettings()), ListOf(defaults)) << f.name;
+  }
+}
+
+// Every control that holds a setting marks the publication changed when
+// the user changes it; the window's own handlers do too.
+TEST_F(PublicationFormTest, EveryControlMarksTheWindowChanged) {
+  WriteFile(root + "art/logo.bmp", "");
+  Strip(root + "art/logo.bmp", 82);
+  QImage ico(16, 16, QImage::Format_ARGB32);
+  ico.fill(Qt::red);
+  ASSERT_TRUE(ico.save(QString::fromStdString(root + "art/g.ico"), "PNG"));
+  struct Case {
+    const char* control;
+    std::function<void(TPublicationForm*)> act;
+  };
+  auto type = [](QLineEdit* e) { QTest::keyClicks(e, "x"); };
+  const std::vector<Case> cases = {
+      {"nombre", [&](auto* p) { type(p->nombre); }},
+      {"ewelcome", [&](auto* p) { type(p->ewelcome); }},
+      {"logo", [&](auto* p) { type(p->logo); }},
+      {"_header", [&](auto* p) { type(p->_header); }},
+      {"_footer", [&](auto* p) { type(p->_footer); }},
+      {"_splash", [&](auto* p) { type(p->_splash); }},
+      {"_mainframe", [&](auto* p) { type(p->_mainframe); }},
+      {"group", [&](auto* p) { type(p->group); }},
+      {"icon", [&](auto* p) { type(p->icon); }},
+      {"path", [&](auto* p) { type(p->path); }},
+      {"Speech", [&](auto* p) { type(p->Speech); }},
+      {"icofile", [&](auto* p) { type(p->icofile); }},
+      {"inifile", [&](auto* p) { type(p->inifile); }},
+      {"externo", [&](auto* p) { type(p->externo); }},
+      {"_open", [](auto* p) { p->_open->click(); }},
+      {"_print", [](auto* p) { p->_print->click(); }},
+      {"_COPY", [](auto* p) { p->_COPY->click(); }},
+      {"_vga", [](auto* p) { p->_vga->click(); }},
+      {"_status", [](auto* p) { p->_status->click(); }},
+      {"_URL", [](auto* p) { p->_URL->click(); }},
+      {"_menu", [](auto* p) { p->_menu->click(); }},
+      {"toolbar", [](auto* p) { p->toolbar->click(); }},
+      {"CLan", [](auto* p) { emit p->CLan->activated(2); }},
+      {"CKS", [](auto* p) { p->CKS->click(); }},
+      {"CBS", [](auto* p) { p->CBS->click(); }},
+      {"CFullS", [](auto* p) { p->CKS->setChecked(true), p->CFullS->click(); }},
+      {"CKM", [](auto* p) { p->CBS->setChecked(true), p->CKM->setEnabled(true), p->CKM->click(); }},
+      {"CFM", [](auto* p) { p->CKM->setChecked(true), p->CFM->setEnabled(true), p->CFM->click(); }},
+      {"hal", [](auto* p) { p->hal->click(); }},
+      {"fal", [](auto* p) { p->fal->click(); }},
+      {"resetlogo", [](auto* p) { p->resetlogo->click(); }},
+      {"logob", [&](auto* p) { dialogs.file_answers.push_back(root + "art/logo.bmp"), p->logob->click(); }},
+      {"bheader", [&](auto* p) { dialogs.file_answers.push_back(root + "art/logo.bmp"), p->bheader->click(); }},
+      {"bfooter", [&](auto* p) { dialogs.file_answers.push_back(root + "art/logo.bmp"), p->bfooter->click(); }},
+      {"bsplash", [&](auto* p) { dialogs.file_answers.push_back(root + "art/logo.bmp"), p->bsplash->click(); }},
+      {"iconB", [&](auto* p) { dialogs.file_answers.push_back(root + "art/g.ico"), p->iconB->click(); }},
+      {"fontb", [&](auto* p) {
+         TFont font;
+         font.SetName("Arial");
+         font.SetSize(14);
+         dialogs.font_answers.push_back(font);
+         p->fontb->click();
+       }},
+      {"linkb", [&](auto* p) { dialogs.plain_answers.push_back(true), p->linkb->click(); }},
+      {"backgroundb", [&](auto* p) { dialogs.plain_answers.push_back(true), p->backgroundb->click(); }},
+      {"Messages", [&](auto* p) {
+         TScriptedModal edit([](QDialog& d) {
+           dynamic_cast<TConnectionDialog&>(d).Mmenurl->SetText("Open the browser?");
+           return int(QDialog::Accepted);
+         });
+         p->Messages->click();
+       }},
+      {"FindexcBtn", [&](auto* p) { dialogs.file_answers.push_back(garden + "about.htm"), p->FindexcBtn->click(); }},
+      {"FindincBtn", [&](auto* p) {
+         p->ShowSettings([&] { auto s = p->CollectSettings(); s.FindExclusions = {"about.htm"}; return s; }());
+         p->SetChanged(false);
+         p->findlist->item(0)->setSelected(true);
+         p->FindincBtn->click();
+       }},
+      {"DelBtn", [](auto* p) { p->SelectItem(2), p->DelBtn->click(); }},
+      {"HomeBtn", [&](auto* p) { p->SelectItem(ItemOf(p, "order.htm")), p->HomeBtn->click(); }},
+      {"addbtn", [](auto* p) { p->addbtn->click(); }},
+  };
+  for (const Case& c : cases) {
+    MakeMain();
+    TPublicationForm* pub = NewGarden();
+    ASSERT_NE(pub, nullptr);
+    pub->show();
+    pub->SetChanged(false);
+    c.act(pub);
+    EXPECT_TRUE(pub->Changed()) << c.control;
+    EXPECT_TRUE(dialogs.file_answers.empty()) << c.control;
+  }
+  EXPECT_TRUE(dialogs.plain_answers.empty());
+  EXPECT_TRUE(dialogs.font_answers.empty());
+}
+
+TEST_F(PublicationFormTest, HomeButtonRules) {
+  TPublicationForm* pub = NewGarden();
+  auto home = [&](const std::string& line) {
+    pub->SelectItem(ItemOf(pub, line));
+    pub->SetChanged(false);
+    pub->HomeBtnClick();
+  };
+  ASSERT_NE(ItemOf(pub, "\tspring.htm"), 0);
+  home("\tspring.htm");  // a page of a sub-folder
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(19)});
+  home("frames.htm");
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(pub->Outline().Lines[0], "frames.htm");
+  EXPECT_EQ(pub->SelectedItem(), 1);
+  EXPECT_TRUE(pub->Changed());
+  home("\tsun.gif");
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(22)});
+  EXPECT_FALSE(pub->Changed());
+  home("images");  // a folder
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(22)});
+  // A root-level file that is no page.
+  WriteFile(garden + "readme.txt", "x");
+  pub->Outline().Lines.push_back("readme.txt");
+  pub->RefreshOutline();
+  home("readme.txt");
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(22)});
+  // With a folder as item 1 the page moves to the top and the folder keeps
+  // its files.
+  pub->Outline().Lines = {"pics", "\ta.gif", "index.htm", "about.htm"};
+  pub->RefreshOutline();
+  home("about.htm");
+  EXPECT_EQ(pub->Outline().Lines, (std::vector<std::string>{"about.htm", "pics", "\ta.gif", "index.htm"}));
+}
+
+TEST_F(PublicationFormTest, LogoFrameCountsAndReset) {
+  TPublicationForm* pub = NewGarden();
+  EXPECT_EQ(pub->anilogo->FrameCount(), 17);
+  struct Case {
+    int width;
+    int frames;
+  };
+  for (const Case& c : {Case{410, 10}, Case{400, 1}, Case{41, 1}, Case{82, 2}}) {
+    std::string file = Strip(root + "strip" + std::to_string(c.width) + ".bmp", c.width);
+    dialogs.file_answers.push_back(file);
+    pub->logob->click();
+    EXPECT_EQ(pub->anilogo->FrameCount(), c.frames) << c.width;
+    EXPECT_EQ(pub->anilogo->Frame(), 0);
+    EXPECT_EQ(A(pub->logo->text()), StoredPath(file)) << c.width;
+  }
+  // The logo dialog: its filter and title, starting in the current logo's
+  // folder.
+  const TFileDialogOptions& asked = dialogs.file_dialogs.back();
+  EXPECT_EQ(asked.Filter, S(209));
+  EXPECT_EQ(asked.Title, S(223));
+  EXPECT_EQ(asked.InitialDir, root);
+  // An invalid bitmap is reported and leaves the preview.
+  WriteFile(root + "bad.bmp", "not a bitmap");
+  dialogs.file_answers.push_back(root + "bad.bmp");
+  Messages();
+  pub->logob->click();
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(919) + StoredPath(root + "bad.bmp")});
+  EXPECT_EQ(pub->anilogo->FrameCount(), 2);
+  // Reset: the built-in strip, and the custom logo no longer named, so the
+  // compile does not store it.
+  pub->resetlogo->click();
+  EXPECT_EQ(pub->anilogo->FrameCount(), 17);
+  EXPECT_EQ(pub->logo->text(), "");
+  EXPECT_EQ(pub->CollectSettings().Logo, "");
+}
+
+TEST_F(PublicationFormTest, SearchOptionsEnableTheDefaultMethod) {
+  TPublicationForm* pub = NewGarden();
+  EXPECT_TRUE(pub->CFullS->isChecked());
+  EXPECT_FALSE(pub->CKM->isEnabled());
+  pub->CBS->click();
+  EXPECT_TRUE(pub->CKM->isEnabled());
+  EXPECT_TRUE(pub->CFM->isEnabled());
+  pub->CKS->click();  // leaves them as they were
+  EXPECT_TRUE(pub->CKM->isEnabled());
+  pub->CFullS->click();
+  EXPECT_FALSE(pub->CKM->isEnabled());
+  pub->CKS->click();
+  EXPECT_FALSE(pub->CFM->isEnabled());
+  EXPECT_EQ(pub->CollectSettings().Search, TSearchMode::Keyword);
+}
+
+TEST_F(PublicationFormTest, AlignmentsCycle) {
+  TPublicationForm* pub = NewGarden();
+  std::vector<int> seen;
+  for (int i = 0; i < 4; ++i) {
+    pub->hal->click();
+    seen.push_back(pub->Hal());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{3, 1, 2, 3}));
+  EXPECT_EQ(pub->Fal(), 2);
+  pub->fal->click();
+  EXPECT_EQ(pub->Fal(), 3);
+  EXPECT_EQ(pub->fal->property("alignment").toInt(), 3);
+}
+
+TEST_F(PublicationFormTest, MessagesDialog) {
+  TPublicationForm* pub = NewGarden();
+  auto run = [&](const std::string& mail, const std::string& url, int result) {
+    TScriptedModal modal([&](QDialog& d) {
+      auto& c = dynamic_cast<TConnectionDialog&>(d);
+      EXPECT_EQ(c.windowTitle(), " Internet Connection Messages");
+      c.Mmenmail->SetText(mail);
+      c.Mmenurl->SetText(url);
+      return result;
+    });
+    pub->SetChanged(false);
+    pub->MessagesClick();
+  };
+  run("  Send mail?  ", "Open the web?", QDialog::Accepted);
+  EXPECT_EQ(pub->MenMail(), "Send mail?");
+  EXPECT_EQ(pub->MenUrl(), "Open the web?");
+  EXPECT_TRUE(pub->Changed());
+  run("Send mail?", "Open the web?", QDialog::Accepted);  // OK with the texts unchanged
+  EXPECT_FALSE(pub->Changed());
+  run("Other", "Other", QDialog::Rejected);
+  EXPECT_EQ(pub->MenMail(), "Send mail?");
+  EXPECT_FALSE(pub->Changed());
+}
+
+TEST_F(PublicationFormTest, EditButtonStartsTheEditorWithTheFile) {
+  TPublicationForm* pub = NewGarden();
+  pub->SelectItem(1);
+  pub->editbtnClick();
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(21)});
+  main->Settings().HtmlEditor = "/opt/My Editor/edit";
+  main->Settings().BitmapEditor = "gimp";
+  pub->editbtnClick();
+  pub->SelectItem(ItemOf(pub, "\tsun.gif"));
+  pub->editbtnClick();
+  pub->SelectItem(ItemOf(pub, "\tbirds.wav"));  // no editor for sounds
+  pub->editbtnClick();
+  EXPECT_EQ(services.log, (std::vector<std::string>{"start /opt/My Editor/edit " + garden + "index.htm",
+                                                    "start gimp " + garden + "images/sun.gif"}));
+  services.answer = false;
+  pub->SelectItem(1);
+  pub->editbtnClick();
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(917) + "/opt/My Editor/edit"});
+}
+
+TEST_F(PublicationFormTest, RemoveRebuildAndRelocate) {
+  TPublicationForm* pub = NewGarden();
+  const std::vector<std::string> fresh = pub->Outline().Lines;
+  // Remove a folder with its files.
+  int images = ItemOf(pub, "images");
+  pub->SelectItem(images);
+  pub->DelBtnClick();
+  EXPECT_EQ(ItemOf(pub, "\tsun.gif"), 0);
+  EXPECT_EQ(pub->Outline().Count(), static_cast<int>(fresh.size()) - 5);
+  // Rebuild of an edited outline asks first; No keeps it.
+  dialogs.message_answers.push_back(mrNo);
+  pub->addbtn->click();
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(913)});
+  EXPECT_EQ(ItemOf(pub, "images"), 0);
+  dialogs.message_answers.push_back(mrYes);
+  pub->addbtn->click();
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(913)});
+  EXPECT_EQ(pub->Outline().Lines, fresh);
+  // A rebuild keeps the home page chosen.
+  pub->SelectItem(ItemOf(pub, "about.htm"));
+  pub->HomeBtnClick();
+  dialogs.message_answers.push_back(mrYes);
+  pub->addbtn->click();
+  EXPECT_EQ(pub->Outline().Lines[0], "about.htm");
+  Messages();
+
+  // The folder moved away: asked for the new place of the home page.
+  fs::rename(root + "garden", root + "Moved");
+  pub->SetCaption("garden.pub | " + pub->Dir());
+  pub->SetChanged(false);
+  dialogs.message_answers.push_back(mrYes);
+  dialogs.file_answers.push_back(root + "Moved/index.htm");
+  Messages();
+  pub->refrescaRelocate(false);
+  const std::string moved = StoredPath(root + "Moved") + "\\";
+  std::vector<std::string> asked = Messages();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], S(183) + StoredGarden() + S(2) + "\r" + S(184));
+  EXPECT_EQ(dialogs.file_dialogs.back().Title, S(219));
+  EXPECT_EQ(pub->Dir(), moved);
+  EXPECT_EQ(pub->Caption(), "garden.pub | " + moved);
+  EXPECT_EQ(main->HomePageDir(), moved);
+  EXPECT_EQ(pub->Outline().Lines[0], "about.htm");
+  EXPECT_TRUE(pub->Changed());
+
+  // Right button: relocated to another home page, read afresh.
+  dialogs.file_answers.push_back(root + "Moved/pages/spring.htm");
+  pub->SetChanged(false);
+  QTest::mouseClick(pub->addbtn, Qt::RightButton);
+  EXPECT_EQ(pub->Dir(), moved + "pages\\");
+  EXPECT_EQ(pub->Outline().Lines[0], "spring.htm");
+  EXPECT_EQ(pub->Caption(), "");
+  EXPECT_TRUE(pub->Changed());
+}
+
+// The close question's three answers, and saves that do not happen keeping
+// the window open.
+TEST_F(PublicationFormTest, CloseQuestion) {
+  struct Case {
+    const char* what;
+    bool saved_before;
+    std::vector<int> answers;
+    std::vector<std::string> files;  // save dialog answers
+    bool closes;
+    bool written;
+  };
+  const std::vector<Case> cases = {
+      {"cancel", true, {mrCancel}, {}, false, false},
+      {"no", true, {mrNo}, {}, true, false},
+      {"yes, saved to its file", true, {mrYes}, {}, true, true},
+      {"yes, never saved: save as", false, {mrYes}, {"p.pub"}, true, true},
+      {"yes, save as cancelled", false, {mrYes}, {""}, false, false},
+  };
+  for (const Case& c : cases) {
+    fs::remove(root + "p.pub");
+    MakeMain();
+    TPublicationForm* pub = NewGarden();
+    if (c.saved_before) {
+      dialogs.file_answers.push_back(root + "p.pub");
+      ASSERT_TRUE(main->Saveas1Click());
+    }
+    const std::string before = ReadFile(root + "p.pub");
+    pub->nombre->setText("Edited");
+    pub->cambia();
+    for (int a : c.answers) dialogs.message_answers.push_back(a);
+    for (const auto& f : c.files) dialogs.file_answers.push_back(f.empty() ? f : root + f);
+    Messages();
+    const std::string project = main->ProjectFile();
+    bool closed = pub->close();
+    std::vector<std::string> asked = Messages();
+    ASSERT_FALSE(asked.empty()) << c.what;
+    EXPECT_EQ(asked[0], S(185) + project + "?") << c.what;
+    EXPECT_EQ(closed, c.closes) << c.what;
+    EXPECT_EQ(main->Publication() == nullptr, c.closes) << c.what;
+    EXPECT_EQ(ReadFile(root + "p.pub").find("[TITLE]\r\nEdited") != std::string::npos, c.written) << c.what;
+    if (!c.written) {
+      EXPECT_EQ(ReadFile(root + "p.pub"), before) << c.what;
+    }
+    Settle();
+  }
+  // A value that cannot be saved keeps the window open too.
+  MakeMain();
+  TPublicationForm* pub = NewGarden();
+  dialogs.file_answers.push_back(root + "p.pub");
+  ASSERT_TRUE(main->Saveas1Click());
+  pub->externo->setText("images/big");
+  pub->cambia();
+  dialogs.message_answers.push_back(mrYes);
+  Messages();
+  EXPECT_FALSE(pub->close());
+  EXPECT_EQ(Messages(), (std::vector<std::string>{S(185) + main->ProjectFile() + "?", S(221)}));
+  EXPECT_EQ(pub->PageControl1->currentWidget(), pub->Setup);
+  EXPECT_EQ(main->Publication(), pub);
+}
+
+TEST_F(PublicationFormTest, SearchExclusionsAndHelpPages) {
+  TPublicationForm* pub = NewGarden();
+  dialogs.file_answers.push_back(garden + "about.htm\n" + garden + "pages/Spring.htm");
+  pub->FindexcBtn->click();
+  const TFileDialogOptions& asked = dialogs.file_dialogs.back();
+  EXPECT_TRUE(asked.MultiSelect);
+  EXPECT_EQ(asked.Filter, S(65));
+  EXPECT_EQ(asked.InitialDir, pub->Dir());
+  EXPECT_EQ(pub->CollectSettings().FindExclusions, (std::vector<std::string>{"about.htm", "pages\\spring.htm"}));
+  dialogs.file_answers.push_back(garden + "about.htm");
+  pub->FindexcBtn->click();
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(14) + "about.htm" + S(173)});
+  pub->findlist->item(0)->setSelected(true);
+  pub->findlist->item(1)->setSelected(true);
+  pub->FindincBtn->click();
+  EXPECT_TRUE(pub->CollectSettings().FindExclusions.empty());
+  // Help by the page shown: every tab names its page (the help window
+  // itself comes later: its message).
+  for (int i = 0; i < pub->PageControl1->count(); ++i) {
+    pub->PageControl1->setCurrentIndex(i);
+    pub->helpb->click();
+  }
+  EXPECT_EQ(Messages(), std::vector<std::string>(5, S(911)));
+}
+
+TEST_F(PublicationFormTest, SaveGivesTrimmedTextsBackAndOpenShowsThem) {
+  TPublicationForm* pub = NewGarden();
+  pub->_mainframe->setText("  main  ");
+  pub->inifile->setText("   ");
+  pub->externo->setText(" images ");
+  pub->CBS->click();
+  pub->CKM->click();
+  dialogs.file_answers.push_back(root + "g.pub");
+  ASSERT_TRUE(main->Saveas1Click());
+  EXPECT_EQ(pub->_mainframe->text(), "main");
+  EXPECT_EQ(pub->externo->text(), "images");
+  EXPECT_EQ(pub->inifile->text(), "");
+  EXPECT_FALSE(pub->Changed());
+  ASSERT_TRUE(main->ClosePublication());
+  dialogs.file_answers.push_back(root + "g.pub");
+  main->Open1Click();
+  pub = main->Publication();
+  ASSERT_NE(pub, nullptr);
+  EXPECT_EQ(pub->_mainframe->text(), "main");
+  EXPECT_EQ(pub->inifile->text(), "fvviewer.ini");
+  EXPECT_TRUE(pub->CBS->isChecked());
+  EXPECT_TRUE(pub->CKM->isChecked());
+  EXPECT_TRUE(pub->CKM->isEnabled());
+  EXPECT_FALSE(pub->Changed());
+}
+
+}  // namespace

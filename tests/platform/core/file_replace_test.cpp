@@ -1,0 +1,129 @@
+// Replacing files in one step: the temporary file beside the target, the
+// permissions kept, links followed, and the old file whole after a failed
+// write.
+#include "platform/core/file_replace.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/exceptions.h"
+#include "platform/core/paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileReplaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string t = TempDirectory() + "fvreplaceXXXXXX";
+    ASSERT_NE(::mkdtemp(t.data()), nullptr);
+    dir = t + "/";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Read(const std::string& name) {
+    std::ifstream f(dir + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir + name, std::ios::binary) << bytes;
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> n;
+    for (const auto& e : fs::directory_iterator(dir)) n.push_back(e.path().filename().string());
+    std::sort(n.begin(), n.end());
+    return n;
+  }
+  std::string dir;
+};
+
+TEST_F(FileReplaceTest, TemporaryFilesAreNewHiddenAndDistinct) {
+  Write("book.htz", "mine");
+  std::string a = CreateTempFileBeside(dir + "book.htz");
+  std::string b = CreateTempFileBeside(StoredPath(dir + "book.htz"));
+  EXPECT_NE(a, b);
+  for (const auto& t : {a, b}) {
+    EXPECT_EQ(t.substr(0, dir.size()), dir);
+    EXPECT_EQ(t[dir.size()], '.');
+    EXPECT_EQ(fs::file_size(t), 0u);
+  }
+  EXPECT_EQ(Read("book.htz"), "mine");
+  EXPECT_THROW(CreateTempFileBeside(dir + "no/such/folder/book.htz"), EFCreateError);
+}
+
+TEST_F(FileReplaceTest, ReplacesKeepingModeAndFollowingLinks) {
+  Write("guide.pub", "old");
+  ::chmod((dir + "guide.pub").c_str(), 0640);
+  ReplaceFileContents(dir + "guide.pub", "new\r\n");
+  EXPECT_EQ(Read("guide.pub"), "new\r\n");
+  struct stat st;
+  ASSERT_EQ(::stat((dir + "guide.pub").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  fs::create_symlink(dir + "guide.pub", dir + "link.pub");
+  ReplaceFileContents(StoredPath(dir + "LINK.PUB"), "through the link");
+  EXPECT_TRUE(fs::is_symlink(dir + "link.pub"));
+  EXPECT_EQ(Read("guide.pub"), "through the link");
+
+  ReplaceFileContents(dir + "fresh.ini", "");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"fresh.ini", "guide.pub", "link.pub"}));
+}
+
+// A write that fails part way (the file size limit stops it) raises and
+// leaves the old file as it was, with no temporary file beside it.
+TEST_F(FileReplaceTest, FailedWriteLeavesTheOldFile) {
+  const std::string old(3000, 'o');
+  Write("guide.pub", old);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {10000, 10000};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    int code = 0;
+    try {
+      ReplaceFileContents(dir + "guide.pub", std::string(50000, 'n'));
+      code = 1;
+    } catch (const EWriteError&) {
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was reported as done";
+  EXPECT_EQ(Read("guide.pub"), old);
+  EXPECT_EQ(Names(), std::vector<std::string>{"guide.pub"});
+}
+
+// TMPDIR, the Linux convention, is honoured before TMP and TEMP.
+TEST_F(FileReplaceTest, TempDirectoryHonoursTmpdir) {
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* v : {"TMPDIR", "TMP", "TEMP"}) {
+    const char* old = std::getenv(v);
+    saved.emplace_back(v, old ? old : std::string("\x01"));
+  }
+  ::setenv("TMPDIR", dir.c_str(), 1);
+  ::setenv("TMP", "/tmp", 1);
+  std::string got = TempDirectory();
+  ::setenv("TMPDIR", (dir + "missing").c_str(), 1);
+  std::string passed_over = TempDirectory();
+  for (const auto& [name, value] : saved) {
+    if (value == "\x01") ::unsetenv(name.c_str());
+    else ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  EXPECT_EQ(got, dir);
+  EXPECT_EQ(passed_over, "/tmp/");
+}
+
+}  // namespace
