@@ -132,8 +132,7 @@ TEST(GifDecode, FramesMatchTheirPixels) {
 }
 
 TEST(GifDecode, FilesOfAnotherEncoderMatchTheStillDecoder) {
-  std::string dir = std::string(__FILE__);
-  dir = dir.substr(0, dir.rfind('/')) + "/../../platform/gui/data/";
+  const std::string dir = std::string(FV_GUI_TEST_DATA) + "/";
   for (const char* name : {"noise.gif", "noise_interlaced.gif", "transparent.gif"}) {
     SCOPED_TRACE(name);
     TMemoryStream stream;
