@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTest>
 #include <fstream>
 
 #include "platform/gui/dialogs.h"
@@ -160,4 +161,21 @@ TEST_F(VideoWindow, EscapeClosesWithoutEndingTheProgram) {
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(state_.closes, 1);
   EXPECT_FALSE(w->Playing());
+}
+
+// The sample's uncompressed AVI through the real player: the ffmpeg back end
+// finds its length and plays it to the end.
+TEST(VideoPlayback, TheSampleVideoPlaysToItsEnd) {
+  UseFfmpegBackend();
+  auto player = MakeQtVideoPlayback();
+  bool ended = false;
+  player->OnEnd = [&] { ended = true; };
+  QWidget display;
+  display.resize(32, 24);
+  ASSERT_TRUE(player->Open(std::string(FV_SOURCE_DIR) + "/samples/garden/video/seedling.avi", &display));
+  player->Play();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return player->Length() > 0; }, 5000));
+  EXPECT_EQ(player->Length(), 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 10000));
+  player->Close();
 }
