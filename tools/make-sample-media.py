@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the pictures and the sound of the sample publication.
 
-    python3 tools/make-sample-media.py [DIR]   (default: samples/garden)
+    python3 tools/make-sample-media.py [DIR [VIDEO_DIR]]
+        (default: samples/garden, and samples/video beside it)
 
 Everything is drawn from formulas with the standard library only, so the
 output is the same byte for byte on every run; the results are committed
@@ -12,7 +13,9 @@ and this script only needs to run again when a picture changes.
   images/garden.jpg   64x48, colour      (baseline JPEG)
   images/pot.bmp      32x32, 24-bit      (BMP)
   sounds/birds.wav    0.5 s, 8 kHz, 8-bit mono chirps (WAV)
-  video/seedling.avi  32x24, 10 frames at 5 per second, uncompressed 24-bit (AVI)
+and, in VIDEO_DIR, for the video links of other publications (the garden
+publication itself holds no video):
+  seedling.avi        32x24, 10 frames at 5 per second, uncompressed 24-bit (AVI)
 """
 
 import math
@@ -376,8 +379,9 @@ def main():
     write_jpeg(os.path.join(root, "images", "garden.jpg"), pixels(garden, 64, 48))
     write_bmp(os.path.join(root, "images", "pot.bmp"), pixels(pot, 32, 32))
     write_wav(os.path.join(root, "sounds", "birds.wav"))
-    os.makedirs(os.path.join(root, "video"), exist_ok=True)
-    write_avi(os.path.join(root, "video", "seedling.avi"), 32, 24, 10, 5)
+    video = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "..", "video")
+    os.makedirs(video, exist_ok=True)
+    write_avi(os.path.join(video, "seedling.avi"), 32, 24, 10, 5)
 
 
 if __name__ == "__main__":

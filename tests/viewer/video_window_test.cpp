@@ -172,7 +172,7 @@ TEST(VideoPlayback, TheSampleVideoPlaysToItsEnd) {
   player->OnEnd = [&] { ended = true; };
   QWidget display;
   display.resize(32, 24);
-  ASSERT_TRUE(player->Open(std::string(FV_SOURCE_DIR) + "/samples/garden/video/seedling.avi", &display));
+  ASSERT_TRUE(player->Open(std::string(FV_SOURCE_DIR) + "/samples/video/seedling.avi", &display));
   player->Play();
   EXPECT_TRUE(QTest::qWaitFor([&] { return player->Length() > 0; }, 5000));
   EXPECT_EQ(player->Length(), 2000);

@@ -188,13 +188,14 @@ TEST_F(PubtoolTest, KeywordSearchIndexesTheSample) {
     EXPECT_NE(words.find(w), std::string::npos) << w;
 }
 
-// The committed pictures and sound are what the generator makes.
+// The committed pictures, sound and video are what the generator makes.
 TEST_F(PubtoolTest, SampleMediaMatchTheGenerator) {
   if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not installed";
   fs::path out = root_ / "media";
-  std::string cmd = "python3 '" + std::string(FV_SOURCE_DIR) + "/tools/make-sample-media.py' '" + out.string() + "'";
+  std::string cmd = "python3 '" + std::string(FV_SOURCE_DIR) + "/tools/make-sample-media.py' '" +
+                    (out / "garden").string() + "' '" + (out / "video").string() + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  const fs::path sample = fs::path(FV_SOURCE_DIR) / "samples" / "garden";
+  const fs::path sample = fs::path(FV_SOURCE_DIR) / "samples";
   int compared = 0;
   for (const auto& e : fs::recursive_directory_iterator(out)) {
     if (!e.is_regular_file()) continue;
@@ -203,7 +204,7 @@ TEST_F(PubtoolTest, SampleMediaMatchTheGenerator) {
     EXPECT_EQ(ReadFile(e.path()), ReadFile(sample / rel));
     ++compared;
   }
-  EXPECT_EQ(compared, 5);
+  EXPECT_EQ(compared, 6);
 }
 
 TEST_F(PubtoolTest, MissingFileAnswers) {
