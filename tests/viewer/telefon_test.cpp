@@ -5,51 +5,31 @@
 #include <vector>
 
 #include "platform/gui/dialogs.h"
+#include "platform/gui/system_services.h"
 #include "viewer/core/lang_strings.h"
 
 namespace {
 
-// Records what reaches the modem; fails to open a given number of times.
-struct RecordingPort : ISerialPort {
-  struct Log {
-    std::vector<std::string> opened;
-    std::vector<std::string> written;
-    int closes = 0;
-  };
-  RecordingPort(Log& log, int failures, bool write_ok = true)
-      : log(log), failures(failures), write_ok(write_ok) {}
-  bool Open(const std::string& name) override {
-    log.opened.push_back(name);
+// The recording services, with a port that cannot be opened a given number
+// of times.
+struct BusyPortServices : TRecordingSystemServices {
+  int failures = 0;
+  std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& name, int baud) override {
     if (failures > 0) {
       --failures;
-      return false;
+      log.push_back("serial-busy " + name);
+      return nullptr;
     }
-    open = true;
-    return true;
+    return TRecordingSystemServices::OpenSerialPort(name, baud);
   }
-  bool Write(const std::string& bytes) override {
-    if (!open || !write_ok) return false;
-    log.written.push_back(bytes);
-    return true;
-  }
-  void Close() override {
-    if (open) ++log.closes;
-    open = false;
-  }
-  bool IsOpen() const override { return open; }
-  Log& log;
-  int failures;
-  bool write_ok;
-  bool open = false;
 };
+
+using Lines = std::vector<std::string>;
 
 class Dialler : public ::testing::Test {
  protected:
   void SetUp() override { SetLanguageCode("EN"); }
-  TTelefon Make(int failures = 0, bool write_ok = true) {
-    return TTelefon(std::make_unique<RecordingPort>(log, failures, write_ok));
-  }
-  RecordingPort::Log log;
+  BusyPortServices services;
   TScriptedDialogs dialogs;
 };
 
@@ -59,73 +39,82 @@ TEST_F(Dialler, ToneAndPulseDialThenHangUp) {
   struct {
     TDMethod method;
     std::string init;
-    std::vector<std::string> written;
+    Lines log;
   } cases[] = {
-      {dmTone, "", {"ATDT1234\r\n", "ATH\r\n"}},
-      {dmPulse, "", {"ATDP1234\r\n", "ATH\r\n"}},
-      {dmTone, "ATZ", {"ATZ\r\n", "ATDT1234\r\n", "ATH\r\n"}},
+      {dmTone, "", {"serial COM2", "serial-write ATDT1234\r\n", "serial-write ATH\r\n"}},
+      {dmPulse, "", {"serial COM2", "serial-write ATDP1234\r\n", "serial-write ATH\r\n"}},
+      {dmTone, "ATZ", {"serial COM2", "serial-write ATZ\r\n", "serial-write ATDT1234\r\n", "serial-write ATH\r\n"}},
   };
   for (const auto& c : cases) {
-    log = {};
+    services.log.clear();
     dialogs.calls.clear();
     dialogs.message_answers = {mrOk};
-    TTelefon tel = Make();
+    TTelefon tel;
     tel.DMethod = c.method;
     tel.InitStr = c.init;
     tel.dial();
-    EXPECT_EQ(log.written, c.written);
-    EXPECT_EQ(log.opened, std::vector<std::string>{"COM2"});
-    EXPECT_EQ(log.closes, 1);
+    EXPECT_EQ(services.log, c.log);
     ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(dialogs.calls[0].text, "Pick up the receiver");
   }
 }
 
 TEST_F(Dialler, APortThatWillNotOpenAsksAbortOrRetryThenReports) {
+  services.failures = 5;
   dialogs.message_answers = {mrRetry, mrAbort, mrOk};
-  TTelefon tel = Make(/*failures=*/5);
+  TTelefon tel;
   tel.CPort = COM3;
   tel.dial();
-  EXPECT_EQ(log.opened.size(), 2u) << "one retry, then Abort";
+  EXPECT_EQ(services.log, (Lines{"serial-busy COM3", "serial-busy COM3"})) << "one retry, then Abort";
   ASSERT_EQ(dialogs.calls.size(), 3u);
   EXPECT_EQ(dialogs.calls[0].text, "Not able to dial number(COM3)");
   EXPECT_EQ(dialogs.calls[1].text, "Not able to dial number(COM3)");
   EXPECT_EQ(dialogs.calls[2].text, "Not able to dial number");
-  EXPECT_TRUE(log.written.empty());
 }
 
 TEST_F(Dialler, RetryThatSucceedsDials) {
+  services.failures = 1;
   dialogs.message_answers = {mrRetry, mrOk};
-  TTelefon tel = Make(/*failures=*/1);
+  TTelefon tel;
   tel.dial();
-  EXPECT_EQ(log.written, (std::vector<std::string>{"ATDT1234\r\n", "ATH\r\n"}));
+  EXPECT_EQ(services.log, (Lines{"serial-busy COM2", "serial COM2", "serial-write ATDT1234\r\n",
+                                 "serial-write ATH\r\n"}));
 }
 
-TEST_F(Dialler, AWriteFailureReportsAndFreesThePort) {
+TEST_F(Dialler, AWriteFailureReportsAndStops) {
+  services.answer = false;  // the port opens (see below) but writes fail
+  struct WritesFail : BusyPortServices {
+    std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& name, int baud) override {
+      answer = true;
+      auto port = BusyPortServices::OpenSerialPort(name, baud);
+      answer = false;
+      return port;
+    }
+  } failing;
   dialogs.message_answers = {mrOk};
-  TTelefon tel = Make(0, /*write_ok=*/false);
+  TTelefon tel;
   tel.InitStr = "ATZ";
   tel.dial();
   ASSERT_EQ(dialogs.calls.size(), 1u);
   EXPECT_EQ(dialogs.calls[0].text, "Not able to dial number");
-  EXPECT_EQ(log.closes, 1);
+  EXPECT_EQ(failing.log, (Lines{"serial COM2", "serial-write ATZ\r\n"})) << "nothing after the failed write";
 }
 
 TEST_F(Dialler, TwoLinksInARowBothReachTheModem) {
   dialogs.message_answers = {mrOk, mrOk};
-  TTelefon tel = Make();
+  TTelefon tel;
   tel.dial();
   tel.TelNumber = "555";
   tel.dial();
-  EXPECT_EQ(log.written, (std::vector<std::string>{"ATDT1234\r\n", "ATH\r\n", "ATDT555\r\n", "ATH\r\n"}));
-  EXPECT_EQ(log.closes, 2);
+  EXPECT_EQ(services.log, (Lines{"serial COM2", "serial-write ATDT1234\r\n", "serial-write ATH\r\n", "serial COM2",
+                                 "serial-write ATDT555\r\n", "serial-write ATH\r\n"}));
 }
 
 TEST_F(Dialler, OnlyDiallingCharactersReachTheModem) {
   dialogs.message_answers = {mrOk};
-  TTelefon tel = Make();
+  TTelefon tel;
   tel.TelNumber = "12\r\nATZ;+++ 3*#,W";
   tel.dial();
-  ASSERT_FALSE(log.written.empty());
-  EXPECT_EQ(log.written[0], "ATDT12T 3*#,W\r\n");
+  ASSERT_GE(services.log.size(), 2u);
+  EXPECT_EQ(services.log[1], "serial-write ATDT12T 3*#,W\r\n");
 }

@@ -9,10 +9,6 @@ constexpr int kPickUpReceiver = 108;
 const char* const kCrLf = "\r\n";
 }  // namespace
 
-TTelefon::TTelefon() : TTelefon(std::make_unique<TPosixSerialPort>()) {}
-
-TTelefon::TTelefon(std::unique_ptr<ISerialPort> port) : port_(std::move(port)) {}
-
 TTelefon::~TTelefon() { closePort(); }
 
 std::string TTelefon::PortName() const { return "COM" + std::to_string(int(CPort) + 1); }
@@ -26,9 +22,10 @@ std::string TTelefon::DiallableNumber(const std::string& number) {
 }
 
 bool TTelefon::openPort() {
-  if (port_->IsOpen()) port_->Close();
+  closePort();
   const std::string name = PortName();
-  while (!port_->Open(name)) {
+  // A baud rate of 0: the port keeps the serial settings it has.
+  while (!(port_ = SystemServices().OpenSerialPort(name, 0))) {
     const std::string text = loadLangString(kNotAbleToDial) + "(" + name + ")";
     if (Dialogs().MessageDlg(text, "", TMsgDlgType::mtWarning, mbAbort | mbRetry) != mrRetry)
       return false;
@@ -37,11 +34,11 @@ bool TTelefon::openPort() {
 }
 
 bool TTelefon::sendCommand(const std::string& text) {
-  return port_->IsOpen() && port_->Write(text);
+  return port_ && port_->Write(text);
 }
 
 void TTelefon::closePort() {
-  if (port_ && port_->IsOpen()) port_->Close();
+  port_.reset();
 }
 
 void TTelefon::dial() {

@@ -7,18 +7,19 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/serial_port.h"
+#include "platform/gui/system_services.h"
 
 enum TCPort { COM1, COM2, COM3, COM4 };
 enum TDMethod { dmTone, dmPulse };
 
 class TTelefon {
  public:
-  // Dials through the real serial ports.
-  TTelefon();
-  // Dials through the given port (tests pass a recording double).
-  explicit TTelefon(std::unique_ptr<ISerialPort> port);
+  // Ports are opened through the system services (tests install the
+  // recording double).
+  TTelefon() = default;
   ~TTelefon();
+  TTelefon(const TTelefon&) = delete;
+  TTelefon& operator=(const TTelefon&) = delete;
 
   TCPort CPort = COM2;
   std::string InitStr;
@@ -40,5 +41,5 @@ class TTelefon {
   static std::string DiallableNumber(const std::string& number);
 
  private:
-  std::unique_ptr<ISerialPort> port_;
+  std::unique_ptr<ISerialPort> port_;  // null while closed
 };
