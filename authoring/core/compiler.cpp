@@ -102,7 +102,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
   for (const std::string& path : paths) {
     if (!path.empty() && outlineItemClimbs(path.substr(std::min(path.size(), pub_dir.size())))) {
       host_.SetBusy(false);
-      host_.MessageBox(loadResString(940) + path, TMsgKind::Error, TMsgButtons::OK);
+      host_.MessageBox(loadResString(939) + path, TMsgKind::Error, TMsgButtons::OK);
       return TCompileResult::Refused;
     }
   }
