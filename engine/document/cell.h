@@ -58,7 +58,10 @@ class TCellObj : public TObject {
   TCellObj(TSectionList* master, const TCellObj& source);
   void UpdateFonts() { Cell->UpdateFonts(); }
 
-  static constexpr int MaxColSpan = 30;
+  // One more than a table's column limit, so a cell asking for more
+  // columns than a table may have makes the table fail instead of being
+  // quietly narrowed.
+  static constexpr int MaxColSpan = 31;
   static constexpr int MaxRowSpan = 10000;
 
   int ColSpan = 1;

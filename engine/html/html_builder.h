@@ -4,13 +4,12 @@
 // all of its state: the font stack, the style flags, the open link, the
 // current cell and section.
 //
-// Inline images and client-side image maps are built here. Tables, forms
-// and scripts are not built by this builder: their tags go to the Skip...
-// hooks below, which read past them without adding anything, so their
-// content never shows as if it were laid out.
+// Inline images, client-side image maps and tables (rows, cells and
+// captions, each cell built by the body loop into its own TCell) are built
+// here.
 //
-// Nesting is bounded: lists, block quotes and CENTER/DIV blocks nest at
-// most MaxNesting deep (deeper ones are read as if their tags were absent)
+// Nesting is bounded: lists, block quotes, tables and CENTER/DIV blocks
+// nest at most MaxNesting deep (deeper ones are read as if their tags were absent)
 // and the font stack holds at most MaxFonts fonts, so no document can run
 // the builder out of stack.
 #pragma once
@@ -101,7 +100,10 @@ class THtmlBuilder {
   // Hooks for what later parts of the engine build; each reads past its
   // element and adds nothing.
   // Each leaves its last symbol current (the caller reads on).
-  void SkipTable();
+  // TABLE with its rows, cells and caption, up to and past its end tag.
+  void DoTable(int level);
+  static const SymbolSet& TableSymbols();
+  void PopFontsTo(size_t depth);
   // IMG: an inline image in the current section (one is started).
   void DoImage(int level);
   // MAP with its AREAs up to the MAP end, which stays current; a map that
