@@ -25,7 +25,7 @@ class TCell : public TFreeList<TSectionBase> {
   void UpdateFonts();
   // The section that holds document Y, its top and index; nil beyond the end.
   TSectionBase* FindSectionAtPosition(int y, int& section_top, int& index) const;
-  bool GetURL(TCanvas& canvas, int x, int y, TFormControlObj*& form_control,
+  bool GetURL(TCanvas& canvas, int x, int y, TFormControlBase*& form_control,
               TUrlTarget*& url_target);
   bool PtInObject(int x, int y, TObject*& obj, int& ix, int& iy);
   int FindCursor(TCanvas& canvas, int x, int y, int& line_y, int& line_height, TCell*& cell);

@@ -300,10 +300,9 @@ void THtmlBuilder::DoCommonSymbol(int level) {
     case TagCode::A: DoAnchor(level); break;
     case TagCode::AEnd: EndAnchor(); break;
     case TagCode::Table: DoTable(level); return;
-    case TagCode::Input: SkipFormControl(); break;
-    case TagCode::Select: SkipToEnd(TagCode::SelectEnd); break;
-    case TagCode::TextArea: SkipToEnd(TagCode::TextAreaEnd); break;
-    case TagCode::Form: case TagCode::FormEnd: case TagCode::TextAreaEnd: break;
+    case TagCode::Input: case TagCode::Select: case TagCode::TextArea: DoFormControl(level); break;
+    case TagCode::Form: case TagCode::FormEnd: DoForm(); break;
+    case TagCode::TextAreaEnd: break;
     case TagCode::Font: case TagCode::BaseFont: DoFont(sy, false); break;
     case TagCode::Big: case TagCode::Small: DoBigSmall(sy); break;
     case TagCode::Map: DoMap(); break;
@@ -311,7 +310,7 @@ void THtmlBuilder::DoCommonSymbol(int level) {
       EndSection();
       cell_->Add(new TPage(master_));
       break;
-    case TagCode::Script: SkipScript(); break;
+    case TagCode::Script: DoScript(); break;
     default: break;
   }
   Next();
@@ -665,11 +664,13 @@ void THtmlBuilder::DoPre(int level) {
         case TagCode::A: flush(); DoAnchor(level); break;
         case TagCode::AEnd: flush(); EndAnchor(); break;
         case TagCode::Img: flush(); DoImage(level); break;
-        case TagCode::Input: SkipFormControl(); break;
-        case TagCode::Select: SkipToEnd(TagCode::SelectEnd); break;
-        case TagCode::TextArea: SkipToEnd(TagCode::TextAreaEnd); break;
+        case TagCode::Input: case TagCode::Select: case TagCode::TextArea:
+          flush();
+          DoFormControl(level);
+          break;
+        case TagCode::Form: case TagCode::FormEnd: DoForm(); break;
         case TagCode::Map: DoMap(); break;
-        case TagCode::Script: SkipScript(); break;
+        case TagCode::Script: DoScript(); break;
         case TagCode::Font: case TagCode::BaseFont: flush(); DoFont(sy, true); break;
         case TagCode::FontEnd: flush(); PopFont(); ApplyFont(); break;
         case TagCode::Page:
@@ -842,39 +843,4 @@ void THtmlBuilder::DoTable(int level) {
   style_ = saved_style;
   default_align_ = saved_align;
   Next();
-}
-
-// ---------------------------------------------------- skipped elements
-
-void THtmlBuilder::SkipToEnd(Symbol end_symbol) {
-  for (;;) {
-    Next();
-    if (Sy() == TokenKind::EndOfSource || Sy() == end_symbol) return;
-  }
-}
-
-void THtmlBuilder::SkipScript() { SkipScriptText(tok_); }
-
-void SkipScriptText(THtmlTokenizer& tok) {
-  // Script text is not markup: it is read character by character up to
-  // "</SCRIPT", so "<" and "<!--" in it open neither tags nor comments.
-  bool saved = tok.NoComment;
-  tok.NoComment = true;
-  try {
-    std::string tail;
-    while (!tok.AtEnd()) {
-      tail.push_back(tok.LCh());
-      if (tail.size() > 8) tail.erase(0, 1);
-      tok.NextCh();
-      if (tail == "</SCRIPT") {
-        while (!tok.AtEnd() && tok.Ch() != '>') tok.NextCh();
-        if (!tok.AtEnd()) tok.NextCh();
-        break;
-      }
-    }
-  } catch (...) {
-    tok.NoComment = saved;
-    throw;
-  }
-  tok.NoComment = saved;
 }

@@ -74,10 +74,10 @@ const StructureCase kStructures[] = {
     {"a centred table's cells keep their own defaults",
      "<CENTER><TABLE><TD>x</TABLE>y</CENTER>", "table[r(c1{s0L:x})]|s0C:y"},
     {"text before BODY is kept", "early<BODY BGCOLOR=white>late", "s0L:early|s0L:late"},
-    {"forms, maps and scripts are skipped",
-     "a<SELECT><OPTION>o</SELECT><TEXTAREA>t</TEXTAREA><MAP><AREA></MAP>"
-     "<SCRIPT>if (a<b) x=\"<!--\";</SCRIPT>b",
-     "s0L:ab"},
+    {"maps and scripts leave no text",
+     "a<MAP><AREA></MAP><SCRIPT>if (a<b) x=\"<!--\";</SCRIPT>b", "s0L:ab"},
+    {"script end tag in any case, blanks before its >",
+     "a<script language=x>1</Script >b<SCRIPT>2</SCRIPTS></SCRIPT>c", "s0L:abc"},
 };
 
 class StructureTest : public testing::TestWithParam<StructureCase> {};
