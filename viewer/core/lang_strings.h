@@ -1,0 +1,68 @@
+// The viewer's captions and messages in eight languages. Every text the
+// viewer shows of its own comes from one string table (resources/viewer/
+// strings.txt, compiled into the program) in which a text of language n is
+// stored under its number + 1000 x n. The publication's LANGUAGE setting
+// chooses the language; any code but the eight listed gives English.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+// Language codes in table order: EN 0, SP 1, DU 2, FR 3, CA 4, GR 5, IT 6,
+// PO 7. The index of a code compared exactly (case counts); any other code,
+// the empty one included, is English (0).
+int LanguageIndex(const std::string& code);
+
+// A string table with a current language. Lines "number<TAB>text" in
+// Windows-1252 bytes; empty lines and lines beginning with "#" are skipped,
+// and so is a line that does not begin with a number and a TAB. A text longer
+// than 255 characters is cut there, as the viewer's text buffer holds 255.
+class TLangStrings {
+ public:
+  static constexpr size_t kMaxLength = 255;
+
+  explicit TLangStrings(std::string_view table_text);
+
+  void SetLanguageCode(const std::string& code) { code_ = code; }
+  const std::string& LanguageCode() const { return code_; }
+
+  // The text of the base id in the current language; empty when the table
+  // has none.
+  std::string Text(int id) const;
+  // The text stored under exactly this number.
+  std::string Raw(int number) const;
+  const std::map<int, std::string>& Entries() const { return texts_; }
+
+ private:
+  std::map<int, std::string> texts_;
+  std::string code_ = "EN";
+};
+
+// The bytes of resources/viewer/strings.txt as compiled into the program.
+std::string_view ViewerStringTableText();
+
+// The program's table (built on first use) with its current language.
+TLangStrings& ViewerLangStrings();
+
+// The current publication's language code ("EN" until a publication sets it).
+void SetLanguageCode(const std::string& code);
+const std::string& LanguageCode();
+
+// The text of a base id in the current language, at most 255 characters;
+// empty when the table has none.
+std::string loadLangString(int id);
+
+// Toolbar button width for a language: 60 for DU and GR, 50 for SP, 45 else.
+int LanguageButtonWidth(const std::string& code);
+
+// Left edges of the toolbar buttons for a language when the home button
+// stays at home_left: home, back, forward, find, find-all and print each one
+// button width after the one before; the font-size-down button one width
+// after print and the font-size-up button right after it (the font buttons
+// are 21 wide).
+struct TToolbarLefts {
+  int home, back, forward, find, find_all, print, font_minus, font_plus;
+};
+constexpr int kFontButtonWidth = 21;
+TToolbarLefts ToolbarButtonLefts(const std::string& code, int home_left);
