@@ -70,9 +70,9 @@ bool TUntrustedPublication::ExpandMember(const std::string& member, TMemoryStrea
   if (it == by_name_.end() || archive_.empty()) return false;
   int64_t total = dest.Size();
   for (size_t i : it->second) total += std::max<int64_t>(entries_[i].OriginalSize, 0);
-  if (total > kMemoryCap)
+  if (total > MemoryCap)
     throw EPublicationLimit("The file " + member + " is larger than the viewer reads (" +
-                            std::to_string(kMemoryCap >> 20) + " MB)");
+                            std::to_string(MemoryCap) + " bytes)");
   TArchiver archiver;
   archiver.Key = kSystemKey;
   TFileStream f(archive_, fmOpenRead | fmShareDenyWrite);
@@ -153,7 +153,7 @@ bool TUntrustedPublication::Read(const TResolved& what, TMemoryStream& dest) con
   switch (what.Kind) {
     case TResolved::Member: return ExpandMember(what.Name, dest);
     case TResolved::File: {
-      if (FileSizeOf(what.Name) + dest.Size() > kMemoryCap)
+      if (FileSizeOf(what.Name) + dest.Size() > MemoryCap)
         throw EPublicationLimit("The file " + what.Name + " is larger than the viewer reads");
       TFileStream f(what.Name, fmOpenRead | fmShareDenyWrite);
       dest.Seek(0, SeekOrigin::End);

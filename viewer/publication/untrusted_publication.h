@@ -29,6 +29,7 @@ class TUntrustedPublication {
  public:
   // At most this many bytes of one name are expanded into memory.
   static constexpr int64_t kMemoryCap = int64_t{64} << 20;
+  int64_t MemoryCap = kMemoryCap;
   // At most this many members are listed.
   static constexpr int kMaxMembers = 200000;
 
@@ -61,7 +62,8 @@ class TUntrustedPublication {
 
   // What a page, picture or text name resolves to.
   struct TResolved {
-    enum Kind { None, Member, File } Kind = None;
+    enum TKind { None, Member, File };
+    TKind Kind = None;
     std::string Name;  // member name or Linux path
   };
   // Member (lookup from the page directories), else a file of the private
