@@ -1,8 +1,10 @@
 // How the viewer finds the archive member behind a page or picture name
 // from a publication: the member list (special members taken out), the base
 // directory of the "DIR" setting and the page directories. Members are
-// compared exactly, so the requested name (lower-cased) finds only members
-// stored in lower case.
+// compared exactly first (the compile path stores them in lower case and
+// the request is lower-cased); only when no place matches exactly are the
+// same places tried again without regard to case, so that a publication
+// whose member names carry capitals still shows its pages.
 #pragma once
 
 #include <string>
@@ -22,14 +24,18 @@ class TMemberLookup {
   void SetMembers(std::vector<std::string> members);
   const std::vector<std::string>& Members() const { return members_; }
   bool Holds(const std::string& member) const { return exact_.count(member) != 0; }
+  // The first member equal to name without regard to case, or "".
+  std::string HoldsCaseBlind(const std::string& name) const;
 
   // obtienefile: the member for a requested name, or "". The current and
-  // previous page directories are relative to BaseDir.
+  // previous page directories are relative to BaseDir. The four places in
+  // order, exactly, then the four again without regard to case.
   std::string Find(const std::string& name, const std::string& current_dir,
                    const std::string& previous_dir) const;
   // obtieneUnicofile: the first member whose file-name part is the bare
   // file name of name, or "".
   std::string FindUnique(const std::string& name) const;
+  std::string FindUniqueCaseBlind(const std::string& name) const;
 
   std::string BaseDir;  // "\pub\" style; "" for none
 
@@ -37,4 +43,9 @@ class TMemberLookup {
   std::vector<std::string> members_;
   std::unordered_set<std::string> exact_;
   std::unordered_map<std::string, size_t> first_by_file_name_;
+  std::unordered_map<std::string, size_t> first_lower_;
+  std::unordered_map<std::string, size_t> first_by_lower_file_name_;
+  std::string Walk(const std::string& name, const std::string& current_dir, const std::string& previous_dir,
+                   bool case_blind) const;
+  static std::string BareName(const std::string& name);
 };

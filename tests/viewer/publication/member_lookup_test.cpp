@@ -23,8 +23,16 @@ TEST(MemberLookup, FourPlacesInOrder) {
       {"file name anywhere", {"\\other\\x\\page.htm", "\\else\\page.htm"}, "\\pub\\", "", "", "sub/page.htm",
        "\\other\\x\\page.htm"},
       {"request lower-cased", {"\\pub\\sub\\page.htm"}, "\\pub\\", "", "", "SUB/Page.HTM", "\\pub\\sub\\page.htm"},
-      {"member with capitals is not found", {"\\pub\\Sub\\Page.htm"}, "\\pub\\", "", "", "sub/page.htm", ""},
-      {"capitals not found by file name either", {"\\pub\\Page.htm"}, "\\pub\\", "", "", "Page.htm", ""},
+      // Members with capitals: not matched exactly, then found when the
+      // places are tried again without regard to case.
+      {"member with capitals", {"\\pub\\Sub\\Page.htm"}, "\\pub\\", "", "", "sub/page.htm",
+       "\\pub\\Sub\\Page.htm"},
+      {"capitals in another folder by file name", {"\\Other\\Page.htm"}, "\\pub\\", "", "", "Page.htm",
+       "\\Other\\Page.htm"},
+      {"an exact match anywhere wins over a case-blind one in the current directory",
+       {"\\pub\\a\\P.htm", "\\pub\\p.htm"}, "\\pub\\", "a\\", "", "p.htm", "\\pub\\p.htm"},
+      {"capitals in the base folder", {"\\Books\\Garden\\Index.htm"}, "\\books\\garden\\", "", "",
+       "index.htm", "\\Books\\Garden\\Index.htm"},
       {"another base folder", {"\\books\\garden\\pages\\spring.htm"}, "\\books\\garden\\", "pages\\", "",
        "spring.htm", "\\books\\garden\\pages\\spring.htm"},
       {"drive dropped, no base", {"\\pub\\x.htm"}, "\\base\\", "", "", "C:\\pub\\x.htm", "\\pub\\x.htm"},
