@@ -397,7 +397,8 @@ void TFrameSetViewer::HistoryBack() {
   if (best)
     best->HistoryGoTo(best->HistoryIndex() + 1);
   else if (history_.Count() - 2 >= history_index_) {
-    if (TViewerHost* host = ViewerHost()) host->HistoryMove(history_[history_index_ + 1], history_[history_index_]);
+    if (TViewerHost* host = ViewerHost())
+      host->HistoryMove(this, history_[history_index_ + 1], history_[history_index_]);
     HistoryGoTo(history_index_ + 1);
   }
   StopSound();
@@ -417,7 +418,8 @@ void TFrameSetViewer::HistoryForward() {
   if (best)
     best->HistoryGoTo(best->HistoryIndex() - 1);
   else if (history_index_ > 0) {
-    if (TViewerHost* host = ViewerHost()) host->HistoryMove(history_[history_index_ - 1], history_[history_index_]);
+    if (TViewerHost* host = ViewerHost())
+      host->HistoryMove(this, history_[history_index_ - 1], history_[history_index_]);
     HistoryGoTo(history_index_ - 1);
   }
   StopSound();

@@ -14,9 +14,12 @@ class TViewerHost {
   // note). Vertical scrolling makes no call.
   virtual void HorizontalScroll(TObject* viewer) { (void)viewer; }
   // The raw text of a META tag, and the text of a BGSOUND tag from its
-  // 5th character, as the tokenizer reads them.
-  virtual void MetaTag(const std::string& text) { (void)text; }
-  virtual void BackgroundSoundTag(const std::string& text) { (void)text; }
+  // 5th character, as the tokenizer reads them while the given viewer (the
+  // TDocViewer that loads the page, also one inside a frame) parses it. The
+  // host acts only on the viewers it means to: a page in an about box or a
+  // search window must not arm the main window's refresh timer or sound.
+  virtual void MetaTag(TObject* viewer, const std::string& text) { (void)viewer, (void)text; }
+  virtual void BackgroundSoundTag(TObject* viewer, const std::string& text) { (void)viewer, (void)text; }
   // A failure that ended a user action inside a viewer (a link whose page
   // cannot be read, say): no exception may leave the window system's event
   // handlers, so the viewer hands its message here (the program shows it).
@@ -28,10 +31,12 @@ class TViewerHost {
   // size and ajustaImagen may reduce it to fit the screen.
   virtual bool ImageFitOn() const { return false; }
   virtual void ajustaImagen(int& width, int& height) { (void)width, (void)height; }
-  // Back or Forward moves the frame viewer's own history from the entry
-  // named from to the entry named to (the viewer program follows its page
-  // directory with it). Called just before the move.
-  virtual void HistoryMove(const std::string& to, const std::string& from) { (void)to, (void)from; }
+  // Back or Forward moves the given frame viewer's own history from the
+  // entry named from to the entry named to (the viewer program follows its
+  // page directory with it). Called just before the move.
+  virtual void HistoryMove(TObject* viewer, const std::string& to, const std::string& from) {
+    (void)viewer, (void)to, (void)from;
+  }
 };
 
 // The host of this process (nullptr: none). The host stays the caller's.

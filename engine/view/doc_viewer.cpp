@@ -108,14 +108,15 @@ void TDocViewer::PrepareDocument() {
 
 namespace {
 
-// The parser with the host's hooks for META and BGSOUND. Without a host
-// (the authoring program) the tokenizer keeps its own handling of those
-// tags, so the hooks are set only when one is installed.
-void HookHost(THtmlParser& parser) {
+// The parser with the host's hooks for META and BGSOUND, naming the viewer
+// that parses. Without a host (the authoring program) the tokenizer keeps
+// its own handling of those tags, so the hooks are set only when one is
+// installed.
+void HookHost(THtmlParser& parser, TObject* viewer) {
   TViewerHost* host = ViewerHost();
   if (!host) return;
-  parser.OnMeta = [host](const std::string& t) { host->MetaTag(t); };
-  parser.OnBgSound = [host](const std::string& t) { host->BackgroundSoundTag(t); };
+  parser.OnMeta = [host, viewer](const std::string& t) { host->MetaTag(viewer, t); };
+  parser.OnBgSound = [host, viewer](const std::string& t) { host->BackgroundSoundTag(viewer, t); };
 }
 
 }  // namespace
@@ -147,7 +148,7 @@ void TDocViewer::LoadFile(const std::string& name, uint8_t kind) {
   std::string old_file = current_file_;
   std::exception_ptr error;
   THtmlParser parser;
-  HookHost(parser);
+  HookHost(parser, this);
   try {
     PrepareDocument();
     if (kind == dkHtml) {
@@ -204,7 +205,7 @@ void TDocViewer::LoadMemory(const std::function<void(THtmlParser&)>& parse) {
   SetProcessing(true);
   std::exception_ptr error;
   THtmlParser parser;
-  HookHost(parser);
+  HookHost(parser, this);
   try {
     PrepareDocument();
     parse(parser);

@@ -19,11 +19,31 @@ namespace {
 
 QString Q(const std::string& s) { return AnsiToQString(s); }
 
+// Message text with its line breaks as Qt draws them: CR LF and a lone CR
+// (the framework's boxes break at both) become LF.
+QString MessageLines(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\r') {
+      out += s[i];
+    } else {
+      out += '\n';
+      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    }
+  }
+  return Q(out);
+}
+
 class QtDialogs : public IDialogs {
  public:
   int MessageDlg(const std::string& text, const std::string& caption, TMsgDlgType type, unsigned buttons) override {
     QMessageBox box(QApplication::activeWindow());
-    box.setText(Q(text));
+    // Always plain text: messages carry names and titles from publications
+    // and projects, and Qt would otherwise guess rich text from a "<" and
+    // render tags (pictures of local files among them).
+    box.setTextFormat(Qt::PlainText);
+    box.setText(MessageLines(text));
     box.setWindowTitle(caption.empty() ? QApplication::applicationName() : Q(caption));
     switch (type) {
       case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;

@@ -217,4 +217,39 @@ TEST(LangStrings, ButtonWidthsAndPlaces) {
             std::vector<int>({1, 46, 91, 136, 181, 226, 271, 292}));
 }
 
+TEST(LangStrings, PrintQuestionPerLanguage) {
+  struct Case {
+    std::string code, want;
+  };
+  for (const Case& c : std::vector<Case>{{"EN", "You want to print Garden?"},
+                                         {"FR", "Vous voulez imprimer Garden?"},
+                                         {"GR", "M\xF6" "chten Sie drucken Garden?"},
+                                         {"DU", "Wil je Garden afdrukken?"},
+                                         {"du", "You want to print Garden?"},
+                                         {"", "You want to print Garden?"}}) {
+    SetLanguageCode(c.code);
+    EXPECT_EQ(PrintQuestion("Garden"), c.want) << c.code;
+  }
+  SetLanguageCode("EN");
+}
+
+// Every text a window part shows exists in every language; the main
+// window's list follows the order and ids of its caption loading.
+TEST(LangStrings, WindowPartsHaveTextsInEveryLanguage) {
+  TLangStrings t(ViewerStringTableText());
+  std::vector<int> main_ids;
+  for (const TTextSlot& s : MainWindowTexts()) main_ids.push_back(s.id);
+  EXPECT_EQ(main_ids, (std::vector<int>{8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,  21,  22,  23,  24, 27, 28, 29,
+                                        30, 31, 32, 33, 34, 35, 36, 39, 40, 41, 42, 43, 44, 45, 103, 104, 105, 106, 47}));
+  std::set<int> search_ids;
+  for (const TTextSlot& s : SearchWindowTexts()) search_ids.insert(s.id);
+  EXPECT_EQ(search_ids, (std::set<int>{21, 32, 47, 48, 49, 51, 52, 53, 59, 73, 74, 75, 76, 77, 78}));
+  for (const auto* list : {&MainWindowTexts(), &SearchWindowTexts()})
+    for (const TTextSlot& s : *list)
+      for (const char* code : kCodes) {
+        t.SetLanguageCode(code);
+        EXPECT_FALSE(t.Text(s.id).empty()) << s.component << " " << s.id << " " << code;
+      }
+}
+
 }  // namespace

@@ -87,3 +87,42 @@ TToolbarLefts ToolbarButtonLefts(const std::string& code, int home_left) {
   t.font_plus = t.font_minus + kFontButtonWidth;
   return t;
 }
+
+std::string PrintQuestion(const std::string& title) {
+  if (LanguageCode() == "DU") return "Wil je " + title + " afdrukken?";
+  return loadLangString(2) + title + "?";
+}
+
+const std::vector<TTextSlot>& MainWindowTexts() {
+  using K = TTextKind;
+  static const std::vector<TTextSlot> slots = {
+      {"File1", K::Caption, 8},          {"Open1", K::Caption, 9},         {"Print1", K::Caption, 10},
+      {"Exit1", K::Caption, 11},         {"Edit2", K::Caption, 12},        {"Find1", K::Caption, 13},
+      {"Findall1", K::Caption, 14},      {"CopyItem", K::Caption, 15},     {"SelectAllItem", K::Caption, 16},
+      {"Navigate1", K::Caption, 17},     {"GoHome1", K::Caption, 18},      {"GoBack1", K::Caption, 19},
+      {"options1", K::Caption, 20},      {"ShowImages", K::Caption, 21},   {"Fontsize1", K::Caption, 22},
+      {"FontP1", K::Caption, 23},        {"FontM1", K::Caption, 24},       {"help1", K::Caption, 27},
+      {"Helpindex1", K::Caption, 28},    {"About1", K::Caption, 29},       {"homebutton", K::Caption, 30},
+      {"backbutton", K::Caption, 31},    {"findbtn", K::Caption, 32},      {"FindAllBtn", K::Caption, 33},
+      {"printbtn", K::Caption, 34},      {"FontMBtn", K::Caption, 35},     {"FontPbtn", K::Caption, 36},
+      {"homebutton", K::Hint, 39},       {"backbutton", K::Hint, 40},      {"findbtn", K::Hint, 41},
+      {"FindAllBtn", K::Hint, 42},       {"printbtn", K::Hint, 43},        {"FontMBtn", K::Hint, 44},
+      {"FontPbtn", K::Hint, 45},         {"popuptext", K::Hint, 103},      {"GoForward1", K::Caption, 104},
+      {"forwardbutton", K::Hint, 105},   {"forwardbutton", K::Caption, 106},
+      {"Bcclose", K::Caption, 47},
+  };
+  return slots;
+}
+
+const std::vector<TTextSlot>& SearchWindowTexts() {
+  using K = TTextKind;
+  static const std::vector<TTextSlot> slots = {
+      {"close1", K::Caption, 47},    {"close1", K::Hint, 52},     {"close2", K::Caption, 47},
+      {"close2", K::Hint, 52},       {"Cimages", K::Caption, 21}, {"TNot", K::FullTextTab, 32},
+      {"findbtn", K::Caption, 32},   {"nextbtn", K::Caption, 48}, {"nextbtn", K::Hint, 51},
+      {"PrintBtn", K::Caption, 49},  {"PrintBtn", K::Hint, 53},   {"CancelBtn", K::Caption, 59},
+      {"TNot", K::KeywordTab, 73},   {"Label1", K::Caption, 74},  {"Label2", K::Caption, 75},
+      {"displayBtn", K::Caption, 76}, {"Label3", K::Caption, 77}, {"CCase", K::Caption, 78},
+  };
+  return slots;
+}

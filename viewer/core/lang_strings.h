@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Language codes in table order: EN 0, SP 1, DU 2, FR 3, CA 4, GR 5, IT 6,
 // PO 7. The index of a code compared exactly (case counts); any other code,
@@ -66,3 +67,22 @@ struct TToolbarLefts {
 };
 constexpr int kFontButtonWidth = 21;
 TToolbarLefts ToolbarButtonLefts(const std::string& code, int home_left);
+
+// The print question for a page title in the current language: text 2, the
+// title and "?"; in Dutch "Wil je " + title + " afdrukken?" (the verb goes
+// last, so the table's text 2 cannot be used there).
+std::string PrintQuestion(const std::string& title);
+
+// Which text of the table each window part shows, by the part's component
+// (object) name. A tab is a page of the search window's notebook TNot.
+enum class TTextKind { Caption, Hint, KeywordTab, FullTextTab };
+struct TTextSlot {
+  const char* component;
+  TTextKind kind;
+  int id;
+};
+// The main window's captions and hints in the order they are set when a
+// publication is opened, then the about box's close button.
+const std::vector<TTextSlot>& MainWindowTexts();
+// The search window's texts, set when it is created.
+const std::vector<TTextSlot>& SearchWindowTexts();

@@ -604,15 +604,44 @@ TEST_F(FrameViewerTest, CopyRefusesHugeSelections) {
   }
 }
 
+// A page inside a frame hands its META and BGSOUND tags over in the name of
+// that frame's own viewer, which the host finds inside its frame viewer.
+TEST_F(FrameViewerTest, TagsOfAFramePageNameTheFramesViewer) {
+  struct Host : TViewerHost {
+    std::vector<std::pair<TObject*, std::string>> meta, sound;
+    void MetaTag(TObject* v, const std::string& t) override { meta.emplace_back(v, t); }
+    void BackgroundSoundTag(TObject* v, const std::string& t) override { sound.emplace_back(v, t); }
+  } host;
+  Write("left.htm", "<meta http-equiv=\"refresh\" content=\"9;url=x.htm\"><p>left");
+  Write("right.htm", "<bgsound src=\"right.wav\"><p>right");
+  std::string set = Write("tagged.htm", "<frameset cols=\"50%,*\"><frame src=\"left.htm\" name=\"l\">"
+                                        "<frame src=\"right.htm\" name=\"r\"></frameset>");
+  SetViewerHost(&host);
+  viewer->LoadFromFile(set);
+  Settle();
+  SetViewerHost(nullptr);
+  TDocViewer* left = viewer->ViewerOfFrame("l");
+  TDocViewer* right = viewer->ViewerOfFrame("r");
+  ASSERT_TRUE(left && right);
+  ASSERT_EQ(host.meta.size(), 1u);
+  EXPECT_EQ(host.meta[0].first, static_cast<TObject*>(left));
+  EXPECT_NE(host.meta[0].second.find("refresh"), std::string::npos);
+  ASSERT_EQ(host.sound.size(), 1u);
+  EXPECT_EQ(host.sound[0].first, static_cast<TObject*>(right));
+  EXPECT_TRUE(viewer->isAncestorOf(right));
+}
+
 // Back and Forward tell the host which two viewer-level entries they move
 // between, before the move; moves inside a frame make no call.
 TEST_F(FrameViewerTest, ViewerLevelHistoryMovesTellTheHost) {
   struct RecordingHost : TViewerHost {
     std::vector<std::pair<std::string, std::string>> moves;
+    std::vector<TObject*> senders;
     std::string shown_at_call;
     TFrameSetViewer* viewer = nullptr;
-    void HistoryMove(const std::string& to, const std::string& from) override {
+    void HistoryMove(TObject* sender, const std::string& to, const std::string& from) override {
       moves.emplace_back(to, from);
+      senders.push_back(sender);
       shown_at_call = viewer->GetDocTitle();
     }
   } host;
@@ -636,6 +665,7 @@ TEST_F(FrameViewerTest, ViewerLevelHistoryMovesTellTheHost) {
   ASSERT_EQ(host.moves.size(), 2u);
   EXPECT_EQ(host.moves[0], Move(frames_name, solo_name));
   EXPECT_EQ(host.moves[1], Move(solo_name, frames_name));
+  EXPECT_EQ(host.senders, (std::vector<TObject*>{viewer, viewer}));
   EXPECT_EQ(host.shown_at_call, "Two frames");  // called before the move
   EXPECT_EQ(viewer->GetDocTitle(), "Solo");
 }

@@ -329,20 +329,36 @@ TEST_F(DocViewerTest, ExpandFileNameGivesTheStoredForm) {
 TEST_F(DocViewerTest, MetaAndBackgroundSoundTagsGoToTheHost) {
   struct Host : TViewerHost {
     std::vector<std::string> meta, sound;
-    void MetaTag(const std::string& t) override { meta.push_back(t); }
-    void BackgroundSoundTag(const std::string& t) override { sound.push_back(t); }
+    std::vector<TObject*> meta_from, sound_from;
+    void MetaTag(TObject* v, const std::string& t) override {
+      meta.push_back(t);
+      meta_from.push_back(v);
+    }
+    void BackgroundSoundTag(TObject* v, const std::string& t) override {
+      sound.push_back(t);
+      sound_from.push_back(v);
+    }
   } host;
   std::string page = Write("m.htm",
       "<meta http-equiv=\"refresh\" content=\"5; url=next.htm\"><bgsound src=\"tune.wav\"><p>x");
   SetViewerHost(&host);
   viewer->LoadFromFile(page);
+  // A second viewer (an about box, a search window) names itself, so the
+  // host can tell its pages from the main window's.
+  TDocViewer other;
+  other.LoadFromFile(page);
+  const std::string html = "<meta name=\"keywords\" content=\"k\"><bgsound src=\"mem.wav\">";
+  other.LoadFromBuffer(html.data(), static_cast<int>(html.size()));
   SetViewerHost(nullptr);
-  ASSERT_EQ(host.meta.size(), 1u);
+  ASSERT_EQ(host.meta.size(), 3u);
   EXPECT_NE(host.meta[0].find("refresh"), std::string::npos);
-  ASSERT_EQ(host.sound.size(), 1u);
+  EXPECT_EQ(host.meta_from, (std::vector<TObject*>{viewer, &other, &other}));
+  ASSERT_EQ(host.sound.size(), 3u);
   EXPECT_NE(host.sound[0].find("tune.wav"), std::string::npos);
+  EXPECT_NE(host.sound[2].find("mem.wav"), std::string::npos);
+  EXPECT_EQ(host.sound_from, (std::vector<TObject*>{viewer, &other, &other}));
   viewer->LoadFromFile(page);  // without a host nothing is called
-  EXPECT_EQ(host.meta.size(), 1u);
+  EXPECT_EQ(host.meta.size(), 3u);
 }
 
 TEST_F(DocViewerTest, BorderFollowsTheStyleAndTheFocus) {

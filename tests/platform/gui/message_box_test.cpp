@@ -1,0 +1,70 @@
+// The Qt message box shows its text as plain text: a message that looks
+// like HTML (a page title, a member name from a publication) shows its
+// characters, tags included, and never renders them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/gui/dialogs.h"
+
+namespace {
+
+struct Seen {
+  bool found = false;
+  Qt::TextFormat format = Qt::AutoText;
+  QString text, title;
+  int hint_width = 0, text_width = 0;
+};
+
+// Shows the message with the program's own dialogs; while the box is up a
+// timer reads its label and presses its first button.
+Seen ShowAndRead(const std::string& text, const std::string& caption) {
+  Seen seen;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      seen.found = true;
+      seen.format = label->textFormat();
+      seen.text = label->text();
+      seen.hint_width = label->sizeHint().width();
+      seen.text_width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    }
+    seen.title = box->windowTitle();
+    box->buttons().first()->click();
+  });
+  Dialogs().MessageDlg(text, caption, TMsgDlgType::mtInformation, mbOK);
+  return seen;
+}
+
+TEST(MessageBox, TextThatLooksLikeHtmlShowsItsCharacters) {
+  SetDialogs(nullptr);
+  for (const std::string& text : {std::string("<b>x</b>"), std::string("<img src=\"/etc/passwd\"> caf\xe9"),
+                                  std::string("File <i>gone</i>.htm is not found.")}) {
+    Seen seen = ShowAndRead(text, "<u>Title</u>");
+    ASSERT_TRUE(seen.found) << text;
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_EQ(seen.text.toLatin1().toStdString(), text);
+    // Laid out as the whole string of characters, not as a bold "x".
+    EXPECT_GE(seen.hint_width, seen.text_width) << text;
+    EXPECT_EQ(seen.title, QStringLiteral("<u>Title</u>"));
+  }
+}
+
+// Messages break their lines as the framework's boxes do: at CR LF, at a
+// lone CR (the programs join message parts with "\r") and at LF.
+TEST(MessageBox, LinesBreakAtCrAndLf) {
+  SetDialogs(nullptr);
+  for (const std::string& text : {std::string("one\rtwo"), std::string("one\r\ntwo"), std::string("one\ntwo")}) {
+    Seen seen = ShowAndRead(text, "");
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.text, QStringLiteral("one\ntwo"));
+  }
+}
+
+}  // namespace
