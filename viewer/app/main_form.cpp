@@ -626,4 +626,8 @@ void TForm1::ajustaImagen(int& width, int& height) {
   image_fit_ = false;
 }
 
-void TForm1::HistoryMove(const std::string& to, const std::string& from) { joinRelativePath(to, from); }
+void TForm1::HistoryMove(TObject* viewer, const std::string& to, const std::string& from) {
+  // Only the main frame viewer's pages move the page directory; the about
+  // box's viewer keeps no history of its own.
+  if (viewer == static_cast<TObject*>(viewer_)) joinRelativePath(to, from);
+}

@@ -105,7 +105,7 @@ class TForm1 : public QMainWindow, public TViewerHost {
   void ActionFailed(TObject* viewer, const std::string& message) override;
   bool ImageFitOn() const override { return image_fit_; }
   void ajustaImagen(int& width, int& height) override;
-  void HistoryMove(const std::string& to, const std::string& from) override;
+  void HistoryMove(TObject* viewer, const std::string& to, const std::string& from) override;
 
   // ---- state others read (tests too)
   TFrameSetViewer* Viewer() const { return viewer_; }
