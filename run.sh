@@ -3,7 +3,7 @@
 # the sample publication in samples/garden gets a new project file
 # (out/garden.pub, made the way the authoring program's New makes it) and is
 # compiled into out/garden.htz, which the archive tool then lists, reading
-# the home page back.
+# the home page back. Then the viewer shows it (see the end of this file).
 #
 # The project file is made afresh on every run rather than kept in the
 # repository, because it holds the publication directory as an absolute
@@ -26,3 +26,18 @@ echo "--- members of out/garden.htz (name, method, size, coded size, lock)"
 home=$("$arctool" list out/garden.htz | cut -f 1 | grep -i 'index\.htm$' | head -n 1)
 echo "--- first lines of $home"
 "$arctool" cat out/garden.htz "$home" | head -n 5
+
+# The viewer on the compiled sample: in a window when a display is there;
+# without one (a server, CI) under Xvfb, which leaves a screenshot of the
+# window with the home page in out/garden.png.
+viewer=build/bin/fvviewer
+if [ -n "${DISPLAY:-}" ]; then
+  echo "--- starting $viewer out/garden.htz"
+  exec "$viewer" out/garden.htz
+elif command -v xvfb-run >/dev/null; then
+  rm -f out/garden.png
+  xvfb-run -a -s "-screen 0 800x600x24" "$viewer" --screenshot out/garden.png out/garden.htz 2>/dev/null >/dev/null
+  echo "--- screenshot of the viewer with out/garden.htz: $(pwd)/out/garden.png"
+else
+  echo "--- no display and no xvfb-run: the viewer was not started ($viewer out/garden.htz)"
+fi

@@ -139,7 +139,15 @@ void TFrame::LoadViewer(TFrameSource& source, bool image, bool text, const std::
     return;
   }
   if (text) {
-    viewer_->LoadTextFile(name + dest);
+    if (source.Kind == 3 && source.Stream) {
+      TStringList lines;
+      source.Stream->SetPosition(0);
+      lines.LoadFromStream(*source.Stream);
+      viewer_->LoadStringsOfType(lines, 1);
+      if (!dest.empty()) viewer_->ScrollToAnchor(dest);
+    } else {
+      viewer_->LoadTextFile(name + dest);
+    }
     return;
   }
   switch (source.Kind) {
@@ -185,19 +193,13 @@ void TFrame::LoadSources() {
       MasterSet->LoadedFrames >= TFrameSet::MaxFrames)
     return;  // the frame stays empty
   ++MasterSet->LoadedFrames;
-  TFrameSetViewer* fv = MasterSet->Viewer;
   bool image = IsImageFileName(source_), text = IsTextFileName(source_);
   std::string name = source_;
   TFrameSource source;
-  if (image || text) {
-    name = fv ? fv->ExpandName(source_) : source_;
-  } else if (!MasterSet->AskRequestEvents(source_, source)) {
-    name = fv ? fv->ExpandName(source_) : source_;
-    source.Kind = 0;
-    source.Name = name;
-  }
+  bool fetched = MasterSet->FetchSource(source_, image, text, source, name);
   TDepthGuard depth(MasterSet->Depth);
   try {
+    if (!fetched) throw EInOutError("Can't load: " + source_, 2);
     if (image || text || !MasterSet->IsFramesetDocument(source)) {
       CreateViewer();
       viewer_->SetBase(Level ? Level->BaseURL() : "");
@@ -234,17 +236,13 @@ void TFrame::ReloadSources(int64_t pos) {
     return;
   }
   if (!viewer_) return;
-  TFrameSetViewer* fv = MasterSet->Viewer;
   viewer_->SetBase(Level ? Level->BaseURL() : "");
   bool image = IsImageFileName(source_), text = IsTextFileName(source_);
   try {
     TFrameSource source;
     std::string name = source_;
-    if (image || text || !MasterSet->AskRequestEvents(source_, source)) {
-      name = fv ? fv->ExpandName(source_) : source_;
-      source.Kind = 0;
-      source.Name = name;
-    }
+    if (!MasterSet->FetchSource(source_, image, text, source, name))
+      throw EInOutError("Can't load: " + source_, 2);
     LoadViewer(source, image, text, name, "");
   } catch (...) {
     ShowErrorPage(source_);
@@ -275,7 +273,11 @@ void TFrame::LoadFile(const std::string& name_in, const std::string& dest, bool 
     TFrameSource source;
     source.Kind = 0;
     source.Name = name;
-    if (!image && !text && !same) MasterSet->AskRequestEvents(name, source);
+    // With request events the host is the only source of pages and text
+    // files (pictures go through its image request).
+    if (!same && MasterSet->AnyRequestEvent() && !image &&
+        !MasterSet->AskRequestEvents(name, source))
+      throw EInOutError("Can't load: " + name, 2);
     bool frameset;
     if (!same) {
       try {

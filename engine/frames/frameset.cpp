@@ -239,6 +239,17 @@ bool TFrameSet::AskRequestEvents(const std::string& name, TFrameSource& source) 
   return false;
 }
 
+bool TFrameSet::FetchSource(const std::string& name, bool image, bool text, TFrameSource& source,
+                            std::string& shown) {
+  shown = name;
+  if (AnyRequestEvent()) return image || AskRequestEvents(name, source);
+  (void)text;
+  shown = Viewer ? Viewer->ExpandName(name) : name;
+  source.Kind = 0;
+  source.Name = shown;
+  return true;
+}
+
 bool TFrameSet::IsFramesetDocument(const TFrameSource& source) {
   THtmlParser parser;
   return parser.IsFramesetDocument(source.AsSource(), Viewer,
@@ -250,9 +261,12 @@ void TFrameSet::LoadFromFile(const std::string& name, const std::string& dest) {
   // document that cannot be read leaves the one shown as it was.
   bool image = IsImageFileName(name), text = IsTextFileName(name);
   TFrameSource source;
-  bool requested = !image && !text && AskRequestEvents(name, source);
-  std::string file_name = requested ? name : ExpandFileName(name);
-  if (!requested) {
+  bool host = AnyRequestEvent();
+  bool requested = host && !image && AskRequestEvents(name, source);
+  // With request events nothing is read from the disk by name.
+  if (host && !image && !requested) throw EInOutError("Can't load: " + name, 2);
+  std::string file_name = host ? name : ExpandFileName(name);
+  if (!host) {
     source.Kind = 0;
     source.Name = file_name;
   }

@@ -174,6 +174,13 @@ class TFrameSet : public TSubFrameSet {
   // event; false when none is assigned or it gave nothing.
   bool AskRequestEvents(const std::string& name, TFrameSource& source);
   bool AnyRequestEvent() const;
+  // A frame's document for Name. With request events assigned the host is
+  // the only source: a page or text file it does not give returns false
+  // and nothing is read from the disk by that name, and a picture keeps its
+  // name, which the image request event resolves. Without them the source
+  // is the file the name expands to. Shown receives the name to load.
+  bool FetchSource(const std::string& name, bool image, bool text, TFrameSource& source,
+                   std::string& shown);
   bool IsFramesetDocument(const TFrameSource& source);
 
   // The frames that show now, in document order (nested ones included).

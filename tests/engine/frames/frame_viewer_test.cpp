@@ -266,9 +266,10 @@ TEST_F(FrameViewerTest, OnlyTheFirstAssignedRequestEventIsAsked) {
   viewer->OnStreamRequest = [&](TObject*, const std::string&, std::unique_ptr<TStream>&) {
     calls.push_back("stream");
   };
-  viewer->LoadFromFile(file);
-  // The strings event gave nothing: the name is read as a file.
-  EXPECT_TRUE(Shows(viewer->CurrentFrameViewer(), "Real text"));
+  // The strings event gave nothing: with request events the host is the
+  // only source, so the file of that name is not read.
+  EXPECT_THROW(viewer->LoadFromFile(file), EInOutError);
+  EXPECT_FALSE(Shows(viewer->CurrentFrameViewer(), "Real text"));
   for (const auto& c : calls) EXPECT_EQ(c.rfind("strings ", 0), 0u) << c;
   EXPECT_FALSE(calls.empty());
   // A buffer request supplies a document when it is the first assigned.
@@ -280,6 +281,41 @@ TEST_F(FrameViewerTest, OnlyTheFirstAssignedRequestEventIsAsked) {
   viewer->LoadFromFile("mem");
   EXPECT_EQ(viewer->GetDocTitle(), "Mem");
   EXPECT_TRUE(Shows(viewer->CurrentFrameViewer(), "From memory"));
+}
+
+// With request events assigned no page, picture or text name is read from
+// the disk by the engine: pictures go to the image request with the name
+// as written, text files to the stream request, and a page, picture or
+// frame the host does not give shows nothing of the local file.
+TEST_F(FrameViewerTest, WithRequestEventsNothingIsReadFromTheDisk) {
+  std::string secret = Write("secret.htm", Page("Secret"));
+  std::string secret_txt = Write("secret.txt", "Secret text");
+  std::vector<std::string> streams, images;
+  viewer->OnStreamRequest = [&](TObject*, const std::string& src, std::unique_ptr<TStream>& stream) {
+    streams.push_back(src);
+    if (src == "notes.txt") stream = std::make_unique<TMemoryStream>(std::string("Plain notes\r\n"));
+    if (src == "frames.htm")
+      stream = std::make_unique<TMemoryStream>(std::string(
+          "<frameset cols=\"50%,50%\"><frame src=\"notes.txt\"><frame src=\"" + secret +
+          "\"></frameset>"));
+  };
+  viewer->SetOnImageRequest([&](TObject*, const std::string& src, TMemoryStream*& stream) {
+    images.push_back(src);
+    stream = nullptr;
+  });
+  viewer->LoadFromFile("notes.txt");
+  EXPECT_TRUE(Shows(viewer->CurrentFrameViewer(), "Plain notes"));
+  viewer->LoadFromFile("pics/flower.gif");
+  ASSERT_FALSE(images.empty());
+  EXPECT_EQ(images.back(), "pics/flower.gif");
+  EXPECT_THROW(viewer->LoadFromFile(secret), EInOutError);
+  EXPECT_THROW(viewer->LoadFromFile(secret_txt), EInOutError);
+  viewer->LoadFromFile("frames.htm");
+  ASSERT_EQ(Set()->Viewers().size(), 2u);
+  bool any_secret = false;
+  for (TDocViewer* v : Set()->Viewers()) any_secret = any_secret || Shows(v, "Secret");
+  EXPECT_FALSE(any_secret);
+  EXPECT_NE(std::find(streams.begin(), streams.end(), secret), streams.end());
 }
 
 TEST_F(FrameViewerTest, AFailedLoadKeepsTheDocumentAndTheFlags) {

@@ -1,0 +1,333 @@
+// The viewer's main window offscreen: the command line, opening a
+// publication (settings, captions, logo, fonts, pages and pictures through
+// the resolver), the enabling table, the image-fit rule and the splash.
+#include "viewer/app/main_form.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "engine/frames/frame_viewer.h"
+#include "engine/images/engine_startup.h"
+#include "engine/view/doc_viewer.h"
+#include "platform/core/paths.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/timer.h"
+#include "tests/support/temp_dir.h"
+#include "tests/viewer/publication/publication_fixture.h"
+#include "viewer/app/splash_screen.h"
+#include "viewer/app/viewer_pictures.h"
+#include "viewer/controls/animated.h"
+#include "viewer/controls/flat_button.h"
+#include "viewer/core/lang_strings.h"
+#include "viewer/core/page_directory.h"
+
+void RegisterEngineResources();
+
+namespace {
+
+std::string Bmp(int w, int h, QColor colour = Qt::red) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(colour);
+  TBitmap b(image);
+  TMemoryStream s;
+  b.SaveToStream(s);
+  return s.ToString();
+}
+
+// The extra settings come first: the first line of a key wins.
+std::string Settings(std::vector<std::string> extra) {
+  std::vector<std::string> lines = extra;
+  std::vector<std::string> base = {"[DIR]",     "c:\\pub\\", "[HOME]",   "c:\\pub\\index.htm", "[STATUS]",
+                                    "ON",        "[TOOLBAR]", "ON",       "[PRINTBUT]",         "ON",
+                                    "[COPYBTN]", "ON",        "[OPENBUT]", "ON"};
+  lines.insert(lines.end(), base.begin(), base.end());
+  return SettingsText(lines);
+}
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterEngineResources();
+    EngineInit();
+    RegisterViewerPictures();
+  }
+  void SetUp() override {
+    program = dir.Path() + "/program";
+    books = dir.Path() + "/books";
+    std::filesystem::create_directories(program);
+    std::filesystem::create_directories(books);
+  }
+  std::string Publication(const std::string& name, const std::vector<std::string>& settings,
+                          std::vector<std::pair<std::string, std::string>> more = {}) {
+    std::string path = books + "/" + name;
+    std::vector<std::pair<std::string, std::string>> members = {
+        {"config.ttt", Settings(settings)},
+        {"\\pub\\index.htm", "<title>Home page</title><p>Hello <img src=\"pics/flower.bmp\"></p>"},
+        {"\\pub\\pics\\flower.bmp", Bmp(8, 8)},
+        {"\\pub\\sub\\page.htm", "<title>Sub page</title><p>Deeper <img src=\"../pics/flower.bmp\"></p>"}};
+    members.insert(members.end(), more.begin(), more.end());
+    WritePublication(path, members);
+    return path;
+  }
+  std::unique_ptr<TForm1> Form(std::vector<std::string> args) {
+    return std::make_unique<TForm1>(program, args);
+  }
+  TestTempDir dir{"fvform"};
+  std::string program, books;
+  ManualTimerClock clock;
+  TScriptedDialogs dialogs;
+};
+
+TEST_F(MainFormTest, CommandLineCases) {
+  std::string pub = Publication("one.htz", {});
+  {
+    // One argument: opened by the one-shot timer.
+    auto f = Form({pub});
+    EXPECT_TRUE(f->AbreTimer().Enabled());
+    EXPECT_EQ(f->OpenDialog().FileName, pub);
+    clock.Advance(1000);
+    EXPECT_FALSE(f->AbreTimer().Enabled());
+    EXPECT_TRUE(f->PublicationOpen());
+    EXPECT_EQ(f->PublicationsOpened(), 1);
+    EXPECT_TRUE(dialogs.file_dialogs.empty());
+  }
+  {
+    // Two arguments: the dialog starts in the first one's folder; a
+    // missing file leads to the dialog, whose answer is opened.
+    auto f = Form({books + "/missing.htz", "FV"});
+    EXPECT_EQ(f->OpenDialog().InitialDir, books);
+    dialogs.file_answers.push_back(pub);
+    clock.Advance(1000);
+    ASSERT_EQ(dialogs.file_dialogs.size(), 1u);
+    EXPECT_EQ(dialogs.file_dialogs[0].InitialDir, books);
+    EXPECT_EQ(dialogs.file_dialogs[0].DefaultExt, "htz");
+    EXPECT_TRUE(f->PublicationOpen());
+    EXPECT_FALSE(f->Terminated());
+  }
+  dialogs.file_dialogs.clear();
+  {
+    // No argument and no publication beside the program: the dialog;
+    // Cancel ends the program.
+    auto f = Form({});
+    EXPECT_EQ(f->OpenDialog().FileName, "");
+    clock.Advance(1000);
+    EXPECT_EQ(dialogs.file_dialogs.size(), 1u);
+    EXPECT_EQ(dialogs.file_dialogs[0].InitialDir, program);
+    EXPECT_TRUE(f->Terminated());
+  }
+  // The only publication beside the program (any case of the extension).
+  std::filesystem::copy_file(pub, program + "/Book.HTZ");
+  EXPECT_EQ(Form({})->OpenDialog().FileName, program + "/Book.HTZ");
+  // Two of them: the dialog.
+  std::filesystem::copy_file(pub, program + "/other.htz");
+  EXPECT_EQ(Form({})->OpenDialog().FileName, "");
+  // A Cancel after a publication was open leaves it shown.
+  auto f = Form({pub});
+  clock.Advance(1000);
+  f->OpenDialog().FileName = books + "/gone.htz";
+  f->openbtnClick();
+  EXPECT_FALSE(f->Terminated());
+  EXPECT_TRUE(f->PublicationOpen());
+}
+
+TEST_F(MainFormTest, TheOpenDialogMatchesHtzInAnyCase) {
+  auto f = Form({"x"});
+  std::string filter = f->OpenDialog().Filter;
+  ASSERT_EQ(filter.rfind("Folivane Publications|", 0), 0u);
+  QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
+      QString::fromStdString(filter.substr(filter.find('|') + 1))));
+  for (const char* name : {"book.htz", "BOOK.HTZ", "Book.Htz"}) EXPECT_TRUE(re.match(name).hasMatch()) << name;
+  for (const char* name : {"book.htm", "book.htz.txt"}) EXPECT_FALSE(re.match(name).hasMatch()) << name;
+}
+
+TEST_F(MainFormTest, OpeningAppliesSettingsAndShowsTheHomePageWithItsPicture) {
+  std::string pub = Publication("garden.htz", {"[TITLE]", "My <b>Garden</b>", "[LANGUAGE]", "GR"},
+                                {{"\\pub\\about.htm", "<p>About us</p>"}});
+  auto f = Form({pub});
+  clock.Advance(1000);
+  ASSERT_TRUE(f->PublicationOpen());
+  EXPECT_EQ(f->windowTitle().toStdString(), "My <b>Garden</b>");
+  EXPECT_EQ(f->StatusText(), "Home page");
+  EXPECT_EQ(f->StatusLabel->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(f->Panel1->isVisibleTo(f.get()));
+  EXPECT_TRUE(f->Panel2->isVisibleTo(f.get()));
+  // German captions and 60-wide buttons.
+  EXPECT_EQ(f->homebutton->x(), 1);
+  EXPECT_EQ(f->backbutton->x(), 61);
+  EXPECT_EQ(f->homebutton->width(), 60);
+  EXPECT_EQ(f->homebutton->Caption(), loadLangString(30));
+  EXPECT_EQ(LanguageCode(), "GR");
+  // Font buttons after print.
+  EXPECT_EQ(f->FontMBtn->x(), f->printbtn->x() + f->printbtn->width());
+  // The picture of the home page came through the image request.
+  TMemoryStream* stream = nullptr;
+  f->viewerImageRequest(nullptr, "pics/flower.bmp", stream);
+  ASSERT_NE(stream, nullptr);
+  EXPECT_GT(stream->Size(), 54);
+  // No local file is reached from a page.
+  std::unique_ptr<TStream> page;
+  f->viewerStreamRequest(nullptr, pub, page);
+  EXPECT_EQ(page, nullptr);
+  f->viewerStreamRequest(nullptr, "/etc/passwd", page);
+  EXPECT_EQ(page, nullptr);
+  // A page in a subfolder and its picture one level up.
+  f->Viewer()->LoadFromFile("sub/page.htm");
+  EXPECT_EQ(f->StatusText(), "Sub page");
+  f->viewerImageRequest(nullptr, "../pics/flower.bmp", stream);
+  EXPECT_NE(stream, nullptr);
+  // Home goes back to the start page.
+  f->HomeButtonClick();
+  EXPECT_EQ(f->StatusText(), "Home page");
+  EXPECT_TRUE(f->homebutton->Enabled());
+  EXPECT_TRUE(f->backbutton->Enabled());
+  // The about box shows the publication's about page.
+  ASSERT_NE(f->aboutViewer, nullptr);
+  f->About1Click();
+  EXPECT_TRUE(f->aboutbox->isVisibleTo(f.get()));
+}
+
+TEST_F(MainFormTest, ProcessingHandlerEnablingTable) {
+  auto f = Form({Publication("p.htz", {})});
+  f->ProcessingHandler(nullptr, true);
+  for (QAction* a : {f->Print1, f->Find1, f->Findall1, f->SelectAllItem, f->Open1})
+    EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+  for (TFlatButton* b : {f->forwardbutton, f->backbutton, f->printbtn, f->findbtn, f->FindAllBtn, f->FontPbtn,
+                         f->FontMBtn})
+    EXPECT_FALSE(b->Enabled()) << b->objectName().toStdString();
+  // Loading ends without a publication open: home and font buttons stay off.
+  f->ProcessingHandler(nullptr, false);
+  EXPECT_FALSE(f->homebutton->Enabled());
+  EXPECT_FALSE(f->FontPbtn->Enabled());
+  EXPECT_FALSE(f->Print1->isEnabled());
+  EXPECT_TRUE(f->Findall1->isEnabled());
+  EXPECT_TRUE(f->FindAllBtn->Enabled());
+  EXPECT_TRUE(f->Open1->isEnabled());
+  clock.Advance(1000);
+  ASSERT_TRUE(f->PublicationOpen());
+  f->ProcessingHandler(nullptr, false);
+  EXPECT_TRUE(f->homebutton->Enabled());
+  EXPECT_TRUE(f->FontMBtn->Enabled());
+  EXPECT_TRUE(f->Print1->isEnabled());
+  EXPECT_TRUE(f->SelectAllItem->isEnabled());
+  EXPECT_FALSE(f->forwardbutton->Enabled());
+}
+
+TEST_F(MainFormTest, SettingsShapeTheWindow) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> settings;
+    bool toolbar, status, menus, print;
+  };
+  const std::vector<Case> cases = {
+      {"blind", {"[BLIND]", "ON", "[MENU]", "ON"}, false, true, false, true},
+      {"menu off, no print", {"[MENU]", "OFF", "[PRINTBUT]", "OFF"}, true, true, false, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto f = Form({Publication("s" + std::to_string(n++) + ".htz", c.settings)});
+    clock.Advance(1000);
+    EXPECT_EQ(f->Panel2->isVisibleTo(f.get()), c.toolbar);
+    EXPECT_EQ(f->Panel1->isVisibleTo(f.get()), c.status);
+    EXPECT_EQ(f->File1->menuAction()->isVisible(), c.menus);
+    EXPECT_EQ(f->Print1->isVisible(), c.print);
+    if (!c.print) EXPECT_EQ(f->FontMBtn->x(), f->printbtn->x());
+  }
+}
+
+TEST_F(MainFormTest, ExternalPicturesComeFromTheOneFolderBesideThePublication) {
+  std::string pub = Publication("ext.htz", {"[EXTERNAL]", "pics"},
+                                {{"imagelist.ttt", "c:\\pub\\a.gif\r\nc:\\pub\\b.gif\r\nc:\\pub\\c.gif\r\n"
+                                                   "c:\\pub\\img\\logo.gif\r\n"}});
+  std::filesystem::create_directories(books + "/pics");
+  std::ofstream(books + "/pics/00000003.dat", std::ios::binary) << Bmp(4, 4);
+  std::ofstream(books + "/pics/other.gif", std::ios::binary) << Bmp(5, 5);
+  std::ofstream(books + "/secret.gif", std::ios::binary) << Bmp(6, 6);
+  auto f = Form({pub});
+  clock.Advance(1000);
+  struct Case {
+    std::string src;
+    int64_t size;  // 0: no picture
+  };
+  for (const Case& c : std::vector<Case>{{"img/logo.gif", static_cast<int64_t>(Bmp(4, 4).size())},
+                                         {"other.gif", static_cast<int64_t>(Bmp(5, 5).size())},
+                                         {"../secret.gif", 0},
+                                         {"pics/flower.bmp", 0}}) {
+    TMemoryStream* stream = nullptr;
+    f->viewerImageRequest(nullptr, c.src, stream);
+    EXPECT_EQ(stream ? stream->Size() : 0, c.size) << c.src;
+  }
+}
+
+TEST_F(MainFormTest, LogoFramesFollowTheStripWidth) {
+  struct Case {
+    int width, frames;
+  };
+  for (const Case& c : std::vector<Case>{{123, 3}, {100, 1}, {41, 1}}) {
+    auto f = Form({Publication("logo" + std::to_string(c.width) + ".htz", {}, {{"logodrevalt", Bmp(c.width, 41)}})});
+    clock.Advance(1000);
+    EXPECT_EQ(f->AnimImage1->FrameCount(), c.frames) << c.width;
+  }
+  auto f = Form({Publication("nologo.htz", {})});
+  EXPECT_EQ(f->AnimImage1->FrameCount(), kBuiltInLogoFrames);
+  EXPECT_EQ(f->AnimImage1->BitMap().Width(), kBuiltInLogoFrames * 41);
+  EXPECT_EQ(f->AnimImage1->BitMap().Height(), 41);
+}
+
+TEST_F(MainFormTest, ComponentsCarryTheirNames) {
+  auto f = Form({"x"});
+  for (const char* name : {"Panel1", "Panel2", "homebutton", "backbutton", "forwardbutton", "findbtn", "FindAllBtn",
+                           "printbtn", "FontMBtn", "FontPbtn", "Panel4", "Shape1", "AnimImage1", "aboutbox",
+                           "Bcclose", "popup", "popuptext", "Viewer"})
+    EXPECT_NE(f->findChild<QWidget*>(name), nullptr) << name;
+  for (const char* name : {"Open1", "Print1", "Exit1", "Find1", "Findall1", "CopyItem", "SelectAllItem", "GoHome1",
+                           "GoBack1", "GoForward1", "Bookmarks1", "ShowImages", "FontP1", "FontM1", "Helpindex1",
+                           "About1"})
+    EXPECT_NE(f->findChild<QAction*>(name), nullptr) << name;
+  EXPECT_EQ(f->objectName(), "Form1");
+  EXPECT_EQ(f->popuptext->textFormat(), Qt::PlainText);
+}
+
+TEST(ImageFit, KeepsProportionsAndNeverDividesByZero) {
+  struct Case {
+    int w, h, sw, sh, ew, eh;
+  };
+  const std::vector<Case> cases = {
+      {1000, 400, 800, 600, 775, 310},  // width limits
+      {400, 1000, 800, 600, 228, 570},  // height limits
+      {0, 0, 800, 600, 0, 0},           // nothing to keep
+      {300, 0, 800, 600, 300, 0},
+      {0, 300, 800, 600, 0, 300},
+  };
+  for (const Case& c : cases) {
+    int w = c.w, h = c.h;
+    FitImageToScreen(w, h, c.sw, c.sh);
+    EXPECT_EQ(w, c.ew) << c.w << "x" << c.h;
+    EXPECT_EQ(h, c.eh) << c.w << "x" << c.h;
+  }
+}
+
+TEST_F(MainFormTest, SplashTakesThePictureBesideTheProgram) {
+  TSplashScreen splash;
+  EXPECT_EQ(splash.size(), QSize(212, 80));
+  EXPECT_EQ(splash.Image1->geometry(), QRect(2, 2, 206, 73));
+  splash.loadimage(program);  // no splash.bmp: unchanged
+  EXPECT_EQ(splash.size(), QSize(212, 80));
+  TBitmap b(QImage(300, 200, QImage::Format_RGB32));
+  b.SaveToFile(program + "/splash.bmp");
+  splash.loadimage(program);
+  EXPECT_EQ(splash.size(), QSize(309, 209));
+  EXPECT_EQ(splash.Image1->geometry(), QRect(4, 4, 300, 200));
+}
+
+}  // namespace

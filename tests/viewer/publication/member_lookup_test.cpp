@@ -1,0 +1,73 @@
+#include "viewer/publication/member_lookup.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LookupCase {
+  const char* what;
+  std::vector<std::string> members;
+  std::string base, current, previous, request, expected;
+};
+
+TEST(MemberLookup, FourPlacesInOrder) {
+  const std::vector<LookupCase> cases = {
+      {"current directory", {"\\pub\\a\\sub\\page.htm"}, "\\pub\\", "a\\", "", "sub/page.htm",
+       "\\pub\\a\\sub\\page.htm"},
+      {"previous directory", {"\\pub\\b\\sub\\page.htm"}, "\\pub\\", "a\\", "b\\", "sub/page.htm",
+       "\\pub\\b\\sub\\page.htm"},
+      {"current before previous", {"\\pub\\b\\p.htm", "\\pub\\a\\p.htm"}, "\\pub\\", "a\\", "b\\", "p.htm",
+       "\\pub\\a\\p.htm"},
+      {"shorter current directory", {"\\pub\\a\\sub\\page.htm"}, "\\pub\\", "a\\b\\c\\", "", "sub/page.htm",
+       "\\pub\\a\\sub\\page.htm"},
+      {"file name anywhere", {"\\other\\x\\page.htm", "\\else\\page.htm"}, "\\pub\\", "", "", "sub/page.htm",
+       "\\other\\x\\page.htm"},
+      {"request lower-cased", {"\\pub\\sub\\page.htm"}, "\\pub\\", "", "", "SUB/Page.HTM", "\\pub\\sub\\page.htm"},
+      // Members with capitals: not matched exactly, then found when the
+      // places are tried again without regard to case.
+      {"member with capitals", {"\\pub\\Sub\\Page.htm"}, "\\pub\\", "", "", "sub/page.htm",
+       "\\pub\\Sub\\Page.htm"},
+      {"capitals in another folder by file name", {"\\Other\\Page.htm"}, "\\pub\\", "", "", "Page.htm",
+       "\\Other\\Page.htm"},
+      {"an exact match anywhere wins over a case-blind one in the current directory",
+       {"\\pub\\a\\P.htm", "\\pub\\p.htm"}, "\\pub\\", "a\\", "", "p.htm", "\\pub\\p.htm"},
+      {"capitals in the base folder", {"\\Books\\Garden\\Index.htm"}, "\\books\\garden\\", "", "",
+       "index.htm", "\\Books\\Garden\\Index.htm"},
+      {"another base folder", {"\\books\\garden\\pages\\spring.htm"}, "\\books\\garden\\", "pages\\", "",
+       "spring.htm", "\\books\\garden\\pages\\spring.htm"},
+      {"drive dropped, no base", {"\\pub\\x.htm"}, "\\base\\", "", "", "C:\\pub\\x.htm", "\\pub\\x.htm"},
+      {"dot-dot climbs the directory", {"\\pub\\a\\c.htm"}, "\\pub\\", "a\\b\\", "", "../c.htm",
+       "\\pub\\a\\c.htm"},
+      {"percent escapes decoded", {"\\pub\\my page.htm"}, "\\pub\\", "", "", "my%20page.htm",
+       "\\pub\\my page.htm"},
+      {"file URL", {"\\pub\\p.htm"}, "\\pub\\", "", "", "file:///pub/p.htm", "\\pub\\p.htm"},
+      {"nothing matches", {"\\pub\\a.htm"}, "\\pub\\", "", "", "b.htm", ""},
+      {"empty name", {"\\pub\\a.htm"}, "\\pub\\", "", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    TMemberLookup lookup;
+    lookup.SetMembers(c.members);
+    lookup.BaseDir = c.base;
+    EXPECT_EQ(lookup.Find(c.request, c.current, c.previous), c.expected) << c.what;
+  }
+}
+
+TEST(MemberLookup, HelpersCutDirectories) {
+  EXPECT_EQ(saca1dir("a\\b\\c\\"), "a\\b\\");
+  EXPECT_EQ(saca1dir("a\\"), "");
+  EXPECT_EQ(saca1dir("\\x"), "x");
+  EXPECT_EQ(saca1dir("plain"), "plain");
+  EXPECT_EQ(nombre2("sub/page.htm", "a\\", "\\pub\\"), "\\pub\\a\\sub\\page.htm");
+  EXPECT_EQ(nombre2("../../x.htm", "a\\b\\", "\\pub\\"), "\\pub\\x.htm");
+  EXPECT_EQ(nombre2("d:\\y.htm", "a\\", "\\pub\\"), "\\y.htm");
+}
+
+TEST(MemberLookup, FirstMemberByFileNameWins) {
+  TMemberLookup lookup;
+  lookup.SetMembers({"\\a\\about.htm", "\\b\\about.htm"});
+  EXPECT_EQ(lookup.FindUnique("about.htm"), "\\a\\about.htm");
+  EXPECT_EQ(lookup.FindUnique("x/y\\ABOUT.HTM"), "\\a\\about.htm");
+  EXPECT_EQ(lookup.FindUnique("none.htm"), "");
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "viewer/publication/untrusted_publication.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_dir.h"
+#include "tests/viewer/publication/publication_fixture.h"
+#include "viewer/publication/publication_reader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class UntrustedPublicationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::make_unique<TestTempDir>("fvpub");
+    root = fs::canonical(dir->Path()).string() + "/book";
+    fs::create_directories(root);
+    archive = root + "/book.htz";
+  }
+  std::unique_ptr<TestTempDir> dir;
+  std::string root, archive;
+};
+
+TEST_F(UntrustedPublicationTest, MembersExpandIntoMemoryUpToTheCap) {
+  WritePublication(archive, {{"\\pub\\a.htm", "<p>A</p>"}, {"config.ttt", SettingsText({"[TITLE]", "T"})},
+                             {"\\pub\\big.htm", std::string(5000, 'x')}});
+  TUntrustedPublication pub;
+  pub.Open(archive);
+  EXPECT_EQ(pub.Root(), root);
+  EXPECT_EQ(pub.Listing(), (std::vector<std::string>{"\\pub\\a.htm", "config.ttt", "\\pub\\big.htm"}));
+  TMemoryStream s;
+  ASSERT_TRUE(pub.ExpandMember("\\PUB\\A.HTM", s));  // the archive matches without regard to case
+  EXPECT_EQ(s.ToString(), "<p>A</p>");
+  TMemoryStream none;
+  EXPECT_FALSE(pub.ExpandMember("\\pub\\missing.htm", none));
+  pub.MemoryCap = 4000;
+  TMemoryStream big;
+  EXPECT_THROW(pub.ExpandMember("\\pub\\big.htm", big), EPublicationLimit);
+  EXPECT_EQ(big.Size(), 0);
+}
+
+TEST_F(UntrustedPublicationTest, NamesResolveToMembersOrFilesUnderTheRootOnly) {
+  WritePublication(archive, {{"\\pub\\a.htm", "<p>A</p>"}});
+  WriteFile(root + "/notes/Readme.txt", "inside");
+  WriteFile(dir->Path() + "/outside.txt", "outside");
+  fs::create_symlink(dir->Path() + "/outside.txt", root + "/link.txt");
+  TUntrustedPublication pub;
+  pub.Open(archive);
+  pub.Lookup.SetMembers({"\\pub\\a.htm"});
+  pub.Lookup.BaseDir = "\\pub\\";
+
+  struct Case {
+    std::string name;
+    TUntrustedPublication::TResolved::TKind kind;
+    std::string target;
+  };
+  using R = TUntrustedPublication::TResolved;
+  const std::vector<Case> cases = {
+      {"a.htm", R::Member, "\\pub\\a.htm"},
+      {"notes/readme.txt", R::File, root + "/notes/Readme.txt"},  // case-blind on the disk
+      {"notes\\README.TXT", R::File, root + "/notes/Readme.txt"},
+      {"../outside.txt", R::None, ""},
+      {"notes/../../outside.txt", R::None, ""},
+      {"link.txt", R::None, ""},  // a symlink out of the root
+      {dir->Path() + "/outside.txt", R::None, ""},
+      {"c:" + dir->Path() + "/outside.txt", R::None, ""},
+      {"/etc/passwd", R::None, ""},
+      {"file:///etc/passwd", R::None, ""},
+      {"notes", R::None, ""},  // a folder is no file
+      {"missing.htm", R::None, ""},
+  };
+  for (const auto& c : cases) {
+    R r = pub.Resolve(c.name, "", "");
+    EXPECT_EQ(r.Kind, c.kind) << c.name;
+    EXPECT_EQ(r.Name, c.target) << c.name;
+  }
+  TMemoryStream s;
+  EXPECT_TRUE(pub.Read(pub.Resolve("notes/readme.txt", "", ""), s));
+  EXPECT_EQ(s.ToString(), "inside");
+  EXPECT_FALSE(pub.Read(pub.Resolve("../outside.txt", "", ""), s));
+}
+
+TEST_F(UntrustedPublicationTest, ExternalFolderHoldsOnlyItsOwnFiles) {
+  WritePublication(archive, {{"\\pub\\a.htm", "x"}});
+  WriteFile(root + "/Pics/00000003.dat", "GIF89a");
+  WriteFile(root + "/other.gif", "GIF89a");
+  TUntrustedPublication pub;
+  pub.Open(archive);
+  EXPECT_EQ(pub.FileInRootFolder("pics", "00000003.dat"), root + "/Pics/00000003.dat");
+  EXPECT_EQ(pub.FileInRootFolder("pics", "../other.gif"), "");
+  EXPECT_EQ(pub.FileInRootFolder("..", "other.gif"), "");
+  EXPECT_EQ(pub.FileInRootFolder("pics", "missing.dat"), "");
+  // Part example: the 4th line of the image list ends in logo.gif.
+  std::vector<std::string> list = {"c:\\p\\a.gif", "c:\\p\\b.gif", "c:\\p\\c.jpg", "c:\\p\\img\\logo.gif"};
+  EXPECT_EQ(ExternalNameOf("img/logo.gif", list), "00000003.dat");
+  EXPECT_EQ(ExternalNameOf("IMG\\LOGO.GIF", list), "00000003.dat");
+  EXPECT_EQ(ExternalNameOf("other.gif", list), "other.gif");
+  EXPECT_EQ(ExternalNameOf("x/My%20Pic.gif", list), "my pic.gif");
+}
+
+TEST(PrivateFolder, NewFolderOfItsOwnRemovedAtTheEnd) {
+  TestTempDir tmp("fvprivate");
+  std::string old_tmpdir = getenv("TMPDIR") ? getenv("TMPDIR") : "";
+  setenv("TMPDIR", tmp.Path().c_str(), 1);
+  WriteFile(tmp.Path() + "/xxs3y7yf.exe", "someone else's");
+  std::string path, a, b;
+  {
+    TPrivateFolder folder;
+    EXPECT_FALSE(folder.Made());
+    path = folder.Path();
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(fs::path(path).parent_path(), fs::canonical(tmp.Path()));
+    a = folder.NewFile("\\pub\\sounds\\song.wav", "one");
+    b = folder.NewFile("\\other\\song.wav", "two");
+    EXPECT_NE(a, b);  // two members with one file name stay apart
+    EXPECT_EQ(fs::path(a).filename(), "song.wav");
+    EXPECT_TRUE(folder.Holds(fs::canonical(a).string()));
+    EXPECT_FALSE(folder.Holds(fs::canonical(tmp.Path() + "/xxs3y7yf.exe").string()));
+    std::string c = folder.NewFile("..\\..\\.bashrc", "x");
+    EXPECT_EQ(fs::path(c).filename(), "bashrc");
+    EXPECT_EQ(fs::path(c).parent_path().parent_path(), path);
+  }
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(fs::exists(tmp.Path() + "/xxs3y7yf.exe"));  // nothing else is deleted
+  if (old_tmpdir.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", old_tmpdir.c_str(), 1);
+  EXPECT_EQ(TPrivateFolder::SafeFileName("a b$c.txt"), "abc.txt");
+  EXPECT_EQ(TPrivateFolder::SafeFileName("..."), "file");
+}
+
+TEST_F(UntrustedPublicationTest, PrivateFolderFilesResolveByTheirPathOnly) {
+  WritePublication(archive, {{"\\pub\\song.wav", "RIFF"}});
+  TUntrustedPublication pub;
+  pub.Open(archive);
+  std::string file = pub.ExpandMemberToFile("\\pub\\song.wav");
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(pub.Resolve(file, "", "").Kind, TUntrustedPublication::TResolved::File);
+  EXPECT_EQ(pub.Resolve("song.wav", "", "").Kind, TUntrustedPublication::TResolved::None);
+}
+
+TEST_F(UntrustedPublicationTest, UnreadableArchivesRaise) {
+  EXPECT_ANY_THROW(TUntrustedPublication().Open(root + "/missing.htz"));
+  WriteFile(root + "/junk.htz", std::string(200, 'j'));
+  EXPECT_ANY_THROW(TUntrustedPublication().Open(root + "/junk.htz"));
+  EXPECT_ANY_THROW(TUntrustedPublication().Open(root));  // a folder
+}
+
+}  // namespace

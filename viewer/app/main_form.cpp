@@ -1,0 +1,633 @@
+#include "viewer/app/main_form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include "engine/frames/frame_viewer.h"
+#include "engine/view/doc_viewer.h"
+#include "platform/core/dir_listing.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/gui/ansi.h"
+#include "platform/gui/screen.h"
+#include "viewer/app/viewer_pictures.h"
+#include "viewer/controls/animated.h"
+#include "viewer/controls/flat_button.h"
+#include "viewer/controls/url_label.h"
+#include "viewer/core/font_installer.h"
+#include "viewer/core/lang_strings.h"
+#include "viewer/core/page_directory.h"
+#include "viewer/core/viewer_utils.h"
+#include "platform/gui/process_fonts.h"
+
+void FitImageToScreen(int& width, int& height, int screen_width, int screen_height) {
+  if (width <= 0 || height <= 0) return;  // no proportions to keep
+  float ratio = static_cast<float>(width) / static_cast<float>(height);
+  int avail_w = screen_width - 25, avail_h = screen_height - 30;
+  if (avail_w <= 0 || avail_h <= 0) return;
+  if (static_cast<float>(avail_w) / static_cast<float>(avail_h) > ratio) {
+    width = static_cast<int>(std::lround(static_cast<double>(width) * avail_h / height));
+    height = avail_h;
+  } else {
+    height = static_cast<int>(std::lround(static_cast<double>(height) * avail_w / width));
+    width = avail_w;
+  }
+}
+
+std::string OnlyPublicationIn(const std::string& dir) {
+  std::vector<std::string> found;
+  for (const TDirEntry& e : ListDirectory(dir))
+    if (!e.is_directory && LowerCase(ExtractFileExt(e.name)) == ".htz") found.push_back(e.name);
+  std::sort(found.begin(), found.end());
+  if (found.size() != 1) return "";
+  std::string d = dir;
+  if (!d.empty() && d.back() != '/') d += '/';
+  return d + found[0];
+}
+
+namespace {
+
+// The toolbar, status bar and about box are button-face panels whatever
+// colour the window behind them has.
+QPalette FacePalette() {
+  QPalette pal = QApplication::palette();
+  pal.setColor(QPalette::Window, QColor(192, 192, 192));
+  pal.setColor(QPalette::WindowText, Qt::black);
+  pal.setColor(QPalette::Button, QColor(192, 192, 192));
+  pal.setColor(QPalette::ButtonText, Qt::black);
+  return pal;
+}
+
+}  // namespace
+
+TFontInstaller& TForm1::Fonts() {
+  static TFontInstaller installer([](const std::string& bytes) { return AddProcessFont(bytes); });
+  return installer;
+}
+
+// ----------------------------------------------------------------- set-up
+
+TForm1::TForm1(const std::string& program_dir, const std::vector<std::string>& args)
+    : program_dir_(program_dir) {
+  setObjectName("Form1");
+  FormCreate(args);
+}
+
+TForm1::~TForm1() {
+  Tmeta_.SetEnabled(false);
+  abretimer_.SetEnabled(false);
+  statusTimer_.SetEnabled(false);
+  if (ViewerHost() == this) SetViewerHost(nullptr);
+}
+
+void TForm1::FormCreate(const std::vector<std::string>& args) {
+  SetViewerHost(this);
+  client_ = new QWidget(this);
+  client_->setObjectName("ClientArea");
+  client_->setAutoFillBackground(true);
+  QPalette pal = client_->palette();
+  pal.setColor(QPalette::Window, Qt::black);
+  client_->setPalette(pal);
+  setCentralWidget(client_);
+  // The panels are placed when the client area itself has its new size.
+  client_->installEventFilter(this);
+  MakeToolbar();
+  MakeMenus();
+  MakeAboutBox();
+  MakePopup();
+  cargaLogo(false);
+  makeVi();
+  setWindowTitle(QString());
+  move(0, 0);
+  // Cursors 1 (tool buttons, logo) and 2 (pop-up note).
+  SetCursorSlot(1, QCursor(Qt::PointingHandCursor));
+  SetCursorSlot(2, QCursor(Qt::PointingHandCursor));
+  Panel2->setFixedHeight(45);
+  // Nothing is deleted in the temporary directory: the files this run
+  // writes go into its private folder, which goes when the program ends.
+  abretimer_.SetEnabled(false);
+  abretimer_.SetInterval(1000);
+  abretimer_.SetOnTimer([this] { abretimerTimer(); });
+  statusTimer_.SetEnabled(false);
+  statusTimer_.SetInterval(5000);
+  statusTimer_.SetOnTimer([this] { statusTimerTimer(); });
+  Tmeta_.SetEnabled(false);
+  TSubmit_.SetEnabled(false);
+  TSubmit_.SetInterval(1500);
+  open_dialog_.Title = "Open";
+  open_dialog_.DefaultExt = "htz";
+  // The filter matches the extension whatever its case.
+  open_dialog_.Filter = "Folivane Publications|*.[hH][tT][zZ]";
+  open_dialog_.InitialDir = program_dir_;
+  ShowImages->setChecked(viewer_->ViewImages());
+  viewer_->SetHistoryMaxCount(20);
+  if (args.empty()) {
+    buscapublicacion();
+  } else {
+    if (args.size() == 2) open_dialog_.InitialDir = ExtractFileDir(args[0]);
+    open_dialog_.FileName = args[0];
+    abretimer_.SetEnabled(true);
+  }
+  setWindowState(Qt::WindowMaximized);
+  resize(QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableSize() : QSize(800, 600));
+}
+
+void TForm1::makeVi() {
+  viewer_ = new TFrameSetViewer(client_);
+  viewer_->setObjectName("Viewer");
+  viewer_->OnHotSpotTargetCovered = [this](TObject* s, const std::string& t, const std::string& u) {
+    ViewerHotSpotTargetCovered(s, t, u);
+  };
+  viewer_->OnHotSpotTargetClick = [this](TObject* s, const std::string& t, const std::string& u, bool& h) {
+    ViewerHotSpotTargetClick(s, t, u, h);
+  };
+  viewer_->SetOnImageRequest([this](TObject* s, const std::string& src, TMemoryStream*& stream) {
+    viewerImageRequest(s, src, stream);
+  });
+  viewer_->OnStreamRequest = [this](TObject* s, const std::string& src, std::unique_ptr<TStream>& stream) {
+    viewerStreamRequest(s, src, stream);
+  };
+  // Local form handlers, sounds and printed headers are answered by their
+  // own handlers; until a publication asks, a form submission, a sound
+  // request and a page header draw nothing.
+  viewer_->SetOnFormSubmit([](TObject*, const std::string&, const std::string&, TStringList&) {});
+  viewer_->OnMouseMove = [this](TObject*, auto, int, int) { ViewerMouseMove(); };
+  viewer_->OnMouseUp = [this](TObject*, auto, auto, int, int) { popuptextMouseUp(); };
+  viewer_->OnProcessing = [this](TObject* s, bool on) { ProcessingHandler(s, on); };
+  viewer_->SetOnPrintHeader([](TObject*, TCanvas&, int, int, int, bool&) {});
+  viewer_->SetOnPrintFooter([](TObject*, TCanvas&, int, int, int, bool&) {});
+  viewer_->OnSoundRequest = [](TObject*, const std::string&, int, bool) {};
+  viewer_->SetImageCacheCount(0);
+  viewer_->SetViewImages(true);
+  viewer_->SetHistoryMaxCount(20);
+  viewer_->SetDefFontSize(12);
+  viewer_->SetDefFontName("Times New Roman");
+  viewer_->SetNoSelect(false);
+  viewer_->show();
+  viewer_->lower();
+}
+
+void TForm1::MakeToolbar() {
+  Panel2 = new QFrame(client_);
+  Panel2->setObjectName("Panel2");
+  Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel2->setAutoFillBackground(true);
+  Panel2->setPalette(FacePalette());
+  Panel2->hide();
+  struct B {
+    TFlatButton** field;
+    const char* name;
+    const char* glyph;
+  };
+  const B buttons[] = {{&homebutton, "homebutton", "TOOLHOME"},   {&backbutton, "backbutton", "TOOLBACK"},
+                       {&forwardbutton, "forwardbutton", "TOOLFORWARD"}, {&findbtn, "findbtn", "TOOLFIND"},
+                       {&FindAllBtn, "FindAllBtn", "TOOLFINDALL"}, {&printbtn, "printbtn", "TOOLPRINT"}};
+  int x = 1;
+  for (const B& b : buttons) {
+    auto* button = new TFlatButton(Panel2);
+    button->setObjectName(b.name);
+    button->setGeometry(x, 2, 45, 42);
+    button->SetBitmap(ViewerBitmap(b.glyph));
+    button->SetShowHint(true);
+    SetControlCursor(button, 1);
+    *b.field = button;
+    x += 45;
+  }
+  homebutton->OnClick = [this] { HomeButtonClick(); };
+  backbutton->OnClick = [this] { retrocede(); };
+  forwardbutton->OnClick = [this] { avanza(); };
+  findbtn->OnClick = [this] { Find1Click(); };
+  FindAllBtn->OnClick = [this] { Findall1Click(); };
+  printbtn->OnClick = [this] { Print1Click(); };
+  backbutton->SetEnabled(false);
+  forwardbutton->SetEnabled(false);
+  homebutton->SetEnabled(false);
+  FontMBtn = new TFlatButton(Panel2);
+  FontMBtn->setObjectName("FontMBtn");
+  FontMBtn->setGeometry(271, 2, 21, 42);
+  FontMBtn->SetCaption("<");
+  FontPbtn = new TFlatButton(Panel2);
+  FontPbtn->setObjectName("FontPbtn");
+  FontPbtn->setGeometry(292, 2, 21, 42);
+  FontPbtn->SetCaption(">");
+  FontMBtn->OnClick = [this] { FontSize("FontMBtn"); };
+  FontPbtn->OnClick = [this] { FontSize("FontPbtn"); };
+  for (TFlatButton* b : {FontMBtn, FontPbtn}) {
+    b->SetShowHint(true);
+    SetControlCursor(b, 1);
+  }
+  Panel4 = new QFrame(Panel2);
+  Panel4->setObjectName("Panel4");
+  Panel4->resize(43, 43);
+  Shape1 = new QFrame(Panel4);
+  Shape1->setObjectName("Shape1");
+  Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
+  Shape1->setGeometry(0, 0, 43, 43);
+  AnimImage1 = new TAnimated(Panel4);
+  AnimImage1->setObjectName("AnimImage1");
+  AnimImage1->setGeometry(1, 1, 41, 41);
+  AnimImage1->SetInterval(170);
+  SetControlCursor(AnimImage1, 1);
+  AnimImage1->installEventFilter(this);
+
+  Panel1 = new QFrame(client_);
+  Panel1->setObjectName("Panel1");
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Panel1->setAutoFillBackground(true);
+  Panel1->setPalette(FacePalette());
+  Panel1->setFixedHeight(19);
+  Panel1->hide();
+  StatusLabel = new QLabel(Panel1);
+  StatusLabel->setObjectName("StatusLabel");
+  StatusLabel->setTextFormat(Qt::PlainText);  // titles and addresses come from the publication
+  StatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  StatusLabel->setGeometry(4, 1, 2000, 17);
+}
+
+void TForm1::MakeMenus() {
+  auto item = [this](QMenu* menu, QAction*& field, const char* name, auto handler) {
+    field = menu->addAction(QString());
+    field->setObjectName(name);
+    connect(field, &QAction::triggered, this, handler);
+  };
+  auto top = [this](QMenu*& field, const char* name) {
+    field = menuBar()->addMenu(QString());
+    field->setObjectName(name);
+    field->menuAction()->setVisible(false);
+  };
+  top(File1, "File1");
+  item(File1, Open1, "Open1", [this] { Openfile(); });
+  Open1->setShortcut(QKeySequence("Ctrl+O"));
+  item(File1, Print1, "Print1", [this] { Print1Click(); });
+  Print1->setShortcut(QKeySequence("Ctrl+P"));
+  File1->addSeparator();
+  item(File1, Exit1, "Exit1", [this] { Exit1Click(); });
+  connect(File1, &QMenu::aboutToShow, this, [this] { File1Click(); });
+  top(Edit2, "Edit2");
+  item(Edit2, Find1, "Find1", [this] { Find1Click(); });
+  Find1->setShortcut(QKeySequence("Ctrl+F"));
+  item(Edit2, Findall1, "Findall1", [this] { Findall1Click(); });
+  Findall1->setShortcut(QKeySequence("Ctrl+S"));
+  N2 = Edit2->addSeparator();
+  N2->setObjectName("N2");
+  item(Edit2, CopyItem, "CopyItem", [this] { CopyItemClick(); });
+  CopyItem->setShortcut(QKeySequence("Ctrl+C"));
+  item(Edit2, SelectAllItem, "SelectAllItem", [this] { SelectAllItemClick(); });
+  connect(Edit2, &QMenu::aboutToShow, this, [this] { Edit2Click(); });
+  top(Navigate1, "Navigate1");
+  item(Navigate1, GoHome1, "GoHome1", [this] { HomeButtonClick(); });
+  item(Navigate1, GoBack1, "GoBack1", [this] { retrocede(); });
+  item(Navigate1, GoForward1, "GoForward1", [this] { avanza(); });
+  N3 = Navigate1->addSeparator();
+  N3->setObjectName("N3");
+  N3->setVisible(false);
+  item(Navigate1, Bookmarks1, "Bookmarks1", [] {});
+  Bookmarks1->setVisible(false);
+  top(options1, "options1");
+  item(options1, ShowImages, "ShowImages", [this] { ShowImagesClick(); });
+  ShowImages->setCheckable(true);
+  ShowImages->setChecked(true);
+  Fontsize1 = options1->addMenu(QString());
+  Fontsize1->setObjectName("Fontsize1");
+  item(Fontsize1, FontP1, "FontP1", [this] { FontSize("FontP1"); });
+  FontP1->setShortcut(QKeySequence(Qt::Key_F4));
+  item(Fontsize1, FontM1, "FontM1", [this] { FontSize("FontM1"); });
+  FontM1->setShortcut(QKeySequence(Qt::Key_F3));
+  top(help1, "help1");
+  item(help1, Helpindex1, "Helpindex1", [] {});
+  Helpindex1->setVisible(false);
+  item(help1, About1, "About1", [this] { About1Click(); });
+  menuBar()->setVisible(false);
+}
+
+void TForm1::MakeAboutBox() {
+  aboutbox = new QFrame(client_);
+  aboutbox->setObjectName("aboutbox");
+  aboutbox->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  aboutbox->setAutoFillBackground(true);
+  aboutbox->setPalette(FacePalette());
+  aboutbox->resize(286, 212);
+  aboutbox->hide();
+  TitleLabel = new QLabel("Folivane Viewer", aboutbox);
+  TitleLabel->setObjectName("TitleLabel");
+  TitleLabel->setGeometry(16, 16, 254, 28);
+  QFont big = TitleLabel->font();
+  big.setPointSize(16);
+  big.setBold(true);
+  TitleLabel->setFont(big);
+  VersionLabel = new QLabel(kVersion, aboutbox);
+  VersionLabel->setObjectName("VersionLabel");
+  VersionLabel->setGeometry(16, 52, 254, 18);
+  CreditLabel = new QLabel("Traduction française : l'équipe Folivane", aboutbox);
+  CreditLabel->setObjectName("CreditLabel");
+  CreditLabel->setGeometry(16, 150, 254, 18);
+  CreditLabel->hide();
+  // The two link labels stand where the mail and web labels of the box are.
+  MailLabel = new TUrlLabel(aboutbox);
+  MailLabel->setObjectName("MailLabel");
+  MailLabel->SetCaption("readers@folivane.example.org");
+  MailLabel->SetURL(kMakerMail);
+  MailLabel->move(16, 88);
+  MailLabel->Font().SetStyle(MailLabel->Font().Style() | fsUnderline);
+  WebLabel = new TUrlLabel(aboutbox);
+  WebLabel->setObjectName("WebLabel");
+  WebLabel->SetCaption("folivane.example.org");
+  WebLabel->SetURL(kMakerWeb);
+  WebLabel->move(16, 112);
+  WebLabel->Font().SetStyle(WebLabel->Font().Style() | fsUnderline);
+  Bcclose = new QPushButton("Close", aboutbox);
+  Bcclose->setObjectName("Bcclose");
+  Bcclose->setGeometry(105, 177, 75, 25);
+  connect(Bcclose, &QPushButton::clicked, this, [this] { BccloseClick(); });
+}
+
+void TForm1::MakePopup() {
+  popup = new QFrame(client_);
+  popup->setObjectName("popup");
+  popup->setFrameStyle(QFrame::Box | QFrame::Plain);
+  popup->setAutoFillBackground(true);
+  QPalette pal = popup->palette();
+  pal.setColor(QPalette::Window, QColor(255, 255, 192));
+  popup->setPalette(pal);
+  popup->hide();
+  popuptext = new QLabel(popup);
+  popuptext->setObjectName("popuptext");
+  popuptext->setTextFormat(Qt::PlainText);
+  popuptext->setWordWrap(true);
+  popuptext->setMargin(6);
+  SetControlCursor(popuptext, 2);
+  popuptext->installEventFilter(this);
+}
+
+void TForm1::buscapublicacion() {
+  open_dialog_.FileName = OnlyPublicationIn(program_dir_);
+  abretimer_.SetEnabled(true);
+}
+
+// ----------------------------------------------------------------- layout
+
+void TForm1::PlaceChildren() {
+  if (!client_) return;
+  int w = client_->width(), h = client_->height();
+  int top = 0, bottom = h;
+  if (Panel2->isVisibleTo(client_)) {
+    Panel2->setGeometry(0, 0, w, 45);
+    Panel4->move(std::max(0, w - 43 - 2), 1);
+    top = 45;
+  }
+  if (Panel1->isVisibleTo(client_)) {
+    Panel1->setGeometry(0, h - 19, w, 19);
+    bottom = h - 19;
+  }
+  viewer_->setGeometry(0, top, w, std::max(0, bottom - top));
+  FormResize();
+}
+
+void TForm1::resizeEvent(QResizeEvent* e) { QMainWindow::resizeEvent(e); }
+
+void TForm1::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == client_ && e->type() == QEvent::Resize) PlaceChildren();
+  if (e->type() == QEvent::MouseButtonRelease) {
+    if (watched == AnimImage1) LogoMouseUp();
+    if (watched == popuptext) popuptextMouseUp();
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent* e) {
+  popup->hide();  // FormKeyUp
+  QMainWindow::keyReleaseEvent(e);
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+  // FormClose: timers off; the frame viewer, about viewer and lists go
+  // with the window; the private folder goes with the program.
+  Tmeta_.SetEnabled(false);
+  statusTimer_.SetEnabled(false);
+  QMainWindow::closeEvent(e);
+}
+
+// ----------------------------------------------------------------- handlers
+
+void TForm1::ShowMessage(const std::string& text, TMsgDlgType type) {
+  // Message boxes show their text as plain text (platform/gui/dialogs).
+  Dialogs().MessageDlg(text, "", type, mbOK);
+}
+
+void TForm1::abretimerTimer() {
+  abretimer_.SetEnabled(false);
+  SetScreenCursor(crDefault);
+  openbtnClick();
+}
+
+void TForm1::openbtnClick() {
+  SetScreenCursor(crDefault);
+  if (!ExtractFileName(open_dialog_.FileName).empty() && FileExists(NativePath(open_dialog_.FileName))) {
+    OpenPublication();
+    return;
+  }
+  TFileDialogOptions o = open_dialog_;
+  if (Dialogs().OpenFile(o)) {
+    open_dialog_.FileName = o.FileName;
+    OpenPublication();
+  } else if (publications_opened_ == 0) {
+    terminated_ = true;
+    QApplication::quit();
+  }
+}
+
+void TForm1::Openfile() {
+  aboutbox->hide();
+  TFileDialogOptions o = open_dialog_;
+  if (!Dialogs().OpenFile(o)) return;
+  open_dialog_.FileName = o.FileName;
+  OpenPublication();
+}
+
+void TForm1::ProcessingHandler(TObject*, bool processing) {
+  if (processing) {
+    forwardbutton->SetEnabled(false);
+    backbutton->SetEnabled(false);
+    for (QAction* a : {Print1, Find1, Findall1, SelectAllItem, Open1}) a->setEnabled(false);
+    for (TFlatButton* b : {printbtn, findbtn, FindAllBtn, FontPbtn, FontMBtn}) b->SetEnabled(false);
+    Tmeta_.SetEnabled(false);
+    return;
+  }
+  forwardbutton->SetEnabled(viewer_->FwdButtonEnabled());
+  backbutton->SetEnabled(viewer_->BackButtonEnabled());
+  for (TFlatButton* b : {FontPbtn, FontMBtn, homebutton}) b->SetEnabled(publication_open_);
+  Print1->setEnabled(publication_open_);
+  SelectAllItem->setEnabled(publication_open_);
+  bool active = viewer_->CurrentFrameViewer() != nullptr;
+  printbtn->SetEnabled(active);
+  Find1->setEnabled(active);
+  findbtn->SetEnabled(active);
+  Findall1->setEnabled(true);
+  FindAllBtn->SetEnabled(true);
+  Open1->setEnabled(true);
+  StatusLabel->setText(AnsiToQString(viewer_->GetDocTitle()));
+  SetScreenCursor(crDefault);
+}
+
+std::string TForm1::StatusText() const { return QStringToAnsi(StatusLabel->text()); }
+
+void TForm1::ViewerHotSpotTargetCovered(TObject*, const std::string&, const std::string& url) {
+  // With SHOWURL the status bar shows the link under the mouse, and the
+  // title again when the mouse leaves it.
+  if (!contents_.Options.ShowUrl) return;
+  StatusLabel->setText(AnsiToQString(url.empty() ? viewer_->GetDocTitle() : url));
+}
+
+void TForm1::ViewerHotSpotTargetClick(TObject*, const std::string&, const std::string&, bool& handled) {
+  // Page links are followed by the frame viewer, whose requests come back
+  // through viewerStreamRequest.
+  popup->hide();
+  Tmeta_.SetEnabled(false);
+  handled = false;
+}
+
+void TForm1::ViewerMouseMove() {}
+
+void TForm1::popuptextMouseUp() { popup->hide(); }
+
+void TForm1::FormActivate() {
+  if (aboutbox->isVisible()) aboutbox->raise();
+}
+
+void TForm1::FormResize() {
+  if (!aboutbox || !client_) return;
+  aboutbox->move((client_->width() - aboutbox->width()) / 2, (client_->height() - aboutbox->height()) / 2);
+}
+
+void TForm1::File1Click() { Print1->setEnabled(viewer_->CurrentFrameViewer() != nullptr); }
+
+void TForm1::Edit2Click() {
+  CopyItem->setEnabled(viewer_->SelLength() > 0);
+  bool active = viewer_->CurrentFrameViewer() != nullptr;
+  SelectAllItem->setEnabled(active);
+  Find1->setEnabled(active);
+}
+
+void TForm1::LogoMouseUp() { About1Click(); }
+
+void TForm1::BccloseClick() { aboutbox->hide(); }
+
+void TForm1::Exit1Click() { close(); }
+
+void TForm1::Find1Click() {
+  if (!main_frame_.empty())
+    if (TDocViewer* v = viewer_->ViewerOfFrame(main_frame_)) v->setFocus();
+  if (TDocViewer* v = viewer_->CurrentFrameViewer()) v->ScrollToAnchor("###000");
+  first_find_ = true;
+  TFindOptions initial;
+  Dialogs().ShowFind(initial, [this](const TFindOptions& o) { FindDialogFind(o); });
+}
+
+void TForm1::FindDialogFind(const TFindOptions& options) {
+  if (!viewer_->FindText(options.FindText, (options.Options & frMatchCase) != 0))
+    ShowMessage(loadLangString(first_find_ ? 5 : 3), TMsgDlgType::mtInformation);
+  first_find_ = false;
+  viewer_->update();
+}
+
+void TForm1::Findall1Click() {
+  // The search window over every page: its own window (not yet built); the
+  // find dialog searches the active frame meanwhile.
+  Find1Click();
+}
+
+void TForm1::Print1Click() {
+  if (!viewer_->CurrentFrameViewer()) {
+    ShowMessage(loadLangString(66), TMsgDlgType::mtInformation);
+    return;
+  }
+  TPrintDialogOptions o;
+  o.MinPage = 1;
+  o.MaxPage = 9999;
+  o.FromPage = 1;
+  o.ToPage = 9999;
+  if (!Dialogs().Print(o)) return;
+  try {
+    viewer_->Print(o.PageRange ? o.FromPage : 1, o.PageRange ? o.ToPage : 9999);
+  } catch (const std::exception& e) {
+    ShowMessage(e.what(), TMsgDlgType::mtError);
+  }
+}
+
+void TForm1::CopyItemClick() {
+  if (viewer_->SelLength() >= 32001 &&
+      Dialogs().MessageDlg(loadLangString(4), "", TMsgDlgType::mtWarning, mbOK | mbCancel) != mrOk)
+    return;
+  viewer_->CopyToClipboard();
+  viewer_->update();
+}
+
+void TForm1::SelectAllItemClick() { viewer_->SelectAll(); }
+
+void TForm1::ShowImagesClick() {
+  viewer_->SetViewImages(!viewer_->ViewImages());
+  ShowImages->setChecked(viewer_->ViewImages());
+}
+
+void TForm1::FontSize(const std::string& sender_name) {
+  int size = viewer_->DefFontSize() + ((sender_name == "FontMBtn" || sender_name == "FontM1") ? -1 : 1);
+  if (size < 7 || size > 30)
+    QApplication::beep();
+  else
+    viewer_->SetDefFontSize(size);
+  viewer_->ReformatAll();
+  viewer_->setFocus();
+}
+
+void TForm1::retrocede() {
+  if (!viewer_->BackButtonEnabled()) return;
+  Tmeta_.SetEnabled(false);
+  viewer_->HistoryBack();
+}
+
+void TForm1::avanza() {
+  if (!viewer_->FwdButtonEnabled()) return;
+  Tmeta_.SetEnabled(false);
+  viewer_->HistoryForward();
+}
+
+void TForm1::statusTimerTimer() {
+  statusTimer_.SetEnabled(false);
+  StatusLabel->setText(AnsiToQString(viewer_->GetDocTitle()));
+}
+
+// ----------------------------------------------------------------- engine callbacks
+
+void TForm1::HorizontalScroll(TObject*) { popup->hide(); }
+
+void TForm1::ActionFailed(TObject*, const std::string& message) { ShowMessage(message, TMsgDlgType::mtError); }
+
+void TForm1::ajustaImagen(int& width, int& height) {
+  QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(800, 600);
+  FitImageToScreen(width, height, screen.width(), screen.height());
+  image_fit_ = false;
+}
+
+void TForm1::HistoryMove(TObject* viewer, const std::string& to, const std::string& from) {
+  // Only the main frame viewer's pages move the page directory; the about
+  // box's viewer keeps no history of its own.
+  if (viewer == static_cast<TObject*>(viewer_)) joinRelativePath(to, from);
+}

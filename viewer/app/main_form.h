@@ -1,0 +1,187 @@
+// TForm1: the viewer program's main window. It holds the viewer's whole
+// state for the one publication open at a time (the untrusted-publication
+// resolver with its member lookup and private folder, the settings, the
+// keyword index), the frame viewer that shows the pages, the toolbar with
+// its tool buttons and logo, the status bar, the menus, the about box, the
+// pop-up note and the timers. Every page, picture and text file the frame
+// viewer asks for is answered through the resolver.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "engine/markup/viewer_host.h"
+#include "platform/core/stream.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/timer.h"
+#include "viewer/publication/publication_reader.h"
+#include "viewer/publication/untrusted_publication.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class TAnimated;
+class TDocViewer;
+class TFlatButton;
+class TFontInstaller;
+class TFrameSetViewer;
+class TUrlLabel;
+
+// ajustaImagen's rule: the picture keeps its proportions and fills the
+// screen less 25 x 30 pixels in the direction that limits it. A picture
+// without height or width is left as it is.
+void FitImageToScreen(int& width, int& height, int screen_width, int screen_height);
+
+// existeUnaPublicacion: the only "*.htz" file (any case) in dir, as a path;
+// "" when there are none or several.
+std::string OnlyPublicationIn(const std::string& dir);
+
+class TForm1 : public QMainWindow, public TViewerHost {
+ public:
+  // program_dir: the folder of the program (splash, the publication beside
+  // it, the open dialog's first folder); args: the command line without
+  // the program name.
+  TForm1(const std::string& program_dir, const std::vector<std::string>& args);
+  ~TForm1() override;
+
+  static constexpr const char* kVersion = "Version 2.65 for W9x/NT";
+  static constexpr const char* kMakerMail = "mailto:readers@folivane.example.org";
+  static constexpr const char* kMakerWeb = "https://folivane.example.org/";
+  static constexpr int kLogoFrameWidth = 41;
+
+  // ---- start-up and opening
+  void abretimerTimer();
+  void openbtnClick();
+  void Openfile();
+  void OpenPublication();
+  void HomeButtonClick();
+  void cargaLogo(bool from_publication);
+  void cargastrings();
+  void ajustabotones();
+  void configura();
+  void cargacolores();
+  void ajustaMenus(bool visible);
+  void ajustavGA();
+
+  // ---- requests of the viewers
+  void viewerStreamRequest(TObject* sender, const std::string& src, std::unique_ptr<TStream>& stream);
+  void viewerImageRequest(TObject* sender, const std::string& src, TMemoryStream*& stream);
+
+  // ---- handlers
+  void ProcessingHandler(TObject* sender, bool processing);
+  void ViewerHotSpotTargetCovered(TObject* sender, const std::string& target, const std::string& url);
+  void ViewerHotSpotTargetClick(TObject* sender, const std::string& target, const std::string& url,
+                                bool& handled);
+  void ViewerMouseMove();
+  void popuptextMouseUp();
+  void FormActivate();
+  void FormResize();
+  void File1Click();
+  void Edit2Click();
+  void LogoMouseUp();
+  void BccloseClick();
+  void About1Click();
+  void viaboutclick(const std::string& url, bool& handled);
+  void Exit1Click();
+  void Find1Click();
+  void FindDialogFind(const TFindOptions& options);
+  void Findall1Click();
+  void Print1Click();
+  void CopyItemClick();
+  void SelectAllItemClick();
+  void ShowImagesClick();
+  void FontSize(const std::string& sender_name);
+  void retrocede();
+  void avanza();
+  void statusTimerTimer();
+
+  // ---- what the engine calls (TViewerHost)
+  void HorizontalScroll(TObject* viewer) override;
+  void ActionFailed(TObject* viewer, const std::string& message) override;
+  bool ImageFitOn() const override { return image_fit_; }
+  void ajustaImagen(int& width, int& height) override;
+  void HistoryMove(TObject* viewer, const std::string& to, const std::string& from) override;
+
+  // ---- state others read (tests too)
+  TFrameSetViewer* Viewer() const { return viewer_; }
+  TUntrustedPublication& Publication() { return pub_; }
+  const TPublicationContents& Contents() const { return contents_; }
+  const std::string& ArchiveFileName() const { return archive_file_name_; }
+  int PublicationsOpened() const { return publications_opened_; }
+  bool PublicationOpen() const { return publication_open_; }
+  const std::string& LanguageCodeInUse() const { return language_; }
+  TFileDialogOptions& OpenDialog() { return open_dialog_; }
+  TTimer& AbreTimer() { return abretimer_; }
+  bool Terminated() const { return terminated_; }
+  std::string StatusText() const;
+  void SetImageFit(bool on) { image_fit_ = on; }
+  const std::string& ProgramDir() const { return program_dir_; }
+  // The font installer of the process (a second open adds nothing).
+  static TFontInstaller& Fonts();
+
+  // Named components.
+  QFrame* Panel1 = nullptr;  // status bar
+  QLabel* StatusLabel = nullptr;
+  QFrame* Panel2 = nullptr;  // toolbar
+  TFlatButton *homebutton = nullptr, *backbutton = nullptr, *forwardbutton = nullptr, *findbtn = nullptr,
+              *FindAllBtn = nullptr, *printbtn = nullptr, *FontMBtn = nullptr, *FontPbtn = nullptr;
+  QFrame* Panel4 = nullptr;
+  QFrame* Shape1 = nullptr;
+  TAnimated* AnimImage1 = nullptr;
+  QFrame* aboutbox = nullptr;
+  QLabel *TitleLabel = nullptr, *VersionLabel = nullptr, *CreditLabel = nullptr;
+  TUrlLabel *MailLabel = nullptr, *WebLabel = nullptr;
+  QPushButton* Bcclose = nullptr;
+  TDocViewer* aboutViewer = nullptr;
+  QFrame* popup = nullptr;
+  QLabel* popuptext = nullptr;
+  QMenu *File1 = nullptr, *Edit2 = nullptr, *Navigate1 = nullptr, *options1 = nullptr, *Fontsize1 = nullptr,
+        *help1 = nullptr;
+  QAction *Open1 = nullptr, *Print1 = nullptr, *Exit1 = nullptr, *Find1 = nullptr, *Findall1 = nullptr,
+          *CopyItem = nullptr, *SelectAllItem = nullptr, *N2 = nullptr, *GoHome1 = nullptr, *GoBack1 = nullptr,
+          *GoForward1 = nullptr, *N3 = nullptr, *Bookmarks1 = nullptr, *ShowImages = nullptr, *FontP1 = nullptr,
+          *FontM1 = nullptr, *Helpindex1 = nullptr, *About1 = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void FormCreate(const std::vector<std::string>& args);
+  void makeVi();
+  void MakeToolbar();
+  void MakeMenus();
+  void MakeAboutBox();
+  void MakePopup();
+  void buscapublicacion();
+  void PlaceChildren();
+  void ShowMessage(const std::string& text, TMsgDlgType type);
+  void InstallFonts();
+  bool ReadRequest(const TUntrustedPublication::TResolved& what, TMemoryStream& dest);
+
+  std::string program_dir_;
+  QWidget* client_ = nullptr;
+  TFrameSetViewer* viewer_ = nullptr;
+  TUntrustedPublication pub_;
+  TPublicationContents contents_;
+  TFileDialogOptions open_dialog_;
+  TTimer abretimer_, statusTimer_, Tmeta_, TSubmit_;
+  TMemoryStream image_stream_;  // handed to the engine; stays ours
+  std::string archive_file_name_;
+  std::string language_ = "EN";
+  int publications_opened_ = 0;
+  bool publication_open_ = false;
+  bool image_fit_ = false;
+  bool first_find_ = true;
+  bool terminated_ = false;
+  bool logo_from_publication_ = false;
+  std::string main_frame_;
+};

@@ -1,0 +1,355 @@
+// The main window's side of an open publication: opening it, applying its
+// settings, captions and colours, and answering the viewers' page and
+// picture requests through the untrusted-publication resolver.
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QDesktopServices>
+#include <QScreen>
+#include <QUrl>
+
+#include "engine/frames/frame_viewer.h"
+#include "engine/view/doc_viewer.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/gui/ansi.h"
+#include "platform/gui/screen.h"
+#include "viewer/app/main_form.h"
+#include "viewer/app/viewer_pictures.h"
+#include "viewer/controls/animated.h"
+#include "viewer/controls/flat_button.h"
+#include "viewer/core/font_installer.h"
+#include "viewer/core/lang_strings.h"
+#include "viewer/core/page_directory.h"
+#include "viewer/core/viewer_utils.h"
+
+void TForm1::OpenPublication() {
+  // 1.
+  Tmeta_.SetEnabled(false);
+  SetScreenCursor(crHourGlass);
+  open_dialog_.InitialDir = ExtractFileDir(open_dialog_.FileName);
+  viewer_->show();
+  // 2.-9. Everything is read before anything of the shown publication
+  // changes: an archive that cannot be read leaves the open one as it was.
+  TPublicationContents contents;
+  try {
+    pub_.Open(open_dialog_.FileName);
+    contents = ReadPublicationContents(pub_);
+  } catch (const std::exception& e) {
+    SetScreenCursor(crDefault);
+    ShowMessage(e.what(), TMsgDlgType::mtError);
+    return;
+  }
+  archive_file_name_ = open_dialog_.FileName;
+  contents_ = std::move(contents);
+  image_stream_.Clear();
+  viewer_->SetPrintMarginTop(contents_.PrintMarginTop);
+  viewer_->SetPrintMarginBottom(contents_.PrintMarginBottom);
+  viewer_->SetImageCacheCount(0);  // empties the image cache
+  viewer_->SetImageCacheCount(5);
+  InstallFonts();
+  cargaLogo(contents_.Logo);
+  PageDirectories().Clear();
+  const TPublicationOptions& o = contents_.Options;
+  setWindowTitle(AnsiToQString(o.Title));
+  QApplication::setApplicationDisplayName(AnsiToQString(o.Title));
+  Panel1->setVisible(o.Status);
+  Panel2->setVisible(o.Toolbar);
+  ajustaMenus(o.Menu);
+  ajustavGA();
+  main_frame_ = o.MainFrame;
+  language_ = o.Language.empty() ? "EN" : o.Language;
+  SetLanguageCode(language_);
+  cargacolores();
+  publication_open_ = true;
+  cargastrings();
+  configura();
+  if (o.ExternalRefused)
+    ShowMessage("The external picture folder of this publication is not a folder beside it; its pictures are "
+                "not shown.",
+                TMsgDlgType::mtWarning);
+  PlaceChildren();
+  // 10.
+  try {
+    viewer_->LoadFromFile(extraeNombre(o.Home));
+  } catch (const std::exception& e) {
+    ShowMessage(e.what(), TMsgDlgType::mtError);
+  }
+  viewer_->show();
+  SetScreenCursor(crDefault);
+}
+
+void TForm1::InstallFonts() {
+  for (const auto& [member, bytes] : contents_.Fonts)
+    if (Fonts().InstallFont(member, bytes) == TFontInstaller::TResult::Failed)
+      ShowMessage(TFontInstaller::kFailedMessage, TMsgDlgType::mtInformation);
+}
+
+void TForm1::cargaLogo(bool from_publication) {
+  logo_from_publication_ = from_publication;
+  TBitmap logo;
+  int frames = kBuiltInLogoFrames;
+  if (from_publication) {
+    try {
+      TMemoryStream s(contents_.LogoBytes);
+      logo.LoadFromStream(s);
+    } catch (const std::exception&) {
+      logo = TBitmap();
+    }
+    if (logo.Empty()) return cargaLogo(false);
+    frames = logo.Width() % kLogoFrameWidth == 0 ? logo.Width() / kLogoFrameWidth : 1;
+  } else {
+    logo = ViewerBitmap("LOGOB");
+  }
+  AnimImage1->SetBitMap(logo);
+  AnimImage1->SetFrameCount(frames);
+  AnimImage1->SetFrame(0);
+  AnimImage1->SetPlay(true);
+  AnimImage1->update();
+}
+
+void TForm1::ajustabotones() {
+  int w = LanguageButtonWidth(language_);
+  TToolbarLefts l = ToolbarButtonLefts(language_, homebutton->x());
+  homebutton->setGeometry(l.home, 2, w, 42);
+  backbutton->setGeometry(l.back, 2, w, 42);
+  forwardbutton->setGeometry(l.forward, 2, w, 42);
+  findbtn->setGeometry(l.find, 2, w, 42);
+  FindAllBtn->setGeometry(l.find_all, 2, w, 42);
+  printbtn->setGeometry(l.print, 2, w, 42);
+  FontMBtn->setGeometry(l.font_minus, 2, kFontButtonWidth, 42);
+  FontPbtn->setGeometry(l.font_plus, 2, kFontButtonWidth, 42);
+}
+
+void TForm1::cargastrings() {
+  ajustabotones();
+  auto text = [](int id) { return AnsiToQString(loadLangString(id)); };
+  File1->setTitle(text(8));
+  Open1->setText(text(9));
+  Print1->setText(text(10));
+  Exit1->setText(text(11));
+  Edit2->setTitle(text(12));
+  Find1->setText(text(13));
+  Findall1->setText(text(14));
+  CopyItem->setText(text(15));
+  SelectAllItem->setText(text(16));
+  Navigate1->setTitle(text(17));
+  GoHome1->setText(text(18));
+  GoBack1->setText(text(19));
+  options1->setTitle(text(20));
+  ShowImages->setText(text(21));
+  Fontsize1->setTitle(text(22));
+  FontP1->setText(text(23));
+  FontM1->setText(text(24));
+  help1->setTitle(text(27));
+  Helpindex1->setText(text(28));
+  About1->setText(text(29));
+  homebutton->SetCaption(loadLangString(30));
+  backbutton->SetCaption(loadLangString(31));
+  findbtn->SetCaption(loadLangString(32));
+  FindAllBtn->SetCaption(loadLangString(33));
+  printbtn->SetCaption(loadLangString(34));
+  FontMBtn->SetCaption(loadLangString(35));
+  FontPbtn->SetCaption(loadLangString(36));
+  homebutton->SetHint(loadLangString(39));
+  backbutton->SetHint(loadLangString(40));
+  findbtn->SetHint(loadLangString(41));
+  FindAllBtn->SetHint(loadLangString(42));
+  printbtn->SetHint(loadLangString(43));
+  FontMBtn->SetHint(loadLangString(44));
+  FontPbtn->SetHint(loadLangString(45));
+  popuptext->setToolTip(text(103));
+  GoForward1->setText(text(104));
+  forwardbutton->SetHint(loadLangString(105));
+  forwardbutton->SetCaption(loadLangString(106));
+}
+
+void TForm1::configura() {
+  const TPublicationOptions& o = contents_.Options;
+  // 1. The help entry: a help page in the publication, or a help file
+  // beside it named after the home page (looked up under the root only).
+  Helpindex1->setVisible(false);
+  for (const std::string& m : contents_.Members) {
+    std::string name = ExtractFileName(m);
+    if (name == "help.htm" || name == "help.html") Helpindex1->setVisible(true);
+  }
+  std::string home = extraeNombre(o.Home);
+  size_t dot = home.find('.');
+  if (dot != std::string::npos && !pub_.FileUnderRoot(home.substr(0, dot + 1) + "hlp").empty())
+    Helpindex1->setVisible(true);
+  // 2.
+  Open1->setVisible(o.OpenBut);
+  Open1->setEnabled(o.OpenBut);
+  Print1->setVisible(o.PrintBut);
+  Print1->setEnabled(o.PrintBut);
+  printbtn->setVisible(o.PrintBut);
+  CopyItem->setVisible(o.CopyBtn);
+  CopyItem->setEnabled(o.CopyBtn);
+  SelectAllItem->setVisible(o.CopyBtn);
+  SelectAllItem->setEnabled(o.CopyBtn);
+  N2->setVisible(o.CopyBtn);
+  viewer_->SetNoSelect(!o.CopyBtn);
+  // 3.
+  FontMBtn->move(o.PrintBut ? printbtn->x() + printbtn->width() : printbtn->x(), FontMBtn->y());
+  FontPbtn->move(FontMBtn->x() + FontMBtn->width(), FontPbtn->y());
+  // 4.
+  Bcclose->setText(AnsiToQString(loadLangString(47)));
+  ++publications_opened_;
+  FormResize();
+  // 5.
+  delete aboutViewer;
+  aboutViewer = nullptr;
+  if (!pub_.Lookup.FindUnique("about.htm").empty()) {
+    aboutViewer = new TDocViewer(aboutbox);
+    aboutViewer->setObjectName("aboutViewer");
+    aboutViewer->OnHotSpotClick = [this](TObject*, const std::string& url, bool& handled) {
+      viaboutclick(url, handled);
+    };
+    aboutViewer->SetOnImageRequest([this](TObject* s, const std::string& src, TMemoryStream*& stream) {
+      viewerImageRequest(s, src, stream);
+    });
+    aboutViewer->SetViewImages(true);
+    aboutViewer->SetHistoryMaxCount(0);
+    aboutViewer->setGeometry(aboutbox->contentsRect());
+    aboutViewer->SetDefFontSize(12);
+    aboutViewer->SetDefFontName("Times New Roman");
+    aboutViewer->SetNoSelect(true);
+    aboutViewer->show();
+    Bcclose->raise();
+  }
+}
+
+void TForm1::cargacolores() {
+  const TPublicationOptions& o = contents_.Options;
+  viewer_->hide();
+  viewer_->SetDefFontColor(o.FontColor);
+  viewer_->SetDefHotSpotColor(o.LinkColor);
+  viewer_->SetDefBackground(o.BackColor);
+  QPalette pal = client_->palette();
+  pal.setColor(QPalette::Window, QColor(GetRValue(o.BackColor), GetGValue(o.BackColor), GetBValue(o.BackColor)));
+  client_->setPalette(pal);
+  viewer_->SetDefFontSize(o.FontSize);
+  viewer_->SetDefFontName(o.FontName.empty() ? "Times New Roman" : o.FontName);
+}
+
+void TForm1::ajustaMenus(bool visible) {
+  for (QMenu* m : {File1, Edit2, Navigate1, options1, help1}) m->menuAction()->setVisible(visible);
+  menuBar()->setVisible(visible);
+}
+
+void TForm1::ajustavGA() {
+  QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(800, 600);
+  if (contents_.Options.Vga) {
+    setWindowFlags((windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    if (screen.width() <= 640) {
+      setWindowState(Qt::WindowMaximized);
+      setGeometry(0, 0, screen.width(), screen.height());
+    } else {
+      setWindowState(Qt::WindowNoState);
+      setFixedSize(640, 480);
+      move((screen.width() - 640) / 2, (screen.height() - 480) / 2);
+    }
+  } else {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+  }
+  if (isVisible()) show();  // new window flags hide the window until it is shown again
+}
+
+// ----------------------------------------------------------------- requests
+
+bool TForm1::ReadRequest(const TUntrustedPublication::TResolved& what, TMemoryStream& dest) {
+  try {
+    return pub_.Read(what, dest);
+  } catch (const EPublicationLimit& e) {
+    StatusLabel->setText(AnsiToQString(e.Message()));
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
+void TForm1::viewerStreamRequest(TObject*, const std::string& src, std::unique_ptr<TStream>& stream) {
+  if (src.find_first_of("\\/") != std::string::npos) resolvePagePath(src);
+  Tmeta_.SetEnabled(false);
+  SetScreenCursor(crHourGlass);
+  const TPageDirectories& dirs = PageDirectories();
+  TUntrustedPublication::TResolved what = pub_.Resolve(src, dirs.CurrentDir, dirs.PreviousDir);
+  if (what.Kind == TUntrustedPublication::TResolved::None) return;
+  auto s = std::make_unique<TMemoryStream>();
+  if (!ReadRequest(what, *s)) return;
+  s->SetPosition(0);
+  stream = std::move(s);
+}
+
+void TForm1::viewerImageRequest(TObject*, const std::string& src, TMemoryStream*& stream) {
+  const TPublicationOptions& o = contents_.Options;
+  TUntrustedPublication::TResolved what;
+  if (!o.External.empty()) {
+    std::string folder = o.External.substr(0, o.External.size() - 1);
+    std::string file = pub_.FileInRootFolder(folder, ExternalNameOf(src, contents_.ExternalImages));
+    if (!file.empty()) {
+      what.Kind = TUntrustedPublication::TResolved::File;
+      what.Name = file;
+    }
+  } else {
+    const TPageDirectories& dirs = PageDirectories();
+    what = pub_.Resolve(src, dirs.CurrentDir, dirs.PreviousDir);
+  }
+  image_stream_.Clear();
+  stream = nullptr;
+  if (what.Kind == TUntrustedPublication::TResolved::None || !ReadRequest(what, image_stream_)) return;
+  image_stream_.SetPosition(0);
+  stream = &image_stream_;
+}
+
+void TForm1::HomeButtonClick() {
+  popup->hide();
+  Tmeta_.SetEnabled(false);
+  PageDirectories().CurrentDir.clear();
+  try {
+    viewer_->LoadFromFile(extraeNombre(contents_.Options.Home));
+  } catch (const std::exception& e) {
+    ShowMessage(e.what(), TMsgDlgType::mtError);
+  }
+}
+
+void TForm1::About1Click() {
+  std::string about = pub_.Lookup.FindUnique("about.htm");
+  if (!about.empty() && aboutViewer) {
+    TMemoryStream s;
+    try {
+      if (pub_.ExpandMember(about, s)) {
+        s.SetPosition(0);
+        aboutViewer->LoadFromStream(s);
+      }
+    } catch (const std::exception& e) {
+      ShowMessage(e.what(), TMsgDlgType::mtError);
+    }
+  } else if (language_ == "FR") {
+    CreditLabel->show();
+    Bcclose->move(Bcclose->x(), 197);
+    aboutbox->resize(aboutbox->width(), 229);
+  } else {
+    CreditLabel->hide();
+    Bcclose->move(Bcclose->x(), 177);
+    aboutbox->resize(aboutbox->width(), 212);
+  }
+  FormResize();
+  aboutbox->show();
+  aboutbox->raise();
+}
+
+void TForm1::viaboutclick(const std::string& url, bool& handled) {
+  handled = true;
+  std::string link = normalizeLinkName(url, false);
+  // Only web and mail addresses leave the about box.
+  if (TUntrustedPublication::IsOpenableAddress(link))
+    QDesktopServices::openUrl(QUrl(AnsiToQString(link), QUrl::StrictMode));
+}

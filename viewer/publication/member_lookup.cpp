@@ -1,0 +1,95 @@
+#include "viewer/publication/member_lookup.h"
+
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "viewer/core/viewer_utils.h"
+
+std::string nombre2(const std::string& name, const std::string& dir, const std::string& base_dir) {
+  std::string n = normalizeLinkName(name, false);
+  if (n.size() >= 2 && n[1] == ':') return n.substr(2);
+  std::string d = dir;
+  if (n.find("..") != std::string::npos) {
+    for (size_t p = n.find(".."); p != std::string::npos; p = n.find("..", p + 2)) d = stripLastDir(d);
+    // Every ".." and the character after it are cut.
+    for (size_t p = n.find(".."); p != std::string::npos; p = n.find("..", p))
+      n.erase(p, p + 3 <= n.size() ? 3 : n.size() - p);
+  }
+  return base_dir + d + n;
+}
+
+std::string saca1dir(const std::string& dir) {
+  size_t last = dir.rfind('\\');
+  if (last == std::string::npos) return dir;
+  if (last == dir.find('\\')) return dir.substr(last + 1);
+  size_t before = dir.rfind('\\', last - 1);
+  return dir.substr(0, before) + dir.substr(last);
+}
+
+void TMemberLookup::SetMembers(std::vector<std::string> members) {
+  members_ = std::move(members);
+  exact_.clear();
+  first_by_file_name_.clear();
+  first_lower_.clear();
+  first_by_lower_file_name_.clear();
+  exact_.reserve(members_.size());
+  for (size_t i = 0; i < members_.size(); ++i) {
+    exact_.insert(members_[i]);
+    first_by_file_name_.emplace(ExtractFileName(members_[i]), i);
+    first_lower_.emplace(LowerCase(members_[i]), i);
+    first_by_lower_file_name_.emplace(LowerCase(ExtractFileName(members_[i])), i);
+  }
+}
+
+std::string TMemberLookup::HoldsCaseBlind(const std::string& name) const {
+  auto it = first_lower_.find(LowerCase(name));
+  return it == first_lower_.end() ? "" : members_[it->second];
+}
+
+std::string TMemberLookup::Find(const std::string& name, const std::string& current_dir,
+                                const std::string& previous_dir) const {
+  std::string found = Walk(name, current_dir, previous_dir, false);
+  return found.empty() ? Walk(name, current_dir, previous_dir, true) : found;
+}
+
+std::string TMemberLookup::Walk(const std::string& name, const std::string& current_dir,
+                                const std::string& previous_dir, bool case_blind) const {
+  auto held = [&](const std::string& candidate) {
+    return case_blind ? HoldsCaseBlind(candidate) : (Holds(candidate) ? candidate : std::string());
+  };
+  std::string found = held(nombre2(name, current_dir, BaseDir));
+  if (!found.empty()) return found;
+  found = held(nombre2(name, previous_dir, BaseDir));
+  if (!found.empty()) return found;
+  std::string n = normalizeLinkName(name, false);
+  std::string d = current_dir;
+  // Each turn removes one "\" from d, so the walk ends.
+  while (d.find('\\') != std::string::npos) {
+    d = saca1dir(d);
+    found = held(nombre2(n, d, BaseDir));
+    if (!found.empty()) return found;
+  }
+  return case_blind ? FindUniqueCaseBlind(name) : FindUnique(name);
+}
+
+std::string TMemberLookup::BareName(const std::string& name) {
+  std::string bare = normalizeLinkName(name, false);
+  size_t cut = bare.find_last_of('/');
+  if (cut != std::string::npos) bare = bare.substr(cut + 1);
+  cut = bare.find_last_of('\\');
+  if (cut != std::string::npos) bare = bare.substr(cut + 1);
+  return ExtractFileName(bare);
+}
+
+std::string TMemberLookup::FindUnique(const std::string& name) const {
+  std::string bare = BareName(name);
+  if (bare.empty()) return "";
+  auto it = first_by_file_name_.find(bare);
+  return it == first_by_file_name_.end() ? "" : members_[it->second];
+}
+
+std::string TMemberLookup::FindUniqueCaseBlind(const std::string& name) const {
+  std::string bare = BareName(name);
+  if (bare.empty()) return "";
+  auto it = first_by_lower_file_name_.find(LowerCase(bare));
+  return it == first_by_lower_file_name_.end() ? "" : members_[it->second];
+}

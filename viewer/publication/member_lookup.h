@@ -1,0 +1,51 @@
+// How the viewer finds the archive member behind a page or picture name
+// from a publication: the member list (special members taken out), the base
+// directory of the "DIR" setting and the page directories. Members are
+// compared exactly first (the compile path stores them in lower case and
+// the request is lower-cased); only when no place matches exactly are the
+// same places tried again without regard to case, so that a publication
+// whose member names carry capitals still shows its pages.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// The member name for name joined to dir: a name with a drive loses it and
+// takes no base; otherwise ".." levels climb dir and are cut from the name.
+std::string nombre2(const std::string& name, const std::string& dir, const std::string& base_dir);
+// dir without its last directory level (unchanged without a "\").
+std::string saca1dir(const std::string& dir);
+
+class TMemberLookup {
+ public:
+  // The member list in archive order (names exactly as stored).
+  void SetMembers(std::vector<std::string> members);
+  const std::vector<std::string>& Members() const { return members_; }
+  bool Holds(const std::string& member) const { return exact_.count(member) != 0; }
+  // The first member equal to name without regard to case, or "".
+  std::string HoldsCaseBlind(const std::string& name) const;
+
+  // obtienefile: the member for a requested name, or "". The current and
+  // previous page directories are relative to BaseDir. The four places in
+  // order, exactly, then the four again without regard to case.
+  std::string Find(const std::string& name, const std::string& current_dir,
+                   const std::string& previous_dir) const;
+  // obtieneUnicofile: the first member whose file-name part is the bare
+  // file name of name, or "".
+  std::string FindUnique(const std::string& name) const;
+  std::string FindUniqueCaseBlind(const std::string& name) const;
+
+  std::string BaseDir;  // "\pub\" style; "" for none
+
+ private:
+  std::vector<std::string> members_;
+  std::unordered_set<std::string> exact_;
+  std::unordered_map<std::string, size_t> first_by_file_name_;
+  std::unordered_map<std::string, size_t> first_lower_;
+  std::unordered_map<std::string, size_t> first_by_lower_file_name_;
+  std::string Walk(const std::string& name, const std::string& current_dir, const std::string& previous_dir,
+                   bool case_blind) const;
+  static std::string BareName(const std::string& name);
+};

@@ -1,0 +1,173 @@
+#include "viewer/publication/untrusted_publication.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "archive/archiver.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "viewer/core/viewer_utils.h"
+
+namespace {
+
+// The canonical form of an existing path, or "".
+std::string Canonical(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return "";
+  std::string out(real);
+  free(real);
+  return out;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool Inside(const std::string& path, const std::string& dir) {
+  return path.size() > dir.size() + 1 && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/';
+}
+
+}  // namespace
+
+void TUntrustedPublication::Open(const std::string& archive_path) {
+  std::string archive = Canonical(NativePath(archive_path));
+  if (archive.empty() || !IsRegularFile(archive)) throw EInOutError("Cannot open file " + archive_path, 2);
+  TArchiver archiver;
+  archiver.Key = kSystemKey;
+  TStringList listing(true);
+  archiver.ScanArchiveFile(archive, listing);
+  if (listing.Count() > kMaxMembers)
+    throw EPublicationLimit("The publication has more than " + std::to_string(kMaxMembers) + " files");
+  std::vector<TEntry> entries;
+  std::unordered_map<std::string, std::vector<size_t>> by_name;
+  entries.reserve(static_cast<size_t>(listing.Count()));
+  for (int i = 0; i < listing.Count(); ++i) {
+    auto* info = static_cast<TCompressedFileInfo*>(listing.Objects(i));
+    entries.push_back({listing[i], info->HeaderOffset, info->OriginalSize});
+    by_name[LowerCase(listing[i])].push_back(entries.size() - 1);
+  }
+  archive_ = archive;
+  root_ = archive.substr(0, archive.rfind('/'));
+  if (root_.empty()) root_ = "/";
+  entries_ = std::move(entries);
+  by_name_ = std::move(by_name);
+  Lookup = TMemberLookup();
+}
+
+std::vector<std::string> TUntrustedPublication::Listing() const {
+  std::vector<std::string> out;
+  out.reserve(entries_.size());
+  for (const TEntry& e : entries_) out.push_back(e.Name);
+  return out;
+}
+
+bool TUntrustedPublication::ExpandMember(const std::string& member, TMemoryStream& dest) const {
+  auto it = by_name_.find(LowerCase(member));
+  if (it == by_name_.end() || archive_.empty()) return false;
+  int64_t total = dest.Size();
+  for (size_t i : it->second) total += std::max<int64_t>(entries_[i].OriginalSize, 0);
+  if (total > MemoryCap)
+    throw EPublicationLimit("The file " + member + " is larger than the viewer reads (" +
+                            std::to_string(MemoryCap) + " bytes)");
+  TArchiver archiver;
+  archiver.Key = kSystemKey;
+  TFileStream f(archive_, fmOpenRead | fmShareDenyWrite);
+  dest.Seek(0, SeekOrigin::End);
+  TCompressHeader header;
+  std::string id;
+  archiver.ReadArchiveHeader(f, header, id);
+  for (size_t i : it->second) {
+    f.SetPosition(entries_[i].HeaderOffset);
+    TCompressFileHeader mh;
+    std::string name;
+    if (!archiver.ReadMemberHeader(f, mh, name)) return false;
+    archiver.ExpandStream(dest, f, mh.CompressedSize, mh.OriginalSize, mh.Checksum, mh.Method, id,
+                          mh.LockFlag);
+  }
+  return true;
+}
+
+std::string TUntrustedPublication::ExpandMemberToFile(const std::string& member) {
+  TMemoryStream bytes;
+  if (!ExpandMember(member, bytes)) return "";
+  return private_.NewFile(member, bytes.ToString());
+}
+
+std::string TUntrustedPublication::FileUnderRoot(const std::string& name) const {
+  if (root_.empty()) return "";
+  std::string n = name;
+  replaceChar('\\', '/', n);
+  if (n.empty() || n[0] == '/' || n.find(':') != std::string::npos || n.find('\0') != std::string::npos)
+    return "";
+  std::string path = Canonical(NativePath(root_ + "/" + n));
+  if (path.empty() || !Inside(path, root_) || !IsRegularFile(path)) return "";
+  return path;
+}
+
+std::string TUntrustedPublication::FileInRootFolder(const std::string& folder,
+                                                    const std::string& file_name) const {
+  if (folder.empty() || file_name.empty() || file_name == "." || file_name == ".." ||
+      file_name.find_first_of("\\/:") != std::string::npos || folder.find_first_of("\\/:") != std::string::npos ||
+      folder == "." || folder == "..")
+    return "";
+  std::string path = FileUnderRoot(folder + "/" + file_name);
+  std::string dir = Canonical(NativePath(root_ + "/" + folder));
+  return !path.empty() && !dir.empty() && Inside(path, dir) ? path : "";
+}
+
+std::string TUntrustedPublication::FileInPrivateFolder(const std::string& path) const {
+  if (path.empty() || path[0] != '/') return "";
+  std::string canonical = Canonical(path);
+  return !canonical.empty() && private_.Holds(canonical) && IsRegularFile(canonical) ? canonical : "";
+}
+
+TUntrustedPublication::TResolved TUntrustedPublication::Resolve(const std::string& name,
+                                                                const std::string& current_dir,
+                                                                const std::string& previous_dir) const {
+  TResolved r;
+  std::string member = Lookup.Find(name, current_dir, previous_dir);
+  if (!member.empty()) {
+    r.Kind = TResolved::Member;
+    r.Name = member;
+    return r;
+  }
+  std::string file = FileInPrivateFolder(name);
+  if (file.empty()) {
+    std::string n = normalizeLinkName(name, false);
+    size_t hash = n.find('#');
+    if (hash != std::string::npos) n.resize(hash);
+    file = FileUnderRoot(n);
+  }
+  if (!file.empty()) {
+    r.Kind = TResolved::File;
+    r.Name = file;
+  }
+  return r;
+}
+
+bool TUntrustedPublication::IsOpenableAddress(const std::string& link) {
+  std::string l = LowerCase(link);
+  for (const char* scheme : {"http:", "https:", "mailto:"})
+    if (l.rfind(scheme, 0) == 0 && l.size() > std::string(scheme).size()) return true;
+  return false;
+}
+
+bool TUntrustedPublication::Read(const TResolved& what, TMemoryStream& dest) const {
+  switch (what.Kind) {
+    case TResolved::Member: return ExpandMember(what.Name, dest);
+    case TResolved::File: {
+      if (FileSizeOf(what.Name) + dest.Size() > MemoryCap)
+        throw EPublicationLimit("The file " + what.Name + " is larger than the viewer reads");
+      TFileStream f(what.Name, fmOpenRead | fmShareDenyWrite);
+      dest.Seek(0, SeekOrigin::End);
+      dest.CopyFrom(f, 0);
+      return true;
+    }
+    case TResolved::None: break;
+  }
+  return false;
+}

@@ -1,0 +1,95 @@
+// The one place where the viewer turns a name from a publication into
+// something on this machine. A compiled publication arrives from anywhere,
+// so a name in it may only reach:
+//   1. a member of its archive (found by the member lookup), read into
+//      memory up to a size cap or written into the private folder;
+//   2. otherwise a file under the root (the folder of the open archive):
+//      the name mapped to a Linux path, made canonical (symlinks followed)
+//      and taken only when it still lies inside the root;
+//   3. otherwise nothing: no drive letters, absolute paths, PATH searches
+//      or lookups in the current directory.
+// Files the viewer wrote itself lie in the private folder and are given
+// back by their absolute path only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/exceptions.h"
+#include "platform/core/stream.h"
+#include "viewer/publication/member_lookup.h"
+#include "viewer/publication/private_folder.h"
+
+// A size or count from the publication above the viewer's bound.
+FV_DECLARE_EXCEPTION(EPublicationLimit, Exception);
+
+class TUntrustedPublication {
+ public:
+  // At most this many bytes of one name are expanded into memory.
+  static constexpr int64_t kMemoryCap = int64_t{64} << 20;
+  int64_t MemoryCap = kMemoryCap;
+  // At most this many members are listed.
+  static constexpr int kMaxMembers = 200000;
+
+  // Opens the archive: its canonical directory becomes the root and its
+  // directory is read once. Raises when the archive cannot be read; the
+  // publication open before stays open then.
+  void Open(const std::string& archive_path);
+  bool IsOpen() const { return !archive_.empty(); }
+  // The archive's canonical Linux path and its folder (the root).
+  const std::string& Archive() const { return archive_; }
+  const std::string& Root() const { return root_; }
+  // The archive's own listing, in archive order.
+  std::vector<std::string> Listing() const;
+
+  // Appends every member named member (without regard to case) to dest;
+  // false when there is none. EPublicationLimit above kMemoryCap.
+  bool ExpandMember(const std::string& member, TMemoryStream& dest) const;
+  // The member written into the private folder; its Linux path, or "".
+  std::string ExpandMemberToFile(const std::string& member);
+
+  // A name of the publication as a file under the root: the canonical
+  // Linux path of an existing regular file inside the root, else "".
+  std::string FileUnderRoot(const std::string& name) const;
+  // A file named file_name (one name, no folders) in the single folder
+  // folder under the root, as FileUnderRoot; "" otherwise.
+  std::string FileInRootFolder(const std::string& folder, const std::string& file_name) const;
+  // An absolute path of a file the viewer wrote into its private folder
+  // (canonical), else "".
+  std::string FileInPrivateFolder(const std::string& path) const;
+
+  // What a page, picture or text name resolves to.
+  struct TResolved {
+    enum TKind { None, Member, File };
+    TKind Kind = None;
+    std::string Name;  // member name or Linux path
+  };
+  // Member (lookup from the page directories), else a file of the private
+  // folder named by its full path, else a file under the root, else None.
+  TResolved Resolve(const std::string& name, const std::string& current_dir,
+                    const std::string& previous_dir) const;
+  // The bytes of a resolved name into dest (appended); false for None or a
+  // failed read. EPublicationLimit above kMemoryCap.
+  bool Read(const TResolved& what, TMemoryStream& dest) const;
+
+  // Whether a link may be handed to the desktop as an address: only
+  // "http:", "https:" and "mailto:" (without regard to case), opened as
+  // the URL it is and never guessed from a bare name.
+  static bool IsOpenableAddress(const std::string& link);
+
+  TMemberLookup Lookup;  // the member list of the open publication
+  TPrivateFolder& Private() { return private_; }
+
+ private:
+  struct TEntry {
+    std::string Name;
+    int64_t HeaderOffset = 0;
+    int64_t OriginalSize = 0;
+  };
+  std::string archive_, root_;
+  std::vector<TEntry> entries_;
+  std::unordered_map<std::string, std::vector<size_t>> by_name_;  // lower-cased name
+  TPrivateFolder private_;
+};
