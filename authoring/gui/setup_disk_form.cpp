@@ -65,24 +65,24 @@ void TSetupDiskForm::BuildControls() {
   movedown = Place(new QPushButton(QString::fromUtf8("\u25BC"), GroupBox1), "movedown", 308, 126, 66, 26);
   tamanio = Place(new QLabel(GroupBox1), "tamanio", 10, 162, 364, 20);
 
-  auto* options = Place(new QGroupBox(QStringLiteral("Options"), this), "GroupBox2", 8, 202, 190, 138);
-  copall = Place(new QRadioButton(QStringLiteral("Include Setup program"), options), "copall", 10, 22, 172, 22);
-  coponlyhm = Place(new QRadioButton(QStringLiteral("Copy only FVViewer"), options), "coponlyhm", 10, 46, 172, 22);
-  Panel1 = Place(new QFrame(options), "Panel1", 8, 74, 176, 56);
+  auto* options = Place(new QGroupBox(QStringLiteral("Options"), this), "GroupBox2", 8, 202, 214, 138);
+  copall = Place(new QRadioButton(QStringLiteral("Include Setup program"), options), "copall", 10, 22, 196, 22);
+  coponlyhm = Place(new QRadioButton(QStringLiteral("Copy only FVViewer"), options), "coponlyhm", 10, 46, 196, 22);
+  Panel1 = Place(new QFrame(options), "Panel1", 8, 74, 198, 56);
   Panel1->setFrameShape(QFrame::StyledPanel);
-  hmcom = Place(new QRadioButton(QStringLiteral("Compress FVViewer"), Panel1), "hmcom", 6, 4, 166, 22);
-  hmun = Place(new QRadioButton(QStringLiteral("Copy FVViewer uncompressed"), Panel1), "hmun", 6, 28, 166, 22);
+  hmcom = Place(new QRadioButton(QStringLiteral("Compress FVViewer"), Panel1), "hmcom", 6, 4, 188, 22);
+  hmun = Place(new QRadioButton(QStringLiteral("Copy FVViewer uncompressed"), Panel1), "hmun", 6, 28, 188, 22);
   copall->setChecked(true);
   hmcom->setChecked(true);
 
-  auto* disks = Place(new QGroupBox(QStringLiteral("Disks"), this), "GroupBox3", 204, 202, 188, 138);
-  mediaOther = Place(new QRadioButton(QStringLiteral("Single disk"), disks), "mediaOther", 10, 22, 168, 22);
-  mediaFloppy = Place(new QRadioButton(QStringLiteral("Several disks"), disks), "mediaFloppy", 10, 46, 168, 22);
+  auto* disks = Place(new QGroupBox(QStringLiteral("Disks"), this), "GroupBox3", 228, 202, 164, 138);
+  mediaOther = Place(new QRadioButton(QStringLiteral("Single disk"), disks), "mediaOther", 10, 22, 146, 22);
+  mediaFloppy = Place(new QRadioButton(QStringLiteral("Several disks"), disks), "mediaFloppy", 10, 46, 146, 22);
   mediaOther->setChecked(true);
-  disco = Place(new QComboBox(disks), "disco", 10, 74, 168, 26);
+  disco = Place(new QComboBox(disks), "disco", 8, 74, 148, 26);
   disco->setEditable(true);
   for (const char* preset : kSetupDiskPresets) disco->addItem(AnsiToQString(preset));
-  recalcula = Place(new QPushButton(QStringLiteral("Recalculate"), disks), "recalcula", 10, 104, 168, 26);
+  recalcula = Place(new QPushButton(QStringLiteral("Recalculate"), disks), "recalcula", 8, 104, 148, 26);
 
   tamanio2 = Place(new QLabel(this), "tamanio2", 12, 346, 380, 20);
   savebtn = Place(new QPushButton(this), "savebtn", 8, 376, 150, 32);
