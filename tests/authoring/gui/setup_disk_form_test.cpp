@@ -134,7 +134,7 @@ TEST_F(SetupDiskFormTest, BuildsAndCancels) {
   QTimer::singleShot(0, form->CancelBtn, [this] { form->CancelBtn->click(); });
   form->savebtnClick();
   EXPECT_EQ(Messages(), std::vector<std::string>{"Cancelled process!"});
-  EXPECT_TRUE(fs::is_empty(chosen));
+  EXPECT_FALSE(fs::exists(chosen));  // the folder the build made goes too
   // A cancelled folder dialog stops silently.
   chosen.clear();
   form->savebtnClick();
