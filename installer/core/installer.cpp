@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -168,7 +169,10 @@ bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInsta
   std::string icon_folder = setup;
   if (list.split) {
     int64_t total = 0, found = 0;
-    for (const auto& e : list.entries) total += e.size;
+    for (const auto& e : list.entries) {
+      if (e.size > INT64_MAX / 2 - total) throw EInstallError("The setup list gives sizes too large to be true");
+      total += e.size;
+    }
     int disk = 1;
     for (; found < total || disk == 1; ++disk) {
       std::string piece = pieces_root + "/" + DiskFolder(disk) + "/" + PieceName(disk);
