@@ -154,6 +154,27 @@ TEST_F(SetupDiskFormTest, MainWindowOpensOneSetupWindowWithTheCompileTarget) {
   EXPECT_EQ(main->findChild<TSetupDiskForm*>("fsetupd"), nullptr);
 }
 
+// After a compile the setup window starts with the compiled publication
+// and says what it lacks for a setup.
+TEST_F(SetupDiskFormTest, OpensWithTheLastCompileTarget) {
+  ASSERT_NE(NewGarden(), nullptr);
+  dialogs.file_answers.push_back(root + "garden.htz");
+  Messages();
+  main->Compile1Click();
+  Settle();
+  Messages();
+  main->setupbtnClick();
+  auto* opened = main->findChild<TSetupDiskForm*>("fsetupd");
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->Publications(), std::vector<std::string>{LowerCase(StoredPath(root + "garden.htz"))});
+  std::vector<std::string> m = Messages();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].rfind("The publication file garden.htz doesn't have the necessary Interface or Setup information", 0),
+            0u);
+  EXPECT_NE(opened->tamanio->text().toStdString().find(formatThousands(fs::file_size(root + "garden.htz"))),
+            std::string::npos);
+}
+
 TEST_F(AuthoringGuiTest, UninstallerRemovesWhatTheManifestNames) {
   const std::string dir = root + "installed";
   TXdgFolders xdg{root + "share", root + "config"};
