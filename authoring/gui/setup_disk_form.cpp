@@ -256,7 +256,9 @@ void TSetupDiskForm::SetBusy(bool busy) { SetScreenCursor(busy ? crHourGlass : c
 void TSetupDiskForm::ShowProgress(bool visible) {
   mensaje->setVisible(visible);
   if (visible) mensaje->raise();
-  for (QWidget* w : {static_cast<QWidget*>(GroupBox1), static_cast<QWidget*>(savebtn)}) w->setEnabled(!visible);
+  // While a build runs only its Cancel button answers.
+  for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (w != mensaje) w->setEnabled(!visible);
 }
 
 void TSetupDiskForm::SetProgressText(const std::string& text) {

@@ -1,5 +1,6 @@
 // The setup window with two small compiled publications listed and the
-// several-disks option chosen, for looking at in a real X window (see
+// several-disks option chosen (and with the argument "progress", the panel
+// of a running build), for looking at in a real X window (see
 // tests/platform/gui/xvfb_screenshot.sh). It closes itself after a while so
 // a forgotten run ends.
 #include <QApplication>
@@ -7,6 +8,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <string>
 
 #include "authoring/gui/setup_disk_form.h"
 #include "platform/core/stream.h"
@@ -33,13 +36,17 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir dir;
   std::string d = dir.path().toStdString() + "/";
-  TStringList programs;
   TFileStream(d + "fvviewer", fmCreate).WriteString(std::string(2'400'000, 'v'));
   TFileStream(d + "fvsetup", fmCreate).WriteString(std::string(180'000, 's'));
   TSetupDiskForm form(nullptr, d + "fvviewer", d + "fvsetup");
   form.AddPublication(MakePub(d + "garden.htz", "The Garden", 900'000));
   form.AddPublication(MakePub(d + "seasons.htz", "Seasons", 2'300'000));
   form.mediaFloppy->click();
+  // "progress" shows the panel of a running build.
+  if (argc > 1 && std::string(argv[1]) == "progress") {
+    form.ShowProgress(true);
+    form.SetProgressText("Copying seasons.htz");
+  }
   form.move(0, 0);
   form.show();
   QTimer::singleShot(20000, &app, &QApplication::quit);
