@@ -87,7 +87,7 @@ TEST_F(MainFormTest, MessagesOfTheCommands) {
       {"help with its file", [&] { WriteFile(paths.ProgramDir + "help.hhz", "x"); },
        [&] { main->helpin1Click(); }, {}},
       {"the wizard", nullptr, [&] { main->NewWizard1Click(); }, {S(909)}},
-      {"setup disk", nullptr, [&] { main->setupbtnClick(); }, {S(910)}},
+      {"setup disk opens its window", nullptr, [&] { main->setupbtnClick(); }, {}},
       {"new with a page that is no HTML file", [&] { dialogs.file_answers.push_back(garden + "images/sun.gif"); },
        [&] { main->New1Click(); }, {S(178)}},
       {"new, dialog cancelled", [&] { dialogs.file_answers.push_back(""); }, [&] { main->New1Click(); }, {}},
