@@ -182,18 +182,18 @@ void TFWizard::vieHotSpotClick(TObject*, const std::string& src, bool& handled) 
 
 void TFWizard::newbtnClick() {
   std::string home;
-  if (!main_->seleccionaHTM(loadResString(63), home)) return;
+  // The dialogs let other work run: a wizard closed meanwhile stops here.
+  if (!main_->seleccionaHTM(loadResString(63), home) || free_after_click_) return;
   TPublicationForm* pub = main_->Publication();
   if (pub) {
     // The publication in the window is put aside as any other command does
     // it: its changes are offered for saving first, and the new one starts
     // from the settings of a new publication.
-    if (pub->Compiling() || !pub->SaveBeforeClose()) return;
+    if (pub->Compiling() || !pub->SaveBeforeClose() || free_after_click_) return;
     pub->ResetToDefaults();
   } else {
     pub = main_->crearPublicationForm();
   }
-  if (free_after_click_) return;  // the wizard was closed meanwhile
   pub->move(x() + 300, y());
   main_->nuevaPub(home);
   pub->show();
