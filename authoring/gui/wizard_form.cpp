@@ -50,6 +50,7 @@ TFWizard::TFWizard(TMainForm* main)
   vie->SetDefFontName("Arial");
   vie->SetDefPreFontName("Courier New");
   vie->SetDefFontSize(9);
+  vie->SetViewImages(true);
   vie->setGeometry(0, 0, kWizardWidth, kWizardHeight - 44);
   vie->OnHotSpotClick = [this](TObject* s, const std::string& src, bool& handled) { vieHotSpotClick(s, src, handled); };
   // Pictures named in the pages are the program's own: "new.bmp" is the

@@ -25,14 +25,16 @@ namespace {
 
 std::string S(int id) { return loadResString(id); }
 
-// Whether the wizard's page shows pure white, which only its pictures hold
-// (the pages' background is a light cream).
+// Whether the wizard's page shows one of its button pictures: a few hundred
+// pixels of button face, which neither the page (a light cream with black
+// text) nor the engine's sign for a missing picture has.
 bool ShowsPicture(TFWizard* w) {
   QImage shot = w->vie->grab().toImage();
+  int face = 0;
   for (int y = 0; y < shot.height(); ++y)
     for (int x = 0; x < shot.width(); ++x)
-      if (shot.pixel(x, y) == qRgb(255, 255, 255)) return true;
-  return false;
+      if (shot.pixel(x, y) == qRgb(192, 192, 192)) ++face;
+  return face >= 250;
 }
 
 // Forwards to the scripted dialogs and runs a hook when a file is asked for.
