@@ -6,7 +6,9 @@
 #include <regex>
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QFrame>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QToolButton>
@@ -18,6 +20,7 @@
 #include "authoring_gui_support.h"
 #include "engine/images/image_cache.h"
 #include "engine/view/doc_viewer.h"
+#include "engine/view/paint_panel.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/bitmap.h"
@@ -235,6 +238,13 @@ TEST_F(HelpVisorTest, CopyAndPrint) {
   w->Viewer->SelectAll();
   w->Copy1->trigger();
   EXPECT_NE(ClipboardText().find("Sea page"), std::string::npos);
+  // The page pane's pop-up menu holds Copy.
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(20, 20), QPoint(20, 20));
+  QApplication::sendEvent(w->Viewer->PaintPanel(), &menu);
+  EXPECT_TRUE(w->PopupMenu1->isVisible());
+  EXPECT_EQ(w->PopupMenu1->actions(), QList<QAction*>{w->Copy1});
+  EXPECT_EQ(w->Copy1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+  w->PopupMenu1->hide();
   dialogs.plain_answers.push_back(false);  // the print dialog cancelled
   w->printBtn->click();
   ASSERT_FALSE(dialogs.calls.empty());
