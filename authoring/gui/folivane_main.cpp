@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   splash->hide();
   splash.reset();
   main_form->show();
+  main_form->StartUp();
   int code = app.exec();
   SetViewerHost(nullptr);
   return code;

@@ -21,6 +21,7 @@
 #include "authoring/gui/setup_disk_form.h"
 #include "authoring/gui/small_dialogs.h"
 #include "authoring/gui/splash_about.h"
+#include "authoring/gui/wizard_form.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
@@ -134,7 +135,9 @@ void TMainForm::New1Click() {
 void TMainForm::NewWizard1Click() {
   if (!ClosePublication()) return;
   if (width() < 600 || height() < 400) showMaximized();
-  Info(909);
+  // One wizard at a time: an open one starts over.
+  if (wizard_form_) wizard_form_->close();
+  wizard_form_ = new TFWizard(this);
   update();
 }
 

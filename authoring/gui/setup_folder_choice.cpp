@@ -1,7 +1,7 @@
 #include "authoring/gui/setup_folder_choice.h"
 
-#include <QFileDialog>
-
+#include "authoring/gui/folder_chooser.h"
+#include "authoring/gui/modal_runner.h"
 #include "platform/gui/ansi.h"
 
 namespace {
@@ -15,9 +15,11 @@ TFolderChooser& Chooser() {
 
 bool ChooseSetupFolder(QWidget* parent, const std::string& caption, std::string& folder) {
   if (Chooser()) return Chooser()(parent, caption, folder);
-  QString chosen = QFileDialog::getExistingDirectory(parent, AnsiToQString(caption), QString::fromStdString(folder));
-  if (chosen.isEmpty()) return false;
-  folder = chosen.toStdString();
+  TFseldir dialog(parent);
+  dialog.setWindowTitle(AnsiToQString(caption));
+  if (!folder.empty()) dialog.DirectoryListBox1->SetDirectory(folder);
+  if (RunModal(dialog) != QDialog::Accepted) return false;
+  folder = dialog.Directory();
   return true;
 }
 

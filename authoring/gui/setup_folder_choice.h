@@ -1,6 +1,5 @@
-// Asking for the setup folder. Today a plain folder dialog of the platform;
-// the folder chooser of the authoring program takes its place through
-// SetFolderChooser, and tests script it the same way.
+// Asking for the setup folder: the authoring program's folder chooser,
+// replaceable through SetFolderChooser so that tests can script it.
 #pragma once
 
 #include <functional>
@@ -13,5 +12,5 @@ class QWidget;
 using TFolderChooser = std::function<bool(QWidget* parent, const std::string& caption, std::string& folder)>;
 
 bool ChooseSetupFolder(QWidget* parent, const std::string& caption, std::string& folder);
-// Replaces the chooser; an empty function restores the folder dialog.
+// Replaces the chooser; an empty function restores the folder chooser.
 void SetFolderChooser(TFolderChooser chooser);
