@@ -200,6 +200,31 @@ TEST_F(MainFormTest, OpeningAppliesSettingsAndShowsTheHomePageWithItsPicture) {
   EXPECT_TRUE(f->aboutbox->isVisibleTo(f.get()));
 }
 
+// A file that is no publication leaves the open one answering its pages.
+TEST_F(MainFormTest, AnUnreadableArchiveKeepsTheOpenPublication) {
+  std::string pub = Publication("good.htz", {});
+  auto f = Form({pub});
+  clock.Advance(1000);
+  ASSERT_TRUE(f->PublicationOpen());
+  // Not an archive at all; an archive whose member list names more files
+  // than the viewer takes (its directory reads, the open stops there).
+  std::ofstream(books + "/junk.htz", std::ios::binary) << std::string(300, 'x');
+  std::string many;
+  for (int i = 0; i <= TUntrustedPublication::kMaxMembers; ++i) many += "a\r\n";
+  WritePublication(books + "/damaged.htz", {{"config.ttt", Settings({})}, {"filelist.ttt", many}});
+  for (const char* bad : {"junk.htz", "damaged.htz"}) {
+    dialogs.calls.clear();
+    f->OpenDialog().FileName = books + "/" + bad;
+    f->OpenPublication();
+    ASSERT_FALSE(dialogs.calls.empty()) << bad;
+    EXPECT_EQ(dialogs.calls.back().kind, "message") << bad;
+    EXPECT_EQ(f->ArchiveFileName(), pub) << bad;
+    std::unique_ptr<TStream> page;
+    f->viewerStreamRequest(nullptr, "index.htm", page);
+    EXPECT_NE(page, nullptr) << bad;
+  }
+}
+
 TEST_F(MainFormTest, ProcessingHandlerEnablingTable) {
   auto f = Form({Publication("p.htz", {})});
   f->ProcessingHandler(nullptr, true);
