@@ -16,7 +16,9 @@ ctest --test-dir build --output-on-failure -j "$JOBS"
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFV_SANITIZE=ON -DFV_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$JOBS"
+# Leaks inside the media libraries (not ours) are suppressed.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan-media.supp \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 
 echo "== fuzzing, ${FUZZ_SECONDS} s per target"

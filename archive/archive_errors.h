@@ -1,6 +1,7 @@
 // The archive component's exceptions, each with its fixed message.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/exceptions.h"
@@ -60,4 +61,23 @@ class ECompressionCancelled : public Exception {
  public:
   ECompressionCancelled() : Exception("Compression cancelled") {}
   const char* ClassName() const override { return "ECompressionCancelled"; }
+};
+
+// A member header, name or coded data cut short by the end of the archive,
+// or a member with a negative size: the archive is damaged and nothing after
+// that point can be trusted.
+class ETruncatedArchive : public Exception {
+ public:
+  explicit ETruncatedArchive(const std::string& detail) : Exception("Truncated or damaged archive: " + detail) {}
+  const char* ClassName() const override { return "ETruncatedArchive"; }
+};
+
+// A member that would be expanded into memory above the archiver's limit;
+// raised before anything is read or allocated.
+class EMemberTooLarge : public Exception {
+ public:
+  EMemberTooLarge(int64_t size, int64_t limit)
+      : Exception("Member too large to expand into memory: " + std::to_string(size) + " bytes (limit " +
+                  std::to_string(limit) + ")") {}
+  const char* ClassName() const override { return "EMemberTooLarge"; }
 };

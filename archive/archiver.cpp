@@ -7,7 +7,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <unordered_set>
 #include <vector>
+
+#include "archive/extract_target.h"
 
 #include "platform/core/file_info.h"
 #include "platform/core/paths.h"
@@ -18,14 +22,15 @@ namespace {
 bool EndsWithSeparator(const std::string& s) { return !s.empty() && IsPathSeparator(s.back()); }
 
 // Checks a member name before it becomes a file under TargetPath and returns
-// it without a leading separator. Refused: empty names, a NUL, a drive, empty
-// components (doubled or trailing separators), "." and "..". A name may not
-// climb out of the directory the program chose, whatever the archive says.
+// it without a leading separator. Refused: empty names, a NUL, a ":" (a
+// drive, or a name the other system could not store), empty components
+// (doubled or trailing separators), "." and "..". A name may not climb out
+// of the directory the program chose, whatever the archive says.
 bool SafeRelativeName(const std::string& name, std::string& relative) {
   std::string n = name;
   if (!n.empty() && IsPathSeparator(n[0])) n.erase(0, 1);
   if (n.empty() || n.find('\0') != std::string::npos) return false;
-  if (n.size() >= 2 && n[1] == ':') return false;
+  if (n.find(':') != std::string::npos) return false;
   size_t i = 0;
   while (i <= n.size()) {
     size_t j = i;
@@ -37,42 +42,6 @@ bool SafeRelativeName(const std::string& name, std::string& relative) {
   relative = n;
   return true;
 }
-
-// A file being expanded: written under a temporary name beside its target and
-// renamed over the target only once the member has passed its checks.
-class PendingFile {
- public:
-  explicit PendingFile(const std::string& native_target) : target_(native_target) {
-    std::string dir = ExtractFileDir(native_target);
-    if (dir.empty()) dir = ".";
-    std::string tmpl = dir;
-    tmpl.append("/.fvexpand-XXXXXX");
-    fd_ = ::mkstemp(tmpl.data());
-    if (fd_ >= 0) temp_ = tmpl;
-  }
-  ~PendingFile() { Discard(); }
-  bool Ok() const { return fd_ >= 0; }
-  int Handle() const { return fd_; }
-  const std::string& TempName() const { return temp_; }
-  bool Commit() {
-    bool ok = ::close(fd_) == 0;
-    fd_ = -1;
-    ok = ok && ::rename(temp_.c_str(), target_.c_str()) == 0;
-    if (ok) temp_.clear();
-    return ok;
-  }
-  void Discard() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (!temp_.empty()) ::unlink(temp_.c_str());
-    temp_.clear();
-  }
-
- private:
-  std::string target_;
-  std::string temp_;
-  int fd_ = -1;
-};
 
 // A TStream over a descriptor that the caller owns.
 class DescriptorStream : public TStream {
@@ -99,6 +68,20 @@ class DescriptorStream : public TStream {
  private:
   int fd_;
 };
+
+// Whether path begins with the folder prefix (which ends in a separator),
+// ignoring the case of ASCII letters and taking "\" and "/" alike.
+bool UnderFolder(const std::string& path, const std::string& prefix) {
+  if (path.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char a = path[i], b = prefix[i];
+    if (IsPathSeparator(a) && IsPathSeparator(b)) continue;
+    if (LowerCase(std::string(1, a)) != LowerCase(std::string(1, b))) return false;
+  }
+  return true;
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 }  // namespace
 
@@ -136,15 +119,20 @@ TCompressMethod TArchiver::MethodFromID(const std::string& id) {
 
 bool TArchiver::ReadMemberHeader(TStream& stream, TCompressFileHeader& header, std::string& name) {
   uint8_t raw[kMemberHeaderSize];
-  if (stream.Read(raw, kMemberHeaderSize) != kMemberHeaderSize) return false;
+  int64_t got = stream.Read(raw, kMemberHeaderSize);
+  if (got <= 0) return false;
+  if (got != kMemberHeaderSize) throw ETruncatedArchive("a member header is cut short");
   header.Decode(raw);
-  // A member with negative sizes, or one that would end past the end of the
-  // stream, is treated like a truncated one: the walk ends here.
-  if (header.OriginalSize < 0 || header.CompressedSize < 0) return false;
   int64_t left = stream.Size() - stream.Position();
-  if (static_cast<int64_t>(header.NameLength) + header.CompressedSize > left) return false;
+  if (static_cast<int64_t>(header.NameLength) > left) throw ETruncatedArchive("a member name is cut short");
   name.assign(header.NameLength, '\0');
-  return header.NameLength == 0 || stream.Read(name.data(), header.NameLength) == header.NameLength;
+  if (header.NameLength > 0 && stream.Read(name.data(), header.NameLength) != header.NameLength)
+    throw ETruncatedArchive("a member name is cut short");
+  if (header.OriginalSize < 0 || header.CompressedSize < 0)
+    throw ETruncatedArchive("member " + Quoted(name) + " has a negative size");
+  if (header.CompressedSize > left - header.NameLength)
+    throw ETruncatedArchive("member " + Quoted(name) + " runs past the end of the archive");
+  return true;
 }
 
 // ---- listing ----
@@ -204,7 +192,14 @@ int32_t TArchiver::RunCoder(TStream& dest, TStream& source, bool scramble_input,
 
 void TArchiver::ExpandStream(TStream& dest, TStream& source, int32_t compressed_size, int32_t original_size,
                              int32_t checksum, uint8_t method, const std::string& archive_id, int32_t lock_flag) {
+  if (method > cmLH5 || (method == cmCustom && !OnExpand))
+    throw EUnrecognizedCompressionMethod(method == cmCustom ? archive_id : std::to_string(method));
   if (method != cmNone && lock_flag > 0 && Key == 0) throw EInvalidKey();
+  if (method != cmCustom) {
+    if (auto* memory = dynamic_cast<TMemoryStream*>(&dest)) {
+      if (original_size > MemoryExpandLimit - memory->Position()) throw EMemberTooLarge(original_size, MemoryExpandLimit);
+    }
+  }
   uint32_t started = GetTickCount();
   int64_t data_start = source.Position();
   int32_t computed = 0;
@@ -231,11 +226,9 @@ void TArchiver::ExpandStream(TStream& dest, TStream& source, int32_t compressed_
         length_ok = produced == original_size;
         break;
       }
-      case cmCustom:
-        if (OnExpand) OnExpand(dest, source, compressed_size, original_size, archive_id, computed);
+      default:  // cmCustom, with its handler (checked above)
+        OnExpand(dest, source, compressed_size, original_size, archive_id, computed);
         break;
-      default:
-        break;  // unknown methods decode nothing and fail the checksum test
     }
   } catch (const ELZHBadDecodeTable&) {
     if (lock_flag > 0) throw EInvalidKey();
@@ -283,17 +276,30 @@ int64_t TArchiver::FreeSpaceFor(const std::string& target) {
 }
 
 void TArchiver::ExpandArchiveStream(TStream& source, TStringList* list) {
+  skipped_.clear();
   TCompressHeader header;
   std::string id;
   ReadArchiveHeader(source, header, id);
+  // Names to expand, folded as CompareText folds them, so that a long list
+  // costs one look-up per member.
+  std::unordered_set<std::string> wanted;
+  if (list != nullptr)
+    for (int i = 0; i < list->Count(); ++i) wanted.insert(LowerCase((*list)[i]));
+  if (MakeDirectories && !target_path_.empty()) ForceDirectories(target_path_);
+  TExtractTarget under_target(target_path_.empty() ? std::string() : NativePath(target_path_));
   std::vector<std::string> written;
   TCompressFileHeader mh;
   std::string name;
   while (ReadMemberHeader(source, mh, name)) {
     int64_t data_start = source.Position();
     auto skip = [&] { source.SetPosition(data_start + mh.CompressedSize); };
+    if (list != nullptr && wanted.count(LowerCase(name)) == 0) {
+      skip();
+      continue;
+    }
     std::string relative;
-    if ((list != nullptr && list->IndexOf(name) < 0) || !SafeRelativeName(name, relative)) {
+    if (!SafeRelativeName(name, relative)) {
+      skipped_.push_back(Quoted(name) + ": unsafe member name");
       skip();
       continue;
     }
@@ -307,25 +313,44 @@ void TArchiver::ExpandArchiveStream(TStream& source, TStringList* list) {
       if (target == "*") break;
     }
     if (FreeSpaceFor(target) < mh.OriginalSize) throw EInsufficientDiskSpace("Not enough disk space to expand " + target);
-    if (MakeDirectories) {
+    // The file lands under TargetPath; a handler that moved it elsewhere
+    // chose that folder itself, and only the file name is taken there.
+    TExtractTarget* where = &under_target;
+    std::unique_ptr<TExtractTarget> elsewhere;
+    std::string rel;
+    bool absolute = !target.empty() && (IsPathSeparator(target[0]) || (target.size() > 1 && target[1] == ':'));
+    if (UnderFolder(target, target_path_) && !(target_path_.empty() && absolute)) {
+      rel = target.substr(target_path_.size());
+    } else {
       std::string dir = ExtractFileDir(target);
-      if (dir.size() > 2 && !ForceDirectories(dir)) RaiseLastOSError("Cannot create directory " + dir);
+      if (MakeDirectories && dir.size() > 2) ForceDirectories(dir);
+      elsewhere = std::make_unique<TExtractTarget>(NativePath(dir));
+      where = elsewhere.get();
+      rel = ExtractFileName(target);
     }
-    std::string native = NativePath(target);
-    PendingFile file(native);
-    if (!file.Ok()) {
-      if (ExceptionOnFileError) throw EFCreateError("Cannot create file \"" + target + "\"");
+    std::string real_dir, leaf, why;
+    bool refused = false;
+    std::unique_ptr<TPendingFile> file;
+    if (where->Resolve(rel, MakeDirectories, real_dir, leaf, why, refused)) {
+      file = std::make_unique<TPendingFile>(real_dir, leaf);
+      if (!file->Ok()) why = "cannot create a file in " + real_dir;
+    }
+    if (!file || !file->Ok()) {
+      if (!refused && ExceptionOnFileError) throw EFCreateError("Cannot create file \"" + target + "\"");
+      skipped_.push_back(Quoted(name) + ": " + why);
       skip();
       continue;
     }
-    DescriptorStream out(file.Handle());
+    DescriptorStream out(file->Handle());
     ExpandStream(out, source, mh.CompressedSize, mh.OriginalSize, mh.Checksum, mh.Method, id, mh.LockFlag);
-    FileSetDate(file.Handle(), mh.DateTime);
-    if (!file.Commit()) {
+    FileSetDate(file->Handle(), mh.DateTime);
+    if (mh.Attributes & faReadOnly) file->MakeReadOnly();
+    if (!file->Commit()) {
       if (ExceptionOnFileError) throw EFCreateError("Cannot create file \"" + target + "\"");
+      skipped_.push_back(Quoted(name) + ": cannot replace " + real_dir + "/" + leaf);
       continue;
     }
-    FileSetAttr(native, mh.Attributes);
+    where->Added(real_dir, leaf);
     written.push_back(target);
   }
   if (list != nullptr) {

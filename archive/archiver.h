@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "archive/archive_errors.h"
 #include "archive/archive_format.h"
@@ -60,6 +61,12 @@ class TArchiver {
   bool ExceptionOnFileError = false;
   bool CheckSpaceBeforeExpand = false;
   int32_t Key = 0;
+  // The most one expansion into a memory stream may add to it (pages and
+  // pictures are expanded into memory). A member whose original size would
+  // pass it raises EMemberTooLarge before anything is read; expanding to a
+  // file or any other stream is not limited.
+  int64_t MemoryExpandLimit = kDefaultMemoryExpandLimit;
+  static constexpr int64_t kDefaultMemoryExpandLimit = int64_t{256} << 20;
 
   // Results of the last member written and the last coder run.
   int32_t Ratio() const { return ratio_; }
@@ -70,6 +77,10 @@ class TArchiver {
   // read); otherwise the header is read and checked.
   void ReadArchiveHeader(TStream& stream, TCompressHeader& header, std::string& id);
   TCompressMethod MethodFromID(const std::string& id);
+  // False at the end of the stream. A member cut short (part of a header, of
+  // its name or of its coded data missing) or with a negative size raises
+  // ETruncatedArchive: the walk must not end silently as if the archive
+  // ended there.
   bool ReadMemberHeader(TStream& stream, TCompressFileHeader& header, std::string& name);
   // Appends one entry per member (name, TCompressedFileInfo). The list owns
   // nothing unless the caller made it an owning list.
@@ -78,12 +89,20 @@ class TArchiver {
   // Appends every member named member (CompareText) to dest, in archive order.
   void ExpandStreamFromArchive(const std::string& archive, TStream& dest, const std::string& member);
   // Decodes one member whose coded data start at source's position; leaves
-  // source just after the member's coded data.
+  // source just after the member's coded data. A method without a decoder
+  // (5..255, or custom without OnExpand) raises
+  // EUnrecognizedCompressionMethod.
   void ExpandStream(TStream& dest, TStream& source, int32_t compressed_size, int32_t original_size,
                     int32_t checksum, uint8_t method, const std::string& archive_id, int32_t lock_flag);
   // Expands members to files under TargetPath: all of them (list null) or
   // those named in list, which then receives the names of the files written.
+  // A member whose name is unsafe (a drive, ":", "..", empty parts) or whose
+  // folder's real path lies outside TargetPath's real path (a symlinked
+  // folder pointing elsewhere) is skipped and listed in Skipped().
   void ExpandArchiveStream(TStream& source, TStringList* list);
+  // The members the last expansion to files skipped for their names or
+  // paths, each as the name and the reason.
+  const std::vector<std::string>& Skipped() const { return skipped_; }
   void ExpandFiles(const std::string& archive, TStringList* list);
   // Expands one member; name becomes the file written, or "".
   void ExpandFile(std::string& name, const std::string& archive);
@@ -119,6 +138,7 @@ class TArchiver {
                    uint8_t method, int64_t output_count, int64_t input_size);
 
   std::string target_path_;
+  std::vector<std::string> skipped_;
   int32_t ratio_ = 0;
   uint32_t last_run_time_ = 0;
 };

@@ -28,7 +28,13 @@
 // The encoder chooses matches with binary search trees of ring positions, one
 // tree per bucket of the first three bytes, ordered by the next 60 bytes. The
 // longest match wins; between matches of equal length, the nearest one seen on
-// the search path. Its output is fully determined by these rules.
+// the search path. Its output is fully determined by these rules. A search
+// goes at most kMaxSearchDepth nodes down: on text whose strings come in
+// sorted order (such as "k0,k1,k2,...") a tree grows into a long chain, and
+// walking it for every byte would cost thousands of comparisons. There the
+// new string takes the place of the subtree below the cut, whose older
+// positions are dropped from the finder (they leave the ring soon anyway).
+// Ordinary data never reach that depth and code exactly as without the cut.
 //
 // Damaged data: the decoder never writes past the original size (a match that
 // would run past it is cut), and once the coded bytes are used up it reads
@@ -216,6 +222,7 @@ class BitWriter {
 constexpr int kNil = kRingSize;  // no node
 constexpr int kBuckets = 4096;
 constexpr int kBucketBase = kRingSize + 1;  // rson[kBucketBase + b] is bucket b's root
+constexpr int kMaxSearchDepth = 32;
 
 struct EncoderState {
   AdaptiveTree tree;
@@ -232,8 +239,22 @@ struct EncoderState {
   int16_t rson[kRingSize + 1 + kBuckets];
   int16_t dad[kRingSize + 1];
   uint8_t same[kRingSize + 1];
+  int16_t forget_stack[kRingSize + 1];
   int match_position = 0;
   int match_length = 0;
+
+  // Takes the subtree at n out of the finder: its nodes count as not in a
+  // tree (Delete then leaves them alone).
+  void Forget(int n) {
+    int top = 0;
+    forget_stack[top++] = static_cast<int16_t>(n);
+    while (top > 0) {
+      int x = forget_stack[--top];
+      dad[x] = kNil;
+      if (lson[x] != kNil) forget_stack[top++] = lson[x];
+      if (rson[x] != kNil) forget_stack[top++] = rson[x];
+    }
+  }
 
   void InitFinder() {
     for (int i = kBucketBase; i < kBucketBase + kBuckets; ++i) rson[i] = kNil;
@@ -274,8 +295,12 @@ struct EncoderState {
     int known = 1;  // leading bytes r shares with the node compared last
     lson[r] = rson[r] = kNil;
     match_length = 0;
-    for (;;) {
+    for (int depth = 0;; ++depth) {
       int next = cmp >= 0 ? rson[p] : lson[p];
+      if (next != kNil && depth >= kMaxSearchDepth) {
+        Forget(next);
+        next = kNil;
+      }
       if (next == kNil) {
         if (cmp >= 0) {
           rson[p] = static_cast<int16_t>(r);

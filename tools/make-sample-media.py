@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the pictures and the sound of the sample publication.
 
-    python3 tools/make-sample-media.py [DIR]   (default: samples/garden)
+    python3 tools/make-sample-media.py [DIR [VIDEO_DIR]]
+        (default: samples/garden, and samples/video beside it)
 
 Everything is drawn from formulas with the standard library only, so the
 output is the same byte for byte on every run; the results are committed
@@ -12,6 +13,9 @@ and this script only needs to run again when a picture changes.
   images/garden.jpg   64x48, colour      (baseline JPEG)
   images/pot.bmp      32x32, 24-bit      (BMP)
   sounds/birds.wav    0.5 s, 8 kHz, 8-bit mono chirps (WAV)
+and, in VIDEO_DIR, for the video links of other publications (the garden
+publication itself holds no video):
+  seedling.avi        32x24, 10 frames at 5 per second, uncompressed 24-bit (AVI)
 """
 
 import math
@@ -315,6 +319,57 @@ def write_wav(path):
         f.writeframes(bytes(frames))
 
 
+def seedling(frame):
+    """A green stem growing out of brown soil, one frame of ten."""
+    def colour(x, y):
+        if y >= 18:
+            return (120, 72, 30)
+        top = 17 - frame * 14 // 9
+        if y >= top and 15 <= x <= 16:
+            return (30, 150, 40)
+        return (200, 230, 255)
+    return colour
+
+
+def write_avi(path, width, height, frames, fps):
+    """An AVI file with one video stream of uncompressed bottom-up 24-bit
+    frames, a chunk per frame, and the index that players seek with."""
+    row = (width * 3 + 3) & ~3
+    size = row * height
+    chunks = []
+    for f in range(frames):
+        rows = pixels(seedling(f), width, height)
+        data = bytearray()
+        for y in reversed(range(height)):
+            line = bytearray()
+            for (r, g, b) in rows[y]:
+                line += bytes((b, g, r))
+            data += line + bytes(row - len(line))
+        chunks.append(bytes(data))
+
+    def chunk(fourcc, data):
+        return fourcc + struct.pack("<I", len(data)) + data + (b"\0" if len(data) % 2 else b"")
+
+    def lst(kind, data):
+        return chunk(b"LIST", kind + data)
+
+    avih = struct.pack("<14I", 1000000 // fps, size * fps, 0, 0x10, frames, 0, 1, size,
+                       width, height, 0, 0, 0, 0)
+    strh = (b"vids" + b"DIB " + struct.pack("<IHHIIIIIIiI", 0, 0, 0, 0, 1, fps, 0, frames, size, -1, 0)
+            + struct.pack("<4h", 0, 0, width, height))
+    strf = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, size, 0, 0, 0, 0)
+    hdrl = lst(b"hdrl", chunk(b"avih", avih) + lst(b"strl", chunk(b"strh", strh) + chunk(b"strf", strf)))
+    movi_data = b"".join(chunk(b"00db", c) for c in chunks)
+    index = bytearray()
+    offset = 4
+    for c in chunks:
+        index += b"00db" + struct.pack("<III", 0x10, offset, len(c))
+        offset += 8 + len(c) + len(c) % 2
+    body = b"AVI " + hdrl + lst(b"movi", movi_data) + chunk(b"idx1", bytes(index))
+    with open(path, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "samples", "garden")
     os.makedirs(os.path.join(root, "images"), exist_ok=True)
@@ -324,6 +379,9 @@ def main():
     write_jpeg(os.path.join(root, "images", "garden.jpg"), pixels(garden, 64, 48))
     write_bmp(os.path.join(root, "images", "pot.bmp"), pixels(pot, 32, 32))
     write_wav(os.path.join(root, "sounds", "birds.wav"))
+    video = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "..", "video")
+    os.makedirs(video, exist_ok=True)
+    write_avi(os.path.join(video, "seedling.avi"), 32, 24, 10, 5)
 
 
 if __name__ == "__main__":

@@ -65,8 +65,7 @@ bool TPublicationCompiler::CheckExternalImages(const TOutline& outline, const st
   // The viewer finds an external image by its file name alone: two images
   // of one name would both be shown as the first.
   std::map<std::string, std::string> seen;
-  for (int i = 1; i <= outline.Count(); ++i) {
-    std::string path = obtienePath(outline, pub_dir, i);
+  for (const std::string& path : outlinePaths(outline, pub_dir)) {
     if (!isListedImage(path)) continue;
     std::string name = ExtractFileName(path);
     auto [it, fresh] = seen.emplace(name, path);
@@ -97,8 +96,18 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
     host_.SetBusy(false);
     return TCompileResult::Refused;
   }
-  for (int i = 1; i <= outline.Count() && !stopped; ++i) {
-    std::string path = obtienePath(outline, pub_dir, i);
+  const std::vector<std::string> paths = outlinePaths(outline, pub_dir);
+  // An item may only name a file inside the publication folder: a project
+  // file handed to an author must not pull other files into the archive.
+  for (const std::string& path : paths) {
+    if (!path.empty() && outlineItemClimbs(path.substr(std::min(path.size(), pub_dir.size())))) {
+      host_.SetBusy(false);
+      host_.MessageBox(loadResString(939) + path, TMsgKind::Error, TMsgButtons::OK);
+      return TCompileResult::Refused;
+    }
+  }
+  for (size_t i = 0; i < paths.size() && !stopped; ++i) {
+    const std::string& path = paths[i];
     if (path.empty()) continue;
     // Each file is mapped to the file system once, here.
     std::string native;
@@ -201,8 +210,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
     add_stream(*TextStream(names), "filelist.ttt");
     if (external) {
       TStringList dirs, files;
-      for (int i = 1; i <= outline.Count(); ++i) {
-        std::string path = obtienePath(outline, pub_dir, i);
+      for (const std::string& path : paths) {
         if (!isListedImage(path)) continue;
         dirs.Add(path);
         files.Add(ExtractFileName(path));

@@ -127,6 +127,39 @@ std::string obtienePath(const TOutline& outline, const std::string& pub_dir, int
   return LowerCase(pub_dir + folders + text);
 }
 
+std::vector<std::string> outlinePaths(const TOutline& outline, const std::string& pub_dir) {
+  std::vector<std::string> paths(static_cast<size_t>(outline.Count()));
+  // The chain of lines above the current one, each with the folder prefix it
+  // gives its children: the nearest earlier line of smaller depth, then the
+  // nearest before that of smaller depth still, as obtienePath walks back.
+  struct Above {
+    int depth;
+    std::string prefix;
+  };
+  std::vector<Above> chain;
+  for (int n = 1; n <= outline.Count(); ++n) {
+    int d = outline.Depth(n);
+    std::string text = outline.Text(n);
+    while (!chain.empty() && chain.back().depth >= d) chain.pop_back();
+    const std::string& folders = chain.empty() ? std::string() : chain.back().prefix;
+    if (text.find('.') != std::string::npos) paths[static_cast<size_t>(n - 1)] = LowerCase(pub_dir + folders + text);
+    chain.push_back(Above{d, folders + text + "\\"});
+  }
+  return paths;
+}
+
+bool outlineItemClimbs(const std::string& relative) {
+  size_t i = 0;
+  while (i <= relative.size()) {
+    size_t j = relative.find_first_of("\\/", i);
+    if (j == std::string::npos) j = relative.size();
+    std::string part = relative.substr(i, j - i);
+    if (part == "." || part == "..") return true;
+    i = j + 1;
+  }
+  return false;
+}
+
 int filesPub(const TOutline& outline) {
   int count = 0;
   for (int n = 1; n <= outline.Count(); ++n)

@@ -46,6 +46,13 @@ std::string sacaPenUltDir(const std::string& path);
 // Full path (lower case, stored form) of item n (1-based); "" when n is 0 or
 // out of range or the item is a folder.
 std::string obtienePath(const TOutline& outline, const std::string& pub_dir, int n);
+// The full paths of all items at once, as obtienePath gives them one by one
+// (index n - 1 for item n), in time linear in the outline's length.
+std::vector<std::string> outlinePaths(const TOutline& outline, const std::string& pub_dir);
+// Whether an item's path below the publication folder has a "." or ".."
+// part, which would name a file outside the folder or under a name that
+// climbs out of it.
+bool outlineItemClimbs(const std::string& relative);
 // Number of items without children (files, and folders left empty).
 int filesPub(const TOutline& outline);
 // Makes the root-level file name the home page (item 1): the first

@@ -13,6 +13,7 @@
 #include "authoring/core/project_names.h"
 #include "authoring/core/string_table.h"
 #include "authoring/gui/authoring_pictures.h"
+#include "authoring/gui/help_visor.h"
 #include "authoring/gui/main_form.h"
 #include "authoring/gui/modal_runner.h"
 #include "authoring/gui/preview_form.h"
@@ -283,7 +284,27 @@ void TMainForm::helpin1Click() {
   helpV("02.htm");
 }
 
-void TMainForm::helpV(const std::string&) { Info(911); }
+void TMainForm::helpV(const std::string& page) {
+  if (!help_) {
+    std::string help = paths_.HelpFile.empty() ? FindHelpFile(paths_.ProgramDir) : paths_.HelpFile;
+    if (help.empty() || !FileExists(help)) {
+      Error(loadResString(210));
+      return;
+    }
+    auto* window = new THelpvisor(help, this);
+    help_ = window;
+    window->OnClosed = [this, window] {
+      if (help_ == window) help_ = nullptr;
+    };
+    window->show();
+    window->loadStream("01.htm");
+  }
+  help_->raise();
+  help_->activateWindow();
+  help_->loadStream(page);
+}
+
+THelpvisor* TMainForm::HelpWindow() const { return help_; }
 
 void TMainForm::About1Click() {
   auto* box = new TAboutBox(this, kVersion);

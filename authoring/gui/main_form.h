@@ -23,6 +23,7 @@ class QToolBar;
 class QToolButton;
 class TPublicationForm;
 class TPreviewForm;
+class THelpvisor;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -64,7 +65,10 @@ class TMainForm : public QMainWindow {
   void nuevaPub(const std::string& home);
   void abrirPub(const std::string& file);
   void closePub();
+  // Shows a help page in the one help window, made (with "01.htm" in its
+  // index pane) when none is open; a missing help file is reported instead.
   void helpV(const std::string& page);
+  THelpvisor* HelpWindow() const;
   void agregarReopen(const std::string& name);
   // Writes folivane.ini ("graba"); a failure is shown, not raised.
   void WriteIni();
@@ -115,6 +119,7 @@ class TMainForm : public QMainWindow {
   TAuthoringSettings settings_;
   QMdiArea* mdi_;
   QPointer<TPublicationForm> publication_;
+  QPointer<THelpvisor> help_;  // the help window, while one is open
   std::string project_file_;
   std::string home_page_dir_;
   std::string project_dir_;

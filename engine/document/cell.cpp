@@ -41,7 +41,7 @@ TSectionBase* TCell::FindSectionAtPosition(int y, int& section_top, int& index) 
   return nullptr;
 }
 
-bool TCell::GetURL(TCanvas& canvas, int x, int y, TFormControlObj*& form_control,
+bool TCell::GetURL(TCanvas& canvas, int x, int y, TFormControlBase*& form_control,
                    TUrlTarget*& url_target) {
   form_control = nullptr;
   url_target = nullptr;

@@ -25,7 +25,7 @@ class TCell : public TFreeList<TSectionBase> {
   void UpdateFonts();
   // The section that holds document Y, its top and index; nil beyond the end.
   TSectionBase* FindSectionAtPosition(int y, int& section_top, int& index) const;
-  bool GetURL(TCanvas& canvas, int x, int y, TFormControlObj*& form_control,
+  bool GetURL(TCanvas& canvas, int x, int y, TFormControlBase*& form_control,
               TUrlTarget*& url_target);
   bool PtInObject(int x, int y, TObject*& obj, int& ix, int& iy);
   int FindCursor(TCanvas& canvas, int x, int y, int& line_y, int& line_height, TCell*& cell);
@@ -58,7 +58,10 @@ class TCellObj : public TObject {
   TCellObj(TSectionList* master, const TCellObj& source);
   void UpdateFonts() { Cell->UpdateFonts(); }
 
-  static constexpr int MaxColSpan = 30;
+  // One more than a table's column limit, so a cell asking for more
+  // columns than a table may have makes the table fail instead of being
+  // quietly narrowed.
+  static constexpr int MaxColSpan = 31;
   static constexpr int MaxRowSpan = 10000;
 
   int ColSpan = 1;

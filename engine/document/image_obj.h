@@ -20,6 +20,7 @@ class TCell;
 class TFontObj;
 class TGIFImage;
 class TMapItem;
+class TFormControlBase;
 class TPictureBase;
 class TMaskPicture;
 class TSectionList;
@@ -79,7 +80,7 @@ class TImageObj : public TObject {
   int FloatX = 0;
   int FloatYOffset = 0;                   // a float's top below its section's top
   int SideSpace = DefaultSideSpace;
-  TObject* InputControl = nullptr;        // an INPUT of type image
+  TFormControlBase* InputControl = nullptr;  // an INPUT of type image (its form's)
   TCell* OwnerCell = nullptr;
 
  private:

@@ -79,6 +79,7 @@ TSection::TSection(TSectionList* master, const TSection& source)
       Clear(source.Clear) {
   Fonts.CreateCopy(source.Fonts);
   Images.CreateCopy(master, source.Images);
+  FormControls = source.FormControls;
   Len = source.Len;
 }
 
@@ -163,6 +164,20 @@ TImageObj* TSection::AddImage(const TAttributeList& attributes, TCell* cell) {
   return image;
 }
 
+bool TSection::AddFormControl(TFormControlBase* control) {
+  if (static_cast<int>(Buff.size()) > MaxTextLength) return false;
+  control->Pos = static_cast<int>(Buff.size());
+  FormControls.push_back(control);
+  Buff.push_back(SelTextCount::ControlMarker);
+  return true;
+}
+
+TFormControlBase* TSection::ControlAtPos(int pos) const {
+  auto it = std::lower_bound(FormControls.begin(), FormControls.end(), pos,
+                             [](const TFormControlBase* c, int p) { return c->Pos < p; });
+  return it != FormControls.end() && (*it)->Pos == pos ? *it : nullptr;
+}
+
 void TSection::BeforeAdd() {
   Buff.shrink_to_fit();  // the text is complete
   Len = static_cast<int>(Buff.size());
@@ -189,7 +204,9 @@ int TSection::MarkerWidth(int pos) const {
     TImageObj* image = Images.ImageAtPos(pos);
     return image && !image->Floating() ? image->OuterWidth : 0;
   }
-  return c == SelTextCount::ControlMarker ? 0 : -1;
+  if (c != SelTextCount::ControlMarker) return -1;
+  TFormControlBase* control = ControlAtPos(pos);
+  return control ? control->Width() : 0;
 }
 
 int TSection::PieceWidth(const TFontObj& run, int a, int b) const {
@@ -272,6 +289,7 @@ void TSection::MinMaxWidth(TCanvas&, int& min, int& max) {
     else
       min = std::max(min, image->OuterWidth);
   }
+  for (TFormControlBase* control : FormControls) min = std::max(min, control->Width());
   int i = 0;
   while (i < len) {
     while (i < len && (Buff[static_cast<size_t>(i)] == ' ' || IsMarker(Buff[static_cast<size_t>(i)]))) ++i;
@@ -305,6 +323,8 @@ void TSection::SizeImages(int y, const IndentManager& imgr, int& max_width) {
     image->FetchAndSize(ParentSectionList, available, Fonts.RunAtPos(image->TextPos, index));
     max_width = std::max(max_width, image->OuterWidth + left);
   }
+  for (TFormControlBase* control : FormControls)
+    max_width = std::max(max_width, control->Width() + left);
 }
 
 int TSection::LayoutLines(int y, IndentManager& imgr, bool no_wrap, int& max_width) {
@@ -391,6 +411,15 @@ int TSection::LayoutLines(int y, IndentManager& imgr, bool no_wrap, int& max_wid
       } else {
         line.SpaceBefore = std::max(line.SpaceBefore, h + line.Descent - line.LineHt);
       }
+    }
+    // Controls stand on the baseline or reach down to the line's bottom.
+    for (int i = start; i < end; ++i) {
+      if (Buff[static_cast<size_t>(i)] != SelTextCount::ControlMarker) continue;
+      TFormControlBase* control = ControlAtPos(i);
+      if (!control) continue;
+      int h = control->Height();
+      int need = control->OnBaseline ? h + line.Descent - line.LineHt : h - line.LineHt;
+      line.SpaceBefore = std::max(line.SpaceBefore, need);
     }
     int text_width = FindTextWidth(start, count, true);
     switch (Align) {
@@ -483,7 +512,18 @@ int TSection::Draw(TCanvas& canvas, const TRect& arect, IndentManager&, int x, i
             ++a;
             continue;
           }
-          if (IsMarker(Buff[static_cast<size_t>(a)])) {
+          if (Buff[static_cast<size_t>(a)] == SelTextCount::ControlMarker) {
+            if (TFormControlBase* control = ControlAtPos(a)) {
+              int bottom = control->OnBaseline ? baseline : y - yoff;
+              int ctop = bottom - control->Height();
+              // Printed, or with no window to show controls in, a control
+              // draws its picture; on the screen its window is placed.
+              if (list->Printing || !list->PPanel)
+                control->DrawControl(canvas, cx, ctop);
+              else
+                control->ShowAt(cx, ctop, list->Background);
+              cx += control->Width();
+            }
             ++a;
             continue;
           }
@@ -539,10 +579,17 @@ int TSection::FindCursor(TCanvas&, int x, int y, int& line_y, int& line_height, 
   return StartCurs + line.Start + CharsBeforeX(line, x, true);
 }
 
-bool TSection::GetURL(TCanvas&, int x, int y, TFormControlObj*&, TUrlTarget*& url_target) {
+bool TSection::GetURL(TCanvas&, int x, int y, TFormControlBase*& form_control,
+                      TUrlTarget*& url_target) {
   int ix = 0, iy = 0;
   TMapItem* map = nullptr;
   if (TImageObj* image = Images.ImageAtPoint(x, y + DrawTop, ix, iy, map)) {
+    if (image->InputControl) {
+      // An image input: the control, which keeps the point for its click.
+      image->InputControl->SetClickPoint(ix, iy);
+      form_control = image->InputControl;
+      return true;
+    }
     if (map) return map->GetURL(ix, iy, url_target);
     int index;
     TFontObj* run = Fonts.RunAtPos(image->TextPos, index);

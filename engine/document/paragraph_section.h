@@ -16,6 +16,7 @@
 
 #include "engine/markup/attributes.h"
 #include "engine/document/fonts.h"
+#include "engine/document/doc_objects.h"
 #include "engine/document/image_obj.h"
 #include "engine/document/section_base.h"
 
@@ -67,11 +68,15 @@ class TSection : public TSectionBase {
   // An inline image at the end of the text (marker 4); Cell is the cell
   // that holds the section. Nothing past the text limit.
   TImageObj* AddImage(const TAttributeList& attributes, TCell* cell);
+  // A form control at the end of the text (marker 2); the control stays
+  // its form's. False past the text limit (the control is not placed).
+  bool AddFormControl(TFormControlBase* control);
+  TFormControlBase* ControlAtPos(int pos) const;
 
   void CopyToClipboard() override;
   int DrawLogic(TCanvas& canvas, int y, IndentManager& imgr, int& max_width, int& curs) override;
   int Draw(TCanvas& canvas, const TRect& arect, IndentManager& imgr, int x, int y) override;
-  bool GetURL(TCanvas& canvas, int x, int y, TFormControlObj*& form_control,
+  bool GetURL(TCanvas& canvas, int x, int y, TFormControlBase*& form_control,
               TUrlTarget*& url_target) override;
   int FindCursor(TCanvas& canvas, int x, int y, int& line_y, int& line_height,
                  TCell*& cell) override;
@@ -90,6 +95,7 @@ class TSection : public TSectionBase {
   std::string Buff;
   TFontList Fonts;
   TImageObjList Images;
+  std::vector<TFormControlBase*> FormControls;  // in text order, not owned
   int Level = 0;
   int Indent = 0;
   int ItemNo = 0;           // number of an ordered list item

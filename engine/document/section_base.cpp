@@ -26,7 +26,7 @@ int TSectionBase::Draw(TCanvas&, const TRect&, IndentManager&, int, int y) {
   return y + SectionHeight;
 }
 
-bool TSectionBase::GetURL(TCanvas&, int, int, TFormControlObj*&, TUrlTarget*&) { return false; }
+bool TSectionBase::GetURL(TCanvas&, int, int, TFormControlBase*&, TUrlTarget*&) { return false; }
 
 bool TSectionBase::PtInObject(int, int, TObject*&, int&, int&) { return false; }
 

@@ -20,7 +20,7 @@ class TSectionList;
 class TCell;
 class IndentManager;
 class TUrlTarget;
-class TFormControlObj;
+class TFormControlBase;
 
 class TSectionBase : public TObject {
  public:
@@ -40,7 +40,7 @@ class TSectionBase : public TObject {
   virtual int Draw(TCanvas& canvas, const TRect& arect, IndentManager& imgr, int x, int y);
   // 4: the link or form control at X, Y (Y relative to the section's top).
   // A returned TUrlTarget belongs to the caller.
-  virtual bool GetURL(TCanvas& canvas, int x, int y, TFormControlObj*& form_control,
+  virtual bool GetURL(TCanvas& canvas, int x, int y, TFormControlBase*& form_control,
                       TUrlTarget*& url_target);
   // 5: the object (image) at X, Y (Y relative), with the offsets inside it.
   virtual bool PtInObject(int x, int y, TObject*& obj, int& ix, int& iy);

@@ -6,6 +6,7 @@
 #include "engine/document/image_map.h"
 #include "engine/document/paragraph_section.h"
 #include "engine/document/section_list.h"
+#include "engine/tables/html_table.h"
 #include "platform/core/text.h"
 
 namespace {
@@ -298,11 +299,10 @@ void THtmlBuilder::DoCommonSymbol(int level) {
     case TagCode::Img: DoImage(level); break;
     case TagCode::A: DoAnchor(level); break;
     case TagCode::AEnd: EndAnchor(); break;
-    case TagCode::Table: SkipTable(); break;
-    case TagCode::Input: SkipFormControl(); break;
-    case TagCode::Select: SkipToEnd(TagCode::SelectEnd); break;
-    case TagCode::TextArea: SkipToEnd(TagCode::TextAreaEnd); break;
-    case TagCode::Form: case TagCode::FormEnd: case TagCode::TextAreaEnd: break;
+    case TagCode::Table: DoTable(level); return;
+    case TagCode::Input: case TagCode::Select: case TagCode::TextArea: DoFormControl(level); break;
+    case TagCode::Form: case TagCode::FormEnd: DoForm(); break;
+    case TagCode::TextAreaEnd: break;
     case TagCode::Font: case TagCode::BaseFont: DoFont(sy, false); break;
     case TagCode::Big: case TagCode::Small: DoBigSmall(sy); break;
     case TagCode::Map: DoMap(); break;
@@ -310,7 +310,7 @@ void THtmlBuilder::DoCommonSymbol(int level) {
       EndSection();
       cell_->Add(new TPage(master_));
       break;
-    case TagCode::Script: SkipScript(); break;
+    case TagCode::Script: DoScript(); break;
     default: break;
   }
   Next();
@@ -664,11 +664,13 @@ void THtmlBuilder::DoPre(int level) {
         case TagCode::A: flush(); DoAnchor(level); break;
         case TagCode::AEnd: flush(); EndAnchor(); break;
         case TagCode::Img: flush(); DoImage(level); break;
-        case TagCode::Input: SkipFormControl(); break;
-        case TagCode::Select: SkipToEnd(TagCode::SelectEnd); break;
-        case TagCode::TextArea: SkipToEnd(TagCode::TextAreaEnd); break;
+        case TagCode::Input: case TagCode::Select: case TagCode::TextArea:
+          flush();
+          DoFormControl(level);
+          break;
+        case TagCode::Form: case TagCode::FormEnd: DoForm(); break;
         case TagCode::Map: DoMap(); break;
-        case TagCode::Script: SkipScript(); break;
+        case TagCode::Script: DoScript(); break;
         case TagCode::Font: case TagCode::BaseFont: flush(); DoFont(sy, true); break;
         case TagCode::FontEnd: flush(); PopFont(); ApplyFont(); break;
         case TagCode::Page:
@@ -715,49 +717,130 @@ void THtmlBuilder::DoMap() {
   }
 }
 
-// ---------------------------------------------------- skipped elements
+// --------------------------------------------------------------- tables
 
-void THtmlBuilder::SkipTable() {
-  // Tables are laid out by a later part of the engine; until then the
-  // whole table, nested tables included, is read past.
-  long depth = 1;
-  for (;;) {
-    Next();
-    if (Sy() == TokenKind::EndOfSource) return;
-    if (Sy() == TagCode::Table) ++depth;
-    if (Sy() == TagCode::TableEnd && --depth == 0) return;
-  }
+const THtmlBuilder::SymbolSet& THtmlBuilder::TableSymbols() {
+  static const SymbolSet set = [] {
+    SymbolSet s;
+    for (TagCode t : {TagCode::TableEnd, TagCode::TD, TagCode::TDEnd, TagCode::TR, TagCode::TREnd,
+                      TagCode::TH, TagCode::THEnd, TagCode::Caption, TagCode::CaptionEnd})
+      s.set(Symbol(t).Code());
+    return s;
+  }();
+  return set;
 }
 
-void THtmlBuilder::SkipToEnd(Symbol end_symbol) {
-  for (;;) {
-    Next();
-    if (Sy() == TokenKind::EndOfSource || Sy() == end_symbol) return;
-  }
+void THtmlBuilder::PopFontsTo(size_t depth) {
+  while (fonts_.size() > depth && fonts_.size() > 1) fonts_.pop_back();
 }
 
-void THtmlBuilder::SkipScript() { SkipScriptText(tok_); }
+void THtmlBuilder::DoTable(int level) {
+  if (depth_ >= MaxNesting) {  // too deep: the tag is read as if absent
+    Next();
+    return;
+  }
+  DepthGuard guard(depth_);
+  EndAnchor();
+  const size_t font_depth = fonts_.size();
+  TCell* const outer = cell_;
+  const int saved_align = default_align_;
+  const unsigned saved_style = style_;
+  EndSection();
+  auto table = std::make_unique<ThtmlTable>(master_, level, outer, default_align_, Attrs());
+  std::unique_ptr<TCellList> row;
+  std::unique_ptr<TCellObj> cell;  // the open cell; its TCell is cell_ while open
+  int row_align = 0, row_valign = 1;
 
-void SkipScriptText(THtmlTokenizer& tok) {
-  // Script text is not markup: it is read character by character up to
-  // "</SCRIPT", so "<" and "<!--" in it open neither tags nor comments.
-  bool saved = tok.NoComment;
-  tok.NoComment = true;
+  // Ending a cell puts its last section into it and the cell into the row.
+  auto end_cell = [&] {
+    if (!cell) return;
+    EndSection();
+    cell_ = outer;
+    if (row) row->Add(cell.release());
+    cell.reset();
+  };
+  auto close_row = [&] {
+    end_cell();
+    if (row) table->AddRow(row.release());
+  };
+  auto back_to_table_state = [&] {
+    EndAnchor();
+    PopFontsTo(font_depth);
+    style_ = saved_style;
+    end_cell();
+  };
   try {
-    std::string tail;
-    while (!tok.AtEnd()) {
-      tail.push_back(tok.LCh());
-      if (tail.size() > 8) tail.erase(0, 1);
-      tok.NextCh();
-      if (tail == "</SCRIPT") {
-        while (!tok.AtEnd() && tok.Ch() != '>') tok.NextCh();
-        if (!tok.AtEnd()) tok.NextCh();
-        break;
+    Next();
+    for (;;) {
+      Symbol sy = Sy();
+      if (sy == TokenKind::EndOfSource || sy == TagCode::TableEnd) break;
+      if (!sy.IsTokenKind() && (sy == TagCode::TD || sy == TagCode::TH)) {
+        back_to_table_state();
+        if (!row) {
+          row = std::make_unique<TCellList>();
+          row_align = 0;
+          row_valign = 1;
+        }
+        bool heading = sy == TagCode::TH;
+        default_align_ = row_align != 0 ? row_align : (heading ? 2 : 1);
+        style_ = heading ? (style_ | fsBold) : (style_ & ~fsBold);
+        int own = BlockAlign(AttrText(Attrs(), AttrCode::Align));
+        if (own != 0) default_align_ = own;
+        int valign = VerticalAlign(AttrText(Attrs(), AttrCode::VAlign), row_valign);
+        cell = std::make_unique<TCellObj>(master_, Attrs(), valign);
+        cell_ = cell->Cell.get();
+        // The flag is set before the cell's first symbol is read, so text
+        // at the cell's start counts as content for a later P.
+        tok_.SkipBlanks();
+        tok_.EmptyItem = true;
+        Next();
+        DoBody(0, TableSymbols());
+      } else if (sy == TagCode::TDEnd || sy == TagCode::THEnd) {
+        end_cell();
+        Next();
+      } else if (sy == TagCode::TR) {
+        EndAnchor();
+        close_row();
+        row = std::make_unique<TCellList>(Attrs());
+        row_align = BlockAlign(AttrText(Attrs(), AttrCode::Align));
+        row_valign = VerticalAlign(AttrText(Attrs(), AttrCode::VAlign), 1);
+        Next();
+      } else if (sy == TagCode::TREnd) {
+        EndAnchor();
+        close_row();
+        Next();
+      } else if (sy == TagCode::Caption) {
+        back_to_table_state();
+        table->CaptionOnTop = !SameText(AttrText(Attrs(), AttrCode::Align), "bottom");
+        cell_ = table->CaptionCell->Cell.get();
+        default_align_ = 2;
+        Next();
+        DoBody(0, TableSymbols());
+        EndSection();
+        cell_ = outer;
+        if (Sy() == TagCode::CaptionEnd) Next();
+      } else if (!cell && !TableSymbols().test(sy.Code())) {
+        // Text between the table's tags and outside any cell goes into the
+        // enclosing cell, so it stands before the table.
+        DoBody(0, TableSymbols());
+        EndSection();
+      } else {
+        Next();
       }
     }
+    EndAnchor();
+    PopFontsTo(font_depth);
+    close_row();
   } catch (...) {
-    tok.NoComment = saved;
+    EndSection();
+    cell_ = outer;
+    style_ = saved_style;
+    default_align_ = saved_align;
     throw;
   }
-  tok.NoComment = saved;
+  cell_ = outer;
+  outer->Add(table.release());
+  style_ = saved_style;
+  default_align_ = saved_align;
+  Next();
 }

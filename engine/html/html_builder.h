@@ -4,13 +4,12 @@
 // all of its state: the font stack, the style flags, the open link, the
 // current cell and section.
 //
-// Inline images and client-side image maps are built here. Tables, forms
-// and scripts are not built by this builder: their tags go to the Skip...
-// hooks below, which read past them without adding anything, so their
-// content never shows as if it were laid out.
+// Inline images, client-side image maps and tables (rows, cells and
+// captions, each cell built by the body loop into its own TCell) are built
+// here.
 //
-// Nesting is bounded: lists, block quotes and CENTER/DIV blocks nest at
-// most MaxNesting deep (deeper ones are read as if their tags were absent)
+// Nesting is bounded: lists, block quotes, tables and CENTER/DIV blocks
+// nest at most MaxNesting deep (deeper ones are read as if their tags were absent)
 // and the font stack holds at most MaxFonts fonts, so no document can run
 // the builder out of stack.
 #pragma once
@@ -28,15 +27,25 @@ class TSectionList;
 class TCell;
 class TSection;
 class TStringList;
+class ThtmlForm;
+class TListBoxFormControlObj;
+class TTextAreaFormControlObj;
 
-// Reads past the text of a SCRIPT element (the tag itself already read) up
-// to and including its end tag; the tokenizer's symbol stays as it was.
-void SkipScriptText(THtmlTokenizer& tokenizer);
+// Reads the text of a SCRIPT element (the tag itself already read) up to
+// and including its end tag, "</SCRIPT>" in any case; the tokenizer's
+// symbol stays as it was. "<" and "<!--" in it open neither tags nor
+// comments. With Out the text is kept there, line ends as CR LF, up to
+// MaxScriptLength bytes (the rest is read and dropped).
+constexpr size_t MaxScriptLength = 1 << 20;
+void ReadScriptText(THtmlTokenizer& tokenizer, std::string* out);
+inline void SkipScriptText(THtmlTokenizer& tokenizer) { ReadScriptText(tokenizer, nullptr); }
 
 class THtmlBuilder {
  public:
   static constexpr int MaxFonts = 25;
   static constexpr int MaxNesting = 100;
+  // Form controls one document may hold: each is a native window.
+  static constexpr int MaxFormControls = 1000;
 
   using SymbolSet = std::bitset<256>;
 
@@ -101,15 +110,26 @@ class THtmlBuilder {
   // Hooks for what later parts of the engine build; each reads past its
   // element and adds nothing.
   // Each leaves its last symbol current (the caller reads on).
-  void SkipTable();
+  // TABLE with its rows, cells and caption, up to and past its end tag.
+  void DoTable(int level);
+  static const SymbolSet& TableSymbols();
+  void PopFontsTo(size_t depth);
   // IMG: an inline image in the current section (one is started).
   void DoImage(int level);
   // MAP with its AREAs up to the MAP end, which stays current; a map that
   // is never closed is dropped.
   void DoMap();
-  void SkipFormControl() {}
-  void SkipToEnd(Symbol end_symbol);
-  void SkipScript();
+  // INPUT, SELECT (with its options) and TEXTAREA (with its content): a
+  // control of the current form (one without attributes is made when there
+  // is none) at the end of the current section. Past MaxFormControls in a
+  // document the tags are read past and nothing is made.
+  void DoFormControl(int level);
+  void DoForm();
+  void ReadTextArea(TTextAreaFormControlObj* control);
+  void ReadSelect(TListBoxFormControlObj* control);
+  // SCRIPT: its text to the document's OnScript handler, or read and
+  // dropped when there is none.
+  void DoScript();
   // Whether a symbol is running text (DoCommonSymbol's).
   static bool IsCommonSymbol(Symbol sym);
   static bool IsListEnd(Symbol sym);
@@ -136,5 +156,6 @@ class THtmlBuilder {
   unsigned style_ = 0;
   int script_ = 0;
   int base_size_index_ = 3;
-  int depth_ = 0;  // nested lists and blocks
+  int depth_ = 0;  // nested lists, blocks and tables
+  ThtmlForm* form_ = nullptr;  // the current form (the document's)
 };

@@ -85,7 +85,7 @@ class ThtmlTable : public TSectionBase {
   void CopyToClipboard() override;
   int DrawLogic(TCanvas& canvas, int y, IndentManager& imgr, int& max_width, int& curs) override;
   int Draw(TCanvas& canvas, const TRect& arect, IndentManager& imgr, int x, int y) override;
-  bool GetURL(TCanvas& canvas, int x, int y, TFormControlObj*& form_control,
+  bool GetURL(TCanvas& canvas, int x, int y, TFormControlBase*& form_control,
               TUrlTarget*& url_target) override;
   bool PtInObject(int x, int y, TObject*& obj, int& ix, int& iy) override;
   int FindCursor(TCanvas& canvas, int x, int y, int& line_y, int& line_height,

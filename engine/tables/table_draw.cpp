@@ -132,7 +132,7 @@ TCell* ThtmlTable::HitCell(int x, int y, int& content_y) {
   return cell ? cell->Cell.get() : nullptr;
 }
 
-bool ThtmlTable::GetURL(TCanvas& canvas, int x, int y, TFormControlObj*& form_control,
+bool ThtmlTable::GetURL(TCanvas& canvas, int x, int y, TFormControlBase*& form_control,
                         TUrlTarget*& url_target) {
   int content_y = 0;
   TCell* cell = HitCell(x, y, content_y);

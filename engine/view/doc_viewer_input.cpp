@@ -63,7 +63,7 @@ void TDocViewer::HTMLMouseMove(TShiftState shift, int x, int y) {
   last_mouse_x_ = x;
   last_mouse_y_ = y;
   std::string url, target;
-  TFormControlObj* form_control = nullptr;
+  TFormControlBase* form_control = nullptr;
   TUrlTarget* hit = nullptr;
   int dy = DocY(y);
   if (doc_->GetURL(scratch_.Canvas(), x, dy, form_control, hit)) {
@@ -125,13 +125,15 @@ void TDocViewer::HTMLMouseUp(TMouseButton button, TShiftState shift, int x, int 
     autoscroll_running_ = false;
     autoscroll_timer_->SetEnabled(false);
     if (link_pending_ && doc_->SelB >= doc_->SelE) {
-      TFormControlObj* form_control = nullptr;
+      TFormControlBase* form_control = nullptr;
       TUrlTarget* hit = nullptr;
       if (doc_->GetURL(scratch_.Canvas(), x, dy, form_control, hit)) {
         std::unique_ptr<TUrlTarget> link(hit);
-        // An image-type form control would submit its form with the click
-        // point here; forms are not built yet, so only links follow.
-        if (!form_control && link) {
+        if (form_control) {
+          // An image input submits its form with the point clicked.
+          link_pending_ = false;
+          form_control->ImageClick();
+        } else if (link) {
           url_ = link->URL;
           target_ = link->Target;
           link_followed_ = true;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,7 +31,10 @@ QString LocalName(const std::string& name) {
 class PosixSerialPort : public ISerialPort {
  public:
   explicit PosixSerialPort(int fd) : fd_(fd) {}
-  ~PosixSerialPort() override { close(fd_); }
+  ~PosixSerialPort() override {
+    ioctl(fd_, TIOCNXCL);
+    close(fd_);
+  }
   bool Write(const std::string& bytes) override {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -122,8 +126,14 @@ class RealSystemServices : public ISystemServices {
       path = "/dev/ttyS" + std::to_string(name[3] - '1');
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
+    // Only a terminal, and only while no other program holds it: the port
+    // is not shared.
+    if (!isatty(fd) || ioctl(fd, TIOCEXCL) != 0) {
+      close(fd);
+      return nullptr;
+    }
     termios tio{};
-    if (tcgetattr(fd, &tio) == 0) {
+    if (baud > 0 && tcgetattr(fd, &tio) == 0) {
       cfmakeraw(&tio);
       cfsetispeed(&tio, BaudConstant(baud));
       cfsetospeed(&tio, BaudConstant(baud));

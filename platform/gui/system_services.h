@@ -29,8 +29,9 @@ class ISystemServices {
   virtual void StopSound() = 0;
   virtual bool InstallFont(const std::string& file) = 0;
   virtual bool OpenHelp(const std::string& file, const std::string& topic) = 0;
-  // nullptr when the port cannot be opened. Ports are "COM1".."COM9" or
-  // device paths; "COMn" means /dev/ttySn-1.
+  // nullptr when the port cannot be opened or another program holds it.
+  // Ports are "COM1".."COM9" or device paths of terminals; "COMn" means
+  // /dev/ttySn-1. A baud rate of 0 keeps the settings the port has.
   virtual std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& name, int baud) = 0;
 };
 

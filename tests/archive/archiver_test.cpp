@@ -315,13 +315,42 @@ TEST_F(ArchiveTest, UnknownArchiveMethodId) {
   EXPECT_EQ(seen, "XYZ");
 }
 
-TEST_F(ArchiveTest, UnknownMemberMethodFailsTheChecksumTest) {
-  TArchiver a;
-  Append(a, "m", "data", cmRLE);
-  std::string bytes = ReadWholeFile(archive_);
-  bytes[21 + 16] = 9;  // method number
-  WriteWholeFile(archive_, bytes);
-  EXPECT_THROW(Expand(a, "m"), EBadChecksum);
+// A method number without a decoder must not pass as an empty member: a
+// flipped bit would otherwise turn a picture into an empty file.
+TEST_F(ArchiveTest, UnknownMemberMethodIsRefused) {
+  struct Case {
+    const char* what;
+    TCompressMethod written;
+    int32_t key;
+    uint8_t method;
+    const char* id;
+  } cases[] = {
+      {"coded member, method 9", cmRLE, 0, 9, "9"},
+      {"stored member under the key, method 5", cmNone, kSystemKey, 5, "5"},
+      {"empty member, method 255", cmNone, 0, 255, "255"},
+      {"custom without a handler", cmRLE, 0, cmCustom, "RLE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteFile(archive_);
+    TArchiver a;
+    a.Key = c.key;
+    Append(a, "m", std::string(c.method == 255 ? "" : "data"), c.written);
+    std::string bytes = ReadWholeFile(archive_);
+    bytes[21 + 16] = static_cast<char>(c.method);
+    WriteWholeFile(archive_, bytes);
+    try {
+      Expand(a, "m");
+      ADD_FAILURE() << "expanded";
+    } catch (const EUnrecognizedCompressionMethod& e) {
+      EXPECT_EQ(e.Message(), std::string("Unrecognized compression method: \"") + c.id + "\" in header");
+    }
+    std::string out = dir_ + "/out";
+    ForceDirectories(out);
+    a.SetTargetPath(out);
+    EXPECT_THROW(a.ExpandFiles(archive_, nullptr), EUnrecognizedCompressionMethod);
+    EXPECT_FALSE(FileExists(out + "/m"));
+  }
 }
 
 TEST_F(ArchiveTest, CustomMethodUsesTheEvents) {
@@ -509,39 +538,52 @@ TEST_F(ArchiveTest, ExpandedFilesKeepDateAndReadOnlyAttribute) {
   EXPECT_LE(std::abs(static_cast<long>(st.st_mtime - 1700000000)), 2);
 }
 
-TEST_F(ArchiveTest, CorruptSizesEndTheWalk) {
+// A damaged member is reported, never taken for the end of the archive;
+// what came before it is still listed, expanded and written.
+TEST_F(ArchiveTest, CorruptSizesAreReportedAfterWhatCameBefore) {
   TArchiver a;
   Append(a, "one", "first", cmNone);
   Append(a, "two", "second", cmNone);
+  Append(a, "three", "third", cmNone);
   std::string good = ReadWholeFile(archive_);
   size_t second = 21 + 25 + 3 + 5;
   struct Case {
     const char* what;
     size_t offset;
     int32_t value;
+    size_t cut;  // bytes taken off the end, when not 0
   } cases[] = {
-      {"negative compressed size", second + 12, -5},
-      {"negative original size", second + 8, -1},
-      {"data past the end", second + 12, 1 << 30},
-      {"name past the end", second, 0x7FFF},
+      {"negative compressed size", second + 12, -5, 0},
+      {"negative original size", second + 8, -1, 0},
+      {"data past the end", second + 12, 1 << 30, 0},
+      {"name past the end", second, 0x7FFF, 0},
+      {"cut in the last member's data", 0, 0, 2},
+      {"cut in the last member's header", 0, 0, 5 + 5 + 20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string bytes = good;
-    if (c.offset == second) {
+    if (c.cut > 0) {
+      bytes.resize(bytes.size() - c.cut);
+    } else if (c.offset == second) {
       bytes[c.offset] = static_cast<char>(c.value & 0xFF);
       bytes[c.offset + 1] = static_cast<char>(c.value >> 8);
     } else {
       std::memcpy(&bytes[c.offset], &c.value, 4);
     }
     WriteWholeFile(archive_, bytes);
-    EXPECT_EQ(Names(), std::vector<std::string>{"one"});
-    EXPECT_EQ(Expand(a, "one"), "first");
-    EXPECT_EQ(Expand(a, "two"), "");
+    EXPECT_THROW(Names(), ETruncatedArchive);
+    TMemoryStream first;
+    EXPECT_THROW(a.ExpandStreamFromArchive(archive_, first, "one"), ETruncatedArchive);
+    EXPECT_EQ(first.ToString(), "first");
+    std::string out = dir_ + "/out";
+    RunCommand("rm -rf '" + out + "'");
+    ForceDirectories(out);
+    a.SetTargetPath(out);
+    EXPECT_THROW(a.ExpandFiles(archive_, nullptr), ETruncatedArchive);
+    EXPECT_EQ(ReadWholeFile(out + "/one"), "first");
+    EXPECT_FALSE(FileExists(out + "/three"));
   }
-  // Truncated in the middle of the second member.
-  WriteWholeFile(archive_, good.substr(0, good.size() - 2));
-  EXPECT_EQ(Names(), std::vector<std::string>{"one"});
 }
 
 TEST_F(ArchiveTest, StoredMemberNeedsMatchingSizes) {

@@ -210,6 +210,13 @@ std::vector<RoundTripCase> RoundTripCases() {
       {"runs of equal bytes", Runs, 0.03},
       {"all byte values", AllByteValues, 0.6},
       {"longest matches", LongMatches, 1.0},
+      // Strings in sorted order grow the match finder's trees into chains
+      // that the search cuts short; the coding must stay exact through it.
+      {"numbers in sorted order", [] {
+         std::string s;
+         for (int i = 0; s.size() < 600000; ++i) s += "k" + std::to_string(i) + ",";
+         return s;
+       }, 0.45},
   };
 }
 

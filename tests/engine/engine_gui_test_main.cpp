@@ -2,7 +2,7 @@
 // need one application object (offscreen under CTest).
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include "tests/support/temp_dir.h"
 
@@ -13,6 +13,6 @@ int main(int argc, char** argv) {
   // Qt's runtime folder for this run, removed at the end.
   TestTempDir runtime("fvruntime");
   if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", runtime.Path().c_str());
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -11,6 +11,7 @@
 #include "engine/html/html_parser.h"
 #include "engine/document/paragraph_section.h"
 #include "engine/document/section_list.h"
+#include "engine/tables/html_table.h"
 #include "platform/core/string_list.h"
 #include "platform/gui/bitmap.h"
 
@@ -42,9 +43,12 @@ struct ParsedDoc {
 
 // One token per section, joined by "|": "space", "hspace<n>", "hr",
 // "page", "pre:<text>", "ol<level>(<number><type>):<text>",
-// "ul<level>[p]:<text>", "dl<level>:<text>", "s<level><L|C|R>:<text>".
+// "ul<level>[p]:<text>", "dl<level>:<text>", "s<level><L|C|R>:<text>",
+// "table[<caption><rows>]" with a caption "cap^{...}" (above) or
+// "capv{...}" (below) and rows "r(<cells>)", each cell "c<valign>{...}"
+// holding the description of its content.
 // Plain sections without text are left out.
-inline std::string Describe(const TSectionList& list) {
+inline std::string Describe(const TCell& list) {
   std::string out;
   for (const auto& s : list) {
     TSectionBase* b = s.get();
@@ -70,6 +74,18 @@ inline std::string Describe(const TSectionList& list) {
           x->Text();
     } else if (dynamic_cast<TPage*>(b)) {
       t = "page";
+    } else if (auto* table = dynamic_cast<ThtmlTable*>(b)) {
+      t = "table[";
+      if (!table->CaptionCell->Cell->Empty())
+        t += std::string(table->CaptionOnTop ? "cap^{" : "capv{") +
+             Describe(*table->CaptionCell->Cell) + "}";
+      for (const auto& row : table->Rows) {
+        t += "r(";
+        for (const auto& cell : *row)
+          t += "c" + std::to_string(cell->VAlign) + "{" + Describe(*cell->Cell) + "}";
+        t += ")";
+      }
+      t += "]";
     } else {
       t = "?";
     }

@@ -7,7 +7,9 @@
 //   arctool add ARCHIVE FILE... --method NON|RLE|LZH|LH5 [--name NAME]
 //
 // Every command takes --key K (default: the system's key). Errors print one
-// line naming the exception and exit with status 1.
+// line naming the exception and exit with status 1. extract names each
+// member it skipped (unsafe name, or a folder leading outside DIR) and then
+// exits with status 1 too. cat streams the member to standard output.
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,6 +52,24 @@ int List(TArchiver& a, const std::string& archive) {
   return 0;
 }
 
+// Standard output as a write-only stream, so that a member goes out as it
+// is decoded and is never held in memory whole.
+class StdoutStream : public TStream {
+ public:
+  int64_t Read(void*, int64_t) override { return 0; }
+  int64_t Write(const void* b, int64_t n) override {
+    int64_t total = 0;
+    while (total < n) {
+      ssize_t w = ::write(STDOUT_FILENO, static_cast<const char*>(b) + total, static_cast<size_t>(n - total));
+      if (w <= 0) break;
+      total += w;
+    }
+    return total;
+  }
+  int64_t Seek(int64_t, SeekOrigin) override { return 0; }
+  void SetSize(int64_t) override { throw EWriteError("Stream write error"); }
+};
+
 int Cat(TArchiver& a, const std::string& archive, const std::string& member) {
   TStringList list(true);
   a.ScanArchiveFile(archive, list);
@@ -57,17 +77,19 @@ int Cat(TArchiver& a, const std::string& archive, const std::string& member) {
     std::fprintf(stderr, "arctool: no member %s\n", member.c_str());
     return 1;
   }
-  TMemoryStream out;
+  StdoutStream out;
   a.ExpandStreamFromArchive(archive, out, member);
-  std::fwrite(out.Memory(), 1, static_cast<size_t>(out.Size()), stdout);
   return 0;
 }
 
+// Members skipped for their names or paths are named on standard error and
+// make the command fail, after every other member was written.
 int Extract(TArchiver& a, const std::string& archive, const std::string& dir) {
   a.SetTargetPath(dir);
   a.MakeDirectories = true;
   a.ExpandFiles(archive, nullptr);
-  return 0;
+  for (const auto& s : a.Skipped()) std::fprintf(stderr, "arctool: skipped %s\n", s.c_str());
+  return a.Skipped().empty() ? 0 : 1;
 }
 
 int Add(TArchiver& a, const std::string& archive, const std::vector<std::string>& files, TCompressMethod method,

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include "engine/images/engine_startup.h"
 #include "engine/html/html_parser.h"
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   }
   if (page.empty() || (out.empty() && !timing) || width < 2 * kMarginWidth + 1) return Usage();
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
 
   EngineInit();
   TSectionList doc(nullptr, nullptr);

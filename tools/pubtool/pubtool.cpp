@@ -10,6 +10,15 @@
 //       Opens the project file and compiles it into TARGET (named as the
 //       compile dialog names it: blanks of the file name turned into "_",
 //       ".htz" unless it ends in ".htz" or ".hhz").
+//   pubtool setup SOURCE... FOLDER [--disk-size N] [--compress]
+//       Makes a setup folder as the setup window does, for the sources in
+//       order: a compiled publication (.htz) as it is, a project file (.pub)
+//       compiled first into a temporary folder. The viewer and the installer
+//       ("fvviewer" and "fvsetup") are taken from --programs DIR, by default
+//       the folder of pubtool itself. --disk-size N splits the set into
+//       Disk_nn folders of N bytes (the viewer is then compressed); without
+//       it one folder is made, with the viewer compressed when --compress is
+//       given. A folder that is not empty is only used after a Yes (--yes).
 //
 // Options: --no (the default) answers No to every question the core asks,
 // --yes answers Yes. The questions are "continue after a missing file?"
@@ -20,8 +29,12 @@
 // Message boxes are printed as "Error: ...", "Information: ...",
 // "Warning: ..." or "Question: ... [No]" (the answer given), on stdout.
 // Exit status: 0 done, 1 refused or failed, 2 usage, 3 the compile stopped
-// at a missing file (the archive holds the files before it).
+// at a missing file (the archive holds the files before it) or the setup
+// finished with files that could not be copied.
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,6 +45,7 @@
 #include "authoring/core/outline.h"
 #include "authoring/core/project_file.h"
 #include "authoring/core/settings_list.h"
+#include "authoring/core/setup_builder.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -43,6 +57,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: pubtool new HOMEPAGE PROJECT.pub\n"
                "       pubtool compile PROJECT.pub TARGET.htz\n"
+               "       pubtool setup SOURCE.pub|SOURCE.htz... FOLDER [--disk-size N] [--compress] [--programs DIR]\n"
                "options: --no (default) or --yes: the answer to every question; --verbose\n");
   return 2;
 }
@@ -86,18 +101,96 @@ int Compile(TTerminalHost& host, const std::string& project, const std::string& 
   }
 }
 
+// The folder of this program, where the viewer and the installer are built.
+std::string OwnFolder() {
+  std::vector<char> buf(4096);
+  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return "./";
+  return ExtractFilePath(std::string(buf.data(), static_cast<size_t>(n)));
+}
+
+struct SetupOptions {
+  std::string disk_size;
+  bool compress = false;
+  std::string programs;
+};
+
+int Setup(TTerminalHost& host, const std::vector<std::string>& sources, const std::string& folder,
+          const SetupOptions& options) {
+  TArchiver archiver;
+  archiver.Key = kSystemKey;
+  TSetupBuilder builder(archiver, host);
+  std::string programs = options.programs.empty() ? OwnFolder() : options.programs;
+  if (programs.back() != '/') programs += "/";
+  builder.ViewerSource = programs + kSetupViewerName;
+  builder.InstallerSource = programs + kSetupInstallerName;
+  builder.SeveralDisks = !options.disk_size.empty();
+  builder.CompressViewer = builder.SeveralDisks || options.compress;
+  if (builder.SeveralDisks) builder.DiskSizeText = options.disk_size;
+  builder.ChooseFolder = [&folder](std::string& chosen) {
+    chosen = folder;
+    return true;
+  };
+  // Projects are compiled into a temporary folder that goes afterwards.
+  std::string temp;
+  struct Cleanup {
+    std::string& dir;
+    ~Cleanup() {
+      if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+  } cleanup{temp};
+  for (const auto& source : sources) {
+    if (SameText(ExtractFileExt(source), ".pub")) {
+      if (temp.empty()) {
+        std::string tmpl = TempDirectory() + "pubtoolXXXXXX";
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        if (!::mkdtemp(buf.data())) {
+          std::fprintf(stderr, "pubtool: cannot make a temporary folder\n");
+          return 1;
+        }
+        temp = std::string(buf.data()) + "/";
+      }
+      std::string target = temp + ChangeFileExt(ExtractFileName(source), ".htz");
+      if (Compile(host, source, target) != 0) return 1;
+      builder.Publications.push_back(compileTargetName(target));
+    } else {
+      builder.Publications.push_back(source);
+    }
+  }
+  builder.CheckPublications();
+  switch (builder.Build()) {
+    case TSetupResult::Done: return 0;
+    case TSetupResult::DoneWithErrors: return 3;
+    default: return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args;
   TTerminalHost host;
+  SetupOptions setup;
   for (int i = 1; i < argc; ++i) {
     std::string s = argv[i];
-    if (s == "--yes") host.Answer = TMsgAnswer::Yes;
+    if ((s == "--disk-size" || s == "--programs") && i + 1 < argc) {
+      (s == "--disk-size" ? setup.disk_size : setup.programs) = argv[++i];
+      if (s == "--disk-size" && setup.disk_size.empty()) return Usage();
+    } else if (s == "--compress") setup.compress = true;
+    else if (s == "--yes") host.Answer = TMsgAnswer::Yes;
     else if (s == "--no") host.Answer = TMsgAnswer::No;
     else if (s == "--verbose") host.Verbose = true;
     else if (s.size() > 1 && s[0] == '-') return Usage();
     else args.push_back(s);
+  }
+  if (args.size() >= 3 && args[0] == "setup") {
+    try {
+      return Setup(host, std::vector<std::string>(args.begin() + 1, args.end() - 1), args.back(), setup);
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "pubtool: %s: %s\n", e.ClassName(), e.Message().c_str());
+      return 1;
+    }
   }
   if (args.size() != 3) return Usage();
   try {

@@ -188,13 +188,14 @@ TEST_F(PubtoolTest, KeywordSearchIndexesTheSample) {
     EXPECT_NE(words.find(w), std::string::npos) << w;
 }
 
-// The committed pictures and sound are what the generator makes.
+// The committed pictures, sound and video are what the generator makes.
 TEST_F(PubtoolTest, SampleMediaMatchTheGenerator) {
   if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not installed";
   fs::path out = root_ / "media";
-  std::string cmd = "python3 '" + std::string(FV_SOURCE_DIR) + "/tools/make-sample-media.py' '" + out.string() + "'";
+  std::string cmd = "python3 '" + std::string(FV_SOURCE_DIR) + "/tools/make-sample-media.py' '" +
+                    (out / "garden").string() + "' '" + (out / "video").string() + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  const fs::path sample = fs::path(FV_SOURCE_DIR) / "samples" / "garden";
+  const fs::path sample = fs::path(FV_SOURCE_DIR) / "samples";
   int compared = 0;
   for (const auto& e : fs::recursive_directory_iterator(out)) {
     if (!e.is_regular_file()) continue;
@@ -203,7 +204,7 @@ TEST_F(PubtoolTest, SampleMediaMatchTheGenerator) {
     EXPECT_EQ(ReadFile(e.path()), ReadFile(sample / rel));
     ++compared;
   }
-  EXPECT_EQ(compared, 5);
+  EXPECT_EQ(compared, 6);
 }
 
 TEST_F(PubtoolTest, MissingFileAnswers) {
@@ -269,3 +270,65 @@ TEST_F(PubtoolTest, BadArgumentsAndFiles) {
 }
 
 }  // namespace
+
+// A project whose settings name what the setup needs, and fake programs.
+class PubtoolSetupTest : public PubtoolTest {
+ protected:
+  void SetUp() override {
+    PubtoolTest::SetUp();
+    ASSERT_EQ(RunPubtool({"new", (pub_ / "index.htm").string(), project_}).status, 0);
+    std::string text = ReadFile(project_);
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"[TITLE]", "The Garden"}, {"[GROUP]", "Books"}, {"[ICON]", "Garden"}, {"[SPEECH]", "Garden setup"}}) {
+      size_t at = text.find(key + "\r\n\r\n");
+      ASSERT_NE(at, std::string::npos) << key;
+      text.replace(at, key.size() + 4, key + "\r\n" + value + "\r\n");
+    }
+    std::ofstream(project_, std::ios::binary) << text;
+    programs_ = root_ / "programs";
+    fs::create_directories(programs_);
+    std::ofstream(programs_ / "fvviewer", std::ios::binary) << std::string(5000, 'v');
+    std::ofstream(programs_ / "fvsetup", std::ios::binary) << std::string(700, 's');
+  }
+  fs::path programs_;
+};
+
+TEST_F(PubtoolSetupTest, OneFolderAndSeveralDisks) {
+  std::string folder = (root_ / "setup").string();
+  RunResult r = RunPubtool({"setup", project_, folder, "--programs", programs_.string()});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("The process successfully completed!"), std::string::npos) << r.out;
+  std::vector<std::string> lines = SplitCrLf(ReadFile(fs::path(folder) / "Book.ini"));
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+            (std::vector<std::string>{"Books", "Garden", "", "Garden setup", "The Garden", "EN"}));
+  EXPECT_EQ(lines[6], "garden.htz");
+  EXPECT_EQ(lines[7], std::to_string(fs::file_size(fs::path(folder) / "garden.htz")));
+  EXPECT_EQ(ReadFile(fs::path(folder) / "fvviewer"), std::string(5000, 'v'));
+  EXPECT_TRUE(fs::exists(fs::path(folder) / "fvsetup"));
+
+  // The same folder again: the question is answered No, then Yes.
+  r = RunPubtool({"setup", project_, folder, "--programs", programs_.string()});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("is not empty. These files in it will be replaced:"), std::string::npos) << r.out;
+  r = RunPubtool({"setup", project_, folder, "--programs", programs_.string(), "--yes"});
+  EXPECT_EQ(r.status, 0) << r.out;
+
+  // Several disks of 13,000 bytes: the pieces join back into the publication.
+  std::string disks = (root_ / "disks").string();
+  r = RunPubtool({"setup", project_, disks, "--disk-size", "13000", "--programs", programs_.string()});
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::string joined;
+  int n = 0;
+  for (int d = 1;; ++d) {
+    std::string nn = (d < 10 ? "0" : "") + std::to_string(d);
+    fs::path piece = fs::path(disks) / ("Disk_" + nn) / ("Book" + nn + ".dat");
+    if (!fs::exists(piece)) break;
+    joined += ReadFile(piece);
+    n = d;
+  }
+  EXPECT_GE(n, 2);
+  EXPECT_TRUE(joined == ReadFile(fs::path(folder) / "garden.htz")) << joined.size();
+  EXPECT_TRUE(fs::exists(fs::path(disks) / "Disk_01" / "fvviewer.dat"));
+  EXPECT_TRUE(fs::exists(fs::path(disks) / "Disk_01" / "Books.ini"));
+}

@@ -3,7 +3,9 @@
 logo strip of a new publication (LOGOB, 17 frames 41 pixels wide), the
 splash window's animation strip (17 frames of 41 x 41), the alignment glyphs
 of the header and footer buttons, the main window's tool button glyphs and
-the about box picture. Run it in this folder."""
+the about box picture, the pictures of the wizard's pages, the help window's
+button glyphs, the start-up chooser's picture and the help pages' logo
+(written into resources/help). Run it in this folder."""
 import math
 import struct
 
@@ -194,6 +196,78 @@ def about_picture():
     return p
 
 
+def button_picture(inner, w=44, h=36):
+    """A raised button with a glyph in its middle, as the wizard's pages show
+    the buttons they talk about."""
+    b = Canvas(w, h, FACE)
+    b.line(0, 0, w - 1, 0, WHITE)
+    b.line(0, 0, 0, h - 1, WHITE)
+    b.line(w - 1, 0, w - 1, h - 1, BLACK)
+    b.line(0, h - 1, w - 1, h - 1, BLACK)
+    b.line(w - 2, 1, w - 2, h - 2, GRAY)
+    b.line(1, h - 2, w - 2, h - 2, GRAY)
+    b.blit(inner, (w - inner.w) // 2, (h - inner.h) // 2)
+    return b
+
+
+def remove_glyph():
+    g = glyph('new')
+    for d in range(-1, 2):
+        g.line(6 + d, 6, 18 + d, 20, RED)
+        g.line(18 + d, 6, 6 + d, 20, RED)
+    return g
+
+
+def help_button_glyph(kind):
+    g = Canvas(16, 16, FACE)
+    if kind == 'back':
+        g.rect(7, 6, 14, 9, GREEN)
+        for i in range(6):
+            g.line(7 - i, 7 - i + 0, 7 - i, 8 + i - 0, GREEN)
+    elif kind == 'print':
+        g.rect(4, 1, 11, 6, WHITE)
+        g.frame(4, 1, 11, 6, BLACK)
+        g.rect(1, 6, 14, 12, GRAY)
+        g.frame(1, 6, 14, 12, BLACK)
+        g.rect(4, 10, 11, 15, WHITE)
+        g.frame(4, 10, 11, 15, BLACK)
+        g.set(12, 8, LIME)
+    elif kind == 'close':
+        g.rect(3, 1, 12, 14, MAROON)
+        g.frame(3, 1, 12, 14, BLACK)
+        g.rect(5, 3, 10, 12, (160, 82, 45))
+        g.set(9, 8, YELLOW)
+    return g
+
+
+def chooser_picture():
+    p = Canvas(120, 150, NAVY)
+    for y in range(150):
+        shade = 60 + y // 2
+        p.line(0, y, 119, y, (0, 0, min(255, shade)))
+    p.rect(14, 92, 57, 122, (240, 240, 224))
+    p.rect(62, 92, 105, 122, (240, 240, 224))
+    p.frame(14, 92, 57, 122, GRAY)
+    p.frame(62, 92, 105, 122, GRAY)
+    p.rect(58, 90, 61, 124, MAROON)
+    for y in range(97, 120, 4):
+        p.line(18, y, 53, y, GRAY)
+        p.line(66, y, 101, y, GRAY)
+    leaf(p, 60, 48, 30, -math.pi / 5, LIME, GREEN)
+    return p
+
+
+def help_logo():
+    p = Canvas(32, 32, WHITE)
+    p.rect(3, 19, 14, 28, (240, 240, 224))
+    p.rect(17, 19, 28, 28, (240, 240, 224))
+    p.frame(3, 19, 14, 28, GRAY)
+    p.frame(17, 19, 28, 28, GRAY)
+    p.rect(15, 18, 16, 29, NAVY)
+    leaf(p, 16, 9, 8, -math.pi / 5, GREEN, OLIVE)
+    return p
+
+
 save(strip([logo_frame(i) for i in range(17)]), 'logob.bmp')
 save(strip([splash_frame(i) for i in range(17)]), 'splash_strip.bmp')
 for kind in ('left', 'center', 'right'):
@@ -201,3 +275,12 @@ for kind in ('left', 'center', 'right'):
 for kind in ('wizard', 'new', 'open', 'save', 'compile', 'setup', 'help'):
     save(glyph(kind), 'tool_%s.bmp' % kind)
 save(about_picture(), 'about.bmp')
+save(button_picture(glyph('new')), 'wizard_new.bmp')
+save(button_picture(remove_glyph(), 32, 32), 'wizard_excbtn.bmp')
+save(button_picture(align_glyph('center'), 28, 24), 'wizard_albut.bmp')
+save(button_picture(glyph('compile')), 'wizard_compile.bmp')
+save(button_picture(glyph('setup')), 'wizard_setup.bmp')
+for kind in ('back', 'print', 'close'):
+    save(help_button_glyph(kind), 'help_%s.bmp' % kind)
+save(chooser_picture(), 'chooser.bmp')
+save(help_logo(), '../../help/folivane.bmp')

@@ -466,6 +466,31 @@ TEST(Compiler, PublicationsThatCannotBeWrittenAreRefused) {
   }
 }
 
+// A project file can come from someone else: an outline item that climbs out
+// of the publication folder is refused by name, and nothing is written.
+TEST(Compiler, ItemsLeavingThePublicationFolderAreRefused) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"..\\secret.txt"},
+      {"pics", "\t..\\..\\secret.txt"},
+      {"pics", "\tsub\\..\\..\\..\\secret.txt"},
+  };
+  for (const auto& extra : cases) {
+    SCOPED_TRACE(extra.back());
+    Fixture f;
+    WriteFile(f.dir.Path() + "secret.txt", "not for the archive");
+    for (const auto& line : extra) f.outline.Lines.push_back(line);
+    ScriptedHost host;
+    EXPECT_EQ(Compile(f, host), TCompileResult::Refused);
+    std::string item = extra.back().substr(extra.back().find_first_not_of('\t'));
+    std::string expected = f.pub + (extra.size() > 1 ? "pics\\" : "") + item;
+    std::transform(expected.begin(), expected.end(), expected.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(host.Texts(), (std::vector<std::string>{
+                                "This outline item leads outside the publication folder and cannot be compiled: " +
+                                expected}));
+    EXPECT_FALSE(FileExists(f.target));
+  }
+}
+
 TEST(Compiler, CompressionChoice) {
   const std::pair<const char*, bool> cases[] = {{"c:\\p\\a.htm", true},  {"c:\\p\\a.HTML", true},
                                                 {"c:\\p\\a.txt", true},  {"c:\\p\\a.ttf", true},

@@ -205,3 +205,25 @@ TEST(Outline, HomePageMovesToTheTopOfTheRootLevel) {
     EXPECT_EQ(o.Lines, c.expect) << c.home;
   }
 }
+
+TEST(Outline, AllPathsAtOnceMatchTheOneByOneWalk) {
+  TOutline o;
+  // Depths that jump and fall back, files holding children, items with
+  // backslashes of their own.
+  o.Lines = {"index.htm", "pics",       "\tA.gif",   "\tdeep",   "\t\t\tfar.htm", "\t\tx.png",
+             "\tb.jpg",   "notes.txt",  "\tchild.htm", "top",    "\t\tskip.htm",  "\tsub\\y.htm",
+             "empty",     "\t\t\t\tz.gif"};
+  std::vector<std::string> all = outlinePaths(o, "c:\\Pub\\");
+  ASSERT_EQ(all.size(), o.Lines.size());
+  for (int n = 1; n <= o.Count(); ++n) EXPECT_EQ(all[static_cast<size_t>(n - 1)], obtienePath(o, "c:\\Pub\\", n)) << n;
+  EXPECT_EQ(all[4], "c:\\pub\\pics\\deep\\far.htm");
+}
+
+TEST(Outline, ItemsThatClimbOutOfTheFolder) {
+  const std::pair<const char*, bool> cases[] = {
+      {"index.htm", false},          {"pics\\a.gif", false},      {"a..b.htm", false},
+      {"..\\secret.txt", true},      {"pics\\..\\..\\x.htm", true}, {"pics/../../x.htm", true},
+      {"..", true},                  {".\\a.htm", true},          {"pics\\.", true},
+  };
+  for (const auto& [rel, climbs] : cases) EXPECT_EQ(outlineItemClimbs(rel), climbs) << rel;
+}

@@ -85,7 +85,7 @@ TEST_F(MainFormTest, MessagesOfTheCommands) {
       {"compile without a publication", nullptr, [&] { main->Compile1Click(); }, {S(4)}},
       {"help without its file", nullptr, [&] { main->helpin1Click(); }, {S(210)}},
       {"help with its file", [&] { WriteFile(paths.ProgramDir + "help.hhz", "x"); },
-       [&] { main->helpin1Click(); }, {S(911)}},
+       [&] { main->helpin1Click(); }, {}},
       {"the wizard", nullptr, [&] { main->NewWizard1Click(); }, {S(909)}},
       {"setup disk", nullptr, [&] { main->setupbtnClick(); }, {S(910)}},
       {"new with a page that is no HTML file", [&] { dialogs.file_answers.push_back(garden + "images/sun.gif"); },

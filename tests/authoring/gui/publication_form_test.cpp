@@ -19,6 +19,7 @@
 
 #include "authoring/core/project_file.h"
 #include "authoring/core/string_table.h"
+#include "authoring/gui/help_visor.h"
 #include "authoring/gui/modal_runner.h"
 #include "authoring/gui/small_dialogs.h"
 #include "authoring_gui_support.h"
@@ -493,13 +494,21 @@ TEST_F(PublicationFormTest, SearchExclusionsAndHelpPages) {
   pub->findlist->item(1)->setSelected(true);
   pub->FindincBtn->click();
   EXPECT_TRUE(pub->CollectSettings().FindExclusions.empty());
-  // Help by the page shown: every tab names its page (the help window
-  // itself comes later: its message).
+  // Help by the page shown: every tab shows its page of the program's help
+  // file in the help window; without the file, the message that it is
+  // missing.
+  pub->helpb->click();
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(210)});
+  fs::copy_file(FV_HELP_FILE, paths.ProgramDir + "help.hhz");
+  const char* const pages[] = {"_2.htm", "_3.htm", "_4.htm", "_6.htm", "_7.htm"};
   for (int i = 0; i < pub->PageControl1->count(); ++i) {
     pub->PageControl1->setCurrentIndex(i);
     pub->helpb->click();
+    ASSERT_NE(main->HelpWindow(), nullptr);
+    EXPECT_EQ(main->HelpWindow()->PageShown(), pages[i]);
+    EXPECT_NE(main->HelpWindow()->Viewer->GetDocumentName(), "") << pages[i];
   }
-  EXPECT_EQ(Messages(), std::vector<std::string>(5, S(911)));
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(PublicationFormTest, SaveGivesTrimmedTextsBackAndOpenShowsThem) {

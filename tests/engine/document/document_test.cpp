@@ -227,7 +227,7 @@ TEST_F(DocumentTest, NilSectionsAreIgnoredAndHitTestsUseTheDrawHeight) {
   class Tall : public TSectionBase {
    public:
     using TSectionBase::TSectionBase;
-    bool GetURL(TCanvas&, int, int y, TFormControlObj*&, TUrlTarget*& url) override {
+    bool GetURL(TCanvas&, int, int y, TFormControlBase*&, TUrlTarget*& url) override {
       url = new TUrlTarget;
       url->URL = "y=" + std::to_string(y);
       return true;
@@ -241,7 +241,7 @@ TEST_F(DocumentTest, NilSectionsAreIgnoredAndHitTestsUseTheDrawHeight) {
   EXPECT_EQ(list_.Count(), 2);
   LayOut(100);
   tall->DrawHeight = 30;  // a floating image reaching below the section
-  TFormControlObj* control = nullptr;
+  TFormControlBase* control = nullptr;
   TUrlTarget* url = nullptr;
   ASSERT_TRUE(list_.GetURL(Canvas(), 5, 25, control, url));
   std::unique_ptr<TUrlTarget> owned(url);
@@ -488,6 +488,10 @@ class FakeControl : public TFormControlBase {
   explicit FakeControl(bool window) : window_(window) {}
   bool HasWindowControl() const override { return window_; }
   void HideWindowControl() override { ++hides; }
+  int Width() const override { return 10; }
+  int Height() const override { return 10; }
+  void ShowAt(int, int, TColor) override { ShowIt = true; }
+  void DrawControl(TCanvas&, int, int) override {}
   int hides = 0;
 
  private:

@@ -129,7 +129,7 @@ TEST_F(MapDoc, UsemapResolvesLinksOnTheDrawnPicture) {
   ASSERT_NE(img, nullptr);
   EXPECT_EQ(img->MapRef, "NAV");
   auto url_at = [&](int ix, int iy) -> std::string {
-    TFormControlObj* fc = nullptr;
+    TFormControlBase* fc = nullptr;
     TUrlTarget* t = nullptr;
     if (!doc_.list->GetURL(doc_.Canvas(), img->LastX + ix, img->LastDocY + iy, fc, t)) return "-";
     std::unique_ptr<TUrlTarget> owned(t);

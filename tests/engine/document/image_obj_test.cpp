@@ -66,7 +66,7 @@ class ImageDoc : public ::testing::Test {
   }
   TColor Px(int x, int y) { return shot_->Pixel(x, y) & 0xFFFFFF; }
   std::unique_ptr<TUrlTarget> UrlAt(int x, int y) {
-    TFormControlObj* fc = nullptr;
+    TFormControlBase* fc = nullptr;
     TUrlTarget* t = nullptr;
     if (!doc_.list->GetURL(doc_.Canvas(), x, y, fc, t)) return nullptr;
     return std::unique_ptr<TUrlTarget>(t);

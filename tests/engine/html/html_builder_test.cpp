@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/html_test_util.h"
+#include "engine/html/html_builder.h"
 #include "platform/core/paths.h"
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
@@ -46,13 +47,37 @@ const StructureCase kStructures[] = {
     {"DIV ALIGN right closed by </CENTER>", "<DIV ALIGN=right>a</CENTER>b", "s0R:a|s0L:b"},
     {"CENTER around a list ends with it", "<CENTER><UL><LI>x</CENTER>y", "ul1:x|s0L:y"},
     {"ADDRESS", "<ADDRESS>me</ADDRESS>x", "s0L:me|s0L:x"},
-    {"tables are skipped whole", "a<TABLE><TR><TD>in<TABLE><TD>deep</TABLE>cell</TABLE>b",
-     "s0L:ab"},
+    {"nested tables", "a<TABLE><TR><TD>in<TABLE><TD>deep</TABLE>cell</TABLE>b",
+     "s0L:a|table[r(c1{s0L:in|table[r(c1{s0L:deep})]|s0L:cell})]|s0L:b"},
+    {"TH centred, TD left, VALIGN middle", "<TABLE><TR><TH>h<TD>d</TABLE>",
+     "table[r(c1{s0C:h}c1{s0L:d})]"},
+    {"row ALIGN and VALIGN are the cells' defaults, a cell's own win",
+     "<TABLE><TR ALIGN=right VALIGN=top><TH>h<TD ALIGN=center VALIGN=bottom>d"
+     "<TD VALIGN=middle>m</TABLE>",
+     "table[r(c0{s0R:h}c2{s0C:d}c1{s0R:m})]"},
+    {"text before the first cell stands above the table",
+     "<TABLE>before<TR>row text<TD>x</TABLE>", "s0L:before|s0L:row text|table[r(c1{s0L:x})]"},
+    {"CAPTION above by default", "<TABLE><CAPTION>top</CAPTION><TR><TD>x</TABLE>",
+     "table[cap^{s0C:top}r(c1{s0L:x})]"},
+    {"CAPTION ALIGN=bottom below", "<TABLE><CAPTION ALIGN=BOTTOM>low</CAPTION><TD>x</TABLE>",
+     "table[capv{s0C:low}r(c1{s0L:x})]"},
+    {"TD without TR opens a row", "<TABLE><TD>a<TD>b</TD><TR><TD>c</TR></TABLE>",
+     "table[r(c1{s0L:a}c1{s0L:b})r(c1{s0L:c})]"},
+    {"empty rows and cells", "<TABLE><TR></TR><TR><TD></TD></TABLE>", "table[r()r(c1{})]"},
+    {"table never closed", "<TABLE><TR><TD>x<P>y", "table[r(c1{s0L:x|space|s0L:y})]"},
+    {"paragraph at a cell's start adds no space", "<TABLE><TD><P>x</TABLE>",
+     "table[r(c1{s0L:x})]"},
+    {"a cell's list ends at the next cell", "<TABLE><TD><UL><LI>a<TD>b</TABLE>",
+     "table[r(c1{ul1:a}c1{s0L:b})]"},
+    {"table in a list item", "<UL><LI>a<TABLE><TD>x</TABLE>b</UL>",
+     "ul1:a|table[r(c1{s0L:x})]|s1L:b"},
+    {"a centred table's cells keep their own defaults",
+     "<CENTER><TABLE><TD>x</TABLE>y</CENTER>", "table[r(c1{s0L:x})]|s0C:y"},
     {"text before BODY is kept", "early<BODY BGCOLOR=white>late", "s0L:early|s0L:late"},
-    {"forms, maps and scripts are skipped",
-     "a<SELECT><OPTION>o</SELECT><TEXTAREA>t</TEXTAREA><MAP><AREA></MAP>"
-     "<SCRIPT>if (a<b) x=\"<!--\";</SCRIPT>b",
-     "s0L:ab"},
+    {"maps and scripts leave no text",
+     "a<MAP><AREA></MAP><SCRIPT>if (a<b) x=\"<!--\";</SCRIPT>b", "s0L:ab"},
+    {"script end tag in any case, blanks before its >",
+     "a<script language=x>1</Script >b<SCRIPT>2</SCRIPTS></SCRIPT>c", "s0L:abc"},
 };
 
 class StructureTest : public testing::TestWithParam<StructureCase> {};
@@ -230,3 +255,101 @@ TEST(BuilderDocumentTest, BgSoundCallsTheHandler) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- tables
+
+ThtmlTable* FirstTable(const TCell& cell) {
+  for (const auto& s : cell)
+    if (auto* t = dynamic_cast<ThtmlTable*>(s.get())) return t;
+  return nullptr;
+}
+
+TSection* FirstText(const TCell& cell) {
+  for (const auto& s : cell)
+    if (auto* t = dynamic_cast<TSection*>(s.get()); t && !t->Text().empty()) return t;
+  return nullptr;
+}
+
+TEST(BuilderTableTest, HeadingBoldEndsWithTheCellAndFontsArePoppedAtTheNext) {
+  ParsedDoc doc;
+  doc.Parse("<TABLE><TR><TH>h<TD><FONT SIZE=7><I>d<TD>e</TABLE>after");
+  ThtmlTable* table = FirstTable(*doc.list);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->Rows.Count(), 1);
+  TCellList* row = table->Rows[0];
+  ASSERT_EQ(row->Count(), 3);
+  TSection* h = FirstText(*row->Items(0)->Cell);
+  TSection* d = FirstText(*row->Items(1)->Cell);
+  TSection* e = FirstText(*row->Items(2)->Cell);
+  ASSERT_TRUE(h && d && e);
+  EXPECT_TRUE(FontAt(h, 0).Style() & fsBold);
+  EXPECT_FALSE(FontAt(d, 0).Style() & fsBold);
+  EXPECT_TRUE(FontAt(d, 0).Style() & fsItalic);
+  // The FONT and the I of the cell before end with it.
+  EXPECT_FALSE(FontAt(e, 0).Style() & fsItalic);
+  EXPECT_EQ(FontAt(e, 0).NominalSize, FontAt(h, 0).NominalSize);
+  auto sections = doc.TextSections();
+  ASSERT_EQ(sections.size(), 1u);
+  EXPECT_EQ(sections[0]->Text(), "after");
+  EXPECT_FALSE(FontAt(sections[0], 0).Style() & (fsBold | fsItalic));
+}
+
+struct ColumnCase {
+  const char* name;
+  std::string html;
+  bool fails;
+};
+
+TEST(BuilderTableTest, MoreThanThirtyColumnsFailTheLayout) {
+  auto cells = [](int n) {
+    std::string s = "<TABLE><TR>";
+    for (int i = 0; i < n; ++i) s += "<TD>c";
+    return s + "</TABLE>";
+  };
+  const ColumnCase cases[] = {
+      {"30 cells", cells(30), false},
+      {"31 cells", cells(31), true},
+      {"COLSPAN 30", "<TABLE><TR><TD COLSPAN=30>x</TABLE>", false},
+      {"COLSPAN 31", "<TABLE><TR><TD COLSPAN=31>x</TABLE>", true},
+      {"COLSPAN 100000", "<TABLE><TR><TD COLSPAN=100000>x</TABLE>", true},
+      {"29 cells and COLSPAN 2", cells(29).insert(11, "<TD COLSPAN=2>w"), true},
+      {"nested table too wide", "<TABLE><TD>" + cells(31) + "</TABLE>", true},
+  };
+  for (const auto& c : cases) {
+    ParsedDoc doc;
+    doc.Parse(c.html);
+    if (c.fails) {
+      try {
+        doc.Layout(600);
+        ADD_FAILURE() << c.name << ": no error";
+      } catch (const EProcessError& e) {
+        EXPECT_STREQ(e.what(), "Table has too many Columns") << c.name;
+      }
+    } else {
+      EXPECT_NO_THROW(doc.Layout(600)) << c.name;
+    }
+  }
+}
+
+TEST(BuilderTableTest, DeepTableNestingIsCappedWithoutRunningOutOfStack) {
+  std::string html;
+  for (int i = 0; i < 100000; ++i) html += "<table><tr><td>";
+  html += "core";
+  ParsedDoc doc;
+  doc.Parse(html);
+  int depth = 0;
+  const TCell* cell = doc.list.get();
+  int innermost_rows = 0;
+  while (ThtmlTable* t = FirstTable(*cell)) {
+    ++depth;
+    ASSERT_GT(t->Rows.Count(), 0);
+    innermost_rows = t->Rows.Count();
+    cell = t->Rows[t->Rows.Count() - 1]->Items(0)->Cell.get();
+  }
+  EXPECT_EQ(depth, THtmlBuilder::MaxNesting);
+  // Past the cap the TABLE tags are dropped; their rows join the innermost.
+  EXPECT_EQ(innermost_rows, 100000 - THtmlBuilder::MaxNesting + 1);
+  ASSERT_NE(FirstText(*cell), nullptr);
+  EXPECT_EQ(FirstText(*cell)->Text(), "core");
+  EXPECT_GT(doc.Layout(600), 0);
+}

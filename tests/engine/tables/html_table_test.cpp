@@ -574,7 +574,7 @@ TEST_F(TableTest, LinkInACellIsHitFindAndCopyReachTheCells) {
   int x = 0, y = 0;
   ASSERT_TRUE(list()->CursorToXY(doc.Canvas(), pos, x, y));
   EXPECT_GT(x, t->LastX + t->ColWidths[0]);  // in the second column
-  TFormControlObj* fc = nullptr;
+  TFormControlBase* fc = nullptr;
   TUrlTarget* url = nullptr;
   ASSERT_TRUE(list()->GetURL(doc.Canvas(), x + 2, y + 2, fc, url));
   std::unique_ptr<TUrlTarget> owned(url);
@@ -621,7 +621,7 @@ TEST_F(TableTest, LinkInTheCaptionIsHitAboveOrBelowTheRows) {
     } else {
       EXPECT_GE(y, t->BodyHeight);
     }
-    TFormControlObj* fc = nullptr;
+    TFormControlBase* fc = nullptr;
     TUrlTarget* url = nullptr;
     ASSERT_TRUE(list()->GetURL(doc.Canvas(), x + 2, y + 2, fc, url)) << on_top;
     std::unique_ptr<TUrlTarget> owned(url);

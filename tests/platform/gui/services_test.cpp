@@ -2,6 +2,10 @@
 // the dialog and system-service doubles.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -240,6 +244,35 @@ TEST(SystemServices, RecordingDoubleKeepsArgumentVectors) {
   EXPECT_EQ(s.log, (std::vector<std::string>{"start c:\\prog\\fvviewer.exe a b.htz|; rm -rf",
                                              "open http://example.invalid/", "serial COM2",
                                              "serial-write ATDP123\r"}));
+}
+
+// A pseudo-terminal stands in for a modem: what the real port writes is
+// read back from its other end, and the port is free again once let go.
+TEST(SystemServices, SerialPortsAreTerminalsHeldByOneCallerAtATime) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string device = ptsname(master);
+  {
+    auto port = SystemServices().OpenSerialPort(device, 0);
+    ASSERT_TRUE(port);
+    EXPECT_TRUE(port->Write("ATDT1234\r\n"));
+    std::string got;
+    char buf[64];
+    while (got.find("1234") == std::string::npos) {
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<size_t>(n));
+    }
+    EXPECT_NE(got.find("ATDT1234"), std::string::npos);
+    // The superuser may open an exclusive terminal all the same.
+    if (geteuid() != 0) EXPECT_FALSE(SystemServices().OpenSerialPort(device, 0));
+  }
+  EXPECT_TRUE(SystemServices().OpenSerialPort(device, 0));
+  EXPECT_FALSE(SystemServices().OpenSerialPort("/dev/null", 0)) << "not a terminal";
+  EXPECT_FALSE(SystemServices().OpenSerialPort("/nonexistent/ttyS9", 0));
+  close(master);
 }
 
 void RegisterGuiTestResources();

@@ -20,10 +20,18 @@ xvfb=$!
 for _ in $(seq 50); do [ -s "$fdfile" ] && break; sleep 0.1; done
 display=":$(head -n1 "$fdfile")"
 rm -f "$fdfile"
-cleanup() { [ -n "${app:-}" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null; }
+# The program is ended by a signal, so it cannot tidy up after itself: its
+# temporary files and Qt's runtime folder go into a folder of its own that
+# is removed here.
+scratch=$(mktemp -d)
+chmod 700 "$scratch"
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null
+  rm -rf "$scratch"
+}
 trap cleanup EXIT
 
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$@" &
+DISPLAY=$display QT_QPA_PLATFORM=xcb TMPDIR=$scratch XDG_RUNTIME_DIR=$scratch "$@" &
 app=$!
 # Give the window time to map and paint.
 sleep 3

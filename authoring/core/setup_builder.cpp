@@ -1,0 +1,647 @@
+#include "authoring/core/setup_builder.h"
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <set>
+
+#include "authoring/core/external_images.h"
+#include "authoring/core/general.h"
+#include "authoring/core/string_table.h"
+#include "platform/core/dir_listing.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/file_info.h"
+#include "platform/core/paths.h"
+#include "platform/core/string_list.h"
+#include "platform/core/text.h"
+#include "publication/scramble.h"
+#include "publication/settings_reader.h"
+
+const char* const kSetupDiskPresets[2] = {"1457664 bytes 3.5\"", "1213952 bytes 5 1/4\""};
+
+namespace {
+
+const std::string kCR = "\r";
+
+// Settings from an open archive stream: the member "config.ttt" expanded,
+// unscrambled and split into lines at CR (the byte after each CR skipped).
+TSetupPubSettings SettingsFromStream(TArchiver& archiver, TStream& archive) {
+  archive.SetPosition(0);
+  TMemoryStream config;
+  TCompressHeader header;
+  std::string id;
+  archiver.ReadArchiveHeader(archive, header, id);
+  TCompressFileHeader mh;
+  std::string name;
+  while (archiver.ReadMemberHeader(archive, mh, name)) {
+    if (CompareText(name, "config.ttt") == 0)
+      archiver.ExpandStream(config, archive, mh.CompressedSize, mh.OriginalSize, mh.Checksum, mh.Method, id,
+                            mh.LockFlag);
+    else
+      archive.Seek(mh.CompressedSize, SeekOrigin::Current);
+  }
+  descrambleStream(config);
+  std::string text = config.ToString();
+  TStringList lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t cr = text.find('\r', start);
+    if (cr == std::string::npos) {
+      lines.Add(text.substr(start));
+      break;
+    }
+    lines.Add(text.substr(start, cr - start));
+    start = cr + 2;
+  }
+  TSetupPubSettings s;
+  s.group = textOp(lines, "GROUP");
+  s.icon = textOp(lines, "ICON");
+  s.path = textOp(lines, "PATH");
+  s.speech = textOp(lines, "SPEECH");
+  s.title = textOp(lines, "TITLE");
+  s.language = textOp(lines, "LANGUAGE");
+  s.iconfile = textOp(lines, "ICONFILE");
+  s.external = textOp(lines, "EXTERNAL");
+  s.splash = textOp(lines, "SPLASH");
+  return s;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  if (::stat(NativePath(a).c_str(), &sa) != 0 || ::stat(NativePath(b).c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string WithSlash(const std::string& dir) {
+  if (!dir.empty() && dir.back() == '/') return dir;
+  return dir + "/";
+}
+
+void MakeExecutable(const std::string& path) { ::chmod(path.c_str(), 0755); }
+
+}  // namespace
+
+TSetupPubSettings leePub(TArchiver& archiver, const std::string& publication) {
+  TFileStream f(publication, fmOpenRead | fmShareDenyWrite);
+  return SettingsFromStream(archiver, f);
+}
+
+std::string setupLineList(const TSetupPubSettings& first, const std::vector<TSetupListEntry>& entries) {
+  std::string out;
+  auto line = [&out](const std::string& s) { out += s + "\r\n"; };
+  line(first.group);
+  line(first.icon);
+  line(first.path);
+  line(first.speech);
+  line(first.title);
+  line(first.language);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    line(entries[i].file_name);
+    line(std::to_string(entries[i].size));
+    line(entries[i].title.empty() ? loadResString(202) + std::to_string(i) : entries[i].title);
+  }
+  return out;
+}
+
+bool parseDiskSize(const std::string& text, int64_t& capacity) {
+  std::string t = Trim(text);
+  size_t blank = t.find(' ');
+  if (blank != std::string::npos) t = t.substr(0, blank);
+  size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  if (i == t.size() || t.size() - i > 15) return false;
+  int64_t value = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+    value = value * 10 + (t[i] - '0');
+  }
+  capacity = (negative ? -value : value) - 1000;
+  return true;
+}
+
+std::string setupDiskFolderName(int disk) {
+  std::string nn = std::to_string(disk);
+  if (nn.size() == 1) nn = "0" + nn;
+  return "Disk_" + nn;
+}
+
+std::string setupPieceName(int disk) {
+  std::string nn = std::to_string(disk);
+  if (nn.size() == 1) nn = "0" + nn;
+  return "Book" + nn + ".dat";
+}
+
+// ---- the builder ----
+
+struct TSetupBuilder::TSource {
+  std::string path;  // as listed
+  std::string name;  // file name
+  std::unique_ptr<TFileStream> stream;
+  int64_t size = 0;
+  TSetupPubSettings settings;
+};
+
+// Where the build puts things.
+struct TSetupBuilder::TPlan {
+  std::string root;   // the chosen folder, ending in "/"
+  std::string work;   // the folder of the fixed files: root or root + "Disk_01/"
+  std::string splash; // the splash bitmap to copy, or ""
+  bool split = false;
+};
+
+TSetupBuilder::TSetupBuilder(TArchiver& archiver, IAuthoringHost& host) : archiver_(archiver), host_(host) {}
+
+TSetupBuilder::TSizes TSetupBuilder::ComputeSize() const {
+  TSizes s;
+  for (const auto& p : Publications) {
+    int64_t size = FileSizeOf(p);
+    if (size > 0) s.publications += size;
+  }
+  s.size_text = loadResString(68) + formatThousands(s.publications);
+  if (IncludeSetup) s.fixed += std::max<int64_t>(FileSizeOf(InstallerSource), 0);
+  int64_t viewer = std::max<int64_t>(FileSizeOf(ViewerSource), 0);
+  s.fixed += CompressViewer ? (viewer / 19) * 9 : viewer;
+  s.total = s.publications + s.fixed;
+  s.total_text = loadResString(69) + formatThousands(s.total);
+  int64_t capacity = 0;
+  if (SeveralDisks && parseDiskSize(DiskSizeText, capacity) && capacity > 0) {
+    int64_t disks = (s.total + capacity - 1) / capacity;
+    s.disks = disks > kSetupMaxDisks ? kSetupMaxDisks + 1 : static_cast<int>(std::max<int64_t>(disks, 1));
+    s.total_text += ". Disquettes: " + std::to_string(disks);
+  }
+  return s;
+}
+
+bool TSetupBuilder::CheckDiskSize(int64_t& capacity) {
+  if (!parseDiskSize(DiskSizeText, capacity)) {
+    host_.MessageBox(loadResString(199), TMsgKind::Error, TMsgButtons::OK);
+    return false;
+  }
+  // The first disk must hold the fixed files and at least one whole block,
+  // or splitting would make empty disks without end.
+  int64_t fixed = ComputeSize().fixed;
+  if (capacity < fixed + kSetupBlockSize) {
+    host_.MessageBox(loadResString(200) + std::to_string(fixed + 20000), TMsgKind::Error, TMsgButtons::OK);
+    return false;
+  }
+  return true;
+}
+
+void TSetupBuilder::CheckPublications() {
+  for (size_t i = 0; i < Publications.size(); ++i) {
+    const std::string name = ExtractFileName(Publications[i]);
+    TSetupPubSettings s;
+    try {
+      s = leePub(archiver_, Publications[i]);
+    } catch (const Exception&) {
+      std::string text = FileExists(Publications[i]) ? loadResString(203) + name + loadResString(945)
+                                                     : loadResString(944) + Publications[i];
+      host_.MessageBox(text, TMsgKind::Warning, TMsgButtons::OK);
+      continue;
+    }
+    if (i == 0) {
+      if (s.icon.empty() || s.group.empty() || s.speech.empty() || s.title.empty())
+        host_.MessageBox(loadResString(203) + name + loadResString(205), TMsgKind::Warning, TMsgButtons::OK);
+    } else if (s.title.empty()) {
+      host_.MessageBox(loadResString(203) + name + loadResString(204), TMsgKind::Warning, TMsgButtons::OK);
+    }
+  }
+}
+
+bool TSetupBuilder::OpenSources(std::vector<TSource>& sources) {
+  for (const auto& path : Publications) {
+    TSource src;
+    src.path = path;
+    src.name = ExtractFileName(path);
+    try {
+      src.stream = std::make_unique<TFileStream>(path, fmOpenRead | fmShareDenyWrite);
+      struct stat st;
+      if (::fstat(src.stream->Handle(), &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(path);
+    } catch (const Exception&) {
+      host_.MessageBox(loadResString(944) + path, TMsgKind::Error, TMsgButtons::OK);
+      return false;
+    }
+    for (const auto& other : sources) {
+      if (other.path == path || SameFile(other.path, path)) {
+        host_.MessageBox(loadResString(203) + src.name + loadResString(946), TMsgKind::Error, TMsgButtons::OK);
+        return false;
+      }
+      if (SameText(other.name, src.name)) {
+        host_.MessageBox(loadResString(947) + kCR + other.path + kCR + path, TMsgKind::Error, TMsgButtons::OK);
+        return false;
+      }
+    }
+    try {
+      TStringList members(true);
+      archiver_.ScanArchiveStream(*src.stream, members);
+      if (members.Count() == 0) throw EInvalidHeader();
+      src.settings = SettingsFromStream(archiver_, *src.stream);
+    } catch (const Exception&) {
+      host_.MessageBox(loadResString(203) + src.name + loadResString(945), TMsgKind::Error, TMsgButtons::OK);
+      return false;
+    }
+    src.size = src.stream->Size();
+    sources.push_back(std::move(src));
+  }
+  return true;
+}
+
+bool TSetupBuilder::RefuseSameFiles(const std::vector<TSource>& sources, const TPlan& plan) {
+  std::vector<std::pair<std::string, std::string>> copies;
+  if (IncludeSetup) copies.emplace_back(InstallerSource, plan.work + kSetupInstallerName);
+  copies.emplace_back(ViewerSource, plan.work + (CompressViewer ? kSetupViewerDatName : kSetupViewerName));
+  if (!plan.splash.empty()) copies.emplace_back(plan.splash, plan.work + kSetupSplashName);
+  for (const auto& s : sources) {
+    copies.emplace_back(s.path, plan.work + s.name);
+    if (!s.settings.iconfile.empty()) copies.emplace_back(s.settings.iconfile, plan.work + changeExt(s.name, ".ico"));
+  }
+  // Pieces and icons of later disk folders left from an earlier set.
+  for (int disk = 2; disk <= kSetupMaxDisks && DirectoryExists(plan.root + setupDiskFolderName(disk)); ++disk) {
+    std::string dir = plan.root + setupDiskFolderName(disk) + "/";
+    for (const auto& s : sources) {
+      copies.emplace_back(s.path, dir + setupPieceName(disk));
+      if (!s.settings.iconfile.empty()) copies.emplace_back(s.settings.iconfile, dir + changeExt(s.name, ".ico"));
+    }
+  }
+  for (const auto& [source, dest] : copies) {
+    if (!source.empty() && SameFile(source, dest)) {
+      host_.MessageBox(loadResString(940) + source + kCR + loadResString(941), TMsgKind::Error, TMsgButtons::OK);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TSetupBuilder::AskReplace(const std::string& folder, const std::vector<TSource>& sources, const TPlan& plan,
+                               int disks) {
+  std::vector<TDirEntry> entries;
+  try {
+    entries = ListDirectory(folder);
+  } catch (const Exception&) {
+    return true;  // a folder that does not exist yet is empty
+  }
+  if (entries.size() <= 2) return true;  // "." and ".."
+  std::vector<std::string> names;
+  auto check = [&](const std::string& rel) {
+    if (PathExists(plan.root + rel)) names.push_back(rel);
+  };
+  std::string work_rel = plan.work.substr(plan.root.size());
+  if (IncludeSetup) check(work_rel + kSetupInstallerName);
+  check(work_rel + (CompressViewer ? kSetupViewerDatName : kSetupViewerName));
+  if (!plan.splash.empty()) check(work_rel + kSetupSplashName);
+  if (SeveralDisks) {
+    check(work_rel + "Books.ini");
+    check(work_rel + "Book.ini");
+    for (int disk = 1; disk <= std::max(disks, 1) + 1 && disk <= kSetupMaxDisks; ++disk) {
+      std::string dir = setupDiskFolderName(disk) + "/";
+      check(dir + setupPieceName(disk));
+      for (const auto& s : sources) check(dir + changeExt(s.name, ".ico"));
+    }
+  } else {
+    check("Book.ini");
+  }
+  for (const auto& s : sources) {
+    check(work_rel + s.name);
+    if (!SeveralDisks) check(changeExt(s.name, ".ico"));
+  }
+  const std::string& external = sources[0].settings.external;
+  if (!external.empty() && DirectoryExists(plan.root + external)) names.push_back(external + "/");
+  std::string text = loadResString(942) + folder + loadResString(943);
+  if (names.empty()) {
+    text += loadResString(948);
+  } else {
+    text += loadResString(949);
+    for (const auto& n : names) text += kCR + "    " + n;
+  }
+  text += kCR + loadResString(950);
+  return host_.MessageBox(text, TMsgKind::Confirmation, TMsgButtons::YesNo) == TMsgAnswer::Yes;
+}
+
+bool TSetupBuilder::Progress(const std::string& text) {
+  host_.SetProgressText(text);
+  if (host_.ProcessMessagesAndCheckCancel()) cancel_ = true;
+  return cancel_;
+}
+
+void TSetupBuilder::Track(const std::string& path) {
+  if (!PathExists(path)) created_files_.push_back(path);
+}
+
+bool TSetupBuilder::MakeDirTracked(const std::string& dir) {
+  std::string d = dir;
+  while (d.size() > 1 && d.back() == '/') d.pop_back();
+  if (DirectoryExists(d)) return true;
+  if (!CreateDir(d)) return false;
+  created_dirs_.push_back(d);
+  return true;
+}
+
+bool TSetupBuilder::CopyTracked(const std::string& source, const std::string& dest) {
+  Track(dest);
+  return copyFile(source, dest);
+}
+
+bool TSetupBuilder::WriteFileTracked(const std::string& dest, const std::string& bytes) {
+  Track(dest);
+  try {
+    TFileStream f(dest, fmCreate);
+    f.WriteString(bytes);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+bool TSetupBuilder::CopyStreamTracked(TSource& source, const std::string& dest) {
+  Track(dest);
+  try {
+    TFileStream out(dest, fmCreate);
+    source.stream->SetPosition(0);
+    std::vector<uint8_t> buffer(kSetupBlockSize);
+    int64_t left = source.size;
+    for (int64_t blocks = 1; left > 0; ++blocks) {
+      int64_t got = source.stream->Read(buffer.data(), std::min<int64_t>(left, kSetupBlockSize));
+      if (got <= 0) throw EReadError(source.path);
+      out.WriteBuffer(buffer.data(), got);
+      left -= got;
+      if (blocks % 128 == 0 && host_.ProcessMessagesAndCheckCancel()) cancel_ = true;
+      if (cancel_) return false;
+    }
+    return true;
+  } catch (const Exception&) {
+    DeleteFile(dest);
+    return false;
+  }
+}
+
+void TSetupBuilder::RemoveCreated() {
+  for (auto it = created_files_.rbegin(); it != created_files_.rend(); ++it) {
+    struct stat st;
+    if (::lstat(it->c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) DeleteFile(*it);
+  }
+  for (auto it = created_dirs_.rbegin(); it != created_dirs_.rend(); ++it) RemoveDir(*it);  // only when empty
+  created_files_.clear();
+  created_dirs_.clear();
+}
+
+void TSetupBuilder::Cancelled() {
+  RemoveCreated();
+  cancel_ = false;
+  host_.SetBusy(false);
+  host_.ShowProgress(false);
+  host_.MessageBox(loadResString(7), TMsgKind::Information, TMsgButtons::OK);
+}
+
+TSetupBuilder::TSplit TSetupBuilder::Split(std::vector<TSource>& sources, const std::string& disk1,
+                                           const std::string& root, int64_t capacity, int64_t fixed_estimate,
+                                           const std::string& list_bytes, std::string& last_folder) {
+  std::vector<TSetupListEntry> entries;
+  if (!WriteFileTracked(disk1 + "Books.ini", list_bytes)) {
+    host_.MessageBox(loadResString(905) + disk1 + "Books.ini", TMsgKind::Error, TMsgButtons::OK);
+    return TSplit::Failed;
+  }
+  // Bytes already on the first disk: the real sizes of its fixed files.
+  int64_t used = 0;
+  for (const char* name : {"Books.ini", kSetupViewerDatName, kSetupViewerName, kSetupInstallerName, kSetupSplashName})
+    used += std::max<int64_t>(FileSizeOf(disk1 + name), 0);
+  if (used + kSetupBlockSize > capacity) {
+    host_.MessageBox(loadResString(200) + std::to_string(std::max(used, fixed_estimate) + 20000), TMsgKind::Error,
+                     TMsgButtons::OK);
+    return TSplit::Failed;
+  }
+  int disk = 1;
+  std::string folder = disk1;
+  std::string piece_path = folder + setupPieceName(disk);
+  try {
+    Track(piece_path);
+    auto piece = std::make_unique<TFileStream>(piece_path, fmCreate);
+    std::vector<uint8_t> buffer(kSetupBlockSize);
+    int64_t blocks = 0;
+    for (auto& src : sources) {
+      if (Progress(loadResString(71) + src.name)) return TSplit::Cancelled;
+      src.stream->SetPosition(0);
+      int64_t left = src.size;
+      for (;;) {
+        if (used + kSetupBlockSize > capacity) {
+          piece.reset();
+          used = 0;
+          if (++disk > kSetupMaxDisks) {
+            host_.MessageBox(loadResString(951) + std::to_string(kSetupMaxDisks) + loadResString(952),
+                             TMsgKind::Error, TMsgButtons::OK);
+            return TSplit::Failed;
+          }
+          folder = root + setupDiskFolderName(disk) + "/";
+          if (!MakeDirTracked(folder)) {
+            host_.MessageBox(loadResString(953) + folder, TMsgKind::Error, TMsgButtons::OK);
+            return TSplit::Failed;
+          }
+          piece_path = folder + setupPieceName(disk);
+          Track(piece_path);
+          piece = std::make_unique<TFileStream>(piece_path, fmCreate);
+        }
+        // The size read when the file was opened is what the list says:
+        // never more, whatever the file does meanwhile.
+        int64_t want = std::min<int64_t>(left, kSetupBlockSize);
+        int64_t got = want > 0 ? src.stream->Read(buffer.data(), want) : 0;
+        if (got < want) throw EReadError(src.path);
+        used += got;
+        left -= got;
+        piece->WriteBuffer(buffer.data(), got);
+        if (++blocks % 128 == 0 && Progress(loadResString(71) + src.name)) return TSplit::Cancelled;
+        if (got < kSetupBlockSize) break;
+      }
+    }
+  } catch (const Exception&) {
+    host_.MessageBox(loadResString(905) + piece_path, TMsgKind::Error, TMsgButtons::OK);
+    return TSplit::Failed;
+  }
+  last_folder = folder;
+  return TSplit::Done;
+}
+
+TSetupResult TSetupBuilder::Build() {
+  cancel_ = false;
+  error_ = false;
+  options_changed_ = false;
+  created_files_.clear();
+  created_dirs_.clear();
+
+  if (Publications.empty()) {
+    host_.MessageBox(loadResString(162), TMsgKind::Error, TMsgButtons::OK);
+    return TSetupResult::Stopped;
+  }
+  // Every source is opened, checked and measured before anything is written.
+  std::vector<TSource> sources;
+  if (!OpenSources(sources)) return TSetupResult::Stopped;
+  const TSetupPubSettings first = sources[0].settings;
+  const std::string& first_name = sources[0].name;
+  if (!first.external.empty() && SeveralDisks) {
+    host_.MessageBox(loadResString(203) + first_name + loadResString(224), TMsgKind::Error, TMsgButtons::OK);
+    return TSetupResult::Stopped;
+  }
+  if (!first.external.empty()) {
+    host_.MessageBox(loadResString(203) + first_name + loadResString(225), TMsgKind::Warning, TMsgButtons::OK);
+    // "Copy only FVViewer": a single disk and the viewer uncompressed.
+    IncludeSetup = false;
+    CompressViewer = false;
+    options_changed_ = true;
+  }
+  if (first.icon.empty() || first.group.empty() || first.speech.empty() || first.title.empty()) {
+    host_.MessageBox(loadResString(203) + first_name + loadResString(205), TMsgKind::Warning, TMsgButtons::OK);
+    return TSetupResult::Stopped;
+  }
+  int64_t capacity = 0;
+  if (!CheckDiskSize(capacity)) return TSetupResult::Stopped;
+  TSizes sizes = ComputeSize();
+  if (SeveralDisks && sizes.disks > kSetupMaxDisks) {
+    host_.MessageBox(loadResString(951) + std::to_string(kSetupMaxDisks) + loadResString(952), TMsgKind::Error,
+                     TMsgButtons::OK);
+    return TSetupResult::Stopped;
+  }
+  std::string chosen;
+  if (!ChooseFolder || !ChooseFolder(chosen) || chosen.empty()) return TSetupResult::Stopped;
+
+  TPlan plan;
+  plan.root = WithSlash(NativePath(chosen));
+  int64_t total = sizes.total;
+  if (!first.splash.empty() && FileExists(first.splash)) {
+    plan.splash = first.splash;
+    total += FileSizeOf(first.splash);
+  }
+  plan.work = SeveralDisks ? plan.root + setupDiskFolderName(1) + "/" : plan.root;
+  plan.split = SeveralDisks && total > capacity;
+
+  if (!RefuseSameFiles(sources, plan)) return TSetupResult::Stopped;
+  if (SeveralDisks && PathExists(plan.root + setupDiskFolderName(1))) {
+    host_.MessageBox(loadResString(198), TMsgKind::Error, TMsgButtons::OK);
+    return TSetupResult::Stopped;
+  }
+  if (!AskReplace(plan.root, sources, plan, sizes.disks)) return TSetupResult::Stopped;
+  if (!DirectoryExists(plan.root) && !ForceDirectories(plan.root)) {
+    host_.MessageBox(loadResString(953) + plan.root, TMsgKind::Error, TMsgButtons::OK);
+    return TSetupResult::Stopped;
+  }
+  if (SeveralDisks && !MakeDirTracked(plan.work)) {
+    host_.MessageBox(loadResString(198), TMsgKind::Error, TMsgButtons::OK);
+    return TSetupResult::Stopped;
+  }
+  int64_t free = DiskFree(plan.work);
+  if (free >= 0 && free < total) {
+    RemoveCreated();
+    host_.MessageBox(loadResString(8) + formatThousands(free) + loadResString(9) + kCR + loadResString(10) +
+                         formatThousands(total) + loadResString(11) + kCR + loadResString(12),
+                     TMsgKind::Error, TMsgButtons::OK);
+    return TSetupResult::Stopped;
+  }
+
+  host_.SetBusy(true);
+  host_.ShowProgress(true);
+  auto cancelled = [this] {
+    Cancelled();
+    return TSetupResult::Cancelled;
+  };
+
+  // The installer and the viewer.
+  if (IncludeSetup) {
+    if (Progress(loadResString(71) + ExtractFileName(InstallerSource) + " to " + kSetupInstallerName))
+      return cancelled();
+    std::string dest = plan.work + kSetupInstallerName;
+    if (CopyTracked(InstallerSource, dest)) {
+      MakeExecutable(dest);
+    } else {
+      fileNotFoundMessage(host_, InstallerSource);
+      error_ = true;
+    }
+  }
+  if (CompressViewer) {
+    if (Progress(loadResString(197) + ExtractFileName(ViewerSource) + " to " + kSetupViewerName)) return cancelled();
+    Track(plan.work + kSetupViewerDatName);
+    bool ok = false;
+    try {
+      ok = FileExists(ViewerSource) && compressToDat(archiver_, ExtractFilePath(ViewerSource),
+                                                     ExtractFileName(ViewerSource), plan.work + kSetupViewerName);
+    } catch (const Exception&) {
+      ok = false;
+    }
+    if (!ok) {
+      fileNotFoundMessage(host_, ViewerSource);
+      error_ = true;
+    }
+  } else {
+    if (Progress(loadResString(71) + ExtractFileName(ViewerSource) + " to " + kSetupViewerName)) return cancelled();
+    std::string dest = plan.work + kSetupViewerName;
+    if (CopyTracked(ViewerSource, dest)) {
+      MakeExecutable(dest);
+    } else {
+      fileNotFoundMessage(host_, ViewerSource);
+      error_ = true;
+    }
+  }
+  if (!plan.splash.empty()) CopyTracked(plan.splash, plan.work + kSetupSplashName);
+
+  // The publications and the line list.
+  std::vector<TSetupListEntry> entries;
+  for (const auto& s : sources) entries.push_back({s.name, s.size, s.settings.title});
+  const std::string list = setupLineList(first, entries);
+  std::string last_folder = plan.work;
+  if (plan.split) {
+    switch (Split(sources, plan.work, plan.root, capacity, sizes.fixed, list, last_folder)) {
+      case TSplit::Done: break;
+      case TSplit::Cancelled: return cancelled();
+      case TSplit::Failed:
+        RemoveCreated();
+        host_.SetBusy(false);
+        host_.ShowProgress(false);
+        return TSetupResult::Stopped;
+    }
+  } else {
+    if (!WriteFileTracked(plan.work + "Book.ini", list)) error_ = true;
+    for (auto& s : sources) {
+      if (Progress(loadResString(71) + s.name)) return cancelled();
+      if (!CopyStreamTracked(s, plan.work + s.name)) {
+        if (cancel_) return cancelled();
+        error_ = true;
+      }
+    }
+  }
+
+  // External images of the first publication.
+  if (!first.external.empty()) {
+    std::string dir = plan.work + first.external;
+    bool existed = DirectoryExists(dir);
+    std::set<std::string> before;
+    if (existed)
+      for (const auto& e : ListDirectory(dir)) before.insert(e.name);
+    TCopyImagesResult r = copyImagesPub(archiver_, host_, sources[0].path, plan.work, first.external);
+    if (r != TCopyImagesResult::Done) {
+      if (first.external.find_first_of("/\\") == std::string::npos && first.external != "." &&
+          first.external != ".." && DirectoryExists(dir)) {
+        for (const auto& e : ListDirectory(dir))
+          if (!e.is_directory && !before.count(e.name)) created_files_.push_back(dir + "/" + e.name);
+        if (!existed) created_dirs_.push_back(dir);
+      }
+      return cancelled();
+    }
+  }
+
+  // Icons, beside the publications (the last disk of a split set).
+  for (const auto& s : sources) {
+    if (s.settings.iconfile.empty() || !FileExists(s.settings.iconfile)) continue;
+    if (!CopyTracked(s.settings.iconfile, last_folder + changeExt(s.name, ".ico"))) error_ = true;
+  }
+
+  host_.ShowProgress(false);
+  host_.SetBusy(false);
+  if (error_) {
+    host_.MessageBox(loadResString(6), TMsgKind::Error, TMsgButtons::OK);
+    return TSetupResult::DoneWithErrors;
+  }
+  host_.MessageBox(loadResString(5), TMsgKind::Information, TMsgButtons::OK);
+  return TSetupResult::Done;
+}

@@ -1,0 +1,435 @@
+#include "authoring/core/setup_builder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "authoring/core/general.h"
+#include "publication/scramble.h"
+#include "test_support.h"
+
+using namespace authtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Settings = std::map<std::string, std::string>;
+
+// Bytes that do not compress, so that sizes stay predictable.
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string s(n, '\0');
+  for (auto& c : s) c = static_cast<char>(gen() & 0xFF);
+  return s;
+}
+
+// A compiled publication: the scrambled settings list and one page holding
+// payload, both stored; extra members (name, bytes) follow.
+std::string MakePub(const std::string& path, const Settings& settings, const std::string& payload,
+                    const std::vector<std::pair<std::string, std::string>>& extra = {}) {
+  std::string text;
+  for (const auto& [k, v] : settings) text += "[" + k + "]\r\n" + v + "\r\n";
+  TMemoryStream config(text);
+  scrambleStream(config);
+  fs::create_directories(fs::path(path).parent_path());
+  TArchiver ar;
+  ar.Key = kSystemKey;
+  ar.CompressStreamToArchive(path, config, cmNone, "config.ttt");
+  TMemoryStream page(payload);
+  ar.CompressStreamToArchive(path, page, cmNone, "\\index.htm");
+  for (const auto& [name, bytes] : extra) {
+    TMemoryStream m(bytes);
+    ar.CompressStreamToArchive(path, m, cmNone, name);
+  }
+  return path;
+}
+
+Settings FullSettings(const std::string& title) {
+  return {{"GROUP", "Garden Books"}, {"ICON", "Garden"},       {"PATH", "c:\\books\\garden"},
+          {"SPEECH", "Garden setup"}, {"TITLE", title},          {"LANGUAGE", "EN"}};
+}
+
+std::vector<std::string> Tree(const std::string& dir) {
+  std::vector<std::string> names;
+  if (!fs::exists(dir)) return names;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    names.push_back(fs::relative(e.path(), dir).string() + (e.is_directory() ? "/" : ""));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A source folder with the two program files and an output folder.
+struct Fixture {
+  TempDir src, out;
+  TArchiver ar;
+  ScriptedHost host;
+  TSetupBuilder builder{ar, host};
+  std::string chosen;
+
+  explicit Fixture(size_t viewer_size = 1900, size_t installer_size = 300) {
+    ar.Key = kSystemKey;
+    WriteFile(src.Path() + "bin/fvviewer", RandomBytes(viewer_size, 1));
+    WriteFile(src.Path() + "bin/fvsetup", RandomBytes(installer_size, 2));
+    builder.ViewerSource = src.Path() + "bin/fvviewer";
+    builder.InstallerSource = src.Path() + "bin/fvsetup";
+    chosen = out.Path() + "setup";
+    builder.ChooseFolder = [this](std::string& folder) {
+      folder = chosen;
+      return true;
+    };
+  }
+  std::string Setup(const std::string& rel = "") const { return chosen + "/" + rel; }
+};
+
+}  // namespace
+
+TEST(SetupBuilder, LineListBytes) {
+  TSetupPubSettings first;
+  first.group = "G";
+  first.icon = "I";
+  first.path = "c:\\p";
+  first.speech = "S";
+  first.title = "T";
+  first.language = "ES";
+  std::string bytes = setupLineList(first, {{"a.htz", 1000, "Alpha"}, {"b.htz", 77, ""}, {"c.htz", 0, "Gamma"}});
+  EXPECT_EQ(bytes,
+            "G\r\nI\r\nc:\\p\r\nS\r\nT\r\nES\r\na.htz\r\n1000\r\nAlpha\r\nb.htz\r\n77\r\nUntitled1\r\n"
+            "c.htz\r\n0\r\nGamma\r\n");
+}
+
+TEST(SetupBuilder, DiskSizeRules) {
+  const std::pair<const char*, int64_t> ok[] = {
+      {"720000", 719000}, {"720000 bytes", 719000}, {"  1457664 bytes 3.5\"", 1456664}, {"1213952 bytes 5 1/4\"", 1212952}};
+  for (const auto& [text, cap] : ok) {
+    int64_t c = 0;
+    EXPECT_TRUE(parseDiskSize(text, c)) << text;
+    EXPECT_EQ(c, cap) << text;
+  }
+  for (const char* bad : {"", "abc", "12k", "bytes 720000", "99999999999999999999"}) {
+    int64_t c = 0;
+    EXPECT_FALSE(parseDiskSize(bad, c)) << bad;
+  }
+  EXPECT_EQ(setupDiskFolderName(1), "Disk_01");
+  EXPECT_EQ(setupDiskFolderName(100), "Disk_100");
+  EXPECT_EQ(setupPieceName(7), "Book07.dat");
+
+  Fixture f(1900, 300);
+  MakePub(f.src.Path() + "a.htz", FullSettings("A"), RandomBytes(5000, 3));
+  f.builder.Publications = {f.src.Path() + "a.htz"};
+  f.builder.SeveralDisks = true;
+  // Fixed: the installer plus 9/19 of the viewer.
+  auto sizes = f.builder.ComputeSize();
+  EXPECT_EQ(sizes.fixed, 300 + 900);
+  EXPECT_EQ(sizes.publications, FileSizeOf(f.src.Path() + "a.htz"));
+  f.builder.DiskSizeText = "5000";
+  sizes = f.builder.ComputeSize();
+  EXPECT_EQ(sizes.total_text, "Total size: " + formatThousands(sizes.total) + ". Disquettes: " +
+                                  std::to_string((sizes.total + 3999) / 4000));
+
+  struct Case {
+    const char* text;
+    bool ok;
+    std::string message;
+  } cases[] = {
+      {"nothing", false, "Invalid disk size"},
+      {"9000", false, "You can't specify a disk size than smaller. The minimum size is: 21200"},
+      {"10392", true, ""},  // 9392 = fixed 1200 + one block
+      {"10391", false, "You can't specify a disk size than smaller. The minimum size is: 21200"},
+  };
+  for (const auto& c : cases) {
+    f.host.messages.clear();
+    f.builder.DiskSizeText = c.text;
+    int64_t cap = 0;
+    EXPECT_EQ(f.builder.CheckDiskSize(cap), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_TRUE(f.host.messages.empty());
+    } else {
+      ASSERT_EQ(f.host.messages.size(), 1u) << c.text;
+      EXPECT_EQ(f.host.messages[0].text, c.message);
+    }
+  }
+}
+
+TEST(SetupBuilder, SingleFolderFileSetAndBookIni) {
+  Fixture f;
+  WriteFile(f.src.Path() + "art/garden.ico", "ICO bytes");
+  Settings s1 = FullSettings("The Garden");
+  s1["ICONFILE"] = StoredPath(f.src.Path() + "art/garden.ico");
+  std::string a = MakePub(f.src.Path() + "pubs/garden.htz", s1, RandomBytes(20000, 4));
+  std::string b = MakePub(f.src.Path() + "more/notes.htz", {{"TITLE", ""}}, RandomBytes(3000, 5));
+  f.builder.Publications = {a, b};
+  ASSERT_EQ(f.builder.Build(), TSetupResult::Done);
+  EXPECT_EQ(f.host.Texts(), std::vector<std::string>{"The process successfully completed!"});
+  EXPECT_EQ(Tree(f.Setup()), (std::vector<std::string>{"Book.ini", "fvsetup", "fvviewer.dat", "garden.htz",
+                                                        "garden.ico", "notes.htz"}));
+  EXPECT_EQ(ReadFile(f.Setup("Book.ini")),
+            "Garden Books\r\nGarden\r\nc:\\books\\garden\r\nGarden setup\r\nThe Garden\r\nEN\r\n"
+            "garden.htz\r\n" + std::to_string(FileSizeOf(a)) + "\r\nThe Garden\r\n"
+            "notes.htz\r\n" + std::to_string(FileSizeOf(b)) + "\r\nUntitled1\r\n");
+  EXPECT_EQ(ReadFile(f.Setup("garden.htz")), ReadFile(a));
+  EXPECT_EQ(ReadFile(f.Setup("notes.htz")), ReadFile(b));
+  EXPECT_EQ(ReadFile(f.Setup("garden.ico")), "ICO bytes");
+  EXPECT_EQ(ReadFile(f.Setup("fvsetup")), ReadFile(f.builder.InstallerSource));
+  struct stat st;
+  ASSERT_EQ(::stat(f.Setup("fvsetup").c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IXUSR);
+  // The compressed viewer is an archive whose one member is the program.
+  TMemoryStream viewer;
+  f.ar.ExpandStreamFromArchive(f.Setup("fvviewer.dat"), viewer, "fvviewer");
+  EXPECT_EQ(viewer.ToString(), ReadFile(f.builder.ViewerSource));
+  EXPECT_EQ(f.host.progress_texts.front(), "Copying fvsetup to fvsetup");
+  EXPECT_EQ(f.host.progress_texts[1], "Compressing fvviewer to fvviewer");
+
+  // Uncompressed, without the installer; "Several disks" that all fit writes
+  // the single layout inside Disk_01.
+  Fixture g;
+  g.builder.Publications = {a};
+  g.builder.IncludeSetup = false;
+  g.builder.CompressViewer = false;
+  ASSERT_EQ(g.builder.Build(), TSetupResult::Done);
+  EXPECT_EQ(Tree(g.Setup()), (std::vector<std::string>{"Book.ini", "fvviewer", "garden.htz", "garden.ico"}));
+  Fixture h;
+  h.builder.Publications = {a, b};
+  h.builder.SeveralDisks = true;
+  ASSERT_EQ(h.builder.Build(), TSetupResult::Done);
+  EXPECT_EQ(Tree(h.Setup()), (std::vector<std::string>{"Disk_01/", "Disk_01/Book.ini", "Disk_01/fvsetup",
+                                                        "Disk_01/fvviewer.dat", "Disk_01/garden.htz",
+                                                        "Disk_01/garden.ico", "Disk_01/notes.htz"}));
+}
+
+TEST(SetupBuilder, SeveralDisksPiecesJoinBackByteForByte) {
+  Fixture f;
+  WriteFile(f.src.Path() + "i.ico", "icon");
+  Settings s = FullSettings("First");
+  s["ICONFILE"] = f.src.Path() + "i.ico";
+  std::vector<std::string> pubs = {MakePub(f.src.Path() + "one.htz", s, RandomBytes(30000, 6)),
+                                   MakePub(f.src.Path() + "two.htz", {{"TITLE", "Second"}}, RandomBytes(1000, 7)),
+                                   MakePub(f.src.Path() + "three.htz", {{"TITLE", "Third"}}, RandomBytes(50001, 8))};
+  f.builder.Publications = pubs;
+  f.builder.SeveralDisks = true;
+  f.builder.DiskSizeText = "25000 bytes";  // capacity 24000
+  ASSERT_EQ(f.builder.Build(), TSetupResult::Done) << testing::PrintToString(f.host.Texts());
+  std::string joined, expected;
+  int disks = 0;
+  for (int d = 1; fs::exists(f.Setup(setupDiskFolderName(d))); ++d) {
+    disks = d;
+    std::string dir = f.Setup(setupDiskFolderName(d)) + "/";
+    joined += ReadFile(dir + setupPieceName(d));
+    int64_t used = 0;
+    for (const auto& e : fs::directory_iterator(dir)) used += static_cast<int64_t>(e.file_size());
+    EXPECT_LE(used, 24000 + 4) << d;  // the icon lies on the last disk too
+  }
+  for (const auto& p : pubs) expected += ReadFile(p);
+  EXPECT_GE(disks, 4);
+  EXPECT_EQ(joined, expected);
+  EXPECT_EQ(ReadFile(f.Setup(setupDiskFolderName(disks) + "/one.ico")), "icon");
+  std::string list = ReadFile(f.Setup("Disk_01/Books.ini"));
+  EXPECT_NE(list.find("one.htz\r\n" + std::to_string(FileSizeOf(pubs[0])) + "\r\nFirst\r\ntwo.htz\r\n" +
+                      std::to_string(FileSizeOf(pubs[1])) + "\r\nSecond\r\nthree.htz\r\n"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(f.Setup("Disk_01/one.htz")));
+  // Every disk but the last is full: it has no room left for a whole block.
+  for (int d = 1; d < disks; ++d) {
+    int64_t used = 0;
+    for (const auto& e : fs::directory_iterator(f.Setup(setupDiskFolderName(d))))
+      used += static_cast<int64_t>(e.file_size());
+    EXPECT_GT(used + kSetupBlockSize, 24000) << d;
+  }
+}
+
+TEST(SetupBuilder, FolderRules) {
+  Fixture f;
+  std::string a = MakePub(f.src.Path() + "pubs/a.htz", FullSettings("A"), RandomBytes(2000, 9));
+  std::string original = ReadFile(a);
+  f.builder.Publications = {a};
+  // The publication's own folder: copying it onto itself is refused.
+  f.chosen = f.src.Path() + "pubs";
+  EXPECT_EQ(f.builder.Build(), TSetupResult::Stopped);
+  ASSERT_EQ(f.host.messages.size(), 1u);
+  EXPECT_EQ(f.host.messages[0].text, "This file would be copied onto itself: " + a + "\rPlease choose another setup folder.");
+  EXPECT_EQ(ReadFile(a), original);
+  EXPECT_EQ(Tree(f.src.Path() + "pubs"), std::vector<std::string>{"a.htz"});
+  // The same for the viewer's own folder.
+  f.host.messages.clear();
+  f.builder.CompressViewer = false;
+  f.chosen = f.src.Path() + "bin";
+  EXPECT_EQ(f.builder.Build(), TSetupResult::Stopped);
+  EXPECT_EQ(f.host.messages.at(0).text.rfind("This file would be copied onto itself: ", 0), 0u);
+  f.builder.CompressViewer = true;
+
+  // An existing Disk_01 stops a several-disk build before anything is written.
+  f.host.messages.clear();
+  f.chosen = f.out.Path() + "disks";
+  WriteFile(f.out.Path() + "disks/Disk_01/old.txt", "old");
+  f.builder.SeveralDisks = true;
+  EXPECT_EQ(f.builder.Build(), TSetupResult::Stopped);
+  EXPECT_EQ(f.host.Texts(), std::vector<std::string>{
+      "A folder called Disk_01 already exist. Please delete it before make your set of installation disks."});
+  EXPECT_EQ(Tree(f.out.Path() + "disks"), (std::vector<std::string>{"Disk_01/", "Disk_01/old.txt"}));
+  f.builder.SeveralDisks = false;
+
+  // A folder that is not empty: one question listing what would be replaced;
+  // No leaves it as it was.
+  f.host.messages.clear();
+  f.chosen = f.out.Path() + "full";
+  WriteFile(f.Setup("a.htz"), "older copy");
+  WriteFile(f.Setup("Book.ini"), "older list");
+  WriteFile(f.Setup("notes.txt"), "mine");
+  f.host.answers = {TMsgAnswer::No};
+  EXPECT_EQ(f.builder.Build(), TSetupResult::Stopped);
+  ASSERT_EQ(f.host.messages.size(), 1u);
+  EXPECT_EQ(f.host.messages[0].text, "The folder " + f.Setup() + " is not empty. These files in it will be replaced:"
+                                     "\r    Book.ini\r    a.htz\rDo you want to continue?");
+  EXPECT_EQ(f.host.messages[0].buttons, TMsgButtons::YesNo);
+  EXPECT_EQ(ReadFile(f.Setup("a.htz")), "older copy");
+  f.host.messages.clear();
+  f.host.answers = {TMsgAnswer::Yes};
+  EXPECT_EQ(f.builder.Build(), TSetupResult::Done);
+  EXPECT_EQ(f.host.messages.size(), 2u);
+  EXPECT_EQ(ReadFile(f.Setup("a.htz")), original);
+  EXPECT_EQ(ReadFile(f.Setup("notes.txt")), "mine");
+}
+
+TEST(SetupBuilder, TinyDiskSizesAreRefusedAndTheBuildEnds) {
+  // The estimate passes (9/19 of the viewer) but the viewer does not
+  // compress: the first disk has no room for a block once the real files
+  // are there, and the build stops, taking back what it wrote.
+  Fixture f(19000, 300);
+  std::string a = MakePub(f.src.Path() + "a.htz", FullSettings("A"), RandomBytes(40000, 10));
+  f.builder.Publications = {a};
+  f.builder.SeveralDisks = true;
+  f.builder.DiskSizeText = "19000";  // capacity 18000; estimate 300 + 9000 + 8192 fits
+  WriteFile(f.Setup("keep.txt"), "keep");
+  EXPECT_EQ(f.builder.Build(), TSetupResult::Stopped);
+  ASSERT_FALSE(f.host.messages.empty());
+  EXPECT_EQ(f.host.messages.back().text.rfind("You can't specify a disk size than smaller. The minimum size is: ", 0), 0u);
+  EXPECT_EQ(Tree(f.Setup()), std::vector<std::string>{"keep.txt"});
+
+  // Below one block plus the fixed files: refused before the folder is asked.
+  f.host.messages.clear();
+  f.builder.DiskSizeText = "5000";
+  bool asked = false;
+  f.builder.ChooseFolder = [&](std::string&) { return asked = true; };
+  EXPECT_EQ(f.builder.Build(), TSetupResult::Stopped);
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(f.host.Texts(), std::vector<std::string>{
+      "You can't specify a disk size than smaller. The minimum size is: " + std::to_string(300 + 9000 + 20000)});
+
+  // A size that would need more than the most disks is refused too.
+  Fixture g(190, 100);
+  std::string big = MakePub(g.src.Path() + "big.htz", FullSettings("Big"), RandomBytes(9'500'000, 11));
+  g.builder.Publications = {big};
+  g.builder.SeveralDisks = true;
+  g.builder.DiskSizeText = "9500";
+  EXPECT_EQ(g.builder.Build(), TSetupResult::Stopped);
+  EXPECT_EQ(g.host.Texts(), std::vector<std::string>{
+      "A set of setup disks can have at most 999 disks. Please choose a larger disk size."});
+  EXPECT_FALSE(fs::exists(g.Setup()));
+}
+
+TEST(SetupBuilder, ExternalImagesInBothLayouts) {
+  Fixture f;
+  WriteFile(f.src.Path() + "img/a.gif", "GIF89a");
+  Settings s = FullSettings("Ext");
+  s["EXTERNAL"] = "images";
+  std::string list = StoredPath(f.src.Path() + "img/a.gif") + "\r\n";
+  std::string a = MakePub(f.src.Path() + "ext.htz", s, "page", {{"dirimagelist.ttt", list}});
+  f.builder.Publications = {a};
+  f.builder.SeveralDisks = true;
+  EXPECT_EQ(f.builder.Build(), TSetupResult::Stopped);
+  EXPECT_EQ(f.host.Texts(), std::vector<std::string>{
+      "The publication file ext.htz store the images in an external directory. You can't choose the Several "
+      "disks options!"});
+  EXPECT_FALSE(fs::exists(f.Setup()));
+
+  f.host.messages.clear();
+  f.builder.SeveralDisks = false;
+  EXPECT_EQ(f.builder.Build(), TSetupResult::Done);
+  EXPECT_TRUE(f.builder.OptionsChanged());
+  EXPECT_FALSE(f.builder.IncludeSetup);
+  EXPECT_FALSE(f.builder.CompressViewer);
+  ASSERT_EQ(f.host.messages.size(), 2u);
+  EXPECT_EQ(f.host.messages[0].text,
+            "The publication file ext.htz store the images in an external directory. You must supply your own "
+            "Setup program. Only the publication(s) and the FVViewer program will be copied.");
+  EXPECT_EQ(f.host.messages[0].kind, TMsgKind::Warning);
+  EXPECT_EQ(Tree(f.Setup()), (std::vector<std::string>{"Book.ini", "ext.htz", "fvviewer", "images/",
+                                                        "images/00000000.dat"}));
+  EXPECT_EQ(ReadFile(f.Setup("images/00000000.dat")), "GIF89a");
+}
+
+TEST(SetupBuilder, MissingTitleMessages) {
+  Fixture f;
+  std::string a = MakePub(f.src.Path() + "a.htz", {{"TITLE", "A"}, {"GROUP", "G"}, {"SPEECH", "S"}}, "x");
+  std::string b = MakePub(f.src.Path() + "b.htz", FullSettings(""), "y");
+  const std::string setup_info =
+      " doesn't have the necessary Interface or Setup information (this information is set in Interface and "
+      "Setup tab of Publication Window). While you don't recompile the publication, it will be excluded. You "
+      "need to recompile your publication.";
+  f.builder.Publications = {a, b};
+  f.builder.CheckPublications();
+  EXPECT_EQ(f.host.Texts(), (std::vector<std::string>{
+      "The publication file a.htz" + setup_info,
+      "The publication file b.htz doesn't have a Title (the title is set in Interface tab of Publication Window). "
+      "You need to recompile your publication."}));
+  f.host.messages.clear();
+  EXPECT_EQ(f.builder.Build(), TSetupResult::Stopped);
+  EXPECT_EQ(f.host.Texts(), std::vector<std::string>{"The publication file a.htz" + setup_info});
+  EXPECT_FALSE(fs::exists(f.Setup()));
+  f.host.messages.clear();
+  f.builder.Publications = {};
+  EXPECT_EQ(f.builder.Build(), TSetupResult::Stopped);
+  EXPECT_EQ(f.host.Texts(), std::vector<std::string>{"Your publication list is empty."});
+}
+
+TEST(SetupBuilder, SourcesAreOpenedAndCheckedFirst) {
+  Fixture f;
+  std::string a = MakePub(f.src.Path() + "a.htz", FullSettings("A"), "x");
+  std::string a2 = MakePub(f.src.Path() + "other/A.htz", FullSettings("A2"), "y");
+  WriteFile(f.src.Path() + "c.htz", std::string(200, 'z'));
+  WriteFile(f.src.Path() + "tiny.htz", "PK");
+  struct Case {
+    std::vector<std::string> list;
+    std::string message;
+  } cases[] = {
+      {{a, f.src.Path() + "gone.htz"}, "This publication file cannot be read: " + f.src.Path() + "gone.htz"},
+      {{a, f.src.Path() + "other"}, "This publication file cannot be read: " + f.src.Path() + "other"},
+      {{a, f.src.Path() + "./a.htz"}, "The publication file a.htz is twice in the list."},
+      {{a, a2}, "These publications have the same file name; a setup folder cannot hold both:\r" + a + "\r" + a2},
+      {{a, f.src.Path() + "c.htz"}, "The publication file c.htz is not a compiled publication."},
+      {{f.src.Path() + "tiny.htz"}, "The publication file tiny.htz is not a compiled publication."},
+  };
+  for (const auto& c : cases) {
+    f.host.messages.clear();
+    f.builder.Publications = c.list;
+    EXPECT_EQ(f.builder.Build(), TSetupResult::Stopped);
+    EXPECT_EQ(f.host.Texts(), std::vector<std::string>{c.message});
+    EXPECT_FALSE(fs::exists(f.Setup()));
+  }
+}
+
+TEST(SetupBuilder, CancelRemovesOnlyWhatTheBuildCreated) {
+  for (bool several : {false, true}) {
+    Fixture f;
+    std::string a = MakePub(f.src.Path() + "a.htz", FullSettings("A"), RandomBytes(30000, 12));
+    std::string b = MakePub(f.src.Path() + "b.htz", {{"TITLE", "B"}}, RandomBytes(30000, 13));
+    f.builder.Publications = {a, b};
+    f.builder.SeveralDisks = several;
+    f.builder.DiskSizeText = "25000";
+    WriteFile(f.Setup("notes.txt"), "mine");
+    if (!several) WriteFile(f.Setup("Book.ini"), "replaced, kept");
+    f.host.cancel_on_poll = 4;  // installer, viewer, first publication, then the second one
+    EXPECT_EQ(f.builder.Build(), TSetupResult::Cancelled) << several;
+    EXPECT_EQ(f.host.messages.back().text, "Cancelled process!");
+    EXPECT_EQ(f.host.progress_texts.back(), "Copying b.htz");
+    if (several) {
+      EXPECT_EQ(Tree(f.Setup()), std::vector<std::string>{"notes.txt"});
+    } else {
+      EXPECT_EQ(Tree(f.Setup()), (std::vector<std::string>{"Book.ini", "notes.txt"}));
+    }
+    EXPECT_EQ(ReadFile(f.Setup("notes.txt")), "mine");
+  }
+}

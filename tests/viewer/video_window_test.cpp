@@ -1,0 +1,181 @@
+#include "viewer/video/video_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTest>
+#include <fstream>
+
+#include "platform/gui/dialogs.h"
+#include "platform/gui/timer.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// A player whose length and position the test sets.
+struct FakePlayback : IVideoPlayback {
+  struct State {
+    std::string opened;
+    int64_t length = 10000;
+    int64_t position = 0;
+    int plays = 0, stops = 0, closes = 0;
+    std::vector<int64_t> seeks;
+  };
+  explicit FakePlayback(State& s) : s(s) {}
+  bool Open(const std::string& file, QWidget*) override {
+    s.opened = file;
+    return true;
+  }
+  void Play() override { ++s.plays; }
+  void Stop() override { ++s.stops; }
+  void Close() override { ++s.closes; }
+  int64_t Length() const override { return s.length; }
+  int64_t Position() const override { return s.position; }
+  void Seek(int64_t ms) override {
+    s.seeks.push_back(ms);
+    s.position = ms;
+  }
+  State& s;
+};
+
+class VideoWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    video_ = dir_.Path() + "/intro.avi";
+    std::ofstream(video_) << "RIFF";
+  }
+  Tanima* Open(const std::string& parameters) {
+    auto* w = new Tanima(nullptr, std::make_unique<FakePlayback>(state_));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    windows_.emplace_back(w);
+    w->procesaParametros(parameters);
+    return w;
+  }
+  TestTempDir dir_;
+  std::string video_;
+  FakePlayback::State state_;
+  ManualTimerClock clock_;
+  TScriptedDialogs dialogs_;
+  std::vector<std::unique_ptr<Tanima>> windows_;
+};
+
+}  // namespace
+
+TEST_F(VideoWindow, ParametersGiveSizeAndEndRules) {
+  const int screen_h = QApplication::primaryScreen()->availableGeometry().height();
+  struct {
+    std::string rest;
+    int width, height;
+    bool close, rewind;
+  } cases[] = {
+      {"", 320, 240, false, false},
+      {" 640 480 close", 640, 480, true, false},
+      {" 400 300 rewind", 400, 300, false, true},
+      {" 640", 320, 240, false, false},           // a lone width is not read
+      {" 500 close", 500, 240, true, false},      // "close" is not a height
+      {" wide 300", 320, 300, false, false},      // not a number: the default
+      {" 640 99999", 640, screen_h - 21, false, false},  // never taller than the screen
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rest);
+    Tanima* w = Open(video_ + c.rest);
+    EXPECT_EQ(w->width(), c.width);
+    EXPECT_EQ(w->height(), c.height + 21);
+    EXPECT_EQ(w->CloseAtEnd(), c.close);
+    EXPECT_EQ(w->Rewind(), c.rewind);
+    EXPECT_EQ(w->FileName(), video_);
+    EXPECT_TRUE(w->Playing());
+    EXPECT_EQ(state_.opened, video_);
+  }
+}
+
+TEST_F(VideoWindow, AMissingFileIsNamedAndTheWindowClosesByItself) {
+  Tanima* w = Open(dir_.Path() + "/gone.AVI 640 480");
+  ASSERT_EQ(dialogs_.calls.size(), 1u);
+  EXPECT_EQ(dialogs_.calls[0].text, dir_.Path() + "/gone.AVI not found.");
+  EXPECT_FALSE(w->Playing());
+  EXPECT_TRUE(w->ClosingSoon());
+  w->show();
+  clock_.Advance(700);
+  EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(VideoWindow, TheTickShowsThePercentageAndMovesTheKnob) {
+  Tanima* w = Open(video_);
+  state_.position = 2500;
+  clock_.Advance(300);
+  EXPECT_EQ(w->windowTitle().toStdString(), "25 %");
+  EXPECT_TRUE(w->SliderVisible());
+  EXPECT_EQ(w->KnobLeft(), static_cast<int>((w->SliderWidth() - Tanima::kKnobWidth) * 0.25 + 0.5));
+  state_.position = 0;
+  clock_.Advance(300);
+  EXPECT_FALSE(w->SliderVisible()) << "no position yet: the slider hides";
+}
+
+TEST_F(VideoWindow, TheEndClosesAfter700msOrRewinds) {
+  Tanima* closing = Open(video_ + " 320 240 close");
+  closing->show();
+  state_.position = state_.length;
+  clock_.Advance(300);
+  EXPECT_TRUE(closing->isVisible());
+  clock_.Advance(700);
+  EXPECT_FALSE(closing->isVisible());
+
+  Open(video_ + " 320 240 rewind");
+  int plays = state_.plays;
+  clock_.Advance(300);
+  EXPECT_EQ(state_.plays, plays + 1);
+}
+
+TEST_F(VideoWindow, DraggingTheKnobSeeksAndStops) {
+  Tanima* w = Open(video_);
+  state_.position = 1000;
+  w->KnobDown(4);
+  w->KnobMove(10000);  // far past the right end
+  EXPECT_EQ(w->KnobLeft(), w->SliderWidth() - Tanima::kKnobWidth - 1);
+  w->KnobUp();
+  ASSERT_FALSE(state_.seeks.empty());
+  EXPECT_EQ(state_.seeks.back(), state_.length) << "the right end is the video's end";
+  EXPECT_FALSE(w->Playing());
+  EXPECT_TRUE(w->ShowsPauseGlyph());
+  EXPECT_EQ(w->windowTitle().toStdString(), "100 %");
+
+  w->KnobDown(4);
+  w->KnobMove(-10000);  // back to the left end
+  EXPECT_EQ(w->KnobLeft(), 1);
+  w->KnobUp();
+  const int range = w->SliderWidth() - Tanima::kKnobWidth;
+  EXPECT_EQ(state_.seeks.back(), 10 * static_cast<int64_t>(100.0 / range * 10000 * 0.001 + 0.5));
+  w->PlayVideoClick();
+  EXPECT_TRUE(w->Playing());
+  EXPECT_FALSE(w->ShowsPauseGlyph());
+}
+
+TEST_F(VideoWindow, EscapeClosesWithoutEndingTheProgram) {
+  Tanima* w = Open(video_);
+  w->show();
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(state_.closes, 1);
+  EXPECT_FALSE(w->Playing());
+}
+
+// The sample's uncompressed AVI through the real player: the ffmpeg back end
+// finds its length and plays it to the end.
+TEST(VideoPlayback, TheSampleVideoPlaysToItsEnd) {
+  UseFfmpegBackend();
+  auto player = MakeQtVideoPlayback();
+  bool ended = false;
+  player->OnEnd = [&] { ended = true; };
+  QWidget display;
+  display.resize(32, 24);
+  ASSERT_TRUE(player->Open(std::string(FV_SOURCE_DIR) + "/samples/video/seedling.avi", &display));
+  player->Play();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return player->Length() > 0; }, 5000));
+  EXPECT_EQ(player->Length(), 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 10000));
+  player->Close();
+}

@@ -1,0 +1,27 @@
+#include "viewer/media/sound_text.h"
+
+#include <cctype>
+
+#include "viewer/core/viewer_utils.h"
+
+TSoundText ParseSoundText(const std::string& text) {
+  TSoundText result;
+  std::string s = trimBlanks(text);
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string source = s;
+  if (text.find('=') != std::string::npos) {
+    const size_t loop_at = s.find("LOOP");
+    source = loop_at == std::string::npos ? s : s.substr(0, loop_at);
+    const size_t rest_at = loop_at == std::string::npos ? 4 : loop_at + 5;
+    const std::string rest = rest_at < s.size() ? s.substr(rest_at) : "";
+    result.Loop = rest.find("INFINITE") != std::string::npos || rest.find("-1") != std::string::npos;
+    result.Persistent = rest.find("PERSISTENT") != std::string::npos;
+    if (*result.Persistent) result.Loop = true;
+  }
+  if (source.compare(0, 3, "SRC") == 0) source.erase(0, 3);
+  size_t start = source.find_first_not_of("\"' =");
+  source = start == std::string::npos ? "" : source.substr(start);
+  const size_t dot = source.find('.');
+  result.Name = trimBlanks(dot == std::string::npos ? source : source.substr(0, dot + 4));
+  return result;
+}
