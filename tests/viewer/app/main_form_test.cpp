@@ -225,6 +225,17 @@ TEST_F(MainFormTest, AnUnreadableArchiveKeepsTheOpenPublication) {
   }
 }
 
+TEST_F(MainFormTest, AnUnknownLanguageGivesEnglishCaptionsAndButtons) {
+  for (const char* code : {"XX", ""}) {
+    auto f = Form({Publication(std::string("lang") + code + ".htz", {"[LANGUAGE]", code})});
+    clock.Advance(1000);
+    EXPECT_EQ(f->homebutton->width(), 45) << code;
+    EXPECT_EQ(f->backbutton->x(), 46) << code;
+    EXPECT_EQ(f->homebutton->Caption(), "Home") << code;
+    EXPECT_EQ(f->GoForward1->text().toStdString(), "Go Forward") << code;
+  }
+}
+
 TEST_F(MainFormTest, ProcessingHandlerEnablingTable) {
   auto f = Form({Publication("p.htz", {})});
   f->ProcessingHandler(nullptr, true);
