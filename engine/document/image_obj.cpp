@@ -409,11 +409,11 @@ void IndentManager::Update(int y, TImageObj* img) {
   if (img->ImgAlign == iaLeft) {
     img->FloatX = LeftIndent(y) - LfEdge;
     rec->X = img->FloatX + w;
-    L.Add(rec);
+    AddLeft(rec);
   } else if (img->ImgAlign == iaRight) {
     rec->X = RightSide(y) - RtEdge - w;
     img->FloatX = RightSide(y) - img->OuterWidth;
-    R.Add(rec);
+    AddRight(rec);
   } else {
     delete rec;
   }
