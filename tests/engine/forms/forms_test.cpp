@@ -298,3 +298,25 @@ TEST(FormTest, LayoutPlacesControlsInTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormTest, ClicksRaiseOnObjectClickWithTheOnClickText) {
+  FormDoc doc("<FORM><INPUT NAME=q VALUE=v><INPUT TYPE=button VALUE=B ONCLICK=\"go(1)\">"
+              "<INPUT TYPE=checkbox NAME=c ONCLICK=\"box()\"><INPUT TYPE=radio NAME=r ONCLICK=\"r()\">"
+              "<INPUT TYPE=submit NAME=s VALUE=S ONCLICK=\"sub()\"></FORM>");
+  std::vector<std::string> clicks;
+  doc.list->ObjectClick = [&](TObject*, TObject* obj, const std::string& on_click) {
+    EXPECT_NE(dynamic_cast<TFormControlObj*>(obj), nullptr);
+    clicks.push_back(on_click);
+  };
+  doc.ClickSubmit(0);  // the plain button: the handler only
+  EXPECT_EQ(doc.last.count, 0);
+  doc.Click(doc.Control<TCheckBoxFormControlObj>(0)->Box());
+  doc.Click(doc.Control<TRadioButtonFormControlObj>(0)->Button());
+  doc.ClickSubmit(1);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"go(1)", "box()", "r()", "sub()"}));
+  EXPECT_EQ(doc.last.lines, "q=v|c=On|r=|s=S");  // a radio button has no default VALUE
+}
+
+}  // namespace
