@@ -22,6 +22,8 @@ std::string ScratchFile() {
     close(fd);
     return t;
   }();
+  static const bool removed_at_exit = [] { return std::atexit([] { ::unlink(path.c_str()); }) == 0; }();
+  (void)removed_at_exit;
   return path;
 }
 
