@@ -18,6 +18,8 @@
 #include "engine/forms/form_controls.h"
 #include "engine/forms/html_form.h"
 #include "engine/tables/html_table.h"
+#include "engine/images/engine_startup.h"
+#include "engine/images/image_cache.h"
 #include "engine/html/html_parser.h"
 #include "engine/document/section_list.h"
 #include "platform/core/string_list.h"
@@ -93,6 +95,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   g_app = new QApplication(*argc, *argv);
   g_bitmap = new TBitmap(120, 100);
+  EngineInit();
   return 0;
 }
 
@@ -102,6 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int probe = size > 1 ? data[1] * 37 : 0;
   const char* text = reinterpret_cast<const char*>(data);
   TBitmap& bitmap = *g_bitmap;
+  static const std::string kSplit = "\n--picture--\n";
+  std::string all(text, size);
+  size_t split = all.find(kSplit);
+  TMemoryStream picture(split == std::string::npos ? std::string() : all.substr(split + kSplit.size()));
   {
     TSectionList doc(nullptr, nullptr);
     size_t script_bytes = 0;
@@ -111,6 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t submitted = 0;
     doc.SubmitForm = [&submitted](TObject*, const std::string&, const std::string&, TStringList& results) {
       submitted += static_cast<size_t>(results.Count());
+    };
+    doc.ShowImages = true;
+    doc.PictureBudget = 16 << 20;
+    doc.GetImage = [&picture](TObject*, const std::string&, TMemoryStream*& stream) {
+      stream = picture.Size() > 0 ? &picture : nullptr;
     };
     TStringList anchors;
     anchors.SetSorted(true);
@@ -133,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     parser.ParseTextStrings(&doc, nullptr, lines);
     Exercise(doc, bitmap.Canvas(), width, probe);
   }
+  ImageCache().Clear();
   {
     THtmlParser parser;
     THtmlSource source;

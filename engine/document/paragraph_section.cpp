@@ -58,10 +58,7 @@ TSection::TSection(TSectionList* master, int level, int align, const TUrlTarget*
       Indent(IntMax(level, 0) * LevelIndent),
       Align(align) {
   auto* run = new TFontObj(StyledCopy(font, style_flags), 0);
-  if (link && !link->URL.empty()) {
-    run->Link->URL = link->URL;
-    run->Link->Target = link->Target;
-  }
+  if (link && !link->URL.empty()) run->SetLink(link);
   Fonts.Add(run);
   BaseFont = std::make_unique<TMyFont>();
   BaseFont->Assign(*run->RunFont);
@@ -130,8 +127,7 @@ void TSection::ChangeFont(const TMyFont& font, TFontStyles style_flags, int scri
     return;
   }
   auto* run = new TFontObj(f.release(), pos);
-  run->Link->URL = last->Link->URL;
-  run->Link->Target = last->Link->Target;
+  run->SetLink(last->Link.get());
   run->ScriptShift = static_cast<uint8_t>(script);
   Fonts.Add(run);
 }
@@ -140,11 +136,7 @@ void TSection::ChangeLink(const TMyFont& font, TFontStyles style_flags, int scri
                           const TUrlTarget* link) {
   ChangeFont(font, style_flags, script);
   TFontObj* last = Fonts.Last();
-  last->Link->Clear();
-  if (link) {
-    last->Link->URL = link->URL;
-    last->Link->Target = link->Target;
-  }
+  last->SetLink(link);
 }
 
 void TSection::SetClear(const TAttributeList& attributes) {
@@ -601,7 +593,7 @@ bool TSection::GetURL(TCanvas&, int x, int y, TFormControlBase*& form_control,
     if (map) return map->GetURL(ix, iy, url_target);
     int index;
     TFontObj* run = Fonts.RunAtPos(image->TextPos, index);
-    if (!run || run->Link->URL.empty()) return false;
+    if (!run || !run->Linked()) return false;
     url_target = new TUrlTarget;
     url_target->URL = run->Link->URL;
     url_target->Target = run->Link->Target;
@@ -617,7 +609,7 @@ bool TSection::GetURL(TCanvas&, int x, int y, TFormControlBase*& form_control,
   if (n >= line.Ln) return false;
   int index;
   TFontObj* run = Fonts.RunAtPos(line.Start + n, index);
-  if (!run || run->Link->URL.empty()) return false;
+  if (!run || !run->Linked()) return false;
   url_target = new TUrlTarget;
   url_target->URL = run->Link->URL;
   url_target->Target = run->Link->Target;

@@ -178,7 +178,7 @@ TEST(BuilderLinkTest, LinksTargetsAndAnchors) {
   EXPECT_EQ(go->RunFont->Color() & 0xFFFFFF, 0xFF0000);
   EXPECT_EQ(go->RunFont->Style() & fsUnderline, fsUnderline);
   TFontObj* after = s->Fonts.RunAtPos(static_cast<int>(s->Text().find("after")), index);
-  EXPECT_TRUE(after->Link->URL.empty());
+  EXPECT_FALSE(after->Linked());
   EXPECT_EQ(after->RunFont->Style() & fsUnderline, 0u);
   // A second HREF ends the open anchor.
   EXPECT_EQ(s->Fonts.RunAtPos(static_cast<int>(s->Text().find("one")), index)->Link->URL, "a.htm");
