@@ -1,0 +1,110 @@
+// The main window's local form handlers: a form or "cgi=" link hands its
+// fields to a program of the publication, whose answer is then shown.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+
+#include "engine/frames/frame_viewer.h"
+#include "platform/core/string_list.h"
+#include "platform/gui/dialogs.h"
+#include "viewer/app/main_form.h"
+#include "viewer/core/lang_strings.h"
+#include "viewer/forms/local_form_handler.h"
+
+namespace {
+
+// The program did not answer, in the viewer's languages.
+std::string NoAnswerText(const std::string& program) {
+  static const char* const kTexts[] = {
+      "The program %s did not answer.",          "El programa %s no ha respondido.",
+      "Het programma %s heeft niet geantwoord.", "Le programme %s n'a pas r\xE9pondu.",
+      "El programa %s no ha respost.",           "Das Programm %s hat nicht geantwortet.",
+      "Il programma %s non ha risposto.",        "O programa %s n\xE3o respondeu."};
+  std::string text = kTexts[LanguageIndex(LanguageCode())];
+  text.replace(text.find("%s"), 2, program);
+  return text;
+}
+
+std::string BareName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string TForm1::LocalProgram(const std::string& name) const {
+  // A bare name: no folders, drive or dot name, so only the publication's
+  // own folder is looked in (never PATH, never a shell).
+  if (name.empty() || name.size() > 255 || name[0] == '.' || name.find_first_of("/\\:") != std::string::npos)
+    return "";
+  for (unsigned char c : name)
+    if (c < 0x20 || c == ' ') return "";
+  if (!pub_.IsOpen()) return "";
+  const std::string path = pub_.FileUnderRoot(name);
+  if (path.empty()) return "";
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) return "";
+  return path;
+}
+
+TLocalFormHandler& TForm1::FormHandler() {
+  if (!form_handler_) {
+    TLocalFormHandler::TServices services;
+    services.NewFile = [this](const std::string& name, const std::string& bytes) {
+      return pub_.Private().NewFile(name, bytes);
+    };
+    services.ShowAnswer = [this](const std::string& file, const std::string& frame) { ShowAnswer(file, frame); };
+    services.NoAnswer = [this] {
+      QApplication::restoreOverrideCursor();
+      ShowMessage(NoAnswerText(program_name_), TMsgDlgType::mtInformation);
+    };
+    form_handler_ = std::make_unique<TLocalFormHandler>(std::move(services));
+  }
+  return *form_handler_;
+}
+
+void TForm1::SubmitEvent(const std::string& action, const std::string& method, const TStringList& results) {
+  const std::string program = LocalProgram(action);
+  if (program.empty()) {
+    // Not a program of the publication: the reader may print the page.
+    TPrintDialogOptions o;
+    o.MinPage = 1;
+    o.MaxPage = 9999;
+    o.FromPage = 1;
+    o.ToPage = 1;
+    if (!Dialogs().Print(o)) return;
+    try {
+      viewer_->Print(1, 9999);
+    } catch (const std::exception& e) {
+      ShowMessage(e.what(), TMsgDlgType::mtError);
+    }
+    return;
+  }
+  std::vector<std::string> lines;
+  for (int i = 0; i < results.Count(); ++i) lines.push_back(results[i]);
+  program_name_ = BareName(program);
+  if (FormHandler().SubmitForm(program, method, lines)) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TForm1::SubmiteHREF(const std::string& program, const std::string& parameters, const std::string& target) {
+  const std::string path = LocalProgram(program);
+  if (path.empty()) {
+    ShowMessage(loadLangString(64) + program + loadLangString(65), TMsgDlgType::mtInformation);
+    return;
+  }
+  program_name_ = BareName(path);
+  if (FormHandler().SubmitLink(path, parameters, target)) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TForm1::ShowAnswer(const std::string& file, const std::string& frame) {
+  QApplication::restoreOverrideCursor();
+  try {
+    if (frame.empty())
+      viewer_->LoadFromFile(file);
+    else
+      viewer_->LoadIntoFrame(frame, file);
+  } catch (const std::exception& e) {
+    ShowMessage(e.what(), TMsgDlgType::mtError);
+  }
+}
