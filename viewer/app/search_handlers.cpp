@@ -8,9 +8,11 @@
 
 void TForm1::Findall1Click() {
   if (!publication_open_) return;
+  // One window at a time: a new command replaces the open one, unless it
+  // is still walking the pages.
   if (search_window_) {
-    search_window_->close();
-    if (search_window_) return;  // still walking the pages
+    if (!search_window_->close()) return;
+    search_window_ = nullptr;
   }
   TSearchSource source;
   source.Archive = pub_.Archive();
