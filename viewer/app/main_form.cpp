@@ -118,7 +118,13 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   SetCursorSlot(2, QCursor(Qt::PointingHandCursor));
   Panel2->setFixedHeight(45);
   // Nothing is deleted in the temporary directory: the files this run
-  // writes go into its private folder, which goes when the program ends.
+  // writes go into its private folder, made now and removed when the
+  // program ends.
+  try {
+    pub_.Private().Path();
+  } catch (const std::exception& e) {
+    ShowMessage(e.what(), TMsgDlgType::mtError);
+  }
   abretimer_.SetEnabled(false);
   abretimer_.SetInterval(1000);
   abretimer_.SetOnTimer([this] { abretimerTimer(); });
