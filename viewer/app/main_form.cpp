@@ -517,6 +517,7 @@ void TForm1::ViewerMouseMove() {}
 void TForm1::popuptextMouseUp() { popup->hide(); }
 
 void TForm1::FormActivate() {
+  if (search_window_ && search_window_->isVisible()) search_window_->raise();
   if (aboutbox->isVisible()) aboutbox->raise();
 }
 
