@@ -8,11 +8,13 @@
 //                                             as a page image)
 //   search_print_demo dialog PUB.htz          the print dialog of the search
 //                                             window, open
+//   search_print_demo keyword PUB.htz PREFIX  the keyword page with PREFIX typed
 #include <cstdio>
 #include <string>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QPrinter>
 #include <QTimer>
 
@@ -63,7 +65,11 @@ int main(int argc, char** argv) {
   TFFind* search = form.SearchWindow();
   if (!search) return 1;
   search->setGeometry(40, 60, 720, 500);
-  if (mode == "dialog") {
+  if (mode == "keyword" && search->HasKeywordPage()) {
+    search->TNot->setCurrentWidget(search->keyword_page_);
+    search->Tkey->setText(QString::fromLocal8Bit(argv[3]));
+    search->TkeyChange();
+  } else if (mode == "dialog") {
     search->tfind->setText("compost");
     search->findbtnClick();
     QTimer::singleShot(200, [search] { search->PrintBtnClick(); });
