@@ -426,6 +426,12 @@ void TForm1::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
+  // The search window goes with the main window; while it walks the pages
+  // the close cancels the walk instead (the window is still in use).
+  if (search_window_ && !search_window_->close()) {
+    e->ignore();
+    return;
+  }
   // FormClose: timers off; the frame viewer, about viewer and lists go
   // with the window; the private folder goes with the program.
   Tmeta_.SetEnabled(false);

@@ -48,6 +48,20 @@ TEST_F(Form1Test, SearchWindowWorksOnASnapshotAndLocksTheMainWindow) {
   EXPECT_TRUE(f->centralWidget()->isEnabled());
   EXPECT_TRUE(f->menuBar()->isEnabled());
   EXPECT_TRUE(Calls("message").empty());
+  // Closing the main window while the pages are walked is refused and
+  // cancels the walk.
+  w->Viewer->Clear();
+  bool main_stayed = false;
+  QTimer::singleShot(0, [&] { main_stayed = !f->close(); });
+  w->findbtnClick();
+  EXPECT_TRUE(main_stayed);
+  EXPECT_EQ(w->Viewer->GetDocumentName(), "");
+  EXPECT_TRUE(Calls("message").empty());
+  // Closing the main window now closes the search window too.
+  f->show();
+  EXPECT_TRUE(f->close());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
 }
 
 }  // namespace
