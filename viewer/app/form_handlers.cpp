@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <QApplication>
 
 #include "engine/frames/frame_viewer.h"
@@ -14,16 +16,46 @@
 
 namespace {
 
-// The program did not answer, in the viewer's languages.
-std::string NoAnswerText(const std::string& program) {
-  static const char* const kTexts[] = {
-      "The program %s did not answer.",          "El programa %s no ha respondido.",
-      "Het programma %s heeft niet geantwoord.", "Le programme %s n'a pas r\xE9pondu.",
-      "El programa %s no ha respost.",           "Das Programm %s hat nicht geantwortet.",
-      "Il programma %s non ha risposto.",        "O programa %s n\xE3o respondeu."};
-  std::string text = kTexts[LanguageIndex(LanguageCode())];
+// Texts about a publication's program, in the viewer's languages (EN SP DU
+// FR CA GR IT PO); %s is the program's name.
+std::string ProgramText(const char* const (&texts)[8], const std::string& program) {
+  std::string text = texts[LanguageIndex(LanguageCode())];
   text.replace(text.find("%s"), 2, program);
   return text;
+}
+
+constexpr const char* kNoAnswer[8] = {
+    "The program %s did not answer.",          "El programa %s no ha respondido.",
+    "Het programma %s heeft niet geantwoord.", "Le programme %s n'a pas r\xE9pondu.",
+    "El programa %s no ha respost.",           "Das Programm %s hat nicht geantwortet.",
+    "Il programma %s non ha risposto.",        "O programa %s n\xE3o respondeu."};
+constexpr const char* kAskStart[8] = {
+    "This publication wants to start its program %s. Start it?",
+    "Esta publicaci\xF3n quiere iniciar su programa %s. \xBFIniciarlo?",
+    "Deze publicatie wil haar programma %s starten. Starten?",
+    "Cette publication veut lancer son programme %s. Le lancer ?",
+    "Aquesta publicaci\xF3 vol iniciar el seu programa %s. Iniciar-lo?",
+    "Diese Publikation m\xF6" "chte ihr Programm %s starten. Starten?",
+    "Questa pubblicazione vuole avviare il suo programma %s. Avviarlo?",
+    "Esta publica\xE7\xE3o quer iniciar o seu programa %s. Inici\xE1-lo?"};
+constexpr const char* kCannotRun[8] = {
+    "The program %s is a Windows program and cannot run here.",
+    "El programa %s es un programa de Windows y no puede ejecutarse aqu\xED.",
+    "Het programma %s is een Windows-programma en kan hier niet draaien.",
+    "Le programme %s est un programme Windows et ne peut pas s'ex\xE9" "cuter ici.",
+    "El programa %s \xE9s un programa de Windows i no es pot executar aqu\xED.",
+    "Das Programm %s ist ein Windows-Programm und kann hier nicht laufen.",
+    "Il programma %s \xE8 un programma Windows e non pu\xF2 essere eseguito qui.",
+    "O programa %s \xE9 um programa do Windows e n\xE3o pode ser executado aqui."};
+
+// Whether a file begins as a Windows program does ("MZ").
+bool IsWindowsProgram(const std::string& path) {
+  char head[2] = {0, 0};
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  size_t n = std::fread(head, 1, 2, f);
+  std::fclose(f);
+  return n == 2 && head[0] == 'M' && head[1] == 'Z';
 }
 
 std::string BareName(const std::string& path) {
@@ -57,7 +89,7 @@ TLocalFormHandler& TForm1::FormHandler() {
     services.ShowAnswer = [this](const std::string& file, const std::string& frame) { ShowAnswer(file, frame); };
     services.NoAnswer = [this] {
       QApplication::restoreOverrideCursor();
-      ShowMessage(NoAnswerText(program_name_), TMsgDlgType::mtInformation);
+      ShowMessage(ProgramText(kNoAnswer, program_name_), TMsgDlgType::mtInformation);
     };
     form_handler_ = std::make_unique<TLocalFormHandler>(std::move(services));
   }
@@ -81,10 +113,25 @@ void TForm1::SubmitEvent(const std::string& action, const std::string& method, c
     }
     return;
   }
+  if (!MayStart(program)) return;
   std::vector<std::string> lines;
   for (int i = 0; i < results.Count(); ++i) lines.push_back(results[i]);
   program_name_ = BareName(program);
   if (FormHandler().SubmitForm(program, method, lines)) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+bool TForm1::MayStart(const std::string& program) {
+  const std::string name = BareName(program);
+  if (IsWindowsProgram(program)) {
+    ShowMessage(ProgramText(kCannotRun, name), TMsgDlgType::mtInformation);
+    return false;
+  }
+  // The reader is asked once per program and run before it first starts.
+  if (allowed_programs_.count(program)) return true;
+  if (Dialogs().MessageDlg(ProgramText(kAskStart, name), "", TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
+    return false;
+  allowed_programs_.insert(program);
+  return true;
 }
 
 void TForm1::SubmiteHREF(const std::string& program, const std::string& parameters, const std::string& target) {
@@ -93,6 +140,7 @@ void TForm1::SubmiteHREF(const std::string& program, const std::string& paramete
     ShowMessage(loadLangString(64) + program + loadLangString(65), TMsgDlgType::mtInformation);
     return;
   }
+  if (!MayStart(path)) return;
   program_name_ = BareName(path);
   if (FormHandler().SubmitLink(path, parameters, target)) QApplication::setOverrideCursor(Qt::WaitCursor);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,10 @@ class TForm1 : public QMainWindow, public TViewerHost {
   QWidget* search_window_ = nullptr;  // the open search window, if any
   std::unique_ptr<TLocalFormHandler> form_handler_;
   std::string program_name_;  // the local program of the last exchange
+  std::set<std::string> allowed_programs_;  // programs the reader let start
+  // Whether a publication's program may start: not a Windows program, and
+  // the reader said yes once this run.
+  bool MayStart(const std::string& program);
   void SetMainWindowEnabled(bool enabled);
   void ShowAnswer(const std::string& file, const std::string& frame);
 };

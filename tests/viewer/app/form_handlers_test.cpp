@@ -53,6 +53,12 @@ class FormHandlerTest : public Form1Test {
                        {"\\pub\\left.htm", "<html><title>Left</title><p>Menu</p>"},
                        {"\\pub\\main.htm", "<html><title>Main</title><p>Body</p>"}});
   }
+  // The reader lets the first program start.
+  std::unique_ptr<TForm1> OpenAndAllow(const std::string& path) {
+    auto f = Open(path);
+    dialogs.message_answers = {mrYes};
+    return f;
+  }
   bool WaitDone(TForm1& f) {
     return QTest::qWaitFor([&] { return !f.FormHandler().Waiting(); }, 10000);
   }
@@ -71,7 +77,7 @@ class FormHandlerTest : public Form1Test {
 };
 
 TEST_F(FormHandlerTest, AFormsAnswerGoesToItsTargetFrame) {
-  auto f = Open(pub);
+  auto f = OpenAndAllow(pub);
   Submit(*f, "handler.exe", "answer.txt", {"a=1", "target=main", "b=2"});
   ASSERT_TRUE(WaitDone(*f));
   EXPECT_EQ(ReadFile(books + "/seen.txt"), "a=1\r\nb=2\r\n");
@@ -84,12 +90,14 @@ TEST_F(FormHandlerTest, AFormsAnswerGoesToItsTargetFrame) {
   EXPECT_TRUE(main->FindText("<title>Answer</title>", true));
   EXPECT_EQ(main->GetDocumentName(), "");
   EXPECT_EQ(f->Viewer()->ViewerOfFrame("left")->GetDocumentName(), "Left");
-  EXPECT_TRUE(Calls("message").empty());
+  // The reader was asked before the program started.
+  ASSERT_EQ(Calls("message").size(), 1u);
+  EXPECT_NE(Calls("message")[0].find("handler.exe"), std::string::npos);
   EXPECT_TRUE(Calls("print").empty());
 }
 
 TEST_F(FormHandlerTest, WithoutATargetTheWholeViewerShowsTheAnswer) {
-  auto f = Open(pub);
+  auto f = OpenAndAllow(pub);
   Submit(*f, "handler.exe", "answer.htm", {"a=1"});
   ASSERT_TRUE(WaitDone(*f));
   EXPECT_EQ(f->Viewer()->GetDocTitle(), "Answer");
@@ -97,7 +105,7 @@ TEST_F(FormHandlerTest, WithoutATargetTheWholeViewerShowsTheAnswer) {
 }
 
 TEST_F(FormHandlerTest, ACgiLinkWritesItsParameters) {
-  auto f = Open(pub);
+  auto f = OpenAndAllow(pub);
   f->SubmiteHREF("handler.exe", "cgi=out.htm x=5 y=7", "main");
   ASSERT_TRUE(WaitDone(*f));
   EXPECT_EQ(ReadFile(books + "/seen.txt"), "x=5\r\ny=7\r\n");
@@ -106,17 +114,17 @@ TEST_F(FormHandlerTest, ACgiLinkWritesItsParameters) {
 }
 
 TEST_F(FormHandlerTest, NoAnswerIsToldOnce) {
-  auto f = Open(pub);
+  auto f = OpenAndAllow(pub);
   Submit(*f, "silent.exe", "answer.txt", {"a=1"});
   ASSERT_TRUE(WaitDone(*f));
   QApplication::processEvents();
-  EXPECT_EQ(Calls("message").size(), 1u);
-  EXPECT_NE(Calls("message")[0].find("silent.exe"), std::string::npos);
+  ASSERT_EQ(Calls("message").size(), 2u);  // the question, then no answer
+  EXPECT_NE(Calls("message")[1].find("silent.exe did not answer"), std::string::npos);
   EXPECT_EQ(f->Viewer()->ViewerOfFrame("main")->GetDocumentName(), "Main");
 }
 
 TEST_F(FormHandlerTest, AnActionThatIsNoProgramOpensThePrintDialog) {
-  auto f = Open(pub);
+  auto f = OpenAndAllow(pub);
   for (const char* action : {"mailto:orders@example.org", "thanks.htm", ""}) {
     dialogs.calls.clear();
     Submit(*f, action, "post", {"a=1"});
@@ -126,7 +134,7 @@ TEST_F(FormHandlerTest, AnActionThatIsNoProgramOpensThePrintDialog) {
 }
 
 TEST_F(FormHandlerTest, HostileNamesWriteOnlyIntoThePrivateFolderAndStartNothing) {
-  auto f = Open(pub);
+  auto f = OpenAndAllow(pub);
   const std::string private_dir = f->Publication().Private().Path() + "/";
   // METHOD names: the exchange file stays in the private folder.
   struct Method {
@@ -142,6 +150,8 @@ TEST_F(FormHandlerTest, HostileNamesWriteOnlyIntoThePrivateFolderAndStartNothing
     EXPECT_EQ(arg.rfind(private_dir, 0), 0u) << arg;
     EXPECT_EQ(fs::path(arg).filename(), m.file_name);
   }
+  // The reader was asked once for the four exchanges.
+  EXPECT_EQ(Calls("message").size(), 1u);
   // ACTION names: nothing outside the folder, on PATH or without its exec
   // bit is started; the reader gets the print dialog instead.
   for (const char* action : {"/bin/sh.exe", "../h.exe", "h.exe", "sh", "noexec.exe", "./handler.exe",
@@ -170,6 +180,29 @@ TEST_F(FormHandlerTest, HostileNamesWriteOnlyIntoThePrivateFolderAndStartNothing
   EXPECT_FALSE(fs::exists("/etc/x"));
 }
 
+TEST_F(FormHandlerTest, TheReaderDecidesAndWindowsProgramsDoNotRun) {
+  std::ofstream(books + "/win.exe", std::ios::binary) << "MZ\x90" << std::string(60, '\0');
+  ::chmod((books + "/win.exe").c_str(), 0755);
+  auto f = Open(pub);
+  // Refused: nothing starts, and the next submission asks again.
+  dialogs.message_answers = {mrNo};
+  Submit(*f, "handler.exe", "answer.htm", {"a=1"});
+  EXPECT_FALSE(f->FormHandler().Waiting());
+  EXPECT_FALSE(fs::exists(books + "/arg.txt"));
+  dialogs.message_answers = {mrYes};
+  Submit(*f, "handler.exe", "answer.htm", {"a=1"});
+  ASSERT_TRUE(WaitDone(*f));
+  EXPECT_TRUE(fs::exists(books + "/arg.txt"));
+  EXPECT_EQ(Calls("message").size(), 2u);
+  // A Windows program is told, not started, and gets no print dialog.
+  dialogs.calls.clear();
+  Submit(*f, "win.exe", "answer.htm", {"a=1"});
+  EXPECT_FALSE(f->FormHandler().Waiting());
+  ASSERT_EQ(Calls("message").size(), 1u);
+  EXPECT_NE(Calls("message")[0].find("Windows program"), std::string::npos);
+  EXPECT_TRUE(Calls("print").empty());
+}
+
 // The sample's order form through the engine's own submission, answered
 // by a handler script beside the compiled sample.
 TEST_F(FormHandlerTest, TheSamplesOrderFormIsAnswered) {
@@ -181,7 +214,7 @@ TEST_F(FormHandlerTest, TheSamplesOrderFormIsAnswered) {
   WriteScript(books + "/order.exe",
               "d=$(dirname \"$0\")\ncp \"$1\" \"$d/seen.txt\"\n"
               "printf '<html><title>Order received</title><p>Thank you</p></html>' > \"$1\"\n");
-  auto f = Open(target);
+  auto f = OpenAndAllow(target);
   f->Viewer()->LoadFromFile("order.htm");
   TDocViewer* v = f->Viewer()->CurrentFrameViewer();
   ASSERT_NE(v, nullptr);
