@@ -161,7 +161,9 @@ QWidget* TFFind::MakeFullTextPage() {
   Viewer->SetImageCacheCount(0);
   Viewer->SetNoSelect(false);
   Viewer->PrintMarginLeft = Viewer->PrintMarginRight = Viewer->PrintMarginTop = Viewer->PrintMarginBottom = 1.0;
-  if (source_.ImageRequest) Viewer->SetOnImageRequest(source_.ImageRequest);
+  Viewer->SetOnImageRequest([this](TObject* sender, const std::string& src, TMemoryStream*& stream) {
+    ViewerImageRequest(sender, src, stream);
+  });
   // Links of a found page are not followed here.
   Viewer->OnHotSpotClick = [](TObject*, const std::string&, bool& handled) { handled = true; };
 
@@ -287,14 +289,18 @@ void TFFind::displayBtnClick() {
     return;
   }
   stream.SetPosition(0);
-  cargaFIle(stream);
+  cargaFIle(stream, member);
   tfind->setText(Q(k));
   TNot->setCurrentWidget(fulltext_page_);
 }
 
 // ---------------------------------------------------------- full-text page
 
-void TFFind::cargaFIle(TMemoryStream& stream) {
+void TFFind::cargaFIle(TMemoryStream& stream, const std::string& member) {
+  // The page's pictures are looked up from its own folder.
+  shown_dir_ = member.substr(0, member.rfind('\\') + 1);
+  if (!source_.BaseDir.empty() && shown_dir_.rfind(source_.BaseDir, 0) == 0)
+    shown_dir_ = shown_dir_.substr(source_.BaseDir.size());
   Viewer->LoadFromStream(stream);
   setWindowTitle(Q(Viewer->GetDocumentName()));
   Viewer->FindText(Words(), CCase->isChecked());
@@ -313,7 +319,7 @@ int TFFind::buscaStream(const std::string& words, bool match_case, size_t i) {
     case TScanResult::Found:
       next_document_ = i + 1;
       stream.SetPosition(0);
-      cargaFIle(stream);
+      cargaFIle(stream, member);
       return 1;
     case TScanResult::UnclosedTag:
       Message(64, member, 102);
@@ -394,6 +400,24 @@ void TFFind::PrintBtnClick() {
   } catch (const std::exception& e) {
     Dialogs().MessageDlg(e.what(), "", TMsgDlgType::mtError, mbOK);
   }
+}
+
+void TFFind::ViewerImageRequest(TObject* sender, const std::string& src, TMemoryStream*& stream) {
+  stream = nullptr;
+  const std::string member = pub_.Lookup.Find(src, shown_dir_, "");
+  if (!member.empty()) {
+    image_stream_.Clear();
+    try {
+      if (pub_.ExpandMember(member, image_stream_)) {
+        image_stream_.SetPosition(0);
+        stream = &image_stream_;
+        return;
+      }
+    } catch (const std::exception&) {
+      return;  // above the size cap: no picture
+    }
+  }
+  if (source_.ImageRequest) source_.ImageRequest(sender, src, stream);
 }
 
 void TFFind::CimagesClick() { Viewer->SetViewImages(Cimages->isChecked()); }

@@ -41,7 +41,8 @@ struct TSearchSource {
   std::string SearchMethod;          // "K": keyword page first
   bool PrintBut = false;
   std::vector<std::string> Exclusions;
-  // The pictures of the found pages.
+  // Pictures of the found pages that are not members of the archive (an
+  // external picture folder): the main window's image request.
   TGetImageEvent ImageRequest;
   // The main window is locked while a full-text search walks the pages.
   std::function<void(bool enabled)> SetMainWindowEnabled;
@@ -67,6 +68,9 @@ class TFFind : public QWidget {
   void CancelBtnClick() { cancel_ = true; }
   void PrintBtnClick();
   void CimagesClick();
+  // A picture of the shown page: a member of the window's own archive,
+  // looked up from the page's folder; else the source's image request.
+  void ViewerImageRequest(TObject* sender, const std::string& src, TMemoryStream*& stream);
 
   // Named components (the keyword page's are null without it).
   QTabWidget* TNot = nullptr;
@@ -93,7 +97,7 @@ class TFFind : public QWidget {
   void SetTexts();
   // buscaStream: 1 when member i holds the words (the page is then shown).
   int buscaStream(const std::string& words, bool match_case, size_t i);
-  void cargaFIle(TMemoryStream& stream);
+  void cargaFIle(TMemoryStream& stream, const std::string& member);
   // Searches the pages from position from on; true when one was shown.
   // with_cancel: the cancel panel is shown and the loop yields between pages.
   bool SearchFrom(size_t from, bool with_cancel);
@@ -103,6 +107,8 @@ class TFFind : public QWidget {
 
   TSearchSource source_;
   TUntrustedPublication pub_;
+  std::string shown_dir_;  // folder of the shown page, below the base directory
+  TMemoryStream image_stream_;
   size_t next_document_ = 0;
   bool cancel_ = false;
   bool searching_ = false;

@@ -255,6 +255,39 @@ TEST_F(SearchWindowTest, OnlyCancelStaysLiveWhileThePagesAreWalked) {
   delete w.data();
 }
 
+// The found page's pictures come from the window's own archive, from the
+// page's folder first.
+TEST_F(SearchWindowTest, PicturesOfTheFoundPageComeFromItsFolder) {
+  const std::string with_pictures = dir.Path() + "/pictures.htz";
+  WritePublication(with_pictures, {{"\\pub\\index.htm", "<html><p>home <img src=\"pic.bmp\"></p>"},
+                                   {"\\pub\\pic.bmp", "BM top"},
+                                   {"\\pub\\sub\\page.htm", "<html><p>deep <img src=\"pic.bmp\"></p>"},
+                                   {"\\pub\\sub\\pic.bmp", "BM sub"}});
+  TSearchSource s = Source("FULL");
+  s.Archive = with_pictures;
+  s.Members = {"\\pub\\index.htm", "\\pub\\pic.bmp", "\\pub\\sub\\page.htm", "\\pub\\sub\\pic.bmp"};
+  s.Exclusions.clear();
+  int asked_main = 0;
+  s.ImageRequest = [&](TObject*, const std::string&, TMemoryStream*&) { ++asked_main; };
+  std::unique_ptr<TFFind> w(Window(s));
+  auto picture = [&](const std::string& src) {
+    TMemoryStream* stream = nullptr;
+    w->ViewerImageRequest(nullptr, src, stream);
+    return stream ? stream->ToString() : std::string("none");
+  };
+  w->tfind->setText("deep");
+  w->findbtnClick();
+  EXPECT_EQ(picture("pic.bmp"), "BM sub");
+  EXPECT_EQ(picture("../pic.bmp"), "BM top");
+  w->tfind->setText("home");
+  w->findbtnClick();
+  EXPECT_EQ(picture("pic.bmp"), "BM top");
+  // Not a member: the main window is asked (an external picture folder).
+  asked_main = 0;
+  EXPECT_EQ(picture("other.bmp"), "none");
+  EXPECT_EQ(asked_main, 1);
+}
+
 // The sample compiled with keyword search: its keyword list is offered and
 // a keyword shows its page.
 TEST_F(SearchWindowTest, SampleCompiledWithKeywordSearch) {
