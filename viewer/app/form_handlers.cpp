@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <QApplication>
 
@@ -73,11 +74,20 @@ std::string TForm1::LocalProgram(const std::string& name) const {
   for (unsigned char c : name)
     if (c < 0x20 || c == ' ') return "";
   if (!pub_.IsOpen()) return "";
-  const std::string path = pub_.FileUnderRoot(name);
-  if (path.empty()) return "";
+  return ProgramUnderRoot(pub_.FileUnderRoot(name));
+}
+
+std::string TForm1::ProgramUnderRoot(const std::string& path) const {
+  if (path.empty() || path[0] != '/' || !pub_.IsOpen()) return "";
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return "";
+  const std::string canonical = real;
+  std::free(real);
+  const std::string root = pub_.Root() + (pub_.Root().back() == '/' ? "" : "/");
+  if (canonical.rfind(root, 0) != 0) return "";
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) return "";
-  return path;
+  if (stat(canonical.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(canonical.c_str(), X_OK) != 0) return "";
+  return canonical;
 }
 
 TLocalFormHandler& TForm1::FormHandler() {
@@ -135,12 +145,17 @@ bool TForm1::MayStart(const std::string& program) {
 }
 
 void TForm1::SubmiteHREF(const std::string& program, const std::string& parameters, const std::string& target) {
-  const std::string path = LocalProgram(program);
+  // The link dispatcher resolved the program and the reader allowed it;
+  // it is checked again here, as the one place that starts it.
+  const std::string path = ProgramUnderRoot(program);
   if (path.empty()) {
     ShowMessage(loadLangString(64) + program + loadLangString(65), TMsgDlgType::mtInformation);
     return;
   }
-  if (!MayStart(path)) return;
+  if (IsWindowsProgram(path)) {
+    ShowMessage(ProgramText(kCannotRun, BareName(path)), TMsgDlgType::mtInformation);
+    return;
+  }
   program_name_ = BareName(path);
   if (FormHandler().SubmitLink(path, parameters, target)) QApplication::setOverrideCursor(Qt::WaitCursor);
 }

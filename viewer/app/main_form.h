@@ -108,11 +108,16 @@ class TForm1 : public QMainWindow, public TViewerHost {
   // A form's submission: a local program of the publication answers it,
   // else the page goes to the print dialog.
   void SubmitEvent(const std::string& action, const std::string& method, const TStringList& results);
-  // A link "program cgi=file k=v ...": the program answers into target.
+  // A link "program cgi=file k=v ...": program is the absolute path the
+  // link dispatcher resolved under the root (and the reader allowed); it
+  // answers into target.
   void SubmiteHREF(const std::string& program, const std::string& parameters, const std::string& target);
-  // The program a publication names for a form or link: a bare name of a
-  // regular file with its exec bit set in the publication's folder; "".
+  // The program a publication's form names: a bare name of a regular file
+  // with its exec bit set in the publication's folder; "" otherwise.
   std::string LocalProgram(const std::string& name) const;
+  // An absolute path as a program: canonical, inside the root, a regular
+  // file with its exec bit set; "" otherwise.
+  std::string ProgramUnderRoot(const std::string& path) const;
   TFFind* SearchWindow() const;
   bool FirstPrint() const { return first_print_; }
   TLocalFormHandler& FormHandler();

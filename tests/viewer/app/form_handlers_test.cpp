@@ -106,7 +106,8 @@ TEST_F(FormHandlerTest, WithoutATargetTheWholeViewerShowsTheAnswer) {
 
 TEST_F(FormHandlerTest, ACgiLinkWritesItsParameters) {
   auto f = OpenAndAllow(pub);
-  f->SubmiteHREF("handler.exe", "cgi=out.htm x=5 y=7", "main");
+  // The link dispatcher hands over the program it resolved.
+  f->SubmiteHREF(books + "/handler.exe", "cgi=out.htm x=5 y=7", "main");
   ASSERT_TRUE(WaitDone(*f));
   EXPECT_EQ(ReadFile(books + "/seen.txt"), "x=5\r\ny=7\r\n");
   EXPECT_EQ(fs::path(ReadFile(books + "/arg.txt")).filename(), "out.htm");
@@ -163,13 +164,17 @@ TEST_F(FormHandlerTest, HostileNamesWriteOnlyIntoThePrivateFolderAndStartNothing
     EXPECT_EQ(Calls("print").size(), 1u);
   }
   // A link whose program is not one of the publication's: told, not started.
-  dialogs.calls.clear();
-  f->SubmiteHREF("../h.exe", "cgi=out.txt a=1", "");
-  EXPECT_FALSE(f->FormHandler().Waiting());
-  EXPECT_EQ(Calls("message").size(), 1u);
+  for (const std::string& program : {dir.Path() + "/h.exe", books + "/../h.exe", std::string("handler.exe"),
+                                     books + "/noexec.exe", std::string("/bin/sh")}) {
+    SCOPED_TRACE(program);
+    dialogs.calls.clear();
+    f->SubmiteHREF(program, "cgi=out.txt a=1", "");
+    EXPECT_FALSE(f->FormHandler().Waiting());
+    EXPECT_EQ(Calls("message").size(), 1u);
+  }
   // "cgi=../x": the exchange file is the private folder's.
   fs::remove(books + "/arg.txt");
-  f->SubmiteHREF("handler.exe", "cgi=../x k=v", "");
+  f->SubmiteHREF(books + "/handler.exe", "cgi=../x k=v", "");
   ASSERT_TRUE(WaitDone(*f));
   const std::string arg = ReadFile(books + "/arg.txt");
   EXPECT_EQ(arg.rfind(private_dir, 0), 0u) << arg;
