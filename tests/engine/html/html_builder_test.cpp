@@ -353,3 +353,46 @@ TEST(BuilderTableTest, DeepTableNestingIsCappedWithoutRunningOutOfStack) {
   EXPECT_EQ(FirstText(*cell)->Text(), "core");
   EXPECT_GT(doc.Layout(600), 0);
 }
+
+// --------------------------------------------------------------- scripts
+
+TEST(BuilderScriptTest, ScriptTextGoesToTheHandlerOrLeavesNoTrace) {
+  struct Case {
+    const char* html;
+    const char* language;
+    const char* script;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a<SCRIPT LANGUAGE=\"JavaScript\">if (a<b) x=\"<!--\";\ny();</SCRIPT>b", "JavaScript",
+       "if (a<b) x=\"<!--\";\r\ny();", "ab"},
+      {"<script>x</scripts>y</Script >z", "", "x</scripts>y", "z"},
+      {"<SCRIPT>never closed", "", "never closed", ""},
+  };
+  for (const auto& c : cases) {
+    ParsedDoc doc;
+    std::vector<std::pair<std::string, std::string>> calls;
+    doc.list->ScriptEvent = [&](TObject*, const std::string& language, const std::string& script) {
+      calls.emplace_back(language, script);
+    };
+    doc.Parse(c.html);
+    ASSERT_EQ(calls.size(), 1u) << c.html;
+    EXPECT_EQ(calls[0].first, c.language);
+    EXPECT_EQ(calls[0].second, c.script);
+    auto sections = doc.TextSections();
+    EXPECT_EQ(sections.empty() ? "" : sections[0]->Text(), c.text) << c.html;
+  }
+}
+
+TEST(BuilderScriptTest, ScriptBufferIsBounded) {
+  std::string body(3 * MaxScriptLength, 'x');
+  ParsedDoc doc;
+  size_t length = 0;
+  doc.list->ScriptEvent = [&](TObject*, const std::string&, const std::string& script) {
+    length = script.size();
+  };
+  doc.Parse("<SCRIPT>" + body + "</SCRIPT>after");
+  EXPECT_EQ(length, MaxScriptLength);
+  ASSERT_EQ(doc.TextSections().size(), 1u);
+  EXPECT_EQ(doc.TextSections()[0]->Text(), "after");
+}
