@@ -115,12 +115,7 @@ void TForm1::SubmitEvent(const std::string& action, const std::string& method, c
     o.MaxPage = 9999;
     o.FromPage = 1;
     o.ToPage = 1;
-    if (!Dialogs().Print(o)) return;
-    try {
-      viewer_->Print(1, 9999);
-    } catch (const std::exception& e) {
-      ShowMessage(e.what(), TMsgDlgType::mtError);
-    }
+    if (Dialogs().Print(o)) PrintActiveFrame();
     return;
   }
   if (!MayStart(program)) return;

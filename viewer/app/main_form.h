@@ -103,6 +103,8 @@ class TForm1 : public QMainWindow, public TViewerHost {
   void Print1Click(TPrintSender sender = TPrintSender::Button);
   void mainframe();
   void imprime();
+  // Pages 1 to 9999 of the active frame with the header and footer.
+  void PrintActiveFrame();
   void ViewerPrintHeader(TCanvas& canvas, int w, int h);
   void ViewerPrintFooter(TCanvas& canvas, int w, int h);
   // A form's submission: a local program of the publication answers it,

@@ -57,6 +57,10 @@ void TForm1::mainframe() {
 
 void TForm1::imprime() {
   new Timpre(this);
+  PrintActiveFrame();
+}
+
+void TForm1::PrintActiveFrame() {
   // The pictures are decoded once for the job; a bad one is told and left
   // out instead of failing on the first page.
   auto load = [this](bool present, const char* member, const std::string& alignment, TBandPicture& picture) {

@@ -8,6 +8,7 @@
 #include "engine/frames/frameset.h"
 #include "engine/view/doc_viewer.h"
 #include "engine/view/vw_printer.h"
+#include "platform/core/string_list.h"
 #include "tests/viewer/app/form1_fixture.h"
 #include "viewer/printing/header_footer.h"
 #include "viewer/printing/print_notice.h"
@@ -176,6 +177,22 @@ QRect RedBox(const QImage& page, int top, int bottom) {
       if (c.red() > 200 && c.green() < 60 && c.blue() < 60) box |= QRect(x, y, 1, 1);
     }
   return box;
+}
+
+// A form whose ACTION is no program prints its page after the dialog,
+// with the publication's header.
+TEST_F(PrintTest, AFormWithoutAProgramPrintsWithTheHeader) {
+  auto f = Open(Publication("form.htz", {"[HAL]", "2"},
+                            {{"\\pub\\index.htm", "<html><title>Form</title><p>Fields</p>"},
+                             {"headerdrevalt.ttt", BmpBytes(400, 100, Qt::red)}}));
+  TStringList results;
+  results.Add("a=1");
+  dialogs.plain_answers = {true};
+  f->SubmitEvent("mailto:orders@example.org", "post", results);
+  EXPECT_EQ(Calls("print").size(), 1u);
+  EXPECT_TRUE(Calls("message").empty());
+  ASSERT_EQ(target.Pages.size(), 1u);
+  EXPECT_FALSE(RedBox(target.Pages[0], 0, 110).isEmpty());
 }
 
 TEST_F(PrintTest, HeaderAndFooterPicturesAreScaledAndAlignedOnEveryPage) {
