@@ -37,25 +37,13 @@
 #include "viewer/search/full_text_scan.h"
 #include "viewer/search/search_window.h"
 
+#include "bench/viewer/bench_publication.h"
+
 void RegisterEngineResources();
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 
 namespace {
-
-class QuietHost : public IAuthoringHost {
- public:
-  TMsgAnswer MessageBox(const std::string&, TMsgKind, TMsgButtons buttons) override {
-    return buttons == TMsgButtons::OK ? TMsgAnswer::OK : TMsgAnswer::No;
-  }
-  void StartProgram(const std::string&, const std::vector<std::string>&) override {}
-};
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 fs::path Generate(const fs::path& dir, int pages) {
   std::string home = "<html><head><title>Search book</title></head><body><h1>Search book</h1>\r\n";
@@ -75,32 +63,6 @@ fs::path Generate(const fs::path& dir, int pages) {
     WriteFile(dir / ("chapter" + std::to_string(i / 100)) / ("page" + std::to_string(i) + ".htm"), page);
   }
   return dir / "index.htm";
-}
-
-void Compile(const fs::path& home, const std::string& target) {
-  QuietHost host;
-  TPublicationSettings settings;
-  settings.Dir = LowerCase(ExtractFilePath(StoredPath(home.string())));
-  settings.Search = TSearchMode::Both;
-  TOutline outline;
-  if (!listaDirectorio(outline, settings.Dir, kDefaultFileFilter, host)) std::exit(2);
-  ajustaHome(outline, "index.htm");
-  TArchiver archiver;
-  archiver.Key = kSystemKey;
-  TPublicationCompiler compiler(archiver, host);
-  if (compiler.Compile(settings, outline, target, 1) != TCompileResult::Done) {
-    std::fprintf(stderr, "compile failed\n");
-    std::exit(2);
-  }
-}
-
-double Ms(Clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 }  // namespace
@@ -128,7 +90,7 @@ int main(int argc, char** argv) {
 
   fs::remove_all(root);
   const std::string archive = (root / "book.htz").string();
-  Compile(Generate(root / "book", pages), archive);
+  Compile(Generate(root / "book", pages), archive, [](TPublicationSettings& s) { s.Search = TSearchMode::Both; });
   std::printf("publication: %d pages, %.1f MB compiled\n", pages, static_cast<double>(fs::file_size(archive)) / 1e6);
 
   TUntrustedPublication pub;
