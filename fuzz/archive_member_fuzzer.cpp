@@ -11,23 +11,7 @@
 #include <string>
 
 #include "archive/archiver.h"
-
-namespace {
-
-std::string ScratchFile() {
-  static std::string path = [] {
-    std::string t = "/tmp/fvmemberXXXXXX";
-    int fd = mkstemp(t.data());
-    if (fd < 0) abort();
-    close(fd);
-    return t;
-  }();
-  static const bool removed_at_exit = [] { return std::atexit([] { ::unlink(path.c_str()); }) == 0; }();
-  (void)removed_at_exit;
-  return path;
-}
-
-}  // namespace
+#include "fuzz/scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
@@ -35,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   static const char* ids[] = {"NON", "RLE", "LZH", "CUS", "LH5", "XYZ", "lzh", "\x01\x02\x03"};
   if ((how & 8) && bytes.size() >= 8) bytes.replace(5, 3, ids[how & 7]);
-  std::string file = ScratchFile();
+  std::string file = ScratchFile("fvmember");
   if (FILE* f = std::fopen(file.c_str(), "wb")) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);

@@ -9,42 +9,19 @@
 #include <cstdlib>
 #include <string>
 
+#include "authoring/core/authoring_host.h"
 #include "authoring/core/outline.h"
 #include "authoring/core/project_file.h"
 #include "authoring/core/settings_list.h"
-
-namespace {
-
-class QuietHost : public IAuthoringHost {
- public:
-  TMsgAnswer MessageBox(const std::string&, TMsgKind, TMsgButtons buttons) override {
-    return buttons == TMsgButtons::OK ? TMsgAnswer::OK : TMsgAnswer::No;
-  }
-  void StartProgram(const std::string&, const std::vector<std::string>&) override {}
-};
-
-std::string ScratchFile() {
-  static std::string path = [] {
-    std::string t = "/tmp/fvpubXXXXXX";
-    int fd = mkstemp(t.data());
-    if (fd < 0) abort();
-    close(fd);
-    return t;
-  }();
-  static const bool removed_at_exit = [] { return std::atexit([] { ::unlink(path.c_str()); }) == 0; }();
-  (void)removed_at_exit;
-  return path;
-}
-
-}  // namespace
+#include "fuzz/scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string file = ScratchFile();
+  std::string file = ScratchFile("fvpub");
   if (FILE* f = std::fopen(file.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
   }
-  QuietHost host;
+  TQuietHost host;
   TPublicationSettings settings;
   TOutline outline;
   if (!abrepub(file, settings, outline, host)) return 0;

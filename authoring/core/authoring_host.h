@@ -49,3 +49,17 @@ class IAuthoringHost {
   // result is not waited for.
   virtual void StartProgram(const std::string& program, const std::vector<std::string>& args) = 0;
 };
+
+// A host with no one to ask (benchmarks, fuzzing): every question is
+// answered No (OK where OK is the only button), nothing is started, and the
+// texts of errors and warnings are kept in order.
+class TQuietHost : public IAuthoringHost {
+ public:
+  std::vector<std::string> Errors;
+
+  TMsgAnswer MessageBox(const std::string& text, TMsgKind kind, TMsgButtons buttons) override {
+    if (kind == TMsgKind::Error || kind == TMsgKind::Warning) Errors.push_back(text);
+    return buttons == TMsgButtons::OK ? TMsgAnswer::OK : TMsgAnswer::No;
+  }
+  void StartProgram(const std::string&, const std::vector<std::string>&) override {}
+};

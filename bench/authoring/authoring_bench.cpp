@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "archive/archiver.h"
+#include "authoring/core/authoring_host.h"
 #include "authoring/core/compiler.h"
 #include "authoring/core/outline.h"
 #include "authoring/core/settings_list.h"
@@ -42,17 +43,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A host that answers every question No and remembers the errors.
-class QuietHost : public IAuthoringHost {
- public:
-  std::vector<std::string> errors;
-  TMsgAnswer MessageBox(const std::string& text, TMsgKind kind, TMsgButtons buttons) override {
-    if (kind == TMsgKind::Error || kind == TMsgKind::Warning) errors.push_back(text);
-    return buttons == TMsgButtons::OK ? TMsgAnswer::OK : TMsgAnswer::No;
-  }
-  void StartProgram(const std::string&, const std::vector<std::string>&) override {}
-};
 
 std::string Word(Rng& rng) {
   static const char* syllables[] = {"ka", "re",  "mon", "ti",  "sa",  "lo", "ver", "du", "pa", "in",
@@ -154,7 +144,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 // New and compile, as pubtool does them; the time in seconds.
 double CompileOurs(const Generated& g, const std::string& target) {
   auto start = std::chrono::steady_clock::now();
-  QuietHost host;
+  TQuietHost host;
   TPublicationSettings settings;
   settings.Dir = StoredPath(g.home.parent_path().string()) + "\\";
   TOutline outline;
@@ -167,8 +157,8 @@ double CompileOurs(const Generated& g, const std::string& target) {
   TPublicationCompiler compiler(archiver, host);
   TCompileResult result = compiler.Compile(settings, outline, target, 1);
   double t = Seconds(start);
-  if (result != TCompileResult::Done || !host.errors.empty()) {
-    std::fprintf(stderr, "compile failed: %s\n", host.errors.empty() ? "" : host.errors[0].c_str());
+  if (result != TCompileResult::Done || !host.Errors.empty()) {
+    std::fprintf(stderr, "compile failed: %s\n", host.Errors.empty() ? "" : host.Errors[0].c_str());
     std::exit(2);
   }
   return t;

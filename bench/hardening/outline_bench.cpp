@@ -10,22 +10,13 @@
 #include <string>
 
 #include "archive/archiver.h"
+#include "authoring/core/authoring_host.h"
 #include "authoring/core/compiler.h"
 #include "authoring/core/outline.h"
 #include "authoring/core/settings_list.h"
 #include "platform/core/paths.h"
 
 namespace {
-
-class QuietHost : public IAuthoringHost {
- public:
-  std::string error;
-  TMsgAnswer MessageBox(const std::string& text, TMsgKind kind, TMsgButtons buttons) override {
-    if ((kind == TMsgKind::Error || kind == TMsgKind::Warning) && error.empty()) error = text;
-    return buttons == TMsgButtons::OK ? TMsgAnswer::OK : TMsgAnswer::No;
-  }
-  void StartProgram(const std::string&, const std::vector<std::string>&) override {}
-};
 
 }  // namespace
 
@@ -47,7 +38,7 @@ int main(int argc, char** argv) {
     std::ofstream(dir / "pics" / name) << "GIF89a";
     outline.Lines.push_back("\t" + name);
   }
-  QuietHost host;
+  TQuietHost host;
   TPublicationSettings settings;
   settings.Dir = StoredPath(dir.string()) + "\\";
   settings.Title = "Long";
@@ -59,7 +50,7 @@ int main(int argc, char** argv) {
   double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   fs::remove_all(tmpl);
   if (result != TCompileResult::Done) {
-    std::fprintf(stderr, "compile failed: %s\n", host.error.c_str());
+    std::fprintf(stderr, "compile failed: %s\n", (host.Errors.empty() ? "" : host.Errors[0].c_str()));
     return 1;
   }
   std::printf("compile of a %d-line outline: %.3f s\n", lines + 2, s);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "archive/archiver.h"
+#include "authoring/core/authoring_host.h"
 #include "authoring/core/compiler.h"
 #include "authoring/core/outline.h"
 #include "authoring/core/settings_list.h"
@@ -25,14 +26,6 @@ namespace bench {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-class QuietHost : public IAuthoringHost {
- public:
-  TMsgAnswer MessageBox(const std::string&, TMsgKind, TMsgButtons buttons) override {
-    return buttons == TMsgButtons::OK ? TMsgAnswer::OK : TMsgAnswer::No;
-  }
-  void StartProgram(const std::string&, const std::vector<std::string>&) override {}
-};
-
 inline void WriteFile(const fs::path& p, const std::string& bytes) {
   fs::create_directories(p.parent_path());
   std::ofstream f(p, std::ios::binary);
@@ -43,7 +36,7 @@ inline void WriteFile(const fs::path& p, const std::string& bytes) {
 // default settings as adjust leaves them; ends the program on failure.
 inline void Compile(const fs::path& home, const std::string& target,
                     const std::function<void(TPublicationSettings&)>& adjust = {}) {
-  QuietHost host;
+  TQuietHost host;
   TPublicationSettings settings;
   settings.Dir = LowerCase(ExtractFilePath(StoredPath(home.string())));
   if (adjust) adjust(settings);
