@@ -151,7 +151,10 @@ void TForm1::ZoomPicture(const std::string& picture_name, bool fit) {
   visor.ShowPicture(picture_name);
   image_fit_ = false;  // only this picture is fitted
   SetScreenCursor(crDefault);
-  visor.exec();
+  if (RunModal)
+    RunModal(visor);
+  else
+    visor.exec();
 }
 
 void TForm1::PlaySound(const std::string& text) { sound_->PlaySound(text); }

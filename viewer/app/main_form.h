@@ -28,6 +28,7 @@
 #include "viewer/publication/untrusted_publication.h"
 
 class QAction;
+class QDialog;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -128,6 +129,8 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   // else a file under the root (in the EXTERNAL folder when there is one);
   // "" after telling the reader it is not found.
   std::string SoundFile(const std::string& name);
+  // Shows the zoom window modally (tests look at it instead).
+  std::function<void(QDialog&)> RunModal;
   // Makes the video windows' players (tests put a double here).
   std::function<std::unique_ptr<IVideoPlayback>()> MakeVideoPlayer;
   // ILinkHost
