@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -287,6 +288,7 @@ void TArchiver::ExpandArchiveStream(TStream& source, TStringList* list) {
     for (int i = 0; i < list->Count(); ++i) wanted.insert(LowerCase((*list)[i]));
   if (MakeDirectories && !target_path_.empty()) ForceDirectories(target_path_);
   TExtractTarget under_target(target_path_.empty() ? std::string() : NativePath(target_path_));
+  std::map<std::string, std::unique_ptr<TExtractTarget>> elsewhere;  // folders a handler chose
   std::vector<std::string> written;
   TCompressFileHeader mh;
   std::string name;
@@ -316,16 +318,18 @@ void TArchiver::ExpandArchiveStream(TStream& source, TStringList* list) {
     // The file lands under TargetPath; a handler that moved it elsewhere
     // chose that folder itself, and only the file name is taken there.
     TExtractTarget* where = &under_target;
-    std::unique_ptr<TExtractTarget> elsewhere;
     std::string rel;
     bool absolute = !target.empty() && (IsPathSeparator(target[0]) || (target.size() > 1 && target[1] == ':'));
     if (UnderFolder(target, target_path_) && !(target_path_.empty() && absolute)) {
       rel = target.substr(target_path_.size());
     } else {
       std::string dir = ExtractFileDir(target);
-      if (MakeDirectories && dir.size() > 2) ForceDirectories(dir);
-      elsewhere = std::make_unique<TExtractTarget>(NativePath(dir));
-      where = elsewhere.get();
+      auto& chosen = elsewhere[dir];
+      if (!chosen) {
+        if (MakeDirectories && dir.size() > 2) ForceDirectories(dir);
+        chosen = std::make_unique<TExtractTarget>(NativePath(dir));
+      }
+      where = chosen.get();
       rel = ExtractFileName(target);
     }
     std::string real_dir, leaf, why;

@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   TArchiver a;
   a.Key = (data[0] & 1) ? kSystemKey : 0;
+  a.MemoryExpandLimit = 1 << 24;
   a.OnRecognize = [](const std::string&, bool& ok) { ok = true; };
   std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   try {

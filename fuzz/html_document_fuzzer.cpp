@@ -2,9 +2,11 @@
 // document out at a width taken from the input, and asks it everything a
 // viewer asks: drawing a window of it, positions under points, positions
 // of characters, searches, a selection's length and copy, the frameset
-// test and the frameset parse. Nothing may crash, read out of bounds or
-// hang; the only failure allowed is the parser's EParseError.
-#include <QGuiApplication>
+// test and the frameset parse; scripts go to a handler, every form is
+// submitted and reset. Nothing may crash, read out of bounds or hang; the
+// only failures allowed are the parser's EParseError and a table's
+// EProcessError for too many columns.
+#include <QApplication>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,11 @@
 #include <vector>
 
 #include "engine/document/doc_position.h"
+#include "engine/forms/form_controls.h"
+#include "engine/forms/html_form.h"
+#include "engine/tables/html_table.h"
+#include "engine/images/engine_startup.h"
+#include "engine/images/image_cache.h"
 #include "engine/html/html_parser.h"
 #include "engine/document/section_list.h"
 #include "platform/core/string_list.h"
@@ -22,10 +29,10 @@ namespace {
 
 // The application and the drawing surface live until the process ends and
 // are never torn down: the fuzzer exits from inside its driver.
-QGuiApplication* g_app = nullptr;
+QApplication* g_app = nullptr;
 TBitmap* g_bitmap = nullptr;
 
-void Exercise(TSectionList& doc, TCanvas& canvas, int width, int probe) {
+void ExerciseLaidOut(TSectionList& doc, TCanvas& canvas, int width, int probe) {
   int max_width = 0, curs = 0;
   int height = doc.DoLogic(canvas, 0, width, max_width, curs);
   int y = height > 0 ? probe % (height + 1) : 0;
@@ -36,7 +43,7 @@ void Exercise(TSectionList& doc, TCanvas& canvas, int width, int probe) {
   int pos = doc.FindCursor(canvas, probe % (width + 20), y, line_y, line_h, cell);
   int x2, y2;
   if (pos >= 0) doc.CursorToXY(canvas, pos, x2, y2);
-  TFormControlObj* control = nullptr;
+  TFormControlBase* control = nullptr;
   TUrlTarget* link = nullptr;
   if (doc.GetURL(canvas, probe % (width + 20), y, control, link)) delete link;
   doc.FindString(0, "a", false);
@@ -47,6 +54,19 @@ void Exercise(TSectionList& doc, TCanvas& canvas, int width, int probe) {
   PositionAtY(doc, y);
   int mn, mx;
   doc.MinMaxWidth(canvas, mn, mx);
+  for (const auto& form : doc.HtmlFormList) {
+    auto* f = static_cast<ThtmlForm*>(form.get());
+    f->SubmitTheForm("extra=1");
+    f->ResetControls();
+    f->EnterPressed();
+  }
+}
+
+void Exercise(TSectionList& doc, TCanvas& canvas, int width, int probe) {
+  try {
+    ExerciseLaidOut(doc, canvas, width, probe);
+  } catch (const EProcessError&) {
+  }
 }
 
 // A FRAMESET level that keeps its nested levels and counts its frames.
@@ -73,8 +93,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  g_app = new QGuiApplication(*argc, *argv);
+  g_app = new QApplication(*argc, *argv);
   g_bitmap = new TBitmap(120, 100);
+  EngineInit();
   return 0;
 }
 
@@ -84,8 +105,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int probe = size > 1 ? data[1] * 37 : 0;
   const char* text = reinterpret_cast<const char*>(data);
   TBitmap& bitmap = *g_bitmap;
+  static const std::string kSplit = "\n--picture--\n";
+  std::string all(text, size);
+  size_t split = all.find(kSplit);
+  TMemoryStream picture(split == std::string::npos ? std::string() : all.substr(split + kSplit.size()));
   {
     TSectionList doc(nullptr, nullptr);
+    size_t script_bytes = 0;
+    doc.ScriptEvent = [&script_bytes](TObject*, const std::string& language, const std::string& script) {
+      script_bytes += language.size() + script.size();
+    };
+    size_t submitted = 0;
+    doc.SubmitForm = [&submitted](TObject*, const std::string&, const std::string&, TStringList& results) {
+      submitted += static_cast<size_t>(results.Count());
+    };
+    doc.ShowImages = true;
+    doc.PictureBudget = 16 << 20;
+    doc.GetImage = [&picture](TObject*, const std::string&, TMemoryStream*& stream) {
+      stream = picture.Size() > 0 ? &picture : nullptr;
+    };
     TStringList anchors;
     anchors.SetSorted(true);
     THtmlParser parser;
@@ -107,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     parser.ParseTextStrings(&doc, nullptr, lines);
     Exercise(doc, bitmap.Canvas(), width, probe);
   }
+  ImageCache().Clear();
   {
     THtmlParser parser;
     THtmlSource source;

@@ -496,8 +496,10 @@ TSetupResult TSetupBuilder::Build() {
     host_.MessageBox(loadResString(203) + first_name + loadResString(205), TMsgKind::Warning, TMsgButtons::OK);
     return TSetupResult::Stopped;
   }
+  // The disk size only matters for several disks: a single folder takes
+  // programs of any size.
   int64_t capacity = 0;
-  if (!CheckDiskSize(capacity)) return TSetupResult::Stopped;
+  if (SeveralDisks && !CheckDiskSize(capacity)) return TSetupResult::Stopped;
   TSizes sizes = ComputeSize();
   if (SeveralDisks && sizes.disks > kSetupMaxDisks) {
     host_.MessageBox(loadResString(951) + std::to_string(kSetupMaxDisks) + loadResString(952), TMsgKind::Error,
@@ -523,11 +525,17 @@ TSetupResult TSetupBuilder::Build() {
     return TSetupResult::Stopped;
   }
   if (!AskReplace(plan.root, sources, plan, sizes.disks)) return TSetupResult::Stopped;
-  if (!DirectoryExists(plan.root) && !ForceDirectories(plan.root)) {
+  // Folders made for the setup count as made by this build.
+  std::vector<std::string> missing;
+  for (std::string d = plan.root; d.size() > 1 && !PathExists(d); d = ExtractFileDir(d.substr(0, d.size() - 1)) + "/")
+    missing.insert(missing.begin(), d.substr(0, d.size() - 1));
+  if (!missing.empty() && !ForceDirectories(plan.root)) {
     host_.MessageBox(loadResString(953) + plan.root, TMsgKind::Error, TMsgButtons::OK);
     return TSetupResult::Stopped;
   }
+  created_dirs_ = missing;
   if (SeveralDisks && !MakeDirTracked(plan.work)) {
+    RemoveCreated();
     host_.MessageBox(loadResString(198), TMsgKind::Error, TMsgButtons::OK);
     return TSetupResult::Stopped;
   }
@@ -562,6 +570,16 @@ TSetupResult TSetupBuilder::Build() {
   if (CompressViewer) {
     if (Progress(loadResString(197) + ExtractFileName(ViewerSource) + " to " + kSetupViewerName)) return cancelled();
     Track(plan.work + kSetupViewerDatName);
+    // A large program takes a while to compress: the window stays live and
+    // Cancel stops the coder (a percentage of -1 tells it to stop).
+    int last_percent = -1;
+    TShowProgressEvent saved = archiver_.OnShowProgress;
+    archiver_.OnShowProgress = [this, &last_percent](int32_t& percent) {
+      if (percent == last_percent) return;
+      last_percent = percent;
+      if (host_.ProcessMessagesAndCheckCancel()) cancel_ = true;
+      if (cancel_) percent = -1;
+    };
     bool ok = false;
     try {
       ok = FileExists(ViewerSource) && compressToDat(archiver_, ExtractFilePath(ViewerSource),
@@ -569,6 +587,8 @@ TSetupResult TSetupBuilder::Build() {
     } catch (const Exception&) {
       ok = false;
     }
+    archiver_.OnShowProgress = saved;
+    if (cancel_) return cancelled();
     if (!ok) {
       fileNotFoundMessage(host_, ViewerSource);
       error_ = true;

@@ -1,5 +1,5 @@
 // folivane: the authoring program. "folivane uninstall" (that one argument,
-// exactly) runs the uninstaller; otherwise the splash window shows while
+// exactly) runs the uninstaller (authoring/gui/uninstall_form.h); otherwise the splash window shows while
 // the main window is made, and the program runs until the main window
 // closes.
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include "authoring/gui/authoring_pictures.h"
 #include "authoring/gui/main_form.h"
 #include "authoring/gui/splash_about.h"
+#include "authoring/gui/uninstall_form.h"
 #include "engine/images/engine_startup.h"
 #include "engine/markup/viewer_host.h"
 #include "platform/gui/dialogs.h"
@@ -32,11 +33,12 @@ class TAuthoringViewerHost : public TViewerHost {
   }
 };
 
+// The uninstaller takes away what the install manifest in the program's
+// folder names; it refuses when there is none.
 int RunUninstaller() {
   QApplication::setApplicationName(QStringLiteral("Folivane Uninstaller"));
-  std::string text = loadResString(908);
-  std::fprintf(stderr, "folivane: %s\n", text.c_str());
-  Dialogs().MessageDlg(text, "", TMsgDlgType::mtInformation, mbOK);
+  TUninstallForm form(DefaultAuthoringPaths().ProgramDir, TXdgFolders::FromEnvironment());
+  form.exec();
   return 0;
 }
 
@@ -68,6 +70,7 @@ int main(int argc, char** argv) {
   splash->hide();
   splash.reset();
   main_form->show();
+  main_form->StartUp();
   int code = app.exec();
   SetViewerHost(nullptr);
   return code;

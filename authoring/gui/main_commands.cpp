@@ -18,8 +18,10 @@
 #include "authoring/gui/modal_runner.h"
 #include "authoring/gui/preview_form.h"
 #include "authoring/gui/publication_form.h"
+#include "authoring/gui/setup_disk_form.h"
 #include "authoring/gui/small_dialogs.h"
 #include "authoring/gui/splash_about.h"
+#include "authoring/gui/wizard_form.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
@@ -133,7 +135,9 @@ void TMainForm::New1Click() {
 void TMainForm::NewWizard1Click() {
   if (!ClosePublication()) return;
   if (width() < 600 || height() < 400) showMaximized();
-  Info(909);
+  // One wizard at a time: an open one starts over.
+  if (wizard_form_) wizard_form_->close();
+  wizard_form_ = new TFWizard(this);
   update();
 }
 
@@ -218,7 +222,17 @@ void TMainForm::Compile1Click() {
 
 void TMainForm::setupbtnClick() {
   if (publication_ && (compile_target_.empty() || !FileExists(compile_target_))) closePub();
-  Info(910);
+  // One setup window at a time; it frees itself when closed.
+  if (auto* open = findChild<TSetupDiskForm*>("fsetupd")) {
+    open->raise();
+    open->activateWindow();
+    return;
+  }
+  std::string viewer = paths_.Viewer.empty() ? paths_.ProgramDir + kSetupViewerName : paths_.Viewer;
+  auto* form = new TSetupDiskForm(this, viewer, paths_.ProgramDir + kSetupInstallerName, this);
+  QRect area = geometry();
+  form->move(area.center() - QPoint(form->width() / 2, form->height() / 2));
+  form->show();
 }
 
 void TMainForm::Preferences1Click() {

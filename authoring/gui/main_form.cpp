@@ -9,11 +9,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include "authoring/core/string_table.h"
 #include "authoring/gui/authoring_pictures.h"
 #include "authoring/gui/publication_form.h"
+#include "authoring/gui/wizard_form.h"
 #include "platform/core/exceptions.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
@@ -42,13 +44,16 @@ TMainForm::TMainForm(const TAuthoringPaths& paths, QWidget* parent) : QMainWindo
   settings_ = ReadAuthoringIni(paths_.IniFile);
   settings_.Reopen.SetEntry(TReopenList::kShown, "");
   ajustaReopen();
-  // Until the start-up chooser has closed, only it can be used; this
-  // program has none yet, so the commands are there from the start.
+  // Until the start-up chooser has closed, only it can be used.
   File1->setEnabled(false);
   Window1->setEnabled(false);
   Help1->setEnabled(false);
   butbar->hide();
-  EnableCommands();
+  wizard = new QTimer(this);
+  wizard->setObjectName("wizard");
+  wizard->setInterval(200);
+  connect(wizard, &QTimer::timeout, this, [this] { wizardTimer(); });
+  File1Click();
   setWindowState(Qt::WindowMaximized);
 }
 
@@ -158,6 +163,28 @@ void TMainForm::EnableCommands() {
   butbar->show();
   File1Click();
 }
+
+void TMainForm::StartUp() {
+  chooser_ = new TFWiz1(this);
+  wizard->start();
+}
+
+void TMainForm::wizardTimer() {
+  wizard->stop();
+  if (chooser_flag_ && chooser_) {
+    chooser_->show();
+    chooser_->raise();
+    chooser_->activateWindow();
+  }
+}
+
+void TMainForm::ChooserClosed() {
+  EnableCommands();
+  wizard->stop();
+}
+
+TFWizard* TMainForm::Wizard() const { return wizard_form_; }
+TFWiz1* TMainForm::Chooser() const { return chooser_; }
 
 void TMainForm::ajustaReopen() {
   for (QAction* a : f) a->setVisible(false);

@@ -24,6 +24,9 @@ class QToolButton;
 class TPublicationForm;
 class TPreviewForm;
 class THelpvisor;
+class QTimer;
+class TFWizard;
+class TFWiz1;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -58,6 +61,16 @@ class TMainForm : public QMainWindow {
   void Window1Click();
   // Enables the menus and shows the tool bar (after the start-up chooser).
   void EnableCommands();
+  // Once the window is up: makes the start-up chooser and starts the timer
+  // that shows it.
+  void StartUp();
+  // The start-up chooser's timer: shows the chooser when its flag is set
+  // (first tick only).
+  void wizardTimer();
+  void SetChooserFlag(bool on) { chooser_flag_ = on; }
+  bool ChooserFlag() const { return chooser_flag_; }
+  // The chooser closed: the commands can be used.
+  void ChooserClosed();
 
   // ---- routines the other windows use
   // seleccionaHTM: asks for a home page; true with its stored path.
@@ -69,6 +82,10 @@ class TMainForm : public QMainWindow {
   // index pane) when none is open; a missing help file is reported instead.
   void helpV(const std::string& page);
   THelpvisor* HelpWindow() const;
+  // Creates and shows the publication window (inicializarPublication).
+  TPublicationForm* crearPublicationForm();
+  TFWizard* Wizard() const;
+  TFWiz1* Chooser() const;
   void agregarReopen(const std::string& name);
   // Writes folivane.ini ("graba"); a failure is shown, not raised.
   void WriteIni();
@@ -100,6 +117,7 @@ class TMainForm : public QMainWindow {
   QAction *New1, *NewWizard1, *Open1, *Save1, *Saveas1, *Compile1, *setup1, *Preferences1, *Exit1;
   QAction* f[5];
   QAction *TileVertical1, *TileHorizontal1, *Cascade1, *helpin1, *About1;
+  QTimer* wizard;  // shows the start-up chooser
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -110,7 +128,6 @@ class TMainForm : public QMainWindow {
   void BuildToolBar();
   void cargaTexto();
   void ajustaReopen();
-  TPublicationForm* crearPublicationForm();
   void Tile(bool vertical);
   // A name from a file dialog in the stored form.
   static std::string Stored(const std::string& chosen);
@@ -120,6 +137,9 @@ class TMainForm : public QMainWindow {
   QMdiArea* mdi_;
   QPointer<TPublicationForm> publication_;
   QPointer<THelpvisor> help_;  // the help window, while one is open
+  QPointer<TFWizard> wizard_form_;
+  QPointer<TFWiz1> chooser_;
+  bool chooser_flag_ = false;
   std::string project_file_;
   std::string home_page_dir_;
   std::string project_dir_;

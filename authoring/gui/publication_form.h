@@ -83,6 +83,12 @@ class TPublicationForm : public QWidget, public IAuthoringHost {
   // Reads a project file (abrepub). False, with an error box, when it is
   // not one.
   bool Open(const std::string& file);
+  // The publication's changes offered for saving (the close question);
+  // false when the user cancelled or saving failed.
+  bool SaveBeforeClose();
+  // Every setting back to those of a new publication; unchanged, never
+  // saved (the wizard's "new" in an open window).
+  void ResetToDefaults();
   // Compiles into target (a stored or Linux path).
   void Compile(const std::string& target);
 
@@ -174,7 +180,6 @@ class TPublicationForm : public QWidget, public IAuthoringHost {
   void ApplyTrimmed(const TPublicationSettings& s);
   bool ConfirmRebuild();
   void Rebuild();
-  bool SaveBeforeClose();
 
   TMainForm* main_;
   std::string dir_;

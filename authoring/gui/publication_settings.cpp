@@ -342,6 +342,16 @@ void TPublicationForm::StartProgram(const std::string& program, const std::vecto
 
 // The save question when a changed publication closes: false keeps the
 // window open (Cancel, or a save that did not happen).
+void TPublicationForm::ResetToDefaults() {
+  TPublicationSettings defaults;
+  defaults.Dir = dir_;
+  ShowSettings(defaults);
+  SetCaption("");
+  cancel_ = false;
+  outline_edited_ = false;
+  changed_ = false;
+}
+
 bool TPublicationForm::SaveBeforeClose() {
   if (!changed_) return true;
   switch (askSaveChanges(*this, main_->ProjectFile())) {

@@ -4,6 +4,10 @@
 // Then the heap that our document model of the page holds beyond the
 // process's baseline (malloc statistics and resident size).
 //
+// html_bench --layout [runs]: a list-heavy, a float-heavy and a table-heavy
+// page at 1 MB and at 2 MB, each with both engines, with the growth from
+// 1 MB to 2 MB (linear layout doubles) and our time over litehtml's.
+//
 // Both engines measure text the same way: through the character advance
 // tables of our text measuring, on the same fonts. litehtml gets a minimal
 // container (fonts and text widths only, nothing drawn) and a small
@@ -86,6 +90,69 @@ std::string MakePage(size_t bytes) {
   return page;
 }
 
+// Words of running text, for the layout pages.
+std::string Words(uint32_t& state, int n) {
+  static const char* kWords[] = {"garden", "soil", "water", "seed", "spring", "row", "leaf",
+                                 "compost", "the", "and", "of", "a", "in", "beans"};
+  std::string out;
+  for (int i = 0; i < n; ++i) {
+    state = state * 1103515245u + 12345u;
+    if (i) out += ' ';
+    out += kWords[(state >> 16) % 14];
+  }
+  return out;
+}
+
+// Lists nested five deep, closed and opened again all the way down the page.
+std::string MakeListPage(size_t bytes) {
+  uint32_t state = 1;
+  std::string page = "<HTML><BODY>\n";
+  while (page.size() < bytes) {
+    for (int level = 0; level < 5; ++level) {
+      page += level % 2 ? "<OL>" : "<UL>";
+      for (int i = 0; i < 2; ++i) page += "<LI>" + Words(state, 8) + "\n";
+    }
+    for (int level = 4; level >= 0; --level) page += level % 2 ? "</OL>" : "</UL>";
+    page += "<P>" + Words(state, 20) + "</P>\n";
+  }
+  return page + "</BODY></HTML>\n";
+}
+
+// Paragraphs beside floating pictures, left and right.
+std::string MakeFloatPage(size_t bytes) {
+  uint32_t state = 2;
+  std::string page = "<HTML><BODY>\n";
+  int n = 0;
+  while (page.size() < bytes) {
+    page += std::string("<P><IMG ALIGN=") + (n++ % 2 ? "right" : "left") +
+            " WIDTH=60 HEIGHT=40 ALT=\"pic\">" + Words(state, 30) + "</P>\n";
+  }
+  return page + "</BODY></HTML>\n";
+}
+
+// Tables of three rows and three columns, every fourth holding another.
+std::string MakeTablePage(size_t bytes) {
+  uint32_t state = 3;
+  std::string page = "<HTML><BODY>\n";
+  int n = 0;
+  while (page.size() < bytes) {
+    page += "<TABLE BORDER=1 CELLPADDING=2>";
+    for (int r = 0; r < 3; ++r) {
+      page += "<TR>";
+      for (int c = 0; c < 3; ++c) {
+        page += "<TD>" + Words(state, 6);
+        if (n % 4 == 0 && r == 1 && c == 1)
+          page += "<TABLE BORDER=1><TR><TD>" + Words(state, 3) + "<TD>" + Words(state, 3) + "</TABLE>";
+        page += "</TD>";
+      }
+      page += "</TR>\n";
+    }
+    page += "</TABLE>\n<P>" + Words(state, 12) + "</P>\n";
+    ++n;
+  }
+  return page + "</BODY></HTML>\n";
+}
+
 double Ms(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -124,6 +191,10 @@ const char kMasterCss[] =
     "li { display: list-item; }"
     "ul { list-style-type: disc; } ol { list-style-type: decimal; }"
     "b { font-weight: bold; } i { font-style: italic; }"
+    "table { display: table; border-collapse: separate; border-spacing: 2px; }"
+    "tr { display: table-row; } td, th { display: table-cell; padding: 2px; }"
+    "img[align=left] { float: left; } img[align=right] { float: right; }"
+    "img { display: inline-block; width: 60px; height: 40px; }"
     "a { text-decoration: underline; color: blue; }";
 
 class MeasuringContainer : public litehtml::document_container {
@@ -218,7 +289,44 @@ size_t ResidentBytes() {
 
 }  // namespace
 
+// Best of Runs for each engine on one page.
+void Compare(const std::string& page, int runs, TCanvas& canvas, litehtml::context& ctx, double& ours,
+             double& theirs) {
+  ours = theirs = 1e30;
+  for (int i = 0; i < runs; ++i) {
+    ours = std::min(ours, RunOurs(page, canvas).ms);
+    theirs = std::min(theirs, RunLitehtml(page, ctx).ms);
+  }
+}
+
+int LayoutKinds(int runs) {
+  TBitmap scratch(1, 1);
+  RunOurs(MakePage(4096), scratch.Canvas());
+  litehtml::context ctx;
+  ctx.load_master_stylesheet(kMasterCss);
+  struct Kind {
+    const char* name;
+    std::string (*make)(size_t);
+  };
+  const Kind kinds[] = {{"lists", MakeListPage}, {"floats", MakeFloatPage}, {"tables", MakeTablePage}};
+  std::printf("%-7s %10s %10s %10s %10s %8s %9s %9s\n", "page", "ours 1MB", "lite 1MB", "ours 2MB",
+              "lite 2MB", "2MB/1MB", "vs lite1", "vs lite2");
+  for (const Kind& k : kinds) {
+    double o1, l1, o2, l2;
+    Compare(k.make(1 << 20), runs, scratch.Canvas(), ctx, o1, l1);
+    Compare(k.make(2 << 20), runs, scratch.Canvas(), ctx, o2, l2);
+    std::printf("%-7s %8.1fms %8.1fms %8.1fms %8.1fms %8.2f %9.3f %9.3f\n", k.name, o1, l1, o2, l2,
+                o2 / o1, o1 / l1, o2 / l2);
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--layout") {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return LayoutKinds(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3);
+  }
   size_t kb = argc > 1 ? static_cast<size_t>(std::atoi(argv[1])) : 1024;
   int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

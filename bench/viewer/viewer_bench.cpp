@@ -40,26 +40,13 @@
 #include "viewer/app/main_form.h"
 #include "viewer/app/viewer_pictures.h"
 
+#include "bench/viewer/bench_publication.h"
+
 void RegisterEngineResources();
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 
 namespace {
-
-class QuietHost : public IAuthoringHost {
- public:
-  TMsgAnswer MessageBox(const std::string&, TMsgKind, TMsgButtons buttons) override {
-    return buttons == TMsgButtons::OK ? TMsgAnswer::OK : TMsgAnswer::No;
-  }
-  void StartProgram(const std::string&, const std::vector<std::string>&) override {}
-};
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream f(p, std::ios::binary);
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A 24-bit BMP of w x h in a few bands of colour.
 std::string Bmp(int w, int h, int seed) {
@@ -112,31 +99,6 @@ fs::path Generate(const fs::path& dir, int pages) {
     WriteFile(dir / ("images" + std::to_string(i / 100)) / ("picture" + std::to_string(i) + ".bmp"),
               Bmp(48, 32, i));
   return dir / "index.htm";
-}
-
-void Compile(const fs::path& home, const std::string& target) {
-  QuietHost host;
-  TPublicationSettings settings;
-  settings.Dir = LowerCase(ExtractFilePath(StoredPath(home.string())));
-  TOutline outline;
-  if (!listaDirectorio(outline, settings.Dir, kDefaultFileFilter, host)) std::exit(2);
-  ajustaHome(outline, "index.htm");
-  TArchiver archiver;
-  archiver.Key = kSystemKey;
-  TPublicationCompiler compiler(archiver, host);
-  if (compiler.Compile(settings, outline, target, 1) != TCompileResult::Done) {
-    std::fprintf(stderr, "compile failed\n");
-    std::exit(2);
-  }
-}
-
-double Ms(Clock::time_point since) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 // Directory, config.ttt, filelist.ttt and the home page, as the viewer needs

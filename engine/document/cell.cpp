@@ -21,6 +21,10 @@ void TCell::Add(TSectionBase* section) {
   section->BeforeAdd();
   TFreeList::Add(section);
   section->SetParent(MasterList);
+  // Counted once taken: a section may already be named by an anchor, so it
+  // is kept even when it is the one that reaches the cap (which raises
+  // EDocumentTooLarge and ends the build).
+  if (MasterList) MasterList->CountSection();
 }
 
 void TCell::UpdateFonts() {
@@ -144,6 +148,9 @@ int TCell::Draw(TCanvas& canvas, const TRect& arect, int clip_width, int x, int 
 
 TCellObj::TCellObj(TSectionList* master, const TAttributeList& attributes, int valign)
     : VAlign(valign), Cell(std::make_unique<TCell>(master)) {
+  // Every table cell counts against the document's cap (which may end the
+  // build here, before the cell is anyone's).
+  if (master) master->CountTableCell();
   for (const auto& a : attributes) {
     switch (a->Which) {
       case AttrCode::BgColor: {
@@ -173,6 +180,11 @@ TCellObj::TCellObj(TSectionList* master, const TAttributeList& attributes, int v
         break;
     }
   }
+}
+
+TCellObj::TCellObj(TSectionList* master, FillerTag, int row_span)
+    : ColSpan(0), RowSpan(row_span), Cell(std::make_unique<TCell>(master)) {
+  if (master) ++master->TableCellCount;
 }
 
 TCellObj::TCellObj(TSectionList* master, const TCellObj& source)

@@ -54,6 +54,11 @@ class TCellObj : public TObject {
   // Reads BGCOLOR, COLSPAN, ROWSPAN, WIDTH and HEIGHT; sizes and spans are
   // kept to sane ranges.
   TCellObj(TSectionList* master, const TAttributeList& attributes, int valign);
+  // A filler of the span grid, made while a table is laid out: counted
+  // against the document's cap but never ending anything (the layout stops
+  // making fillers at the cap instead).
+  struct FillerTag {};
+  TCellObj(TSectionList* master, FillerTag, int row_span);
   // A copy for another document; the copy draws no background.
   TCellObj(TSectionList* master, const TCellObj& source);
   void UpdateFonts() { Cell->UpdateFonts(); }

@@ -65,7 +65,7 @@ std::string FirstInstalledFace(const std::string& face_list) {
 }
 
 TFontObj::TFontObj(TMyFont* font, int pos)
-    : TextPos(pos), RunFont(font ? font : new TMyFont), Link(std::make_unique<TUrlTarget>()) {
+    : TextPos(pos), RunFont(font ? font : new TMyFont) {
   RunFont->OnChange = [this] { ComputeMetrics(); };
   ComputeMetrics();
 }
@@ -73,13 +73,21 @@ TFontObj::TFontObj(TMyFont* font, int pos)
 TFontObj::TFontObj(const TFontObj& source)
     : TextPos(source.TextPos),
       RunFont(std::make_unique<TMyFont>()),
-      ScriptShift(source.ScriptShift),
-      Link(std::make_unique<TUrlTarget>()) {
+      ScriptShift(source.ScriptShift) {
   RunFont->Assign(*source.RunFont);
   RunFont->OnChange = nullptr;
-  Link->URL = source.Link->URL;
-  Link->Target = source.Link->Target;
+  SetLink(source.Link.get());
   ComputeMetrics();
+}
+
+void TFontObj::SetLink(const TUrlTarget* link) {
+  if (!link || (link->URL.empty() && link->Target.empty())) {
+    Link.reset();
+    return;
+  }
+  if (!Link) Link = std::make_unique<TUrlTarget>();
+  Link->URL = link->URL;
+  Link->Target = link->Target;
 }
 
 TFontObj::~TFontObj() {
@@ -95,7 +103,7 @@ void TFontObj::ComputeMetrics() {
 }
 
 void TFontObj::ApplyDocumentFont(const TSectionList& list) {
-  ::ApplyDocumentFont(*RunFont, list, Link->URL.empty() ? list.FontColor : list.HotSpotColor);
+  ::ApplyDocumentFont(*RunFont, list, !Linked() ? list.FontColor : list.HotSpotColor);
 }
 
 void TFontList::CreateCopy(const TFontList& source) {

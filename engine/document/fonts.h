@@ -77,7 +77,12 @@ class TFontObj {
   int TextOverhang = 0;
   int TextDescent = 0;
   uint8_t ScriptShift = 0;  // 0 normal, 1 subscript, 2 superscript
+  // The link of the run; nil for a run outside links (most runs: a long
+  // document has one run per paragraph at least).
   std::unique_ptr<TUrlTarget> Link;
+  bool Linked() const { return Link && !Link->URL.empty(); }
+  // Copies the URL and target of link; nil or an empty link unlinks.
+  void SetLink(const TUrlTarget* link);
 };
 
 class TFontList : public TFreeList<TFontObj> {

@@ -33,14 +33,20 @@ TFont AltFont() {
   return font;
 }
 
-// A copy of the picture with its transparent pixels white (printers have
-// no background to show through).
+// A copy of the picture with its transparent pixels white and its partly
+// clear ones blended with white (printers have no background to show
+// through).
 TBitmap Whitened(const TBitmap& bitmap, const TMask& mask) {
   QImage image = bitmap.Image().copy();
   int w = std::min(image.width(), mask.Width()), h = std::min(image.height(), mask.Height());
+  auto blend = [](int c, int a) { return (c * a + 255 * (255 - a) + 127) / 255; };
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (mask.Transparent(x, y)) image.setPixel(x, y, qRgb(255, 255, 255));
+    for (int x = 0; x < w; ++x) {
+      int a = mask.Alpha(x, y);
+      if (a == 255) continue;
+      QRgb c = image.pixel(x, y);
+      image.setPixel(x, y, qRgb(blend(qRed(c), a), blend(qGreen(c), a), blend(qBlue(c), a)));
+    }
   return TBitmap(image);
 }
 
@@ -409,11 +415,11 @@ void IndentManager::Update(int y, TImageObj* img) {
   if (img->ImgAlign == iaLeft) {
     img->FloatX = LeftIndent(y) - LfEdge;
     rec->X = img->FloatX + w;
-    L.Add(rec);
+    AddLeft(rec);
   } else if (img->ImgAlign == iaRight) {
     rec->X = RightSide(y) - RtEdge - w;
     img->FloatX = RightSide(y) - img->OuterWidth;
-    R.Add(rec);
+    AddRight(rec);
   } else {
     delete rec;
   }

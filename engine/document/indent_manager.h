@@ -2,7 +2,19 @@
 // text edges are at any document Y. It records boxes that push text away
 // from either side (floating images and tables) and the nested list levels,
 // each as a record with a Y range [YT, YB).
+//
+// Layout asks at Y values that only grow (each section starts where the
+// one before ended), so the manager keeps, beside the full record lists,
+// the records still reaching the furthest Y a list level was set at (the
+// records below it can no longer touch a line), and running summaries of
+// the rest: questions at or past that Y cost the records in force there,
+// not every record ever added, and layout stays linear in the document.
+// Questions above that Y (drawing a rule) read the full lists.
 #pragma once
+
+#include <climits>
+#include <map>
+#include <vector>
 
 #include "engine/base/free_list.h"
 #include "platform/core/string_list.h"
@@ -15,6 +27,7 @@ class IndentRec : public TObject {
   int YT = 0;  // first Y covered
   int YB = 0;  // first Y no longer covered
   int Lev = 0; // list level; 0 for boxes
+  int Index = 0;  // its place in its side's list
 };
 
 class IndentManagerBasic : public TObject {
@@ -44,6 +57,26 @@ class IndentManagerBasic : public TObject {
   int GetLevelClear() const;
   // Opens or closes list levels at Y; returns the new level (0..MaxLevel).
   int SetLevel(int y, int level);
+
+ protected:
+  // Every record joins its side through these.
+  void AddLeft(IndentRec* rec);
+  void AddRight(IndentRec* rec);
+
+ private:
+  void Retire();
+  void RetireLeft(const IndentRec* rec);
+  // The records of one side that may still cover a Y at or past the
+  // watermark, in list order.
+  std::vector<IndentRec*> active_l_, active_r_;
+  int watermark_ = INT_MIN;  // the furthest Y a level was set at
+  // Running summaries: the lowest bottom of the boxes on each side, and
+  // the index in L of the last record whose level is 0.
+  int lowest_l_ = -1, lowest_r_ = -1;
+  int last_box_l_ = -1;
+  // Left records no longer active: for each X the lowest bottom, kept only
+  // where no record further right reaches lower (X up, bottom down).
+  std::map<int, int> retired_l_;
 };
 
 class IndentManager : public IndentManagerBasic {

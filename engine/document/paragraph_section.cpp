@@ -58,10 +58,7 @@ TSection::TSection(TSectionList* master, int level, int align, const TUrlTarget*
       Indent(IntMax(level, 0) * LevelIndent),
       Align(align) {
   auto* run = new TFontObj(StyledCopy(font, style_flags), 0);
-  if (link && !link->URL.empty()) {
-    run->Link->URL = link->URL;
-    run->Link->Target = link->Target;
-  }
+  if (link && !link->URL.empty()) run->SetLink(link);
   Fonts.Add(run);
   BaseFont = std::make_unique<TMyFont>();
   BaseFont->Assign(*run->RunFont);
@@ -130,8 +127,7 @@ void TSection::ChangeFont(const TMyFont& font, TFontStyles style_flags, int scri
     return;
   }
   auto* run = new TFontObj(f.release(), pos);
-  run->Link->URL = last->Link->URL;
-  run->Link->Target = last->Link->Target;
+  run->SetLink(last->Link.get());
   run->ScriptShift = static_cast<uint8_t>(script);
   Fonts.Add(run);
 }
@@ -140,11 +136,7 @@ void TSection::ChangeLink(const TMyFont& font, TFontStyles style_flags, int scri
                           const TUrlTarget* link) {
   ChangeFont(font, style_flags, script);
   TFontObj* last = Fonts.Last();
-  last->Link->Clear();
-  if (link) {
-    last->Link->URL = link->URL;
-    last->Link->Target = link->Target;
-  }
+  last->SetLink(link);
 }
 
 void TSection::SetClear(const TAttributeList& attributes) {
@@ -497,6 +489,10 @@ int TSection::Draw(TCanvas& canvas, const TRect& arect, IndentManager&, int x, i
     if (visible && i == 0 && ListType != 0)
       DrawListMarker(canvas, x + LeftIndentAtTop, y - yoff, line.LineHt, baseline);
     if (visible) {
+      // Text advances in fractions of a pixel across font runs, so a word
+      // after a change of colour, link or underline starts where it would
+      // without the change; pictures and controls take whole pixels.
+      double fx = line.DrawX;
       int cx = line.DrawX;
       ForEachRunPiece(line.Start, line.Start + line.Ln, [&](const TFontObj& run, int a, int b) {
         while (a < b) {
@@ -505,8 +501,10 @@ int TSection::Draw(TCanvas& canvas, const TRect& arect, IndentManager&, int x, i
               if (image->Floating()) {
                 image->Draw(canvas, x + image->FloatX, &run, baseline, DrawTop + image->FloatYOffset - yoff);
               } else {
+                cx = static_cast<int>(std::ceil(fx - 1e-4));
                 image->Draw(canvas, cx, &run, baseline, top);
                 cx += image->OuterWidth;
+                fx = cx;
               }
             }
             ++a;
@@ -516,6 +514,7 @@ int TSection::Draw(TCanvas& canvas, const TRect& arect, IndentManager&, int x, i
             if (TFormControlBase* control = ControlAtPos(a)) {
               int bottom = control->OnBaseline ? baseline : y - yoff;
               int ctop = bottom - control->Height();
+              cx = static_cast<int>(std::ceil(fx - 1e-4));
               // Printed, or with no window to show controls in, a control
               // draws its picture; on the screen its window is placed.
               if (list->Printing || !list->PPanel)
@@ -523,6 +522,7 @@ int TSection::Draw(TCanvas& canvas, const TRect& arect, IndentManager&, int x, i
               else
                 control->ShowAt(cx, ctop, list->Background);
               cx += control->Width();
+              fx = cx;
             }
             ++a;
             continue;
@@ -533,7 +533,6 @@ int TSection::Draw(TCanvas& canvas, const TRect& arect, IndentManager&, int x, i
           if (any_sel && sel_e > a && sel_e < e) e = sel_e;
           bool selected = any_sel && a >= sel_b && a < sel_e;
           canvas.Font() = *run.RunFont;
-          int w = MeasureRun(*run.RunFont, Buff.data() + a, e - a);
           int ty = baseline;
           if (run.ScriptShift == 2) ty -= run.LineHeight / 3;
           else if (run.ScriptShift == 1) ty += run.TextDescent / 2 + 1;
@@ -543,8 +542,9 @@ int TSection::Draw(TCanvas& canvas, const TRect& arect, IndentManager&, int x, i
           } else {
             canvas.Brush().SetStyle(TBrushStyle::bsClear);
           }
-          canvas.TextOut(cx - run.TextOverhang / 2, ty, Buff.substr(static_cast<size_t>(a), static_cast<size_t>(e - a)));
-          cx += w - run.TextOverhang;
+          canvas.TextOutAt(fx - run.TextOverhang / 2, ty,
+                           Buff.substr(static_cast<size_t>(a), static_cast<size_t>(e - a)));
+          fx += RunAdvance(*run.RunFont, Buff.data() + a, e - a) - run.TextOverhang;
           a = e;
         }
       });
@@ -593,7 +593,7 @@ bool TSection::GetURL(TCanvas&, int x, int y, TFormControlBase*& form_control,
     if (map) return map->GetURL(ix, iy, url_target);
     int index;
     TFontObj* run = Fonts.RunAtPos(image->TextPos, index);
-    if (!run || run->Link->URL.empty()) return false;
+    if (!run || !run->Linked()) return false;
     url_target = new TUrlTarget;
     url_target->URL = run->Link->URL;
     url_target->Target = run->Link->Target;
@@ -609,7 +609,7 @@ bool TSection::GetURL(TCanvas&, int x, int y, TFormControlBase*& form_control,
   if (n >= line.Ln) return false;
   int index;
   TFontObj* run = Fonts.RunAtPos(line.Start + n, index);
-  if (!run || run->Link->URL.empty()) return false;
+  if (!run || !run->Linked()) return false;
   url_target = new TUrlTarget;
   url_target->URL = run->Link->URL;
   url_target->Target = run->Link->Target;

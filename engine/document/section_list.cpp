@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "engine/base/engine_utils.h"
+#include "engine/document/fonts.h"
+#include "engine/document/paragraph_section.h"
 #include "engine/images/image_cache.h"
 #include "engine/images/image_sources.h"
+#include "engine/images/picture_size.h"
 #include "platform/gui/screen.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -65,6 +68,50 @@ void TSectionList::Clear() {
   SelE = 0;
   MapList.Clear();
   TCell::Clear();
+  PictureBytes = 0;
+  counted_pictures_.clear();
+  SectionCount = 0;
+  TableCellCount = 0;
+  Truncated = false;
+}
+
+// ---------------------------------------------------------------- limits
+
+const char* const TSectionList::TruncationNotice =
+    "[This document is too large to be shown whole: the rest of it is left out.]";
+
+bool TSectionList::CountSection() {
+  if (Truncated) return false;
+  if (++SectionCount > SectionLimit) Truncate();
+  return true;
+}
+
+bool TSectionList::CountTableCell() {
+  if (Truncated) return false;
+  if (++TableCellCount > TableCellLimit) Truncate();
+  return true;
+}
+
+void TSectionList::Truncate() {
+  Truncated = true;
+  // The notice joins the document itself, past the counting, in the
+  // document's own font.
+  TMyFont font;
+  font.SetName(FontName);
+  font.SetColor(FontColor | clPaletteFlag);
+  SetNominalSize(font, *this, 12);
+  auto* notice = new TSection(this, 0, 1, nullptr, font, 0);
+  notice->AddText(TruncationNotice);
+  notice->BeforeAdd();
+  TFreeList::Add(notice);
+  notice->SetParent(this);
+  throw EDocumentTooLarge(TruncationNotice);
+}
+
+bool TSectionList::PictureFits(int64_t bytes) const { return bytes <= PictureBudget - PictureBytes; }
+
+void TSectionList::CountPicture(const std::string& name, int64_t bytes) {
+  if (counted_pictures_.insert(TStringBitmapList::KeyOf(name)).second) PictureBytes += bytes;
 }
 
 void TSectionList::SetYOffset(int y) {
@@ -149,6 +196,15 @@ TPictureBase* TSectionList::FetchImage(const std::string& name, int& transparent
   TStringBitmapList& cache = ImageCache();
   int index = cache.IndexOf(name);
   if (index >= 0) {
+    // A cached picture counts against this document's budget the first
+    // time the document uses it.
+    if (counted_pictures_.count(TStringBitmapList::KeyOf(name)) == 0) {
+      const TBitmapItem* cached = cache.Items(index);
+      int64_t bytes = (cached->MImage ? DecodedPictureBytes(*cached->MImage) : 0) +
+                      (cached->Mask ? DecodedPictureBytes(*cached->Mask) : 0);
+      if (!PictureFits(bytes)) return nullptr;
+      CountPicture(name, bytes);
+    }
     TPictureBase* image = cache.GetImage(index);
     from_cache = true;
     TBitmapItem* item = cache.Items(index);
@@ -165,6 +221,15 @@ TPictureBase* TSectionList::FetchImage(const std::string& name, int& transparent
   }
   TPictureBase* image = FetchFromSources(name, transparent, mask);
   if (!image) return nullptr;
+  // What the picture holds decoded; past the budget it is dropped and the
+  // caller shows its error picture in its place.
+  int64_t bytes = DecodedPictureBytes(*image) + (mask ? DecodedPictureBytes(*mask) : 0);
+  if (!PictureFits(bytes)) {
+    delete image;
+    delete mask;
+    mask = nullptr;
+    return nullptr;
+  }
   // Every picture handed out belongs to the cache and is released by name;
   // one that cannot be stored (a name of blanks only, no memory) is freed
   // here and the caller shows its error picture, so no picture is left
@@ -181,6 +246,7 @@ TPictureBase* TSectionList::FetchImage(const std::string& name, int& transparent
     mask = nullptr;
     return nullptr;
   }
+  CountPicture(name, bytes);
   return image;
 }
 
@@ -207,6 +273,10 @@ TPictureBase* TSectionList::FetchFromSources(const std::string& name, int& trans
     if (!stream || stream->Size() <= 0) return nullptr;
     const uint8_t* data = stream->Memory();
     size_t size = static_cast<size_t>(stream->Size());
+    // A picture whose header declares more than the budget has left is not
+    // decoded at all.
+    int64_t declared = DeclaredPictureBytes(data, size);
+    if (declared > 0 && !PictureFits(declared)) return nullptr;
     int kind = GetImageType(data, size);
     if (kind == pkGif87 || kind == pkGif89) {
       bool not_animated = true;
@@ -215,6 +285,8 @@ TPictureBase* TSectionList::FetchFromSources(const std::string& name, int& trans
     if (!LoadStillPicture(data, size, transparent, still)) return nullptr;
   } else {
     std::string path = name;
+    int64_t declared = DeclaredPictureFileBytes(path);
+    if (declared > 0 && !PictureFits(declared)) return nullptr;
     if (LowerCase(ExtractFileExt(path)) == ".gif") {
       bool not_animated = true;
       if (TAnimatedImage* gif = MakeAnimatedGifFromFile(path, not_animated)) return gif;

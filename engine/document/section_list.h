@@ -6,21 +6,36 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/document/cell.h"
 #include "engine/document/doc_objects.h"
 #include "engine/markup/engine_events.h"
+#include "engine/markup/html_tokenizer.h"
 #include "engine/images/pictures.h"
 #include "engine/document/sel_text.h"
 #include "platform/gui/timer.h"
+
+// Raised while a document is built when it reaches the cap on sections or
+// table cells: the parse ends there, what was built stays, and a notice at
+// the end of the document says the rest is left out.
+FV_DECLARE_EXCEPTION(EDocumentTooLarge, EParseError);
 
 class TSectionList : public TCell {
  public:
   static constexpr int AnimationInterval = 50;
   static constexpr size_t MaxFontNameLength = 33;
+  // What one document may build: sections in all its cells, and table
+  // cells (fillers of row and column spans included).
+  static constexpr int DefaultSectionLimit = 300000;
+  static constexpr int DefaultTableCellLimit = 200000;
+  // Decoded pictures one document may hold; pictures beyond it show as
+  // missing ones.
+  static constexpr int64_t DefaultPictureBudget = int64_t{256} << 20;
 
   // Owner is the viewer (the Sender of the image events), Window its paint
   // panel (where animated pictures are shown).
@@ -93,8 +108,29 @@ class TSectionList : public TCell {
   TFreeList<TObject> MapList;                  // further owned objects (image maps)
   std::vector<TFormControlBase*> FormControlList;  // every form control, not owned
 
+  // Limits of what the document holds (reset by Clear).
+  int64_t PictureBudget = DefaultPictureBudget;
+  int SectionLimit = DefaultSectionLimit;
+  int TableCellLimit = DefaultTableCellLimit;
+  int64_t PictureBytes = 0;  // decoded pictures counted against the budget
+  int SectionCount = 0;      // sections added to its cells while building
+  int TableCellCount = 0;    // table cells made for it
+  bool Truncated = false;    // a cap was reached: the rest was left out
+  // Counts a section or a table cell about to be built; at the cap the
+  // document is marked truncated, gets its notice and EDocumentTooLarge
+  // ends the build (once; later calls just answer false).
+  bool CountSection();
+  bool CountTableCell();
+  // The text of the notice that ends a truncated document.
+  static const char* const TruncationNotice;
+
  private:
   void SetTimer(bool enabled);
   void WalkSelection(SelTextCount& sink);
   TPictureBase* FetchFromSources(const std::string& name, int& transparent, TMaskPicture*& mask);
+  // Whether a picture of that many bytes fits what is left of the budget.
+  bool PictureFits(int64_t bytes) const;
+  void CountPicture(const std::string& name, int64_t bytes);
+  void Truncate();
+  std::set<std::string> counted_pictures_;  // cache keys counted in PictureBytes
 };

@@ -54,3 +54,11 @@ int MeasureRun(const TFont& font, const char* p, int n) {
   for (int i = 0; i < n; ++i) sum += adv[static_cast<unsigned char>(p[i])];
   return static_cast<int>(std::ceil(sum - 1e-4));
 }
+
+double RunAdvance(const TFont& font, const char* p, int n) {
+  if (n <= 0) return 0;
+  const float* adv = CharAdvances(font);
+  double sum = 0;
+  for (int i = 0; i < n; ++i) sum += adv[static_cast<unsigned char>(p[i])];
+  return sum;
+}

@@ -12,3 +12,5 @@
 const float* CharAdvances(const TFont& font);
 // The width of N characters at P in Font, rounded up.
 int MeasureRun(const TFont& font, const char* p, int n);
+// The same width unrounded: where the text after it starts.
+double RunAdvance(const TFont& font, const char* p, int n);

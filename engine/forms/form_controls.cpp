@@ -329,8 +329,6 @@ TRadioButtonFormControlObj::TRadioButtonFormControlObj(TSectionList* master, Tht
   SetControl(panel);
 }
 
-QWidget* TRadioButtonFormControlObj::GetControl() const { return control_.data(); }
-
 void TRadioButtonFormControlObj::Click() {
   if (radio_) radio_->setChecked(true);
   if (!Name.empty()) {

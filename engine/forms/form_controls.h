@@ -139,7 +139,6 @@ class TRadioButtonFormControlObj : public TFormControlObj {
  public:
   TRadioButtonFormControlObj(TSectionList* master, ThtmlForm* form,
                              const TAttributeList& attributes, TCell* cell);
-  QWidget* GetControl() const override;
   void Reset() override;
   bool GetSubmission(int index, std::string& s) override;
   void DrawControl(TCanvas& canvas, int x, int y) override;
@@ -154,7 +153,7 @@ class TRadioButtonFormControlObj : public TFormControlObj {
   std::string OnClick;
 
  private:
-  QRadioButton* radio_ = nullptr;  // a child of the panel (control_)
+  QRadioButton* radio_ = nullptr;  // a child of the panel, which is the placed control
 };
 
 // One OPTION: its VALUE (absent: the option's text is submitted) and

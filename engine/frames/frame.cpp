@@ -172,6 +172,7 @@ TSubFrameSet* TFrame::LoadNested(TFrameSource& source) {
   set->show();
   THtmlParser parser;
   TFrameSetViewer* fv = MasterSet->Viewer;
+  if (fv) parser.OnFramesetScript = fv->OnScript();
   parser.ParseFramesetDocument(*set, source.AsSource(), fv, fv ? fv->OnInclude : TIncludeType(),
                                fv ? fv->OnSoundRequest : TSoundType());
   SetBevelWidth(0);

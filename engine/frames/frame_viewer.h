@@ -113,6 +113,7 @@ class TFrameSetViewer : public QWidget, public TObject {
   void SetOnBitmapRequest(TGetBitmapEvent e);
   void SetOnImageRequest(TGetImageEvent e);
   void SetOnScript(TScriptEvent e);
+  const TScriptEvent& OnScript() const { return on_script_; }
   void SetOnPrintHeader(TPagePrinted e);
   void SetOnPrintFooter(TPagePrinted e);
   void SetOnImageClick(TImageClickEvent e);

@@ -290,6 +290,7 @@ void TFrameSet::LoadFromFile(const std::string& name, const std::string& dest) {
     return;
   }
   THtmlParser parser;
+  if (Viewer) parser.OnFramesetScript = Viewer->OnScript();
   parser.ParseFramesetDocument(*this, source.AsSource(), Viewer,
                                Viewer ? Viewer->OnInclude : TIncludeType(),
                                Viewer ? Viewer->OnSoundRequest : TSoundType());

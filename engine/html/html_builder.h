@@ -107,11 +107,14 @@ class THtmlBuilder {
   void DoBgSound();
   void SetStyle(unsigned flag, bool on);
 
-  // Hooks for what later parts of the engine build; each reads past its
-  // element and adds nothing.
-  // Each leaves its last symbol current (the caller reads on).
-  // TABLE with its rows, cells and caption, up to and past its end tag.
+  // Elements handed to specialised objects. DoTable reads the symbol after
+  // the table itself; the others leave their last symbol current (the
+  // caller reads on).
+  // TABLE with its rows, cells and caption, up to and past its end tag;
+  // past MaxNesting nested tables the tag is read as if absent.
   void DoTable(int level);
+  // TABLE end, TD, TD end, TR, TR end, TH, TH end, CAPTION, CAPTION end:
+  // where the body loop of a cell or caption stops.
   static const SymbolSet& TableSymbols();
   void PopFontsTo(size_t depth);
   // IMG: an inline image in the current section (one is started).

@@ -220,7 +220,15 @@ void THtmlParser::FillFrameset(THtmlTokenizer& t, TFramesetLevel& level, int dep
     } else if (sy == TagCode::NoFrames) {
       SkipElement(t, TagCode::NoFramesEnd);
     } else if (sy == TagCode::Script) {
-      SkipScriptText(t);
+      if (OnFramesetScript) {
+        TAttribute* language = t.Attributes().Find(AttrCode::Language);
+        std::string lang = language ? language->Name : std::string();
+        std::string script;
+        ReadScriptText(t, &script);
+        OnFramesetScript(dynamic_cast<TObject*>(&level), lang, script);
+      } else {
+        SkipScriptText(t);
+      }
     }
   }
   level.CompleteChildren(Base, BaseTarget);

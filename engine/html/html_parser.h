@@ -87,6 +87,10 @@ class THtmlParser {
   // The host's META and BGSOUND hooks (the viewer program's).
   TTagTextHook OnMeta;
   TTagTextHook OnBgSound;
+  // A frameset document's SCRIPT text goes here (the frame viewer's
+  // OnScript, Sender the frame set being filled); without it the text is
+  // read and dropped.
+  TScriptEvent OnFramesetScript;
 
  private:
   template <class Start>

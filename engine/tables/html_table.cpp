@@ -21,10 +21,13 @@ const TAttributeList& NoAttributes() {
 
 // A filler of the span grid: no content, no columns of its own.
 TCellObj* MakeFiller(TSectionList* master, int row_span) {
-  auto* filler = new TCellObj(master, NoAttributes(), 0);
-  filler->ColSpan = 0;
-  filler->RowSpan = row_span;
-  return filler;
+  return new TCellObj(master, TCellObj::FillerTag{}, row_span);
+}
+
+// Whether the document has made as many table cells as it may: spans then
+// end where they are instead of adding fillers.
+bool CellsExhausted(const TSectionList* master) {
+  return master && master->TableCellCount >= master->TableCellLimit;
 }
 
 // Numbers the layouts of outermost tables: a nested table is laid out
@@ -191,7 +194,13 @@ void ThtmlTable::CompleteGrid() {
         cell->Cell->BkColor = BgColor;
       }
       int span = IntClamp(cell->ColSpan, 1, MaxColumns + 1);
-      for (int k = 1; k < span; ++k) row->Insert(i + 1, MakeFiller(master, cell->RowSpan));
+      for (int k = 1; k < span; ++k) {
+        if (CellsExhausted(master)) {
+          cell->ColSpan = k;
+          break;
+        }
+        row->Insert(i + 1, MakeFiller(master, cell->RowSpan));
+      }
     }
     // A row this long already fails; stop before filling more of it.
     CheckColumns(row->Count());
@@ -212,6 +221,10 @@ void ThtmlTable::CompleteGrid() {
       cell->RowSpan = std::min(cell->RowSpan, row_count - j);
       for (int k = 1; k < cell->RowSpan; ++k) {
         TCellList* below = Rows[j + k];
+        if (CellsExhausted(master)) {
+          cell->RowSpan = k;
+          break;
+        }
         while (below->Count() < i) below->Add(MakeFiller(master, 0));
         below->Insert(i, MakeFiller(master, 0));
         CheckColumns(below->Count());

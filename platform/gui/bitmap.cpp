@@ -124,6 +124,25 @@ void TMask::SetTransparent(int x, int y, bool on) {
   bits_[static_cast<size_t>(y) * width_ + x] = on ? 1 : 0;
 }
 
+void TMask::SetAlpha(int x, int y, int alpha) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  size_t i = static_cast<size_t>(y) * width_ + x;
+  bits_[i] = alpha <= 0 ? 1 : 0;
+  if (alpha > 0 && alpha < 255) {
+    if (alpha_.empty()) alpha_.assign(bits_.size(), 255);
+    alpha_[i] = static_cast<uint8_t>(alpha);
+  } else if (!alpha_.empty()) {
+    alpha_[i] = 255;
+  }
+}
+
+int TMask::Alpha(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 255;
+  size_t i = static_cast<size_t>(y) * width_ + x;
+  if (bits_[i]) return 0;
+  return alpha_.empty() ? 255 : alpha_[i];
+}
+
 TMask TMask::FromColor(const TBitmap& bitmap, TColor color) {
   const QImage& img = bitmap.Image();
   TMask m(img.width(), img.height());
@@ -179,8 +198,11 @@ QImage TMask::ApplyTo(const TBitmap& bitmap) const {
   int h = std::min(img.height(), height_), w = std::min(img.width(), width_);
   for (int y = 0; y < h; ++y) {
     auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < w; ++x)
-      if (bits_[static_cast<size_t>(y) * width_ + x]) line[x] = 0;
+    for (int x = 0; x < w; ++x) {
+      size_t i = static_cast<size_t>(y) * width_ + x;
+      if (bits_[i]) line[x] = 0;
+      else if (!alpha_.empty() && alpha_[i] < 255) line[x] = (line[x] & 0x00FFFFFFu) | (uint32_t{alpha_[i]} << 24);
+    }
   }
   return img;
 }

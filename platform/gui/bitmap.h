@@ -77,10 +77,18 @@ class TMask {
   // White (transparent) on black (opaque), for raster operations.
   TBitmap ToBitmap() const;
   static TMask FromBitmap(const TBitmap& mono);  // white pixels transparent
-  // The mask as the alpha of the bitmap: opaque where the bit is clear.
+  // The mask as the alpha of the bitmap: clear where the bit is set, the
+  // partial coverage where one is given, opaque elsewhere.
   QImage ApplyTo(const TBitmap& bitmap) const;
+  // Partial coverage (pictures with an alpha channel): 1..254 is kept for
+  // the pixel and blended when drawn; 0 sets the bit, 255 is opaque.
+  void SetAlpha(int x, int y, int alpha);
+  // 0 for a set bit, else the coverage (255 when none was given).
+  int Alpha(int x, int y) const;
+  bool HasPartialAlpha() const { return !alpha_.empty(); }
 
  private:
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> bits_;  // one byte per pixel keeps it simple
+  std::vector<uint8_t> alpha_;  // per pixel when some coverage is partial
 };

@@ -327,10 +327,11 @@ TPoint TCanvas::TextExtent(const std::string& text) {
   return {font_.TextWidth(text), font_.Metrics().Height};
 }
 
-void TCanvas::DrawTextLine(int x, int y, const QString& text, const TTextMetric& m) {
+void TCanvas::DrawTextLine(double fx, int y, const QString& text, const TTextMetric& m) {
   QPainter& p = Begin();
   const QFont& f = font_.ToQFont();
   int width = static_cast<int>(std::ceil(QFontMetricsF(f).horizontalAdvance(text) - 1e-6));
+  int x = static_cast<int>(std::floor(fx + 0.5));
   int baseline;
   if ((text_align_ & taBaseline) == taBaseline)
     baseline = y;
@@ -338,15 +339,24 @@ void TCanvas::DrawTextLine(int x, int y, const QString& text, const TTextMetric&
     baseline = y - m.Descent;
   else
     baseline = y + m.Ascent;
-  if ((text_align_ & taCenterAlign) == taCenterAlign)
+  if ((text_align_ & taCenterAlign) == taCenterAlign) {
     x -= width / 2;
-  else if (text_align_ & taRightAlign)
+    fx = x;
+  } else if (text_align_ & taRightAlign) {
     x -= width;
+    fx = x;
+  }
   if (brush_.Style != TBrushStyle::bsClear)
     p.fillRect(QRect(x, baseline - m.Ascent, width, m.Height), QtBrush());
   p.setFont(f);
   p.setPen(ToQColor(font_.Color()));
-  p.drawText(QPointF(x, baseline), text);
+  font_.DrawGlyphs(p, fx, baseline, text);
+}
+
+void TCanvas::TextOutAt(double x, int y, const std::string& text) {
+  if (text.empty()) return;
+  Painter();
+  DrawTextLine(x, y, AnsiToQString(text), font_.Metrics());
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {

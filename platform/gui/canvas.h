@@ -157,6 +157,9 @@ class TCanvas {
   // brush colour first (opaque), with a clear brush only the glyphs are
   // drawn. The pen position is left alone.
   void TextOut(int x, int y, const std::string& text);
+  // TextOut from a fractional X: the glyphs stand where they would if the
+  // text were part of a longer piece drawn from an earlier X.
+  void TextOutAt(double x, int y, const std::string& text);
   // TextOut clipped to r (the cell inside r is filled when opaque).
   void TextRect(const TRect& r, int x, int y, const std::string& text);
   TPoint TextExtent(const std::string& text);  // width, height in logical units
@@ -198,7 +201,7 @@ class TCanvas {
   QBrush QtBrush() const;
   QPainter::CompositionMode CompositionFor(TCopyMode m) const;
   void Blit(const QRectF& dest, const QImage& source, const QRectF& src, TCopyMode mode);
-  void DrawTextLine(int x, int y, const QString& text, const TTextMetric& m);
+  void DrawTextLine(double x, int y, const QString& text, const TTextMetric& m);
 
   QPaintDevice* device_ = nullptr;
   QPainter* external_ = nullptr;

@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
 #include <QGuiApplication>
 #include <QRawFont>
 #include <QScreen>
@@ -94,6 +96,10 @@ std::string ResolveFontFamily(const std::string& name) {
 
 struct TFont::Cache {
   QFont font;
+  QFont draw_font;
+  bool have_draw_font = false;
+  QRawFont measure_raw, draw_raw;
+  bool have_raw = false;
   bool have_metrics = false;
   TTextMetric metrics;
   std::unique_ptr<QFontMetricsF> measurer;
@@ -198,6 +204,49 @@ const QFont& TFont::ToQFont() const {
   cache_ = std::make_shared<Cache>();
   cache_->font = f;
   return cache_->font;
+}
+
+const QFont& TFont::ToDrawFont() const {
+  ToQFont();
+  if (!cache_->have_draw_font) {
+    cache_->draw_font = cache_->font;
+    cache_->draw_font.setHintingPreference(QFont::PreferFullHinting);
+    cache_->have_draw_font = true;
+  }
+  return cache_->draw_font;
+}
+
+void TFont::DrawGlyphs(QPainter& painter, double x, int baseline, const QString& text) const {
+  ToDrawFont();
+  if (!cache_->have_raw) {
+    cache_->measure_raw = QRawFont::fromFont(cache_->font);
+    cache_->draw_raw = QRawFont::fromFont(cache_->draw_font);
+    cache_->have_raw = true;
+  }
+  if (!cache_->draw_raw.isValid() || !cache_->measure_raw.isValid()) {
+    painter.setFont(cache_->draw_font);
+    painter.drawText(QPointF(std::round(x), baseline), text);
+    return;
+  }
+  QList<quint32> glyphs = cache_->draw_raw.glyphIndexesForString(text);
+  QList<QPointF> advances = cache_->measure_raw.advancesForGlyphIndexes(glyphs);
+  QList<QPointF> positions;
+  positions.reserve(glyphs.size());
+  // Positions are taken from the first glyph's pixel, which is where the
+  // run's underline and strike-out start.
+  double origin = std::floor(x + 0.5);
+  double cum = x;
+  for (qsizetype i = 0; i < glyphs.size(); ++i) {
+    positions.append(QPointF(std::floor(cum + 0.5) - origin, 0));
+    if (i < advances.size()) cum += advances[i].x();
+  }
+  QGlyphRun run;
+  run.setRawFont(cache_->draw_raw);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  run.setUnderline(cache_->font.underline());
+  run.setStrikeOut(cache_->font.strikeOut());
+  painter.drawGlyphRun(QPointF(origin, baseline), run);
 }
 
 TTextMetric TFont::Metrics() const {

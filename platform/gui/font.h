@@ -11,6 +11,8 @@
 
 #include <QFont>
 
+class QPainter;
+
 #include "platform/gui/color.h"
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
@@ -61,8 +63,19 @@ class TFont {
   // Raised after any change of name, size, style, colour or pitch.
   std::function<void()> OnChange;
 
-  // The Qt font for this description (Liberation substitutes applied).
+  // The Qt font for this description (Liberation substitutes applied):
+  // unhinted, so that every width measured with it is the design width
+  // scaled, the same on every machine.
   const QFont& ToQFont() const;
+  // The same font with full hinting and no antialiasing, as text looks on
+  // a 96 dpi screen: what glyphs are drawn with. Where they stand comes
+  // from the unhinted widths (DrawGlyphs), so layout never changes.
+  const QFont& ToDrawFont() const;
+  // Draws Text with its first glyph's origin at (X, Baseline): each glyph
+  // hinted, at the whole pixel nearest to X plus the unhinted advances
+  // before it, so a piece drawn from a fractional X lines up with the same
+  // text drawn whole.
+  void DrawGlyphs(QPainter& painter, double x, int baseline, const QString& text) const;
   TTextMetric Metrics() const;
   // Width of cp1252 text in pixels.
   int TextWidth(const std::string& text) const;

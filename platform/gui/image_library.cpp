@@ -24,7 +24,9 @@ bool DecodeWithQt(const uint8_t* data, size_t size, const char* format, TDecoded
   if (dims.isValid() && static_cast<int64_t>(dims.width()) * dims.height() > 64LL * 1024 * 1024) return false;
   QImage img = reader.read();
   if (img.isNull()) return false;
-  if (img.colorCount() > 0) {
+  bool partial = false;  // some colour of the table is neither opaque nor clear
+  for (QRgb c : img.colorTable()) partial = partial || (qAlpha(c) > 0 && qAlpha(c) < 255);
+  if (img.colorCount() > 0 && !partial) {
     // Palette picture: colours straight from the table, alpha only for the mask.
     QList<QRgb> table = img.colorTable();
     QImage rgb(img.size(), QImage::Format_RGB32);
@@ -46,15 +48,26 @@ bool DecodeWithQt(const uint8_t* data, size_t size, const char* format, TDecoded
     out.Mask = any ? mask : TMask();
     return true;
   }
-  if (img.hasAlphaChannel()) {
+  if (img.hasAlphaChannel() || partial) {
+    // The mask's bits hold the wholly clear pixels and its coverage the
+    // partly clear ones, which are blended with what lies behind them.
     QImage straight = img.convertToFormat(QImage::Format_ARGB32);
-    out.Mask = TMask::FromAlpha(straight);
+    TMask mask(straight.width(), straight.height());
     QImage rgb(straight.size(), QImage::Format_RGB32);
+    bool any = false;
     for (int y = 0; y < straight.height(); ++y) {
       const auto* s = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
       auto* d = reinterpret_cast<QRgb*>(rgb.scanLine(y));
-      for (int x = 0; x < straight.width(); ++x) d[x] = s[x] | 0xFF000000u;
+      for (int x = 0; x < straight.width(); ++x) {
+        d[x] = s[x] | 0xFF000000u;
+        int a = qAlpha(s[x]);
+        if (a < 255) {
+          mask.SetAlpha(x, y, a);
+          any = true;
+        }
+      }
     }
+    out.Mask = any ? mask : TMask();
     out.Bitmap = TBitmap(rgb);
     return true;
   }

@@ -583,6 +583,13 @@ TEST_F(ArchiveTest, CorruptSizesAreReportedAfterWhatCameBefore) {
     EXPECT_THROW(a.ExpandFiles(archive_, nullptr), ETruncatedArchive);
     EXPECT_EQ(ReadWholeFile(out + "/one"), "first");
     EXPECT_FALSE(FileExists(out + "/three"));
+    // Rebuilding the damaged archive fails and leaves it as it was, rather
+    // than dropping the members after the damage.
+    std::string added = File("added.txt", "new");
+    std::string name = added;
+    EXPECT_THROW(a.CompressFile(archive_, name, cmNone), ETruncatedArchive);
+    EXPECT_EQ(ReadWholeFile(archive_), bytes);
+    EXPECT_FALSE(FileExists(ChangeFileExt(archive_, ".$$$")));
   }
 }
 

@@ -156,6 +156,20 @@ TEST_F(ExtractionTest, ExistingNamesAreMatchedWithoutRegardToCase) {
   EXPECT_EQ(FilesUnder(target_).size(), 301u);
 }
 
+TEST_F(ExtractionTest, HandlerMayChooseAnotherFolder) {
+  // The handler's folder is the caller's choice; only the file name is
+  // taken from the member there.
+  Add("a\\one.txt", "one");
+  Add("b\\two.txt", "two");
+  std::string chosen = tmp_.Path() + "/chosen";
+  TArchiver a;
+  a.OnCheckFile = [&](std::string& path, TCProcessMode) { path = chosen + "/" + ExtractFileName(path); };
+  EXPECT_TRUE(Extract(a).empty());
+  EXPECT_EQ(Slurp(chosen + "/one.txt"), "one");
+  EXPECT_EQ(Slurp(chosen + "/two.txt"), "two");
+  EXPECT_TRUE(FilesUnder(target_).empty());
+}
+
 TEST_F(ExtractionTest, ExpandingIntoMemoryIsCapped) {
   Add("big", std::string(5000, 'x'), cmRLE);
   Add("small", std::string(1000, 'y'), cmLZH);

@@ -21,7 +21,6 @@
 #include "viewer/core/lang_strings.h"
 #include "viewer/core/page_directory.h"
 #include "viewer/core/viewer_utils.h"
-#include "viewer/forms/local_form_handler.h"
 #include "viewer/links/zoom_window.h"
 #include "viewer/media/background_sound.h"
 #include "viewer/video/video_window.h"
@@ -171,31 +170,6 @@ void TForm1::ShowVideo(const std::string& parameters) {
   window->setWindowIcon(windowIcon());
   window->procesaParametros(parameters);
   window->show();
-}
-
-void TForm1::SubmiteHREF(const std::string& program, const std::string& parameters, const std::string& target) {
-  if (!link_programs_) {
-    TLocalFormHandler::TServices services;
-    services.NewFile = [this](const std::string& name, const std::string& bytes) {
-      return pub_.Private().NewFile(name, bytes);
-    };
-    services.ShowAnswer = [this](const std::string& file, const std::string& frame) {
-      TDocViewer* v = frame.empty() ? nullptr : viewer_->ViewerOfFrame(frame);
-      try {
-        if (v)
-          v->LoadFromFile(file);
-        else
-          viewer_->LoadFromFile(file);
-      } catch (const std::exception& e) {
-        ShowMessage(e.what(), TMsgDlgType::mtError);
-      }
-    };
-    services.NoAnswer = [this] {
-      ShowMessage("The program of this link ended without an answer.", TMsgDlgType::mtInformation);
-    };
-    link_programs_ = std::make_unique<TLocalFormHandler>(services);
-  }
-  link_programs_->SubmitLink(program, parameters, target);
 }
 
 void TForm1::LoadPage(const std::string& name) {

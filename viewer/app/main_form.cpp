@@ -26,6 +26,7 @@
 #include "viewer/app/viewer_pictures.h"
 #include "viewer/controls/animated.h"
 #include "viewer/controls/flat_button.h"
+#include "viewer/forms/local_form_handler.h"
 #include "viewer/controls/url_label.h"
 #include "viewer/core/font_installer.h"
 #include "viewer/core/lang_strings.h"
@@ -121,7 +122,13 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   SetCursorSlot(2, QCursor(Qt::PointingHandCursor));
   Panel2->setFixedHeight(45);
   // Nothing is deleted in the temporary directory: the files this run
-  // writes go into its private folder, which goes when the program ends.
+  // writes go into its private folder, made now and removed when the
+  // program ends.
+  try {
+    pub_.Private().Path();
+  } catch (const std::exception& e) {
+    ShowMessage(e.what(), TMsgDlgType::mtError);
+  }
   abretimer_.SetEnabled(false);
   abretimer_.SetInterval(1000);
   abretimer_.SetOnTimer([this] { abretimerTimer(); });
@@ -164,15 +171,16 @@ void TForm1::makeVi() {
   viewer_->OnStreamRequest = [this](TObject* s, const std::string& src, std::unique_ptr<TStream>& stream) {
     viewerStreamRequest(s, src, stream);
   };
-  // Local form handlers, sounds and printed headers are answered by their
-  // own handlers; until a publication asks, a form submission, a sound
-  // request and a page header draw nothing.
-  viewer_->SetOnFormSubmit([](TObject*, const std::string&, const std::string&, TStringList&) {});
+  // Forms go to local programs or the print dialog; printed pages get the
+  // publication's header and footer. Sounds are answered by their own
+  // handler; until then a sound request plays nothing.
+  viewer_->SetOnFormSubmit([this](TObject*, const std::string& action, const std::string& method,
+                                  TStringList& results) { SubmitEvent(action, method, results); });
   viewer_->OnMouseMove = [this](TObject*, auto, int, int) { ViewerMouseMove(); };
   viewer_->OnMouseUp = [this](TObject*, auto, auto, int, int) { popuptextMouseUp(); };
   viewer_->OnProcessing = [this](TObject* s, bool on) { ProcessingHandler(s, on); };
-  viewer_->SetOnPrintHeader([](TObject*, TCanvas&, int, int, int, bool&) {});
-  viewer_->SetOnPrintFooter([](TObject*, TCanvas&, int, int, int, bool&) {});
+  viewer_->SetOnPrintHeader([this](TObject*, TCanvas& c, int, int w, int h, bool&) { ViewerPrintHeader(c, w, h); });
+  viewer_->SetOnPrintFooter([this](TObject*, TCanvas& c, int, int w, int h, bool&) { ViewerPrintFooter(c, w, h); });
   viewer_->OnSoundRequest = [](TObject*, const std::string&, int, bool) {};
   viewer_->SetImageCacheCount(0);
   viewer_->SetViewImages(true);
@@ -275,7 +283,7 @@ void TForm1::MakeMenus() {
   top(File1, "File1");
   item(File1, Open1, "Open1", [this] { Openfile(); });
   Open1->setShortcut(QKeySequence("Ctrl+O"));
-  item(File1, Print1, "Print1", [this] { Print1Click(); });
+  item(File1, Print1, "Print1", [this] { Print1Click(TPrintSender::Menu); });
   Print1->setShortcut(QKeySequence("Ctrl+P"));
   File1->addSeparator();
   item(File1, Exit1, "Exit1", [this] { Exit1Click(); });
@@ -422,6 +430,12 @@ void TForm1::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
+  // The search window goes with the main window; while it walks the pages
+  // the close cancels the walk instead (the window is still in use).
+  if (search_window_ && !search_window_->close()) {
+    e->ignore();
+    return;
+  }
   // FormClose: timers off; the frame viewer, about viewer and lists go
   // with the window; the private folder goes with the program.
   Tmeta_.SetEnabled(false);
@@ -497,6 +511,7 @@ std::string TForm1::StatusText() const { return QStringToAnsi(StatusLabel->text(
 void TForm1::popuptextMouseUp() { popup->hide(); }
 
 void TForm1::FormActivate() {
+  if (search_window_ && search_window_->isVisible()) search_window_->raise();
   if (aboutbox->isVisible()) aboutbox->raise();
 }
 
@@ -534,30 +549,6 @@ void TForm1::FindDialogFind(const TFindOptions& options) {
     ShowMessage(loadLangString(first_find_ ? 5 : 3), TMsgDlgType::mtInformation);
   first_find_ = false;
   viewer_->update();
-}
-
-void TForm1::Findall1Click() {
-  // The search window over every page: its own window (not yet built); the
-  // find dialog searches the active frame meanwhile.
-  Find1Click();
-}
-
-void TForm1::Print1Click() {
-  if (!viewer_->CurrentFrameViewer()) {
-    ShowMessage(loadLangString(66), TMsgDlgType::mtInformation);
-    return;
-  }
-  TPrintDialogOptions o;
-  o.MinPage = 1;
-  o.MaxPage = 9999;
-  o.FromPage = 1;
-  o.ToPage = 9999;
-  if (!Dialogs().Print(o)) return;
-  try {
-    viewer_->Print(o.PageRange ? o.FromPage : 1, o.PageRange ? o.ToPage : 9999);
-  } catch (const std::exception& e) {
-    ShowMessage(e.what(), TMsgDlgType::mtError);
-  }
 }
 
 void TForm1::CopyItemClick() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "viewer/video/video_playback.h"
 #include "viewer/media/meta_refresh.h"
 #include "viewer/publication/untrusted_publication.h"
+#include "viewer/printing/header_footer.h"
 
 class QAction;
 class QDialog;
@@ -39,6 +41,13 @@ class TFlatButton;
 class TFontInstaller;
 class TFrameSetViewer;
 class TUrlLabel;
+class TFFind;
+class TLocalFormHandler;
+class TStringList;
+
+// Who asked for a print: the toolbar button, File > Print or the command
+// word "print". Only File > Print shows the print dialog every time.
+enum class TPrintSender { Button, Menu, Command };
 
 // ajustaImagen's rule: the picture keeps its proportions and fills the
 // screen less 25 x 30 pixels in the direction that limits it. A picture
@@ -99,7 +108,29 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   void Find1Click();
   void FindDialogFind(const TFindOptions& options);
   void Findall1Click();
-  void Print1Click();
+  void Print1Click(TPrintSender sender = TPrintSender::Button);
+  void mainframe();
+  void imprime();
+  // Pages 1 to 9999 of the active frame with the header and footer.
+  void PrintActiveFrame();
+  void ViewerPrintHeader(TCanvas& canvas, int w, int h);
+  void ViewerPrintFooter(TCanvas& canvas, int w, int h);
+  // A form's submission: a local program of the publication answers it,
+  // else the page goes to the print dialog.
+  void SubmitEvent(const std::string& action, const std::string& method, const TStringList& results);
+  // A link "program cgi=file k=v ...": program is the absolute path the
+  // link dispatcher resolved under the root (and the reader allowed); it
+  // answers into target.
+  void SubmiteHREF(const std::string& program, const std::string& parameters, const std::string& target) override;
+  // The program a publication's form names: a bare name of a regular file
+  // with its exec bit set in the publication's folder; "" otherwise.
+  std::string LocalProgram(const std::string& name) const;
+  // An absolute path as a program: canonical, inside the root, a regular
+  // file with its exec bit set; "" otherwise.
+  std::string ProgramUnderRoot(const std::string& path) const;
+  TFFind* SearchWindow() const;
+  bool FirstPrint() const { return first_print_; }
+  TLocalFormHandler& FormHandler();
   void CopyItemClick();
   void SelectAllItemClick();
   void ShowImagesClick();
@@ -146,7 +177,6 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   void StopSoundUnlessPersistent() override;
   void OpenPublicationFile(const std::string& archive_path) override;
   void ShowVideo(const std::string& parameters) override;
-  void SubmiteHREF(const std::string& program, const std::string& parameters, const std::string& target) override;
   void LoadPage(const std::string& name) override;
   void CloseApplication() override;
   void PrintPage() override { Print1Click(); }
@@ -230,7 +260,6 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   TTimer& Tmeta_ = meta_.Tmeta;  // disarmed by Home, Back, Forward, opening, page requests
   std::unique_ptr<TLinkDispatcher> links_;
   std::unique_ptr<TBackgroundSound> sound_;
-  std::unique_ptr<TLocalFormHandler> link_programs_;
   std::map<std::string, std::string> sound_files_;  // member -> its file in the private folder
   TMemoryStream image_stream_;  // handed to the engine; stays ours
   std::string archive_file_name_;
@@ -242,4 +271,16 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   bool terminated_ = false;
   bool logo_from_publication_ = false;
   std::string main_frame_;
+  // Printing and searching (print_handlers.cpp, search_handlers.cpp).
+  bool first_print_ = true;
+  TBandPicture header_picture_, footer_picture_;
+  QWidget* search_window_ = nullptr;  // the open search window, if any
+  std::unique_ptr<TLocalFormHandler> form_handler_;
+  std::string program_name_;  // the local program of the last exchange
+  std::set<std::string> allowed_programs_;  // programs the reader let start
+  // Whether a publication's program may start: not a Windows program, and
+  // the reader said yes once this run.
+  bool MayStart(const std::string& program) override;
+  void SetMainWindowEnabled(bool enabled);
+  void ShowAnswer(const std::string& file, const std::string& frame);
 };

@@ -38,10 +38,18 @@ void TForm1::OpenPublication() {
   // 2.-9. Everything is read before anything of the shown publication
   // changes: an archive that cannot be read leaves the open one as it was.
   TPublicationContents contents;
+  std::string previous = pub_.Archive();
+  TMemberLookup previous_lookup = pub_.Lookup;
   try {
     pub_.Open(open_dialog_.FileName);
     contents = ReadPublicationContents(pub_);
   } catch (const std::exception& e) {
+    // The publication shown before goes on answering its pages.
+    try {
+      if (!previous.empty()) pub_.Open(previous);
+    } catch (const std::exception&) {
+    }
+    pub_.Lookup = previous_lookup;
     SetScreenCursor(crDefault);
     ShowMessage(e.what(), TMsgDlgType::mtError);
     return;
@@ -70,10 +78,6 @@ void TForm1::OpenPublication() {
   publication_open_ = true;
   cargastrings();
   configura();
-  if (o.ExternalRefused)
-    ShowMessage("The external picture folder of this publication is not a folder beside it; its pictures are "
-                "not shown.",
-                TMsgDlgType::mtWarning);
   PlaceChildren();
   // 10.
   try {

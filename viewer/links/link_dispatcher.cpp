@@ -144,12 +144,6 @@ bool ParseTelephoneLink(const std::string& name, std::string& number, int& port)
 std::string TLinkMessages::NotFound(const std::string& name) {
   return loadLangString(64) + name + loadLangString(65);
 }
-std::string TLinkMessages::RunQuestion(const std::string& program) {
-  return "The publication wants to run the program " + program + ". Run it?";
-}
-std::string TLinkMessages::WindowsProgram(const std::string& program) {
-  return program + " is a Windows program and cannot be run here.";
-}
 std::string TLinkMessages::NotAProgram(const std::string& name) {
   return name + " is not a program in the publication's folder and is not run.";
 }
@@ -369,21 +363,11 @@ std::string TLinkDispatcher::ProgramFile(const std::string& name) {
     Tell(TLinkMessages::NotAProgram(name), TMsgDlgType::mtWarning);
     return "";
   }
-  if (StartsWithMZ(file)) {
-    Tell(TLinkMessages::WindowsProgram(ExtractFileName(name)), TMsgDlgType::mtError);
-    return "";
-  }
-  if (!IsExecutableRegularFile(file)) {
+  if (!StartsWithMZ(file) && !IsExecutableRegularFile(file)) {
     Tell(TLinkMessages::NotAProgram(name), TMsgDlgType::mtWarning);
     return "";
   }
-  if (allowed_programs_.count(file) == 0) {
-    if (Dialogs().MessageDlg(TLinkMessages::RunQuestion(ExtractFileName(file)), "", TMsgDlgType::mtConfirmation,
-                             mbYes | mbNo) != mrYes)
-      return "";
-    allowed_programs_.insert(file);
-  }
-  return file;
+  return host_.MayStart(file) ? file : "";
 }
 
 void TLinkDispatcher::RunProgram(const TPreparedLink& link, const std::string& url, const std::string& target) {

@@ -13,7 +13,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +49,10 @@ class ILinkHost {
   // with the link's parameters; its answer goes to target.
   virtual void SubmiteHREF(const std::string& program, const std::string& parameters,
                            const std::string& target) = 0;
+  // Whether a program of the publication (an absolute path under the root)
+  // may start: a Windows program is told it cannot run; otherwise the
+  // reader is asked once per program and run.
+  virtual bool MayStart(const std::string& program) = 0;
   // A page loaded into the frame viewer by its name.
   virtual void LoadPage(const std::string& name) = 0;
 
@@ -101,8 +104,6 @@ bool ParseTelephoneLink(const std::string& name, std::string& number, int& port)
 // Texts of the viewer's own for what the untrusted-publication rules refuse.
 struct TLinkMessages {
   static std::string NotFound(const std::string& name);
-  static std::string RunQuestion(const std::string& program);
-  static std::string WindowsProgram(const std::string& program);
   static std::string NotAProgram(const std::string& name);
   static std::string DocumentRefused(const std::string& name);
   static std::string HelpFileKind(const std::string& name);
@@ -141,7 +142,8 @@ class TLinkDispatcher {
   void ShowVideo(const TPreparedLink& link);
   void RunProgram(const TPreparedLink& link, const std::string& url, const std::string& target);
   // The program a link names: a regular file under the root with its exec
-  // bit, or "" after telling the reader why not.
+  // bit (or a Windows program, which the host refuses), allowed by the
+  // reader; "" after telling the reader why not.
   std::string ProgramFile(const std::string& name);
   // A file a link names: a member expanded into the private folder, else a
   // file under the root; "" when there is none.
@@ -151,6 +153,5 @@ class TLinkDispatcher {
   ILinkHost& host_;
   std::string link_target_;
   bool question_armed_ = true;
-  std::set<std::string> allowed_programs_;  // agreed to in this run
   std::map<std::string, std::string> expanded_;  // member -> its file in the private folder
 };

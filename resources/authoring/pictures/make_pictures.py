@@ -7,72 +7,11 @@ the about box picture, the pictures of the wizard's pages, the help window's
 button glyphs, the start-up chooser's picture and the help pages' logo
 (written into resources/help). Run it in this folder."""
 import math
-import struct
+import os
+import sys
 
-FACE = (192, 192, 192)
-BLACK = (0, 0, 0)
-WHITE = (255, 255, 255)
-NAVY = (0, 0, 128)
-BLUE = (0, 0, 255)
-GREEN = (0, 128, 0)
-LIME = (0, 255, 0)
-YELLOW = (255, 255, 0)
-OLIVE = (128, 128, 0)
-GRAY = (128, 128, 128)
-RED = (255, 0, 0)
-MAROON = (128, 0, 0)
-TEAL = (0, 128, 128)
-
-
-class Canvas:
-    def __init__(self, w, h, bg):
-        self.w, self.h = w, h
-        self.px = [[bg] * w for _ in range(h)]
-
-    def set(self, x, y, c):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def rect(self, x0, y0, x1, y1, c):  # inclusive corners
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                self.set(x, y, c)
-
-    def frame(self, x0, y0, x1, y1, c):
-        for x in range(x0, x1 + 1):
-            self.set(x, y0, c)
-            self.set(x, y1, c)
-        for y in range(y0, y1 + 1):
-            self.set(x0, y, c)
-            self.set(x1, y, c)
-
-    def line(self, x0, y0, x1, y1, c):
-        n = max(abs(x1 - x0), abs(y1 - y0), 1)
-        for i in range(n + 1):
-            self.set(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
-
-    def disc(self, cx, cy, r, c):
-        for y in range(int(cy - r) - 1, int(cy + r) + 2):
-            for x in range(int(cx - r) - 1, int(cx + r) + 2):
-                if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
-                    self.set(x, y, c)
-
-    def blit(self, other, ox, oy):
-        for y in range(other.h):
-            for x in range(other.w):
-                self.set(ox + x, oy + y, other.px[y][x])
-
-
-def save(canvas, name):
-    stride = (canvas.w * 3 + 3) & ~3
-    data = b''
-    for row in reversed(canvas.px):
-        line = b''.join(struct.pack('<BBB', b, g, r) for r, g, b in row)
-        data += line + b'\0' * (stride - len(line))
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, canvas.w, canvas.h, 1, 24, 0, len(data), 3780, 3780, 0, 0)
-    with open(name, 'wb') as f:
-        f.write(header + info + data)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from bmp_canvas import *  # noqa: E402,F401,F403  colours, Canvas, save
 
 
 def leaf(c, cx, cy, size, angle, colour, vein):

@@ -189,6 +189,7 @@ TEST(SetupBuilder, SingleFolderFileSetAndBookIni) {
   g.builder.Publications = {a};
   g.builder.IncludeSetup = false;
   g.builder.CompressViewer = false;
+  g.builder.DiskSizeText = "100";  // a single folder has no disk size
   ASSERT_EQ(g.builder.Build(), TSetupResult::Done);
   EXPECT_EQ(Tree(g.Setup()), (std::vector<std::string>{"Book.ini", "fvviewer", "garden.htz", "garden.ico"}));
   Fixture h;
@@ -421,7 +422,8 @@ TEST(SetupBuilder, CancelRemovesOnlyWhatTheBuildCreated) {
     f.builder.DiskSizeText = "25000";
     WriteFile(f.Setup("notes.txt"), "mine");
     if (!several) WriteFile(f.Setup("Book.ini"), "replaced, kept");
-    f.host.cancel_on_poll = 4;  // installer, viewer, first publication, then the second one
+    // Installer, viewer, the coder's progress, the first publication, then the second one.
+    f.host.cancel_on_poll = 5;
     EXPECT_EQ(f.builder.Build(), TSetupResult::Cancelled) << several;
     EXPECT_EQ(f.host.messages.back().text, "Cancelled process!");
     EXPECT_EQ(f.host.progress_texts.back(), "Copying b.htz");
@@ -432,4 +434,16 @@ TEST(SetupBuilder, CancelRemovesOnlyWhatTheBuildCreated) {
     }
     EXPECT_EQ(ReadFile(f.Setup("notes.txt")), "mine");
   }
+}
+
+TEST(SetupBuilder, CancelWhileTheViewerIsCompressed) {
+  Fixture f(200000, 300);
+  f.builder.Publications = {MakePub(f.src.Path() + "a.htz", FullSettings("A"), "x")};
+  f.host.cancel_on_poll = 4;  // a few blocks into the coder
+  EXPECT_EQ(f.builder.Build(), TSetupResult::Cancelled);
+  EXPECT_EQ(f.host.Texts(), std::vector<std::string>{"Cancelled process!"});
+  EXPECT_GE(f.host.polls, 4);
+  // No half-made archive, no temporary file, and the folder the build made is gone.
+  EXPECT_FALSE(fs::exists(f.Setup())) << testing::PrintToString(Tree(f.Setup()));
+  EXPECT_EQ(Tree(f.out.Path()), std::vector<std::string>{});
 }

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   TMainForm main_form(paths);
   main_form.setGeometry(0, 0, 1024, 768);
   main_form.show();
+  main_form.EnableCommands();  // as when the start-up chooser has closed
   {
     TScriptedDialogs dialogs;
     dialogs.file_answers.push_back(std::string(FV_SOURCE_DIR) + "/samples/garden/index.htm");

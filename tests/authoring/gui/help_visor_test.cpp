@@ -6,16 +6,21 @@
 #include <regex>
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QToolButton>
 
 #include "archive/archiver.h"
 #include "authoring/core/string_table.h"
+#include "authoring/gui/grab_bar.h"
 #include "authoring/gui/help_visor.h"
 #include "authoring_gui_support.h"
 #include "engine/images/image_cache.h"
 #include "engine/view/doc_viewer.h"
+#include "engine/view/paint_panel.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/bitmap.h"
@@ -95,6 +100,23 @@ TEST_F(HelpVisorTest, OpensWithTheIndexAndThePageAndItsPrefixFromTheFile) {
   QRect screen = QGuiApplication::primaryScreen()->geometry();
   THelpWindowSize size = HelpWindowSize(screen.width(), screen.height());
   EXPECT_EQ(w->size(), QSize(size.Width, size.Height));
+  // The panes: the index 203 wide, the bar, the page pane taking the rest;
+  // the buttons centred below.
+  Settle();
+  EXPECT_EQ(w->indice->width(), 203);
+  EXPECT_EQ(w->GrabBar1->x(), 203);
+  EXPECT_EQ(w->GrabBar1->Thickness(), 6);
+  EXPECT_EQ(w->GrabBar1->WindowA(), w->indice);
+  EXPECT_EQ(w->GrabBar1->WindowB(), w->Viewer);
+  EXPECT_EQ(w->Viewer->x(), 209);
+  EXPECT_EQ(w->Viewer->x() + w->Viewer->width(), w->Panel2->width());
+  EXPECT_EQ(w->botones->height(), 30);
+  EXPECT_EQ(w->Panel1->x(), (w->botones->width() - 217) / 2);
+  w->resize(700, 500);
+  Settle();
+  EXPECT_EQ(w->Panel1->x(), (w->botones->width() - 217) / 2);
+  EXPECT_EQ(w->Viewer->x() + w->Viewer->width(), w->Panel2->width());
+  EXPECT_EQ(w->indice->height(), w->Panel2->height());
   // A second request shows its page in the same window; the index stays.
   main->helpV("b.htm");
   EXPECT_EQ(main->HelpWindow(), w);
@@ -216,6 +238,13 @@ TEST_F(HelpVisorTest, CopyAndPrint) {
   w->Viewer->SelectAll();
   w->Copy1->trigger();
   EXPECT_NE(ClipboardText().find("Sea page"), std::string::npos);
+  // The page pane's pop-up menu holds Copy.
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(20, 20), QPoint(20, 20));
+  QApplication::sendEvent(w->Viewer->PaintPanel(), &menu);
+  EXPECT_TRUE(w->PopupMenu1->isVisible());
+  EXPECT_EQ(w->PopupMenu1->actions(), QList<QAction*>{w->Copy1});
+  EXPECT_EQ(w->Copy1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+  w->PopupMenu1->hide();
   dialogs.plain_answers.push_back(false);  // the print dialog cancelled
   w->printBtn->click();
   ASSERT_FALSE(dialogs.calls.empty());

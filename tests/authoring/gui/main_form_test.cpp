@@ -52,6 +52,12 @@ class MainFormTest : public AuthoringGuiTest {};
 
 TEST_F(MainFormTest, StartsWithItsCaptionsCommandsAndDefaults) {
   EXPECT_EQ(main->windowTitle(), "Folivane HTML 2.65");
+  // Until the start-up chooser has closed only it can be used.
+  EXPECT_FALSE(main->File1->isEnabled());
+  EXPECT_FALSE(main->Window1->isEnabled());
+  EXPECT_FALSE(main->Help1->isEnabled());
+  EXPECT_TRUE(main->butbar->isHidden());
+  main->EnableCommands();
   EXPECT_TRUE(main->File1->isEnabled());
   EXPECT_TRUE(main->Window1->isEnabled());
   EXPECT_TRUE(main->Help1->isEnabled());
@@ -86,8 +92,8 @@ TEST_F(MainFormTest, MessagesOfTheCommands) {
       {"help without its file", nullptr, [&] { main->helpin1Click(); }, {S(210)}},
       {"help with its file", [&] { WriteFile(paths.ProgramDir + "help.hhz", "x"); },
        [&] { main->helpin1Click(); }, {}},
-      {"the wizard", nullptr, [&] { main->NewWizard1Click(); }, {S(909)}},
-      {"setup disk", nullptr, [&] { main->setupbtnClick(); }, {S(910)}},
+      {"the wizard", nullptr, [&] { main->NewWizard1Click(); }, {}},
+      {"setup disk opens its window", nullptr, [&] { main->setupbtnClick(); }, {}},
       {"new with a page that is no HTML file", [&] { dialogs.file_answers.push_back(garden + "images/sun.gif"); },
        [&] { main->New1Click(); }, {S(178)}},
       {"new, dialog cancelled", [&] { dialogs.file_answers.push_back(""); }, [&] { main->New1Click(); }, {}},

@@ -61,14 +61,16 @@ TEST(FontRunTest, DocumentFontAndLinkColours) {
   TFontList runs;
   runs.Add(new TFontObj(NewFont(12), 0));
   runs.Add(new TFontObj(NewFont(24, true), 5));
-  runs[1]->Link->URL = "x.htm";
+  TUrlTarget link;
+  link.URL = "x.htm";
+  runs[1]->SetLink(&link);
   runs.UpdateFonts(list);
   EXPECT_EQ(runs[0]->RunFont->Name(), "Arial");
   EXPECT_EQ(runs[0]->RunFont->Color(), clRed | clPaletteFlag);
   EXPECT_EQ(runs[1]->RunFont->Name(), "Courier New");
   EXPECT_EQ(runs[1]->RunFont->Size(), 24);
   EXPECT_EQ(runs[1]->RunFont->Color(), clBlue | clPaletteFlag);
-  runs[1]->Link->Clear();
+  runs[1]->SetLink(nullptr);
   runs.UpdateFonts(list);
   EXPECT_EQ(runs[1]->RunFont->Color(), clRed | clPaletteFlag);
   // The metrics follow the font: twice the size, a taller line.
@@ -107,7 +109,9 @@ TEST(FontRunTest, CopiesAreIndependent) {
   TFontList runs;
   runs.Add(new TFontObj(NewFont(12), 0));
   runs[0]->ScriptShift = 2;
-  runs[0]->Link->Assign("a.htm", "main");
+  TUrlTarget link;
+  link.Assign("a.htm", "main");
+  runs[0]->SetLink(&link);
   TFontList copy;
   copy.CreateCopy(runs);
   ASSERT_EQ(copy.Count(), 1);

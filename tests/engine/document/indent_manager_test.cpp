@@ -67,3 +67,48 @@ TEST(IndentManagerTest, LevelClearAndLevelLimit) {
   IndentManager deep;
   EXPECT_EQ(deep.SetLevel(0, 1 << 30), IndentManagerBasic::MaxLevel);
 }
+
+// The manager answers from the records in force past the furthest level
+// Y; every answer must equal a scan of all records ever added, at any Y.
+TEST(IndentManagerTest, AnswersMatchAFullScanThroughALongLayout) {
+  IndentManager m;
+  m.Reset(5, 600);
+  auto full_left = [&](int y) {
+    int x = 0;
+    for (const auto& r : m.L)
+      if (r->YT <= y && y < r->YB) x = std::max(x, r->X);
+    return m.LfEdge + x;
+  };
+  auto full_level_clear = [&] {
+    int a = 0;
+    for (const auto& r : m.L)
+      if (r->Lev == m.CurrentLevel) a = r->X;
+    int y = -1;
+    for (const auto& r : m.L)
+      if (r->X > a) y = std::max(y, r->YB);
+    return y < 0 ? 0 : 1 + y;
+  };
+  unsigned seed = 7;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<unsigned>(n));
+  };
+  int y = 0;
+  for (int step = 0; step < 3000; ++step) {
+    m.SetLevel(y, next(6));
+    if (next(4) == 0) m.UpdateTable(y, 10 + next(200), next(2) ? 1 : 3, 5 + next(120));
+    for (int probe : {y, y + next(50), std::max(0, y - next(300))})
+      ASSERT_EQ(m.LeftIndent(probe), full_left(probe)) << step << " at " << probe;
+    ASSERT_EQ(m.GetLevelClear(), full_level_clear()) << step;
+    y += next(30);
+  }
+  int bottom = 0, cl = -1;
+  for (const auto& r : m.L)
+    if (r->Lev == 0) bottom = std::max(bottom, r->YB), cl = std::max(cl, r->YB);
+  for (const auto& r : m.R)
+    if (r->Lev == 0) bottom = std::max(bottom, r->YB);
+  EXPECT_EQ(m.ImageBottom(), bottom);
+  int got_cl, got_cr;
+  m.GetClearY(got_cl, got_cr);
+  EXPECT_EQ(got_cl, 1 + cl);
+}

@@ -324,3 +324,40 @@ TEST_F(PixelTest, RulesFullPartAndColoured) {
 }
 
 }  // namespace
+
+// A change of font run inside a line (colour, link, underline) leaves
+// every glyph where it stands in the same line drawn as one run.
+TEST(TextDrawTest, FontRunsDoNotMoveTheWordsAfterThem) {
+  auto glyph_columns = [](const std::string& html, int& baseline) {
+    ParsedDoc doc;
+    doc.Parse(html);
+    doc.Layout(600);
+    auto sections = doc.TextSections();
+    EXPECT_EQ(sections.size(), 1u);
+    const LineRec& line = sections[0]->Lines()[0];
+    baseline = line.DrawY + line.SpaceBefore + line.LineHt - line.Descent;
+    TBitmap bitmap(400, 40);
+    bitmap.Canvas().Brush().SetColor(clWhite);
+    bitmap.Canvas().FillRect(TRect{0, 0, 400, 40});
+    doc.list->Draw(bitmap.Canvas(), TRect{0, 0, 400, 40}, 400, 0, 0);
+    bitmap.Canvas().EndPaint();
+    QImage image = bitmap.Image();
+    // Which columns hold ink above the baseline (underlines left out).
+    std::string columns;
+    for (int x = 0; x < image.width(); ++x) {
+      bool ink = false;
+      for (int y = 0; y < baseline - 1 && !ink; ++y) ink = image.pixel(x, y) != QColor(Qt::white).rgb();
+      columns += ink ? '#' : '.';
+    }
+    return columns;
+  };
+  int base0 = 0;
+  std::string plain = glyph_columns("mmm mmm mmm mmm iii WWW", base0);
+  for (const char* html :
+       {"mmm mmm <FONT COLOR=red>mmm</FONT> mmm iii WWW", "mmm mmm <A HREF=x>mmm</A> mmm iii WWW",
+        "mmm <U>mmm mmm</U> mmm <U>iii</U> WWW", "<FONT COLOR=blue>m</FONT>mm mmm mmm mmm i<U>i</U>i WWW"}) {
+    int base = 0;
+    EXPECT_EQ(glyph_columns(html, base), plain) << html;
+    EXPECT_EQ(base, base0);
+  }
+}

@@ -212,3 +212,26 @@ TEST(FramesetParse, AMissingFileRaisesAndTruncatedInputDoesNot) {
 }
 
 }  // namespace
+
+TEST(FramesetParse, ScriptsInTheFramesetGoToTheHandlerOrAreDropped) {
+  const std::string html =
+      "<frameset cols=*><script language=VBScript>a<b\nc</script><frame src=a.htm></frameset>";
+  for (bool handler : {true, false}) {
+    std::string log, got_language, got_script;
+    TRecorder top(log);
+    THtmlParser parser;
+    if (handler)
+      parser.OnFramesetScript = [&](TObject*, const std::string& language, const std::string& script) {
+        got_language = language;
+        got_script = script;
+      };
+    THtmlSource source;
+    source.Kind = THtmlTokenizer::SourceKind::Buffer;
+    source.Buffer = html.data();
+    source.Size = html.size();
+    EXPECT_TRUE(parser.ParseFramesetDocument(top, source, nullptr, nullptr, nullptr));
+    EXPECT_EQ(log, "[cols=* f:a.htm]");
+    EXPECT_EQ(got_language, handler ? "VBScript" : "");
+    EXPECT_EQ(got_script, handler ? "a<b\r\nc" : "");
+  }
+}

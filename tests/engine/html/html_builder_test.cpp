@@ -178,7 +178,7 @@ TEST(BuilderLinkTest, LinksTargetsAndAnchors) {
   EXPECT_EQ(go->RunFont->Color() & 0xFFFFFF, 0xFF0000);
   EXPECT_EQ(go->RunFont->Style() & fsUnderline, fsUnderline);
   TFontObj* after = s->Fonts.RunAtPos(static_cast<int>(s->Text().find("after")), index);
-  EXPECT_TRUE(after->Link->URL.empty());
+  EXPECT_FALSE(after->Linked());
   EXPECT_EQ(after->RunFont->Style() & fsUnderline, 0u);
   // A second HREF ends the open anchor.
   EXPECT_EQ(s->Fonts.RunAtPos(static_cast<int>(s->Text().find("one")), index)->Link->URL, "a.htm");
@@ -352,4 +352,47 @@ TEST(BuilderTableTest, DeepTableNestingIsCappedWithoutRunningOutOfStack) {
   ASSERT_NE(FirstText(*cell), nullptr);
   EXPECT_EQ(FirstText(*cell)->Text(), "core");
   EXPECT_GT(doc.Layout(600), 0);
+}
+
+// --------------------------------------------------------------- scripts
+
+TEST(BuilderScriptTest, ScriptTextGoesToTheHandlerOrLeavesNoTrace) {
+  struct Case {
+    const char* html;
+    const char* language;
+    const char* script;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a<SCRIPT LANGUAGE=\"JavaScript\">if (a<b) x=\"<!--\";\ny();</SCRIPT>b", "JavaScript",
+       "if (a<b) x=\"<!--\";\r\ny();", "ab"},
+      {"<script>x</scripts>y</Script >z", "", "x</scripts>y", "z"},
+      {"<SCRIPT>never closed", "", "never closed", ""},
+  };
+  for (const auto& c : cases) {
+    ParsedDoc doc;
+    std::vector<std::pair<std::string, std::string>> calls;
+    doc.list->ScriptEvent = [&](TObject*, const std::string& language, const std::string& script) {
+      calls.emplace_back(language, script);
+    };
+    doc.Parse(c.html);
+    ASSERT_EQ(calls.size(), 1u) << c.html;
+    EXPECT_EQ(calls[0].first, c.language);
+    EXPECT_EQ(calls[0].second, c.script);
+    auto sections = doc.TextSections();
+    EXPECT_EQ(sections.empty() ? "" : sections[0]->Text(), c.text) << c.html;
+  }
+}
+
+TEST(BuilderScriptTest, ScriptBufferIsBounded) {
+  std::string body(3 * MaxScriptLength, 'x');
+  ParsedDoc doc;
+  size_t length = 0;
+  doc.list->ScriptEvent = [&](TObject*, const std::string&, const std::string& script) {
+    length = script.size();
+  };
+  doc.Parse("<SCRIPT>" + body + "</SCRIPT>after");
+  EXPECT_EQ(length, MaxScriptLength);
+  ASSERT_EQ(doc.TextSections().size(), 1u);
+  EXPECT_EQ(doc.TextSections()[0]->Text(), "after");
 }

@@ -429,3 +429,37 @@ TEST_F(PrintTest, PrintersBindTheirTargetWhenAJobBegins) {
 }
 
 }  // namespace
+
+// Printed, each control draws its own picture: a checked box its tick, a
+// checked radio button its dot, an edit its text.
+TEST_F(PrintTest, FormControlsDrawTheirStateOnThePage) {
+  struct Case {
+    const char* checked;
+    const char* unchecked;
+    int min_difference;
+  };
+  auto dark_pixels = [](const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (Dark(img.pixel(x, y))) ++n;
+    return n;
+  };
+  const Case cases[] = {
+      {"<input type=checkbox checked>", "<input type=checkbox>", 6},
+      {"<input type=radio checked>", "<input type=radio>", 10},
+      {"<input value=\"MMMM\">", "<input>", 20},
+  };
+  for (const auto& c : cases) {
+    int dark[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+      auto sheet = Sheet(96);
+      viewer->LoadFromFile(Write("f.htm", std::string("<body bgcolor=\"#FFFFFF\"><form>") +
+                                              (i == 0 ? c.checked : c.unchecked) + "</form>"));
+      viewer->Print(1, 1);
+      ASSERT_EQ(sheet->Pages.size(), 1u) << c.checked;
+      dark[i] = dark_pixels(sheet->Pages[0]);
+    }
+    EXPECT_GE(dark[0] - dark[1], c.min_difference) << c.checked;
+  }
+}

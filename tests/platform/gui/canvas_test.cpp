@@ -354,3 +354,38 @@ TEST(Canvas, PolygonsEllipsesAndBoldText) {
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(plain.Style(), unsigned(fsBold));
 }
+
+// Glyphs are drawn hinted while every width stays the unhinted design
+// width: layout does not move when the drawing changes.
+TEST_F(TextTest, HintedDrawingWithPinnedWidths) {
+  TFont serif;
+  serif.SetName("Times New Roman");
+  serif.SetSize(12);
+  EXPECT_EQ(serif.ToDrawFont().hintingPreference(), QFont::PreferFullHinting);
+  EXPECT_EQ(serif.ToQFont().hintingPreference(), QFont::PreferNoHinting);
+  EXPECT_EQ(serif.ToDrawFont().pixelSize(), serif.ToQFont().pixelSize());
+  struct Case { const char* text; int width; } cases[] = {
+      {"The Small Garden", 118}, {"mmmmmmmmmm", 125}, {"iiiiiiiiii", 45}};
+  for (const Case& c : cases) EXPECT_EQ(serif.TextWidth(c.text), c.width) << c.text;
+  // A line drawn in two pieces from the fractional X where the second
+  // starts puts every glyph where the whole line puts it.
+  auto draw = [&](bool split) {
+    TBitmap b(200, 30);
+    TCanvas& c = b.Canvas();
+    c.Brush().SetColor(clWhite);
+    c.FillRect(Rect(0, 0, 200, 30));
+    c.Brush().SetStyle(TBrushStyle::bsClear);
+    c.Font() = serif;
+    c.SetTextAlign(taBaseline);
+    if (!split) {
+      c.TextOutAt(3.0, 20, "mim mim mim");
+    } else {
+      QFontMetricsF fm(serif.ToQFont());
+      c.TextOutAt(3.0, 20, "mim ");
+      c.TextOutAt(3.0 + fm.horizontalAdvance("mim "), 20, "mim mim");
+    }
+    c.EndPaint();
+    return b.Image();
+  };
+  EXPECT_EQ(draw(false), draw(true));
+}

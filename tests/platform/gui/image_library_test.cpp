@@ -186,6 +186,39 @@ TEST(ImageLibrary, PalettePngTransparencyKeepsColours) {
   EXPECT_FALSE(pic.Mask.Transparent(1, 0));
 }
 
+// Partly transparent pixels are blended with what lies behind them; only
+// the wholly clear ones are in the mask. True colour and palette alike.
+TEST(ImageLibrary, PartialAlphaIsBlendedNotDropped) {
+  QImage argb(3, 1, QImage::Format_ARGB32);
+  argb.setPixel(0, 0, qRgba(255, 0, 0, 0));
+  argb.setPixel(1, 0, qRgba(255, 0, 0, 64));
+  argb.setPixel(2, 0, qRgba(255, 0, 0, 255));
+  QImage indexed(3, 1, QImage::Format_Indexed8);
+  indexed.setColorTable({qRgba(255, 0, 0, 0), qRgba(255, 0, 0, 64), qRgba(255, 0, 0, 255)});
+  for (int x = 0; x < 3; ++x) indexed.setPixel(x, 0, static_cast<uint>(x));
+  for (const QImage& source : {argb, indexed}) {
+    Bytes png = EncodeImage(source, "png");
+    TDecodedPicture pic;
+    ASSERT_TRUE(DecodePicture(U(png), png.size(), pic));
+    ASSERT_FALSE(pic.Mask.Empty());
+    EXPECT_TRUE(pic.Mask.Transparent(0, 0));
+    EXPECT_FALSE(pic.Mask.Transparent(1, 0));
+    EXPECT_FALSE(pic.Mask.Transparent(2, 0));
+    TBitmap page(3, 1);
+    page.Canvas().Brush().SetColor(clWhite);
+    page.Canvas().FillRect(TRect{0, 0, 3, 1});
+    page.Canvas().StretchDrawMasked(TRect{0, 0, 3, 1}, pic.Bitmap, pic.Mask);
+    page.Canvas().EndPaint();
+    QRgb clear = page.Image().pixel(0, 0), half = page.Image().pixel(1, 0), solid = page.Image().pixel(2, 0);
+    EXPECT_EQ(clear, qRgb(255, 255, 255));
+    EXPECT_EQ(solid, qRgb(255, 0, 0));
+    // A quarter of red over white.
+    EXPECT_EQ(qRed(half), 255);
+    EXPECT_NEAR(qGreen(half), 191, 2);
+    EXPECT_NEAR(qBlue(half), 191, 2);
+  }
+}
+
 TEST(ImageLibrary, JpegDecodesCloseToItsColour) {
   QImage img(16, 16, QImage::Format_RGB32);
   img.fill(QColor(200, 40, 40));

@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
@@ -25,6 +28,7 @@
 #include "viewer/app/viewer_pictures.h"
 #include "viewer/controls/animated.h"
 #include "viewer/controls/flat_button.h"
+#include "viewer/core/font_installer.h"
 #include "viewer/core/lang_strings.h"
 #include "viewer/core/page_directory.h"
 
@@ -196,6 +200,42 @@ TEST_F(MainFormTest, OpeningAppliesSettingsAndShowsTheHomePageWithItsPicture) {
   EXPECT_TRUE(f->aboutbox->isVisibleTo(f.get()));
 }
 
+// A file that is no publication leaves the open one answering its pages.
+TEST_F(MainFormTest, AnUnreadableArchiveKeepsTheOpenPublication) {
+  std::string pub = Publication("good.htz", {});
+  auto f = Form({pub});
+  clock.Advance(1000);
+  ASSERT_TRUE(f->PublicationOpen());
+  // Not an archive at all; an archive whose member list names more files
+  // than the viewer takes (its directory reads, the open stops there).
+  std::ofstream(books + "/junk.htz", std::ios::binary) << std::string(300, 'x');
+  std::string many;
+  for (int i = 0; i <= TUntrustedPublication::kMaxMembers; ++i) many += "a\r\n";
+  WritePublication(books + "/damaged.htz", {{"config.ttt", Settings({})}, {"filelist.ttt", many}});
+  for (const char* bad : {"junk.htz", "damaged.htz"}) {
+    dialogs.calls.clear();
+    f->OpenDialog().FileName = books + "/" + bad;
+    f->OpenPublication();
+    ASSERT_FALSE(dialogs.calls.empty()) << bad;
+    EXPECT_EQ(dialogs.calls.back().kind, "message") << bad;
+    EXPECT_EQ(f->ArchiveFileName(), pub) << bad;
+    std::unique_ptr<TStream> page;
+    f->viewerStreamRequest(nullptr, "index.htm", page);
+    EXPECT_NE(page, nullptr) << bad;
+  }
+}
+
+TEST_F(MainFormTest, AnUnknownLanguageGivesEnglishCaptionsAndButtons) {
+  for (const char* code : {"XX", ""}) {
+    auto f = Form({Publication(std::string("lang") + code + ".htz", {"[LANGUAGE]", code})});
+    clock.Advance(1000);
+    EXPECT_EQ(f->homebutton->width(), 45) << code;
+    EXPECT_EQ(f->backbutton->x(), 46) << code;
+    EXPECT_EQ(f->homebutton->Caption(), "Home") << code;
+    EXPECT_EQ(f->GoForward1->text().toStdString(), "Go Forward") << code;
+  }
+}
+
 TEST_F(MainFormTest, ProcessingHandlerEnablingTable) {
   auto f = Form({Publication("p.htz", {})});
   f->ProcessingHandler(nullptr, true);
@@ -282,6 +322,43 @@ TEST_F(MainFormTest, LogoFramesFollowTheStripWidth) {
   EXPECT_EQ(f->AnimImage1->FrameCount(), kBuiltInLogoFrames);
   EXPECT_EQ(f->AnimImage1->BitMap().Width(), kBuiltInLogoFrames * 41);
   EXPECT_EQ(f->AnimImage1->BitMap().Height(), 41);
+}
+
+// A publication's font is added for this process before its home page is
+// requested; opening it again adds nothing.
+TEST_F(MainFormTest, FontsAreAddedOnceBeforeTheHomePage) {
+  std::ifstream in(FV_TEST_SANS_TTF, std::ios::binary);
+  if (!in) GTEST_SKIP() << "no TrueType font to add";
+  std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string pub = Publication("fonts.htz", {}, {{"\\pub\\fonts\\deco.ttf", font}});
+  size_t before = TForm1::Fonts().AddedCount();
+  auto f = Form({pub});
+  size_t at_home = 0;
+  f->Viewer()->OnStreamRequest = [&](TObject* s, const std::string& src, std::unique_ptr<TStream>& stream) {
+    at_home = TForm1::Fonts().AddedCount();
+    f->viewerStreamRequest(s, src, stream);
+  };
+  clock.Advance(1000);
+  ASSERT_TRUE(f->PublicationOpen());
+  EXPECT_EQ(at_home, before + 1);
+  EXPECT_GE(TForm1::Fonts().FontId("\\pub\\fonts\\deco.ttf"), 0);
+  f->OpenDialog().FileName = pub;
+  f->OpenPublication();
+  EXPECT_EQ(TForm1::Fonts().AddedCount(), before + 1);
+  EXPECT_EQ(f->Contents().Members.size(), 3u);  // the font is no page
+}
+
+TEST_F(MainFormTest, VgaMakesASmallFixedWindow) {
+  auto f = Form({Publication("vga.htz", {"[VGA]", "ON"})});
+  clock.Advance(1000);
+  QSize screen = QGuiApplication::primaryScreen()->size();
+  if (screen.width() > 640) {
+    EXPECT_EQ(f->size(), QSize(640, 480));
+    EXPECT_EQ(f->minimumSize(), f->maximumSize());
+  }
+  auto g = Form({Publication("novga.htz", {})});
+  clock.Advance(1000);
+  EXPECT_NE(g->minimumSize(), g->maximumSize());
 }
 
 TEST_F(MainFormTest, ComponentsCarryTheirNames) {

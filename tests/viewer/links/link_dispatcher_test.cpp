@@ -101,6 +101,10 @@ class FakeHost : public ILinkHost {
   void SubmiteHREF(const std::string& p, const std::string& a, const std::string& t) override {
     calls.push_back("cgi " + p + " " + a + " " + t);
   }
+  bool MayStart(const std::string& p) override {
+    calls.push_back("may " + p);
+    return true;
+  }
   void LoadPage(const std::string& n) override { calls.push_back("load " + n); }
   void CloseApplication() override { calls.push_back("close"); }
   void PrintPage() override { calls.push_back("print"); }

@@ -72,14 +72,14 @@ class LinksSampleTest : public ::testing::Test {
     RegisterViewerPictures();
   }
   void SetUp() override {
-    const char* compiled = std::getenv("FV_LINKS_SAMPLE");
-    ASSERT_NE(compiled, nullptr) << "the build compiles samples/links and names it here";
+    const std::string compiled = LINKS_SAMPLE;  // compiled by the test links_sample_compile
+    ASSERT_TRUE(fs::exists(compiled + "/links/links.htz")) << "run the test links_sample_compile first";
     // The publication's folder with its beside files, and around it canary
     // programs, a publication and a script a hostile link could reach.
     outside = dir.Path() + "/books";
     root = outside + "/links";
     fs::create_directories(outside);
-    fs::copy(std::string(compiled) + "/links", root, fs::copy_options::recursive);
+    fs::copy(compiled + "/links", root, fs::copy_options::recursive);
     fs::copy_file(root + "/links.htz", root + "/garden.htz");
     fs::copy_file(root + "/links.htz", outside + "/garden.htz");
     WriteScript(outside + "/escape.bat", dir.Path() + "/escape-ran");
@@ -142,13 +142,13 @@ TEST_F(LinksSampleTest, EveryLinkOfThePage) {
       {"launcher.desktop", "", {mrOk}, true, {}, {TLinkMessages::DocumentRefused("launcher.desktop")}},
       {"../../run.sh", "", {mrOk}, true, {}, {TLinkMessages::NotFound("..\\..\\run.sh")}},
       {"file:///etc/passwd", "", {mrOk}, true, {}, {TLinkMessages::NotFound("etc\\passwd")}},
-      {"hello.bat reader", "", {mrNo}, true, {}, {TLinkMessages::RunQuestion("hello.bat")}},
+      {"hello.bat reader", "", {mrNo}, true, {}, {"This publication wants to start its program hello.bat. Start it?"}},
       {"hello.bat reader", "", {mrYes}, true, {"start " + root + "/hello.bat reader"},
-       {TLinkMessages::RunQuestion("hello.bat")}},
+       {"This publication wants to start its program hello.bat. Start it?"}},
       // Asked once per program per run.
       {"hello.bat two words", "", {}, true, {"start " + root + "/hello.bat two|words"}, {}},
       {"../escape.bat", "", {mrOk}, true, {}, {TLinkMessages::NotAProgram("..\\escape.bat")}},
-      {"setup.exe /s", "", {mrOk}, true, {}, {TLinkMessages::WindowsProgram("setup.exe")}},
+      {"setup.exe /s", "", {mrOk}, true, {}, {"The program setup.exe is a Windows program and cannot run here."}},
       {"../garden.htz", "", {mrOk}, true, {}, {TLinkMessages::NotFound("..\\garden.htz")}},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,91 @@
+// TFWizard: the new-publication wizard ("Publication Wizard"), a small
+// stay-on-top window that walks through the making of a publication in
+// nine steps. Each step shows a page in its own viewer and brings the
+// matching tab of the publication window to the front; links in the pages
+// choose the home page ("new"), compile ("compile"), open the setup window
+// ("setup") or point at the publication window's button ("error").
+//
+// TFWiz1: the start-up chooser, shown once after the program starts:
+// Help Contents, New publication Wizard, Open a publication, Close. The
+// main window's commands wait until it closes.
+#pragma once
+
+#include <string>
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class TDocViewer;
+class TMainForm;
+class TObject;
+
+// The wizard's step (1..9): 1 at start and again whenever a wizard closes.
+int WizardStep();
+
+class TFWizard : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFWizard(TMainForm* main);
+  ~TFWizard() override;
+
+  void botones();
+  void NextBtnClick();
+  void backBtnClick();
+  void cancelBtnClick();
+  void Timer1Timer();
+  void vieHotSpotClick(TObject* sender, const std::string& src, bool& handled);
+  void newbtnClick();
+
+  // The step page's HTML text (1..9).
+  static std::string StepPage(int step);
+
+  TDocViewer* vie;
+  QPushButton* cancelBtn;
+  QPushButton* backbtn;
+  QPushButton* Nextbtn;
+  QTimer* Timer1;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  TMainForm* main_;
+  int in_click_ = 0;            // link clicks being handled
+  bool free_after_click_ = false;  // closed during one: freed when it ends
+};
+
+class TFWiz1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFWiz1(TMainForm* main);
+
+  void readmebtnClick();
+  void newpwbtnClick();
+  void openpbtnClick();
+  void closebClick();
+
+  QWidget* Panel1;
+  QPushButton* readmebtn;
+  QPushButton* newpwbtn;
+  QPushButton* openpbtn;
+  QPushButton* closeb;
+  QLabel* Image1;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+
+ private:
+  // Hides the chooser, runs one of the main window's commands, then closes.
+  template <typename Command>
+  void RunAndClose(Command command);
+
+  QPointer<TMainForm> main_;
+  bool closed_ = false;
+};

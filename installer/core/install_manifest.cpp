@@ -1,0 +1,68 @@
+#include "installer/core/install_manifest.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/core/exceptions.h"
+#include "platform/core/file_replace.h"
+
+TXdgFolders TXdgFolders::FromEnvironment() {
+  TXdgFolders f;
+  const char* home = std::getenv("HOME");
+  std::string h = home ? home : "";
+  while (h.size() > 1 && h.back() == '/') h.pop_back();
+  // Relative values are invalid by the XDG rules and are ignored.
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  f.data_home = data && data[0] == '/' ? data : (h.empty() ? "" : h + "/.local/share");
+  f.config_home = config && config[0] == '/' ? config : (h.empty() ? "" : h + "/.config");
+  while (f.data_home.size() > 1 && f.data_home.back() == '/') f.data_home.pop_back();
+  while (f.config_home.size() > 1 && f.config_home.back() == '/') f.config_home.pop_back();
+  return f;
+}
+
+std::string TInstallManifest::Text() const {
+  std::string t = std::string(kManifestHeader) + "\n";
+  for (const auto& f : files) t += "file " + f + "\n";
+  for (const auto& l : launchers) t += "launcher " + l + "\n";
+  return t;
+}
+
+bool TInstallManifest::Parse(const std::string& text, std::vector<std::string>& unknown) {
+  files.clear();
+  launchers.clear();
+  size_t start = 0;
+  bool first = true;
+  while (start < text.size()) {
+    size_t lf = text.find('\n', start);
+    std::string line = text.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
+    start = lf == std::string::npos ? text.size() : lf + 1;
+    if (first) {
+      if (line != kManifestHeader) return false;
+      first = false;
+      continue;
+    }
+    if (line.empty()) continue;
+    if (line.rfind("file ", 0) == 0) files.push_back(line.substr(5));
+    else if (line.rfind("launcher ", 0) == 0) launchers.push_back(line.substr(9));
+    else unknown.push_back(line);
+  }
+  return !first;
+}
+
+bool ReadInstallManifest(const std::string& install_folder, TInstallManifest& manifest,
+                         std::vector<std::string>& unknown) {
+  std::ifstream f(install_folder + "/" + kManifestName, std::ios::binary);
+  if (!f) return false;
+  std::string text(std::istreambuf_iterator<char>(f), {});
+  return manifest.Parse(text, unknown);
+}
+
+bool WriteInstallManifest(const std::string& install_folder, const TInstallManifest& manifest) {
+  try {
+    ReplaceFileContents(install_folder + "/" + kManifestName, manifest.Text());
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}

@@ -1,0 +1,46 @@
+// The install manifest: what an install by our own setup program put on
+// the disk, so that the uninstaller removes exactly that and nothing else.
+// It lies in the install folder as "fvinstall.manifest", a text file of LF
+// lines:
+//   Folivane install manifest 1
+//   file <name relative to the install folder>
+//   launcher <absolute path of a launcher file>
+// Launcher files are the ".desktop" entries in the user's applications
+// folder, the ".directory" file of the menu folder and the ".menu" file
+// that merges it into the applications menu.
+#pragma once
+
+#include <string>
+#include <vector>
+
+inline constexpr const char* kManifestName = "fvinstall.manifest";
+inline constexpr const char* kManifestHeader = "Folivane install manifest 1";
+
+// The user's folders that launchers go into, from XDG_DATA_HOME and
+// XDG_CONFIG_HOME (defaults ~/.local/share and ~/.config). No trailing "/".
+struct TXdgFolders {
+  std::string data_home;
+  std::string config_home;
+  std::string Applications() const { return data_home + "/applications"; }
+  std::string DesktopDirectories() const { return data_home + "/desktop-directories"; }
+  std::string MergedMenus() const { return config_home + "/menus/applications-merged"; }
+  // From the environment; empty folders when HOME is not set either.
+  static TXdgFolders FromEnvironment();
+};
+
+struct TInstallManifest {
+  std::vector<std::string> files;      // relative to the install folder
+  std::vector<std::string> launchers;  // absolute paths
+
+  std::string Text() const;
+  // False when the text does not begin with the header line. Lines of
+  // other kinds are kept in unknown (the uninstaller reports them).
+  bool Parse(const std::string& text, std::vector<std::string>& unknown);
+};
+
+// The manifest of an install folder; false when there is none or it is not
+// a manifest.
+bool ReadInstallManifest(const std::string& install_folder, TInstallManifest& manifest,
+                         std::vector<std::string>& unknown);
+// Writes the manifest (a temporary file renamed into place); false on failure.
+bool WriteInstallManifest(const std::string& install_folder, const TInstallManifest& manifest);

@@ -1,0 +1,296 @@
+#include "installer/core/installer.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "archive/archiver.h"
+#include "installer/core/desktop_entry.h"
+#include "platform/core/dir_listing.h"
+#include "platform/core/file_replace.h"
+#include "platform/core/paths.h"
+#include "platform/core/stream.h"
+#include "platform/core/text.h"
+
+namespace {
+
+constexpr int kMaxDisks = 9999;
+
+std::string DiskFolder(int disk) {
+  std::string nn = std::to_string(disk);
+  if (nn.size() == 1) nn = "0" + nn;
+  return "Disk_" + nn;
+}
+
+std::string PieceName(int disk) {
+  std::string nn = std::to_string(disk);
+  if (nn.size() == 1) nn = "0" + nn;
+  return "Book" + nn + ".dat";
+}
+
+bool IsFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int64_t SizeOf(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+std::string Parent(const std::string& dir) {
+  std::string d = dir;
+  while (d.size() > 1 && d.back() == '/') d.pop_back();
+  size_t slash = d.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : d.substr(0, slash);
+}
+
+// Reads a byte stream that continues from one piece file to the next.
+class TPieceReader {
+ public:
+  explicit TPieceReader(std::string root) : root_(std::move(root)) {}
+  int64_t Read(uint8_t* buffer, int64_t count) {
+    int64_t done = 0;
+    while (done < count) {
+      if (!piece_) Open();
+      int64_t got = piece_->Read(buffer + done, count - done);
+      if (got <= 0) {
+        piece_.reset();
+        ++disk_;
+        continue;
+      }
+      done += got;
+    }
+    return done;
+  }
+
+ private:
+  void Open() {
+    if (disk_ > kMaxDisks) throw EInstallError("The set of setup disks is incomplete");
+    std::string path = root_ + "/" + DiskFolder(disk_) + "/" + PieceName(disk_);
+    if (!IsFile(path)) throw EInstallError("A piece of the publications is missing: " + path);
+    piece_ = std::make_unique<TFileStream>(path, fmOpenRead | fmShareDenyWrite);
+  }
+  std::string root_;
+  int disk_ = 1;
+  std::unique_ptr<TFileStream> piece_;
+};
+
+// Writes size bytes from read into dest through a temporary file that
+// replaces dest only when complete.
+void WriteFromReader(const std::string& dest, int64_t size, const std::function<int64_t(uint8_t*, int64_t)>& read,
+                     mode_t mode) {
+  std::string temp = CreateTempFileBeside(dest);
+  try {
+    TFileStream out(temp, fmOpenReadWrite);
+    std::vector<uint8_t> buffer(65536);
+    for (int64_t left = size; left > 0;) {
+      int64_t want = std::min<int64_t>(left, static_cast<int64_t>(buffer.size()));
+      int64_t got = read(buffer.data(), want);
+      if (got != want) throw EInstallError("A file of the setup folder is shorter than listed: " + dest);
+      out.WriteBuffer(buffer.data(), got);
+      left -= got;
+    }
+    if (!FlushFileToDisk(out.Handle())) throw EWriteError("Cannot write file \"" + dest + "\"");
+  } catch (...) {
+    DeleteFile(temp);
+    throw;
+  }
+  ::chmod(temp.c_str(), mode);
+  if (!RenameFile(temp, dest)) {
+    DeleteFile(temp);
+    throw EInstallError("Cannot create file \"" + dest + "\"");
+  }
+}
+
+void CopyWhole(const std::string& source, const std::string& dest, mode_t mode) {
+  TFileStream in(source, fmOpenRead | fmShareDenyWrite);
+  int64_t size = in.Size();
+  WriteFromReader(dest, size, [&in](uint8_t* b, int64_t n) { return in.Read(b, n); }, mode);
+}
+
+void WriteText(const std::string& dest, const std::string& text) {
+  ForceDirectories(Parent(dest));
+  ReplaceFileContents(dest, text);
+}
+
+std::string Slug(const std::string& name) {
+  std::string s;
+  for (unsigned char c : name) {
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) s += static_cast<char>(c);
+    else if (c >= 'A' && c <= 'Z') s += static_cast<char>(c - 'A' + 'a');
+    else if (!s.empty() && s.back() != '-') s += '-';
+  }
+  while (!s.empty() && s.back() == '-') s.pop_back();
+  return s.empty() ? "book" : s;
+}
+
+bool FolderHasEntries(const std::string& dir) {
+  try {
+    return ListDirectory(dir).size() > 2;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::string InstallFolderName(const TSetupList& list) {
+  std::string name;
+  size_t slash = list.path.find_last_of("\\/");
+  name = Trim(slash == std::string::npos ? list.path : list.path.substr(slash + 1));
+  if (name.size() == 2 && name[1] == ':') name.clear();  // a bare drive
+  if (!IsPlainFileName(name)) name = Trim(list.icon);
+  if (!IsPlainFileName(name)) name = "FVViewer books";
+  static const char* const kDesktopFolders[] = {"applications", "desktop-directories", "icons", "mime", "fonts",
+                                                "themes", "sounds", "menus", "Trash", "keyrings"};
+  for (const char* f : kDesktopFolders)
+    if (SameText(name, f)) return name + " books";
+  return name;
+}
+
+bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInstallResult& result) {
+  if (request.xdg.data_home.empty() || request.xdg.data_home[0] != '/')
+    throw EInstallError("The user's data folder is unknown (HOME is not set)");
+  std::string setup = request.setup_folder;
+  while (setup.size() > 1 && setup.back() == '/') setup.pop_back();
+  const std::string folder = request.xdg.data_home + "/" + AnsiToUtf8(InstallFolderName(list));
+  result.folder = folder;
+
+  // What the setup folder must hold, checked before anything is written.
+  std::string viewer_dat = setup + "/fvviewer.dat";
+  std::string viewer = setup + "/" + kInstalledViewerName;
+  if (!IsFile(viewer_dat) && !IsFile(viewer)) throw EInstallError("The setup folder holds no viewer: " + setup);
+  std::string pieces_root = Parent(setup);
+  std::string icon_folder = setup;
+  if (list.split) {
+    int64_t total = 0, found = 0;
+    for (const auto& e : list.entries) {
+      if (e.size > INT64_MAX / 2 - total) throw EInstallError("The setup list gives sizes too large to be true");
+      total += e.size;
+    }
+    int disk = 1;
+    for (; found < total || disk == 1; ++disk) {
+      std::string piece = pieces_root + "/" + DiskFolder(disk) + "/" + PieceName(disk);
+      int64_t size = SizeOf(piece);
+      if (size < 0) throw EInstallError("A piece of the publications is missing: " + piece);
+      found += size;
+      icon_folder = pieces_root + "/" + DiskFolder(disk);
+      if (disk >= kMaxDisks) break;
+    }
+    if (found < total) throw EInstallError("The pieces of the publications are shorter than listed");
+  } else {
+    for (const auto& e : list.entries) {
+      std::string path = setup + "/" + e.file_name;
+      if (SizeOf(path) != e.size)
+        throw EInstallError("A publication is missing or not of its listed size: " + path);
+    }
+  }
+
+  TInstallManifest old;
+  std::vector<std::string> unknown;
+  bool earlier = ReadInstallManifest(folder, old, unknown);
+  if (!earlier && FolderHasEntries(folder) && request.confirm_existing && !request.confirm_existing(folder))
+    return false;
+  if (!DirectoryExists(folder) && !ForceDirectories(folder))
+    throw EInstallError("The install folder could not be created: " + folder);
+
+  TInstallManifest& manifest = result.manifest;
+  manifest = earlier ? old : TInstallManifest();
+  // The manifest is written after every file, so that even a failed
+  // install can be taken away again.
+  auto record_file = [&](const std::string& name) {
+    if (std::find(manifest.files.begin(), manifest.files.end(), name) == manifest.files.end())
+      manifest.files.push_back(name);
+    if (!WriteInstallManifest(folder, manifest))
+      throw EInstallError("The install manifest could not be written in " + folder);
+  };
+  auto record_launcher = [&](const std::string& path) {
+    if (std::find(manifest.launchers.begin(), manifest.launchers.end(), path) == manifest.launchers.end())
+      manifest.launchers.push_back(path);
+    if (!WriteInstallManifest(folder, manifest))
+      throw EInstallError("The install manifest could not be written in " + folder);
+  };
+  auto progress = [&](const std::string& name) {
+    if (request.progress) request.progress(name);
+  };
+
+  // The viewer.
+  progress(kInstalledViewerName);
+  const std::string viewer_dest = folder + "/" + kInstalledViewerName;
+  record_file(kInstalledViewerName);
+  if (IsFile(viewer_dat)) {
+    TArchiver archiver;
+    archiver.Key = kSystemKey;
+    TStringList members(true);
+    archiver.ScanArchiveFile(viewer_dat, members);
+    if (members.Count() != 1) throw EInstallError("The compressed viewer is not a valid file: " + viewer_dat);
+    TMemoryStream program;
+    archiver.ExpandStreamFromArchive(viewer_dat, program, members[0]);
+    program.SetPosition(0);
+    WriteFromReader(viewer_dest, program.Size(), [&program](uint8_t* b, int64_t n) { return program.Read(b, n); },
+                    0755);
+  } else {
+    CopyWhole(viewer, viewer_dest, 0755);
+  }
+  if (IsFile(setup + "/splash.bmp")) {
+    record_file("splash.bmp");
+    CopyWhole(setup + "/splash.bmp", folder + "/splash.bmp", 0644);
+  }
+
+  // The publications.
+  std::unique_ptr<TPieceReader> pieces;
+  if (list.split) pieces = std::make_unique<TPieceReader>(pieces_root);
+  for (const auto& e : list.entries) {
+    progress(e.file_name);
+    record_file(e.file_name);
+    const std::string dest = folder + "/" + e.file_name;
+    if (pieces) {
+      WriteFromReader(dest, e.size, [&pieces](uint8_t* b, int64_t n) { return pieces->Read(b, n); }, 0644);
+    } else {
+      TFileStream in(setup + "/" + e.file_name, fmOpenRead | fmShareDenyWrite);
+      WriteFromReader(dest, e.size, [&in](uint8_t* b, int64_t n) { return in.Read(b, n); }, 0644);
+    }
+  }
+
+  // Icons and launchers.
+  const std::string slug = Slug(AnsiToUtf8(InstallFolderName(list)));
+  const std::string id = "fvbook-" + slug;
+  const bool menu_folder = !list.group.empty();
+  const std::string category = menu_folder ? "X-Folivane-" + slug : "Education";
+  for (size_t i = 0; i < list.entries.size(); ++i) {
+    const auto& e = list.entries[i];
+    std::string icon;
+    std::string ico = icon_folder + "/" + LowerCase(ChangeFileExt(e.file_name, ".ico"));
+    std::string png_name = ChangeFileExt(e.file_name, ".png");
+    if (IsFile(ico) && request.convert_icon && IsPlainFileName(png_name)) {
+      record_file(png_name);
+      if (request.convert_icon(ico, folder + "/" + png_name)) icon = folder + "/" + png_name;
+    }
+    TLauncher l;
+    std::string title = e.title.empty() ? list.title : e.title;
+    l.name = AnsiToUtf8(i == 0 && !list.icon.empty() ? list.icon : title);
+    l.comment = AnsiToUtf8(title);
+    l.program = viewer_dest;
+    l.argument = folder + "/" + e.file_name;
+    l.working_dir = folder;
+    l.icon = icon;
+    l.category = category;
+    std::string path = request.xdg.Applications() + "/" + id + "-" + std::to_string(i + 1) + ".desktop";
+    record_launcher(path);
+    WriteText(path, DesktopEntryText(l));
+  }
+  if (menu_folder) {
+    std::string directory = request.xdg.DesktopDirectories() + "/" + id + ".directory";
+    record_launcher(directory);
+    WriteText(directory, DirectoryEntryText(AnsiToUtf8(list.group)));
+    std::string menu = request.xdg.MergedMenus() + "/" + id + ".menu";
+    record_launcher(menu);
+    WriteText(menu, MergedMenuText(AnsiToUtf8(list.group), id + ".directory", category));
+  }
+  return true;
+}

@@ -1,0 +1,99 @@
+#include "installer/core/setup_list.h"
+
+#include <fstream>
+
+#include "platform/core/paths.h"
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t lf = bytes.find('\n', start);
+    std::string line = bytes.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    if (lf == std::string::npos) break;
+    start = lf + 1;
+  }
+  return lines;
+}
+
+bool ReadWhole(const std::string& path, std::string& bytes) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  bytes.assign(std::istreambuf_iterator<char>(f), {});
+  return true;
+}
+
+}  // namespace
+
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;
+  for (unsigned char c : name)
+    if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':') return false;
+  return true;
+}
+
+TSetupList ParseSetupList(const std::string& bytes, bool split) {
+  std::vector<std::string> lines = SplitLines(bytes);
+  if (lines.size() < 6) throw ESetupList("The setup list is too short");
+  TSetupList list;
+  list.split = split;
+  list.group = lines[0];
+  list.icon = lines[1];
+  list.path = lines[2];
+  list.speech = lines[3];
+  list.title = lines[4];
+  list.language = lines[5];
+  // The rest comes in threes; empty lines after the last three are ignored.
+  size_t end = lines.size();
+  while (end > 6 && (end - 6) % 3 != 0 && lines[end - 1].empty()) --end;
+  if ((end - 6) % 3 != 0 || end == 6) throw ESetupList("The setup list names no publication, or one is incomplete");
+  for (size_t i = 6; i < end; i += 3) {
+    TSetupBook e;
+    e.file_name = lines[i];
+    if (!IsPlainFileName(e.file_name)) throw ESetupList("The setup list holds a name that is not a plain file name: " + e.file_name);
+    const std::string& size = lines[i + 1];
+    if (size.empty() || size.size() > 15 || size.find_first_not_of("0123456789") != std::string::npos)
+      throw ESetupList("The setup list holds a size that is not a number: " + size);
+    e.size = std::stoll(size);
+    e.title = lines[i + 2];
+    for (const auto& other : list.entries)
+      if (other.file_name == e.file_name) throw ESetupList("The setup list names a publication twice: " + e.file_name);
+    list.entries.push_back(e);
+  }
+  return list;
+}
+
+TSetupList ReadSetupList(const std::string& folder) {
+  std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  std::string bytes;
+  if (ReadWhole(dir + "Book.ini", bytes)) return ParseSetupList(bytes, false);
+  if (ReadWhole(dir + "Books.ini", bytes)) return ParseSetupList(bytes, true);
+  throw ESetupList("This folder holds no setup list (Book.ini or Books.ini): " + folder);
+}
+
+std::string AnsiToUtf8(const std::string& bytes) {
+  // 0x80..0x9F of Windows-1252; the unassigned codes keep their C1 values.
+  static const char16_t kHigh[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                     0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+  std::string out;
+  for (unsigned char c : bytes) {
+    char16_t u = c >= 0x80 && c <= 0x9F ? kHigh[c - 0x80] : c;
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}

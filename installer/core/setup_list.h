@@ -1,0 +1,44 @@
+// Reading a setup folder's line list ("Book.ini" in a single folder,
+// "Books.ini" in the first disk folder of a split set): GROUP, ICON, PATH,
+// SPEECH, TITLE and LANGUAGE of the first publication, then three lines per
+// publication: its file name, its size in bytes and its title. Lines end in
+// CR LF (a lone LF is taken too); the text is Windows-1252.
+//
+// The list comes from a folder the user was given, so nothing in it is
+// trusted: a publication name must be one plain file name (no folder, no
+// "..", no drive), sizes must be decimal numbers, and the names must differ.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/exceptions.h"
+
+FV_DECLARE_EXCEPTION(ESetupList, Exception);
+
+struct TSetupBook {
+  std::string file_name;
+  int64_t size = 0;
+  std::string title;
+};
+
+struct TSetupList {
+  std::string group, icon, path, speech, title, language;
+  std::vector<TSetupBook> entries;
+  bool split = false;  // read from "Books.ini": the publications lie in pieces
+};
+
+// Parses the bytes of a line list. ESetupList names what is wrong.
+TSetupList ParseSetupList(const std::string& bytes, bool split);
+
+// Reads folder + "/Book.ini", else folder + "/Books.ini" (a split set).
+// ESetupList when neither exists or the list is unusable.
+TSetupList ReadSetupList(const std::string& folder);
+
+// True when name is one plain file name: not empty, no "/" or "\", no
+// drive colon, not "." or "..", no control characters.
+bool IsPlainFileName(const std::string& name);
+
+// Windows-1252 bytes as UTF-8 (for launcher files and the terminal).
+std::string AnsiToUtf8(const std::string& bytes);

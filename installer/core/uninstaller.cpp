@@ -1,0 +1,119 @@
+#include "installer/core/uninstaller.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+std::string RealPath(const std::string& path) {
+  char buf[PATH_MAX];
+  if (!::realpath(path.c_str(), buf)) return "";
+  return buf;
+}
+
+bool Inside(const std::string& path, const std::string& folder) {
+  return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                            path[folder.size()] == '/');
+}
+
+std::string ParentOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Removes one file (or link); never a folder.
+bool RemoveFile(const std::string& path, TUninstallReport& report) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return false;  // already gone
+  if (S_ISDIR(st.st_mode) || ::unlink(path.c_str()) != 0) {
+    report.failed.push_back(path);
+    return false;
+  }
+  report.removed.push_back(path);
+  return true;
+}
+
+}  // namespace
+
+bool IsSafeRelativeName(const std::string& rel) {
+  if (rel.empty() || rel[0] == '/' || rel.find('\\') != std::string::npos) return false;
+  size_t start = 0;
+  while (start <= rel.size()) {
+    size_t slash = rel.find('/', start);
+    std::string part = rel.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    for (unsigned char c : part)
+      if (c < 32) return false;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFolders& xdg) {
+  TUninstallReport report;
+  std::string folder = install_folder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  TInstallManifest manifest;
+  std::vector<std::string> unknown;
+  if (!ReadInstallManifest(folder, manifest, unknown)) return report;
+  report.had_manifest = true;
+  const std::string real_folder = RealPath(folder);
+  if (real_folder.empty() || real_folder == "/") {
+    report.failed.push_back(folder);
+    return report;
+  }
+  for (const auto& line : unknown) report.failed.push_back(line);
+
+  std::set<std::string> parents;
+  for (const auto& rel : manifest.files) {
+    if (!IsSafeRelativeName(rel) || rel == kManifestName) {
+      report.failed.push_back(rel);
+      continue;
+    }
+    const std::string path = folder + "/" + rel;
+    // Every folder on the way must really lie inside the install folder.
+    std::string real_parent = RealPath(ParentOf(path));
+    if (real_parent.empty()) continue;  // its folder is gone, so is the file
+    if (!Inside(real_parent, real_folder)) {
+      report.failed.push_back(path);
+      continue;
+    }
+    if (RemoveFile(path, report))
+      for (std::string p = ParentOf(path); p.size() > folder.size(); p = ParentOf(p)) parents.insert(p);
+  }
+
+  const std::string launcher_folders[] = {xdg.Applications(), xdg.DesktopDirectories(), xdg.MergedMenus()};
+  for (const auto& path : manifest.launchers) {
+    bool ok = !path.empty() && path[0] == '/' && path.find("/../") == std::string::npos &&
+              path.find("/./") == std::string::npos &&
+              (EndsWith(path, ".desktop") || EndsWith(path, ".directory") || EndsWith(path, ".menu"));
+    ok = ok && !xdg.data_home.empty() && !xdg.config_home.empty() &&
+         std::find(std::begin(launcher_folders), std::end(launcher_folders), ParentOf(path)) !=
+             std::end(launcher_folders);
+    if (!ok) {
+      report.failed.push_back(path);
+      continue;
+    }
+    RemoveFile(path, report);
+  }
+
+  // The manifest goes last, then the folders that became empty (deepest
+  // first), the install folder itself included.
+  RemoveFile(folder + "/" + kManifestName, report);
+  std::vector<std::string> dirs(parents.begin(), parents.end());
+  std::sort(dirs.begin(), dirs.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  dirs.push_back(folder);
+  for (const auto& d : dirs)
+    if (::rmdir(d.c_str()) == 0) report.removed.push_back(d);
+  return report;
+}

@@ -1,0 +1,27 @@
+// Removing an install made by our own setup program: exactly the files
+// named in the install folder's manifest and the launcher files it lists,
+// then the manifest, then the folders that became empty. Nothing is ever
+// removed recursively; a manifest entry is refused when it would reach
+// outside the install folder (an absolute name, a ".." part, a folder on
+// the way that is a link out of it), and a launcher entry unless it is a
+// ".desktop", ".directory" or ".menu" file directly in the user's launcher
+// folders. Without a manifest nothing is done at all.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "installer/core/install_manifest.h"
+
+struct TUninstallReport {
+  bool had_manifest = false;
+  std::vector<std::string> removed;  // paths removed (files and emptied folders)
+  std::vector<std::string> failed;   // entries refused or paths that could not be removed
+};
+
+// Uninstalls what the manifest of install_folder names.
+TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFolders& xdg);
+
+// True when rel is a relative name inside a folder: not empty, not
+// absolute, no "." or ".." or empty part, no "\".
+bool IsSafeRelativeName(const std::string& rel);

@@ -1,0 +1,105 @@
+// fvsetup: installs the setup folder it lies in (or the folder given, or
+// the current folder) for the current user.
+//
+//   fvsetup [--yes] [FOLDER]
+//
+// FOLDER is a setup folder holding "Book.ini", or the first disk folder
+// ("Disk_01", holding "Books.ini") of a set of disk folders. Without
+// --yes a window shows what will be installed and where; --yes installs
+// at once without a window, answering Yes to its question, and prints what
+// it installs. Exit status: 0 installed, 1 failed or declined, 2 usage.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "installer/core/installer.h"
+#include "installer/fvsetup/icon_png.h"
+#include "installer/fvsetup/install_texts.h"
+#include "installer/fvsetup/setup_window.h"
+#include "platform/core/paths.h"
+
+namespace {
+
+bool HasList(const std::string& dir) {
+  return FileExists(dir + "/Book.ini") || FileExists(dir + "/Books.ini");
+}
+
+// The folder of this program when it holds a line list, else the current one.
+std::string DefaultFolder() {
+  std::vector<char> buf(4096);
+  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n > 0) {
+    std::string dir = ExtractFileDir(std::string(buf.data(), static_cast<size_t>(n)));
+    if (HasList(dir)) return dir;
+  }
+  return GetCurrentDir();
+}
+
+int Scripted(const TSetupList& list, const std::string& folder) {
+  TInstallRequest request;
+  request.setup_folder = folder;
+  request.xdg = TXdgFolders::FromEnvironment();
+  request.convert_icon = ConvertIconToPng;
+  request.confirm_existing = [](const std::string&) { return true; };
+  request.progress = [&list](const std::string& name) {
+    std::printf("%s %s\n", InstallText(list.language, TInstallText::Installing), AnsiToUtf8(name).c_str());
+  };
+  TInstallResult result;
+  try {
+    InstallSetup(list, request, result);
+  } catch (const std::exception& e) {
+    std::printf("%s%s\n", InstallText(list.language, TInstallText::Failed), e.what());
+    return 1;
+  }
+  std::printf("%s %s\n", InstallText(list.language, TInstallText::Complete), result.folder.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool yes = false;
+  std::string folder;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--yes") yes = true;
+    else if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "usage: fvsetup [--yes] [FOLDER]\n");
+      return 2;
+    } else if (folder.empty()) folder = a;
+    else {
+      std::fprintf(stderr, "usage: fvsetup [--yes] [FOLDER]\n");
+      return 2;
+    }
+  }
+  if (folder.empty()) folder = DefaultFolder();
+  TSetupList list;
+  std::string error;
+  try {
+    list = ReadSetupList(folder);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (yes) {
+    QCoreApplication app(argc, argv);
+    if (!error.empty()) {
+      std::fprintf(stderr, "fvsetup: %s\n", error.c_str());
+      return 1;
+    }
+    return Scripted(list, folder);
+  }
+  QApplication app(argc, argv);
+  if (!error.empty()) {
+    QMessageBox::critical(nullptr, "fvsetup", QString::fromStdString(error));
+    return 1;
+  }
+  TSetupWindow window(list, folder, TXdgFolders::FromEnvironment());
+  window.show();
+  app.exec();
+  return window.Installed() ? 0 : 1;
+}

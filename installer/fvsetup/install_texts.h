@@ -1,0 +1,20 @@
+// The installer's own texts in the eight languages a publication can name
+// ("EN", "SP", "DU", "FR", "CA", "GR", "IT", "PO"; any other code is
+// English). UTF-8.
+#pragma once
+
+#include <string>
+
+enum class TInstallText {
+  Install,
+  Cancel,
+  Close,
+  WillInstall,    // "This will install:"
+  IntoFolder,     // "into the folder:"
+  Installing,     // "Installing..."
+  Complete,       // "The installation is complete."
+  Failed,         // "The installation failed: "
+  FolderNotEmpty  // asks whether to install into a folder that holds other files
+};
+
+const char* InstallText(const std::string& language, TInstallText text);

@@ -1,0 +1,66 @@
+// Runs the built fvsetup in its scripted mode (--yes) on setup folders made
+// by the setup builder, with a temporary home.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "installer/core/uninstaller.h"
+#include "installer_fixture.h"
+#include "tests/support/run_program.h"
+
+using namespace insttest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs program with args in dir, HOME set to home and the XDG folders unset.
+TProgramRun RunInHome(const std::string& program, const std::vector<std::string>& args, const std::string& home,
+                      const std::string& dir) {
+  return RunProgram(program, args, [&] {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  });
+}
+
+}  // namespace
+
+TEST(FvsetupProgram, ScriptedInstallOfBothLayouts) {
+  for (bool split : {false, true}) {
+    SetupFixture f(split);
+    ASSERT_EQ(f.result, TSetupResult::Done);
+    TProgramRun r = RunInHome(FV_FVSETUP, {"--yes", f.setup}, f.home.Path(), f.src.Path());
+    ASSERT_EQ(r.status, 0) << r.out;
+    // The publication's language (SP) speaks.
+    EXPECT_NE(r.out.find("La instalación ha terminado."), std::string::npos) << r.out;
+    const std::string folder = f.home.Path() + ".local/share/Garden Book";
+    EXPECT_TRUE(ReadFile(folder + "/garden.htz") == ReadFile(f.pubs[0]));
+    EXPECT_TRUE(ReadFile(folder + "/notes.htz") == ReadFile(f.pubs[1]));
+    EXPECT_EQ(ReadFile(folder + "/garden.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_TRUE(fs::exists(folder + "/" + kManifestName));
+    auto keys = ReadDesktopEntry(ReadFile(f.home.Path() + ".local/share/applications/fvbook-garden-book-1.desktop"));
+    EXPECT_EQ(keys["Icon"], folder + "/garden.png");
+    EXPECT_EQ(ExecArguments(keys["Exec"]), (std::vector<std::string>{folder + "/fvviewer", folder + "/garden.htz"}));
+  }
+}
+
+TEST(FvsetupProgram, InstallsTheFolderItLiesIn) {
+  SetupFixture f(false);
+  ASSERT_EQ(f.result, TSetupResult::Done);
+  fs::copy_file(FV_FVSETUP, f.setup + "/fvsetup", fs::copy_options::overwrite_existing);
+  TProgramRun r = RunInHome(f.setup + "/fvsetup", {"--yes"}, f.home.Path(), f.src.Path());
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string folder = f.home.Path() + ".local/share/Garden Book";
+  EXPECT_TRUE(ReadFile(folder + "/garden.htz") == ReadFile(f.pubs[0]));
+  // And the uninstaller takes it away again.
+  TUninstallReport report = UninstallFolder(folder, TXdgFolders{f.home.Path() + ".local/share", f.home.Path() + ".config"});
+  EXPECT_TRUE(report.failed.empty());
+  EXPECT_FALSE(fs::exists(folder));
+  // A folder without a line list is refused.
+  r = RunInHome(FV_FVSETUP, {"--yes", f.src.Path()}, f.home.Path(), f.src.Path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("no setup list"), std::string::npos) << r.out;
+}

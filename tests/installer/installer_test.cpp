@@ -1,0 +1,239 @@
+#include "installer/core/installer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "installer/core/desktop_entry.h"
+#include "installer/core/uninstaller.h"
+#include "installer_fixture.h"
+
+using namespace insttest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kHead = "G\r\nI\r\nc:\\p\\book\r\nS\r\nT\r\nEN\r\n";
+
+bool CopyAsPng(const std::string& ico, const std::string& png) {
+  WriteFile(png, "png of " + ReadFile(ico).substr(0, 4));
+  return true;
+}
+
+TInstallRequest Request(const SetupFixture& f) {
+  TInstallRequest r;
+  r.setup_folder = f.setup;
+  r.xdg = f.xdg;
+  r.convert_icon = CopyAsPng;
+  return r;
+}
+
+}  // namespace
+
+TEST(SetupList, ParsesAndRefusesUntrustedLines) {
+  TSetupList list = ParseSetupList(kHead + "a.htz\r\n100\r\nAlpha\r\nb.htz\r\n0\r\n\r\n\r\n\r\n", false);
+  EXPECT_EQ(list.path, "c:\\p\\book");
+  ASSERT_EQ(list.entries.size(), 2u);
+  EXPECT_EQ(list.entries[0].file_name, "a.htz");
+  EXPECT_EQ(list.entries[0].size, 100);
+  EXPECT_EQ(list.entries[1].title, "");
+  const char* bad[] = {"../x.htz\r\n1\r\nT\r\n", "/etc/passwd\r\n1\r\nT\r\n", "a/b.htz\r\n1\r\nT\r\n",
+                       "a\\b.htz\r\n1\r\nT\r\n", "c:x.htz\r\n1\r\nT\r\n",     "..\r\n1\r\nT\r\n",
+                       "\r\n1\r\nT\r\n",         "a.htz\r\n12a\r\nT\r\n",     "a.htz\r\n-5\r\nT\r\n",
+                       "a.htz\r\n1\r\nT\r\na.htz\r\n2\r\nU\r\n",              "a.htz\r\n1\r\n",
+                       ""};
+  for (const char* tail : bad) EXPECT_THROW(ParseSetupList(kHead + tail, false), ESetupList) << tail;
+  EXPECT_THROW(ParseSetupList("G\r\nI\r\n", false), ESetupList);
+}
+
+TEST(SetupList, InstallFolderNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"c:\\books\\Garden Book", "Garden Book"}, {"/opt/garden/", "Garden"},  {"c:\\", "Garden"},
+      {"c:\\x\\..", "Garden"},                   {"", "Garden"},              {"c:\\Applications", "Applications books"},
+      {"c:\\books\\ plain ", "plain"}};
+  for (const auto& [path, name] : cases) {
+    TSetupList l;
+    l.path = path;
+    l.icon = "Garden";
+    EXPECT_EQ(InstallFolderName(l), name) << path;
+  }
+  TSetupList none;
+  none.path = "..";
+  none.icon = "a/b";
+  EXPECT_EQ(InstallFolderName(none), "FVViewer books");
+}
+
+TEST(DesktopEntry, ExecArguments) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/a/b", "/a/b"},
+      {"/a b/c", "\"/a b/c\""},
+      {"/x$y", "\"/x\\$y\""},
+      {"/q\"uote", "\"/q\\\"uote\""},
+      {"/50%", "/50%%"},
+      {"/back\\slash", "\"/back\\\\slash\""},
+  };
+  for (const auto& [arg, quoted] : cases) EXPECT_EQ(DesktopExecArgument(arg), quoted) << arg;
+  // Written into the file the backslashes are doubled once more, and a
+  // reader undoes both levels.
+  std::string line = DesktopEscape(DesktopExecArgument("/a b/back\\slash") + " " + DesktopExecArgument("/c"));
+  auto keys = ReadDesktopEntry("[Desktop Entry]\nExec=" + line + "\n");
+  EXPECT_EQ(ExecArguments(keys["Exec"]), (std::vector<std::string>{"/a b/back\\slash", "/c"}));
+}
+
+TEST(Installer, InstallsBothLayoutsIntoTheUsersFolders) {
+  for (bool split : {false, true}) {
+    SetupFixture f(split);
+    ASSERT_EQ(f.result, TSetupResult::Done) << testing::PrintToString(f.messages);
+    ASSERT_EQ(fs::exists(f.out.Path() + "setup/Disk_02"), split);
+    std::vector<std::string> setup_before = FilesBelow(f.out.Path());
+    std::vector<std::string> progress;
+    TInstallRequest request = Request(f);
+    request.progress = [&progress](const std::string& n) { progress.push_back(n); };
+    TSetupList list = ReadSetupList(f.setup);
+    EXPECT_EQ(list.split, split);
+    TInstallResult result;
+    ASSERT_TRUE(InstallSetup(list, request, result));
+    const std::string folder = f.xdg.data_home + "/Garden Book";
+    EXPECT_EQ(result.folder, folder);
+    EXPECT_EQ(progress, (std::vector<std::string>{"fvviewer", "garden.htz", "notes.htz"}));
+    // The publications and the viewer, byte for byte.
+    EXPECT_TRUE(ReadFile(folder + "/garden.htz") == ReadFile(f.pubs[0]));
+    EXPECT_TRUE(ReadFile(folder + "/notes.htz") == ReadFile(f.pubs[1]));
+    EXPECT_TRUE(ReadFile(folder + "/fvviewer") == ReadFile(f.src.Path() + "bin/fvviewer"));
+    struct stat st;
+    ASSERT_EQ(::stat((folder + "/fvviewer").c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IXUSR);
+    EXPECT_EQ(ReadFile(folder + "/garden.png"), "png of " + TinyIco().substr(0, 4));
+
+    // The manifest names all of it.
+    TInstallManifest manifest;
+    std::vector<std::string> unknown;
+    ASSERT_TRUE(ReadInstallManifest(folder, manifest, unknown));
+    EXPECT_TRUE(unknown.empty());
+    EXPECT_EQ(manifest.files, (std::vector<std::string>{"fvviewer", "garden.htz", "notes.htz", "garden.png"}));
+    const std::string app = f.xdg.Applications() + "/fvbook-garden-book-";
+    const std::string dir = f.xdg.DesktopDirectories() + "/fvbook-garden-book.directory";
+    const std::string menu = f.xdg.MergedMenus() + "/fvbook-garden-book.menu";
+    EXPECT_EQ(manifest.launchers, (std::vector<std::string>{app + "1.desktop", app + "2.desktop", dir, menu}));
+
+    // The launchers parse, start the viewer on the publication and sit in
+    // the group's menu folder.
+    auto first = ReadDesktopEntry(ReadFile(app + "1.desktop"));
+    EXPECT_EQ(first["[group]"], "Desktop Entry");
+    EXPECT_EQ(first["Type"], "Application");
+    EXPECT_EQ(first["Name"], "Garden");
+    EXPECT_EQ(first["Comment"], "The Garden");
+    EXPECT_EQ(first["Icon"], folder + "/garden.png");
+    EXPECT_EQ(first["Path"], folder);
+    EXPECT_EQ(first["Categories"], "X-Folivane-garden-book;");
+    EXPECT_EQ(ExecArguments(first["Exec"]), (std::vector<std::string>{folder + "/fvviewer", folder + "/garden.htz"}));
+    auto second = ReadDesktopEntry(ReadFile(app + "2.desktop"));
+    EXPECT_EQ(second["Name"], "Notes");
+    EXPECT_EQ(second.count("Icon"), 0u);
+    EXPECT_EQ(ExecArguments(second["Exec"]), (std::vector<std::string>{folder + "/fvviewer", folder + "/notes.htz"}));
+    EXPECT_EQ(ReadDesktopEntry(ReadFile(dir))["Name"], "Garden & Books");
+    std::string menu_text = ReadFile(menu);
+    EXPECT_NE(menu_text.find("<Name>Garden &amp; Books</Name>"), std::string::npos);
+    EXPECT_NE(menu_text.find("<Category>X-Folivane-garden-book</Category>"), std::string::npos);
+
+    // Nothing was written outside the user's data and config folders, and
+    // the setup folder is as it was.
+    for (const auto& name : FilesBelow(f.home.Path()))
+      EXPECT_TRUE(name.rfind(".local", 0) == 0 || name.rfind(".config", 0) == 0) << name;
+    EXPECT_EQ(FilesBelow(f.out.Path()), setup_before);
+
+    // Installing again over the earlier install asks nothing and keeps one
+    // manifest entry per file.
+    request.confirm_existing = [](const std::string&) -> bool { ADD_FAILURE() << "asked"; return false; };
+    ASSERT_TRUE(InstallSetup(list, request, result));
+    ASSERT_TRUE(ReadInstallManifest(folder, manifest, unknown));
+    EXPECT_EQ(manifest.files.size(), 4u);
+  }
+}
+
+TEST(Installer, RefusesIncompleteSetupsBeforeWriting) {
+  SetupFixture f(true);
+  ASSERT_EQ(f.result, TSetupResult::Done);
+  TSetupList list = ReadSetupList(f.setup);
+  // A missing disk folder.
+  fs::rename(f.out.Path() + "setup/Disk_02", f.out.Path() + "setup/moved");
+  TInstallResult result;
+  EXPECT_THROW(InstallSetup(list, Request(f), result), EInstallError);
+  EXPECT_FALSE(fs::exists(f.xdg.data_home));
+  // A single folder whose publication is not of its listed size.
+  SetupFixture g(false);
+  WriteFile(g.setup + "/notes.htz", "short");
+  EXPECT_THROW(InstallSetup(ReadSetupList(g.setup), Request(g), result), EInstallError);
+  EXPECT_FALSE(fs::exists(g.xdg.data_home));
+  // A folder holding something else is only used after a Yes.
+  SetupFixture h(false);
+  WriteFile(h.xdg.data_home + "/Garden Book/other.txt", "other");
+  TInstallRequest r = Request(h);
+  int asked = 0;
+  r.confirm_existing = [&asked](const std::string&) { return ++asked, false; };
+  EXPECT_FALSE(InstallSetup(ReadSetupList(h.setup), r, result));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(FilesBelow(h.xdg.data_home), (std::vector<std::string>{"Garden Book/", "Garden Book/other.txt"}));
+}
+
+TEST(Uninstaller, RemovesTheInstalledFilesAndLeavesTheUsers) {
+  SetupFixture f(false);
+  ASSERT_EQ(f.result, TSetupResult::Done);
+  TInstallResult result;
+  ASSERT_TRUE(InstallSetup(ReadSetupList(f.setup), Request(f), result));
+  const std::string folder = result.folder;
+  WriteFile(folder + "/my notes.txt", "the user's own");
+  WriteFile(f.xdg.Applications() + "/other.desktop", "[Desktop Entry]\n");
+  TUninstallReport report = UninstallFolder(folder, f.xdg);
+  EXPECT_TRUE(report.had_manifest);
+  EXPECT_TRUE(report.failed.empty()) << testing::PrintToString(report.failed);
+  EXPECT_EQ(report.removed.size(), 9u) << testing::PrintToString(report.removed);  // 4 files, 4 launchers, manifest
+  EXPECT_EQ(FilesBelow(f.xdg.data_home), (std::vector<std::string>{
+      "Garden Book/", "Garden Book/my notes.txt", "applications/", "applications/other.desktop",
+      "desktop-directories/"}));
+  EXPECT_EQ(FilesBelow(f.xdg.config_home), (std::vector<std::string>{"menus/", "menus/applications-merged/"}));
+
+  // Once the user's file is gone too, a second install and uninstall
+  // leaves no folder behind.
+  fs::remove(folder + "/my notes.txt");
+  ASSERT_TRUE(InstallSetup(ReadSetupList(f.setup), Request(f), result));
+  report = UninstallFolder(folder, f.xdg);
+  EXPECT_TRUE(report.failed.empty());
+  EXPECT_FALSE(fs::exists(folder));
+  // No manifest: nothing is done.
+  WriteFile(folder + "/fvviewer", "left alone");
+  report = UninstallFolder(folder, f.xdg);
+  EXPECT_FALSE(report.had_manifest);
+  EXPECT_TRUE(report.removed.empty());
+  EXPECT_EQ(ReadFile(folder + "/fvviewer"), "left alone");
+}
+
+TEST(Uninstaller, RefusesEntriesOutsideTheFolder) {
+  authtest::TempDir t;
+  const std::string folder = t.Path() + "share/book";
+  TXdgFolders xdg{t.Path() + "share", t.Path() + "config"};
+  WriteFile(t.Path() + "outside.txt", "keep");
+  WriteFile(t.Path() + "elsewhere/file", "keep");
+  WriteFile(folder + "/sub/inner.txt", "keep");
+  WriteFile(folder + "/ok.htz", "go");
+  WriteFile(xdg.Applications() + "/note.txt", "keep");
+  WriteFile(t.Path() + "x.desktop", "keep");
+  fs::create_directory_symlink(t.Path() + "elsewhere", folder + "/link");
+  const std::vector<std::string> refused_files = {"../outside.txt", t.Path() + "outside.txt", "sub/../../outside.txt",
+                                                  "sub", "link/file", "./ok.htz", "sub\\inner.txt", ""};
+  TInstallManifest m;
+  m.files = refused_files;
+  m.files.push_back("ok.htz");
+  m.launchers = {t.Path() + "x.desktop", xdg.Applications() + "/note.txt",
+                 xdg.Applications() + "/../../x.desktop", "relative.desktop"};
+  std::string text = m.Text() + "delete everything\n";
+  WriteFile(folder + "/" + kManifestName, text);
+  TUninstallReport report = UninstallFolder(folder, xdg);
+  EXPECT_TRUE(report.had_manifest);
+  EXPECT_EQ(report.removed, (std::vector<std::string>{folder + "/ok.htz", folder + "/" + kManifestName}));
+  EXPECT_EQ(report.failed.size(), 1 + refused_files.size() + m.launchers.size())
+      << testing::PrintToString(report.failed);
+  for (const char* kept : {"outside.txt", "elsewhere/file", "share/book/sub/inner.txt", "x.desktop",
+                           "share/applications/note.txt"})
+    EXPECT_EQ(ReadFile(t.Path() + kept), "keep") << kept;
+}

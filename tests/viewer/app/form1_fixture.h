@@ -1,0 +1,80 @@
+// A main window offscreen on small compiled publications written by the
+// test, with a manual clock and scripted message boxes and dialogs.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QImage>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+#include "engine/images/engine_startup.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/timer.h"
+#include "tests/support/temp_dir.h"
+#include "tests/viewer/publication/publication_fixture.h"
+#include "viewer/app/main_form.h"
+#include "viewer/app/viewer_pictures.h"
+#include "viewer/core/lang_strings.h"
+
+void RegisterEngineResources();
+
+inline std::string BmpBytes(int w, int h, QColor colour) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(colour);
+  TBitmap b(image);
+  TMemoryStream s;
+  b.SaveToStream(s);
+  return s.ToString();
+}
+
+class Form1Test : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterEngineResources();
+    EngineInit();
+    RegisterViewerPictures();
+  }
+  void SetUp() override {
+    program = dir.Path() + "/program";
+    books = dir.Path() + "/books";
+    std::filesystem::create_directories(program);
+    std::filesystem::create_directories(books);
+  }
+  void TearDown() override { SetLanguageCode("EN"); }
+  // A publication of the given members after its settings (the extra
+  // settings first: the first line of a key wins).
+  std::string Publication(const std::string& name, std::vector<std::string> settings,
+                          std::vector<std::pair<std::string, std::string>> members) {
+    std::vector<std::string> base = {"[DIR]", "c:\\pub\\", "[HOME]", "c:\\pub\\index.htm", "[PRINTBUT]", "ON"};
+    settings.insert(settings.end(), base.begin(), base.end());
+    members.insert(members.begin(), {"config.ttt", SettingsText(settings)});
+    std::string path = books + "/" + name;
+    WritePublication(path, members);
+    return path;
+  }
+  std::unique_ptr<TForm1> Open(const std::string& pub) {
+    auto f = std::make_unique<TForm1>(program, std::vector<std::string>{pub});
+    clock.Advance(1000);
+    EXPECT_TRUE(f->PublicationOpen());
+    return f;
+  }
+  std::vector<std::string> Calls(const char* kind) const {
+    std::vector<std::string> out;
+    for (const auto& c : dialogs.calls)
+      if (c.kind == kind) out.push_back(c.text);
+    return out;
+  }
+  TestTempDir dir{"fvform1"};
+  std::string program, books;
+  ManualTimerClock clock;
+  TScriptedDialogs dialogs;
+};

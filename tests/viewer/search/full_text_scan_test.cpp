@@ -1,0 +1,95 @@
+// The full-text scan of a page, which members are searched, and the
+// keyword index lookup.
+#include "viewer/search/full_text_scan.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FullTextScan, Cases) {
+  using R = TScanResult;
+  struct Case {
+    const char* page;
+    const char* words;
+    bool match_case;
+    R expected;
+  };
+  const Case cases[] = {
+      {"<html><p>An apple a day</p>", "apple", false, R::Found},
+      {"<html><p>An Apple a day</p>", "apple", false, R::Found},
+      {"<html><p>An APPLE a day</p>", "apple", false, R::Found},
+      {"<html><p>An Apple a day</p>", "apple", true, R::NotFound},
+      {"<html><p>An Apple a day</p>", "Apple", true, R::Found},
+      // Windows-1252 letters have case forms too.
+      {"<html><p>CR\xC8ME br\xFBl\xE9" "e</p>", "cr\xE8me", false, R::Found},
+      // A tag inside the words breaks them.
+      {"<html><p>Ap<b>ple</b></p>", "apple", false, R::NotFound},
+      // Text inside tags and in the first tag is never found.
+      {"<html><img alt=\"apple\"></html>", "apple", false, R::NotFound},
+      {"<apple><p>pear</p>", "apple", false, R::NotFound},
+      // A short first tag does not hide the text after it.
+      {"<p>apple pie", "apple", false, R::Found},
+      // Between tags, the scan continues after a partial match.
+      {"<html>aapple", "apple", false, R::Found},
+      {"<html>appl", "apple", false, R::NotFound},
+      {"<html><b>a</b>pple", "apple", false, R::NotFound},
+      // A page without a tag has no text to search.
+      {"apple", "apple", false, R::NotFound},
+      {"", "apple", false, R::NotFound},
+      {"<html>apple", "", false, R::NotFound},
+      // A "<" never closed stops the page.
+      {"<html><p>pear <b unclosed apple", "apple", false, R::UnclosedTag},
+      // ...but a find before it stands.
+      {"<html><p>apple <b unclosed", "apple", false, R::Found},
+      // The first tag never closed: nothing to search.
+      {"<html apple", "apple", false, R::NotFound},
+      {"<html>ends in a tag <", "apple", false, R::UnclosedTag},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScanPage(c.page, c.words, c.match_case), c.expected) << c.page;
+}
+
+TEST(FullTextScan, WhichMembersAreSearched) {
+  struct Case {
+    const char* member;
+    bool searched;
+  };
+  const Case cases[] = {{"\\pub\\a.htm", true},   {"\\pub\\a.html", true},  {"\\pub\\a.HTM", false},
+                        {"\\pub\\a.ht", false},   {"\\pub\\a.txt", false},  {"\\pub.htm\\readme", false},
+                        {"\\pub\\a.htmx", true},  {"\\pub\\noext", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsSearchablePage(c.member), c.searched) << c.member;
+
+  const std::vector<std::string> exclusions = {"sub\\page.htm", "Other.HTM"};
+  EXPECT_TRUE(ExcludedFromSearch("\\books\\guide\\sub\\page.htm", "\\books\\guide\\", exclusions));
+  // Entries keep the case of the file dialog; the comparison does not care.
+  EXPECT_TRUE(ExcludedFromSearch("\\books\\guide\\other.htm", "\\books\\guide\\", exclusions));
+  EXPECT_FALSE(ExcludedFromSearch("\\books\\guide\\page.htm", "\\books\\guide\\", exclusions));
+  EXPECT_FALSE(ExcludedFromSearch("\\books\\guide\\sub\\page.htm", "\\books\\guide\\", {}));
+}
+
+TEST(KeywordIndex, FindsTheKeywordsOwnRecord) {
+  const std::string index =
+      "c:\\books\\guide\\tools\\rake.htm\tgarden tools\trake\r\n"
+      "c:\\books\\guide\\peas.htm\tPeas\tvegetables\r\n"
+      "c:\\books\\guide\\pea.htm\tpea\r\n"
+      "c:\\books\\guide\\tools.htm\tTools\tspade";
+  struct Case {
+    const char* keyword;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"pea", "\\books\\guide\\pea.htm"},          // not the "peas" record before it
+      {"PEAS", "\\books\\guide\\peas.htm"},
+      {"tools", "\\books\\guide\\tools.htm"},      // not the page whose path holds \tools\ .
+      {"garden tools", "\\books\\guide\\tools\\rake.htm"},
+      {" spade ", "\\books\\guide\\tools.htm"},    // the last record, without CR LF
+      {"guide", ""},                               // in paths only
+      {"rak", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeywordPagePath(index, c.keyword), c.path) << c.keyword;
+  // Records without keywords, or shorter than a drive, give nothing.
+  EXPECT_EQ(KeywordPagePath("x\tpea", "pea"), "");
+  EXPECT_EQ(KeywordPagePath("\r\n\t\t\r\n", "pea"), "");
+}
+
+}  // namespace

@@ -1,0 +1,344 @@
+// The search window offscreen: which pages exist and which has the focus,
+// the keyword page, the full-text search with Next, messages, exclusions,
+// Cancel and the lock while the pages are walked, and a compile of the
+// sample with keyword search found through its keyword list.
+#include "viewer/search/search_window.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "engine/images/engine_startup.h"
+#include "engine/view/doc_viewer.h"
+#include "platform/gui/dialogs.h"
+#include "tests/support/temp_dir.h"
+#include "tests/viewer/publication/publication_fixture.h"
+#include "viewer/core/lang_strings.h"
+#include "viewer/publication/publication_reader.h"
+
+void RegisterEngineResources();
+
+namespace {
+
+const std::vector<std::pair<std::string, std::string>> kPages = {
+    {"\\pub\\index.htm", "<html><title>Home</title><p>Welcome to the garden</p>"},
+    {"\\pub\\a.htm", "<html><title>Orchard</title><p>An apple a day. <i>Another</i> apple.</p>"},
+    {"\\pub\\notes.txt", "<html>apple in a text file"},
+    {"\\pub\\c.HTM", "<html><title>Capitals</title><p>apple in capitals</p>"},
+    {"\\pub\\b.html", "<html><title>Kitchen</title><p>Apple pie</p>"},
+    {"\\pub\\d.htm", "<html><title>Broken</title><p>broken <b never closed"},
+    {"\\pub\\sub\\e.htm", "<html><title>Excluded</title><p>pear and apple</p>"},
+    {"\\pub\\peas.htm", "<html><title>Peas</title><p>Green peas</p>"},
+};
+
+class SearchWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterEngineResources();
+    EngineInit();
+  }
+  void SetUp() override {
+    SetLanguageCode("EN");
+    archive = dir.Path() + "/book.htz";
+    WritePublication(archive, kPages);
+  }
+  TSearchSource Source(const std::string& search = "BOTH", const std::string& method = "K") {
+    TSearchSource s;
+    s.Archive = archive;
+    for (const auto& [name, bytes] : kPages) s.Members.push_back(name);
+    s.BaseDir = "\\pub\\";
+    s.Index = "c:\\pub\\peas.htm\tpeas\tvegetables\r\nc:\\pub\\a.htm\tpea\tFruit";
+    s.Keywords = {"peas", "vegetables", "pea", "Fruit"};
+    s.Search = search;
+    s.SearchMethod = method;
+    s.PrintBut = true;
+    s.Exclusions = {"SUB\\E.htm"};
+    s.SetMainWindowEnabled = [this](bool on) { main_enabled.push_back(on); };
+    return s;
+  }
+  TFFind* Window(const TSearchSource& s) { return new TFFind(s, QRect(0, 0, 800, 600), nullptr); }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> out;
+    for (const auto& c : dialogs.calls)
+      if (c.kind == "message") out.push_back(c.text);
+    return out;
+  }
+  TestTempDir dir{"fvsearch"};
+  std::string archive;
+  TScriptedDialogs dialogs;
+  std::vector<bool> main_enabled;
+};
+
+TEST_F(SearchWindowTest, PagesAndFocusFollowTheSettings) {
+  struct Case {
+    const char* search;
+    const char* method;
+    bool keyword_page;
+    bool keyword_first;  // shown first and focused (Tkey), else tfind
+  };
+  const Case cases[] = {
+      {"FULL", "K", false, false}, {"FULL", "T", false, false}, {"BOTH", "K", true, true},
+      {"BOTH", "T", true, false},  {"KEYWORD", "K", true, true}, {"KEYWORD", "", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.search) + "/" + c.method);
+    QPointer<TFFind> w = Window(Source(c.search, c.method));
+    w->show();
+    EXPECT_EQ(w->HasKeywordPage(), c.keyword_page);
+    EXPECT_EQ(w->TNot->count(), c.keyword_page ? 2 : 1);
+    EXPECT_EQ(w->findChild<QListWidget*>("ListBox1") != nullptr, c.keyword_page);
+    EXPECT_EQ(w->TNot->currentWidget() == w->keyword_page_, c.keyword_first);
+    QWidget* focus = w->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->objectName().toStdString(), c.keyword_first ? "Tkey" : "tfind");
+    // The texts of the language table.
+    EXPECT_EQ(w->TNot->tabText(w->TNot->indexOf(w->fulltext_page_)).toStdString(), loadLangString(32));
+    if (c.keyword_page) {
+      EXPECT_EQ(w->TNot->tabText(0).toStdString(), loadLangString(73));
+    }
+    EXPECT_EQ(w->nextbtn->text().toStdString(), loadLangString(48));
+    EXPECT_EQ(w->CCase->text().toStdString(), loadLangString(78));
+    EXPECT_FALSE(w->nextbtn->isEnabled());
+    EXPECT_FALSE(w->PrintBtn->isEnabled());
+    EXPECT_FALSE(w->Cimages->isVisibleTo(w));
+    w->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+  }
+}
+
+TEST_F(SearchWindowTest, KeywordPageSelectsByPrefixAndDisplaysTheKeywordsOwnPage) {
+  std::unique_ptr<TFFind> w(Window(Source()));
+  w->show();
+  // Sorted without regard to case.
+  std::vector<std::string> listed;
+  for (int i = 0; i < w->ListBox1->count(); ++i) listed.push_back(w->ListBox1->item(i)->text().toStdString());
+  EXPECT_EQ(listed, (std::vector<std::string>{"Fruit", "pea", "peas", "vegetables"}));
+  struct Typed {
+    const char* text;
+    const char* selected;  // "" none
+  };
+  for (const Typed& t : std::vector<Typed>{{" PE", "pea"}, {"peas", "peas"}, {"x", ""}, {"f", "Fruit"}}) {
+    w->Tkey->setText(t.text);
+    w->TkeyChange();
+    QListWidgetItem* item = w->ListBox1->currentItem();
+    std::string selected = item && item->isSelected() ? item->text().toStdString() : "";
+    EXPECT_EQ(selected, t.selected) << t.text;
+    EXPECT_EQ(w->displayBtn->isEnabled(), !std::string(t.selected).empty()) << t.text;
+  }
+  // "pea" is its own record, not the "peas" one before it.
+  w->Tkey->setText("pea");
+  w->TkeyChange();
+  w->displayBtnClick();
+  EXPECT_EQ(w->Viewer->GetDocumentName(), "Orchard");
+  // The caption the page set goes when the full-text page comes forward.
+  EXPECT_EQ(w->windowTitle().toStdString(), "");
+  EXPECT_EQ(w->tfind->text().toStdString(), "pea");
+  EXPECT_EQ(w->TNot->currentWidget(), w->fulltext_page_);
+  // A click takes the entry into the key box.
+  w->TNot->setCurrentWidget(w->keyword_page_);
+  w->ListBox1->setCurrentRow(2);
+  EXPECT_EQ(w->Tkey->text().toStdString(), "peas");
+  w->displayBtnClick();
+  EXPECT_EQ(w->Viewer->GetDocumentName(), "Peas");
+  // A keyword no record holds does nothing.
+  w->TNot->setCurrentWidget(w->keyword_page_);
+  w->ListBox1->setCurrentRow(0);  // "Fruit" is in a record: shown
+  w->displayBtnClick();
+  EXPECT_EQ(w->Viewer->GetDocumentName(), "Orchard");
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(SearchWindowTest, FindAndNextWalkThePagesInOrder) {
+  std::unique_ptr<TFFind> w(Window(Source("FULL")));
+  w->show();
+  w->tfind->setText("apple");
+  w->findbtnClick();
+  // a.htm: the words are selected.
+  EXPECT_EQ(w->windowTitle().toStdString(), "Orchard");
+  EXPECT_EQ(w->Viewer->SelLength(), 5);
+  EXPECT_TRUE(w->nextbtn->isEnabled());
+  EXPECT_TRUE(w->PrintBtn->isEnabled());
+  EXPECT_EQ(w->NextDocument(), 2);
+  const int first = w->Viewer->SelStart();
+  // Next: the second "apple" of the same page first.
+  w->nextbtnClick();
+  EXPECT_EQ(w->windowTitle().toStdString(), "Orchard");
+  EXPECT_GT(w->Viewer->SelStart(), first);
+  // Then the next page: notes.txt and c.HTM are not read; b.html is.
+  w->nextbtnClick();
+  EXPECT_EQ(w->windowTitle().toStdString(), "Kitchen");
+  EXPECT_EQ(w->NextDocument(), 5);
+  EXPECT_TRUE(Messages().empty());
+  // Then d.htm tells its unclosed tag, e.htm is excluded, peas has none.
+  w->nextbtnClick();
+  EXPECT_EQ(Messages(), (std::vector<std::string>{loadLangString(64) + "\\pub\\d.htm" + loadLangString(102),
+                                                  loadLangString(3)}));
+  EXPECT_EQ(w->windowTitle().toStdString(), "Kitchen");
+}
+
+TEST_F(SearchWindowTest, MatchCaseAndNotFound) {
+  std::unique_ptr<TFFind> w(Window(Source("FULL")));
+  w->tfind->setText("Apple");
+  w->CCase->setChecked(true);
+  w->findbtnClick();
+  EXPECT_EQ(w->windowTitle().toStdString(), "Kitchen");
+  // Only the excluded page holds "pear": not found.
+  dialogs.calls.clear();
+  w->tfind->setText("pear");
+  w->CCase->setChecked(false);
+  w->findbtnClick();
+  EXPECT_EQ(Messages(), (std::vector<std::string>{loadLangString(64) + "\\pub\\d.htm" + loadLangString(102),
+                                                  loadLangString(5)}));
+  EXPECT_FALSE(w->nextbtn->isEnabled());
+  EXPECT_TRUE(w->PrintBtn->isEnabled());
+  // Empty words: nothing at all.
+  dialogs.calls.clear();
+  w->tfind->clear();
+  w->findbtnClick();
+  EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(SearchWindowTest, OnlyCancelStaysLiveWhileThePagesAreWalked) {
+  QPointer<TFFind> w = Window(Source("FULL"));
+  w->show();
+  w->tfind->setText("pear");
+  struct Seen {
+    bool ran = false, tabs_enabled = true, cancel_enabled = false, cancel_visible = false, searching = false;
+  } seen;
+  QTimer::singleShot(0, [&] {
+    seen.ran = true;
+    seen.tabs_enabled = w->TNot->isEnabled() && w->findbtn->isEnabled();
+    seen.cancel_enabled = w->CancelBtn->isEnabled();
+    seen.cancel_visible = w->mensaje->isVisible();
+    seen.searching = w->Searching();
+    // Closing the window meanwhile cancels; the window stays until the walk ends.
+    w->close();
+  });
+  w->findbtnClick();
+  ASSERT_TRUE(seen.ran);
+  EXPECT_FALSE(seen.tabs_enabled);
+  EXPECT_TRUE(seen.cancel_enabled);
+  EXPECT_TRUE(seen.cancel_visible);
+  EXPECT_TRUE(seen.searching);
+  ASSERT_FALSE(w.isNull());
+  EXPECT_EQ(main_enabled, (std::vector<bool>{false, true}));
+  // Cancelled quietly: no message, nothing shown, the window live again.
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_FALSE(w->mensaje->isVisible());
+  EXPECT_TRUE(w->TNot->isEnabled());
+  EXPECT_FALSE(w->PrintBtn->isEnabled());
+  EXPECT_EQ(w->windowTitle().toStdString(), "");
+  // The Cancel button itself.
+  QTimer::singleShot(0, [&] { w->CancelBtn->click(); });
+  w->findbtnClick();
+  EXPECT_TRUE(Messages().empty());
+  // A search that runs to its end is not cancelled by an old click.
+  w->tfind->setText("peas");
+  w->findbtnClick();
+  EXPECT_EQ(w->windowTitle().toStdString(), "Peas");
+  delete w.data();
+}
+
+// The found page's pictures come from the window's own archive, from the
+// page's folder first.
+TEST_F(SearchWindowTest, PicturesOfTheFoundPageComeFromItsFolder) {
+  const std::string with_pictures = dir.Path() + "/pictures.htz";
+  WritePublication(with_pictures, {{"\\pub\\index.htm", "<html><p>home <img src=\"pic.bmp\"></p>"},
+                                   {"\\pub\\pic.bmp", "BM top"},
+                                   {"\\pub\\sub\\page.htm", "<html><p>deep <img src=\"pic.bmp\"></p>"},
+                                   {"\\pub\\sub\\pic.bmp", "BM sub"}});
+  TSearchSource s = Source("FULL");
+  s.Archive = with_pictures;
+  s.Members = {"\\pub\\index.htm", "\\pub\\pic.bmp", "\\pub\\sub\\page.htm", "\\pub\\sub\\pic.bmp"};
+  s.Exclusions.clear();
+  int asked_main = 0;
+  s.ImageRequest = [&](TObject*, const std::string&, TMemoryStream*&) { ++asked_main; };
+  std::unique_ptr<TFFind> w(Window(s));
+  auto picture = [&](const std::string& src) {
+    TMemoryStream* stream = nullptr;
+    w->ViewerImageRequest(nullptr, src, stream);
+    return stream ? stream->ToString() : std::string("none");
+  };
+  w->tfind->setText("deep");
+  w->findbtnClick();
+  EXPECT_EQ(picture("pic.bmp"), "BM sub");
+  EXPECT_EQ(picture("../pic.bmp"), "BM top");
+  w->tfind->setText("home");
+  w->findbtnClick();
+  EXPECT_EQ(picture("pic.bmp"), "BM top");
+  // Not a member: the main window is asked (an external picture folder).
+  asked_main = 0;
+  EXPECT_EQ(picture("other.bmp"), "none");
+  EXPECT_EQ(asked_main, 1);
+}
+
+// The sample compiled with keyword search: its keyword list is offered and
+// a keyword shows its page.
+TEST_F(SearchWindowTest, SampleCompiledWithKeywordSearch) {
+  const std::string project = dir.Path() + "/garden.pub", target = dir.Path() + "/garden.htz";
+  std::string cmd = std::string("'") + FV_PUBTOOL + "' new '" + FV_SOURCE_DIR + "/samples/garden/index.htm' '" +
+                    project + "' >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::string text;
+  {
+    std::ifstream in(project, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  size_t at = text.find("[SEARCH]\r\nFULL\r\n");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 16, "[SEARCH]\r\nBOTH\r\n");
+  std::ofstream(project, std::ios::binary) << text;
+  cmd = std::string("'") + FV_PUBTOOL + "' compile '" + project + "' '" + target + "' >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+  TUntrustedPublication pub;
+  pub.Open(target);
+  TPublicationContents contents = ReadPublicationContents(pub);
+  ASSERT_EQ(contents.Options.Search, "BOTH");
+  TSearchSource s;
+  s.Archive = target;
+  s.Members = pub.Lookup.Members();
+  s.BaseDir = pub.Lookup.BaseDir;
+  s.Index = contents.Index;
+  s.Keywords = contents.Keywords;
+  s.Search = contents.Options.Search;
+  s.SearchMethod = "K";
+  std::unique_ptr<TFFind> w(Window(s));
+  ASSERT_TRUE(w->HasKeywordPage());
+  w->Tkey->setText("spa");
+  w->TkeyChange();
+  ASSERT_TRUE(w->displayBtn->isEnabled());
+  EXPECT_EQ(w->ListBox1->currentItem()->text().toStdString(), "spade");
+  w->displayBtnClick();
+  EXPECT_EQ(w->Viewer->GetDocumentName(), "The spade");
+  // "tools" is found in the first record that has it as a keyword (the
+  // winter page), not in a record whose path holds \tools\.
+  w->TNot->setCurrentWidget(w->keyword_page_);
+  w->Tkey->setText("tools");
+  w->TkeyChange();
+  w->displayBtnClick();
+  EXPECT_EQ(w->Viewer->GetDocumentName(), "Winter");
+  // And the full text of the pages is searched too.
+  w->tfind->setText("compost");
+  w->findbtnClick();
+  EXPECT_TRUE(w->nextbtn->isEnabled());
+  EXPECT_EQ(w->Viewer->SelLength(), 7);
+}
+
+}  // namespace

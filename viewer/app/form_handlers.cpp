@@ -1,0 +1,168 @@
+// The main window's local form handlers: a form or "cgi=" link hands its
+// fields to a program of the publication, whose answer is then shown.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <QApplication>
+
+#include "engine/frames/frame_viewer.h"
+#include "platform/core/string_list.h"
+#include "platform/gui/dialogs.h"
+#include "viewer/app/main_form.h"
+#include "viewer/core/lang_strings.h"
+#include "viewer/forms/local_form_handler.h"
+
+namespace {
+
+// Texts about a publication's program, in the viewer's languages (EN SP DU
+// FR CA GR IT PO); %s is the program's name.
+std::string ProgramText(const char* const (&texts)[8], const std::string& program) {
+  std::string text = texts[LanguageIndex(LanguageCode())];
+  text.replace(text.find("%s"), 2, program);
+  return text;
+}
+
+constexpr const char* kNoAnswer[8] = {
+    "The program %s did not answer.",          "El programa %s no ha respondido.",
+    "Het programma %s heeft niet geantwoord.", "Le programme %s n'a pas r\xE9pondu.",
+    "El programa %s no ha respost.",           "Das Programm %s hat nicht geantwortet.",
+    "Il programma %s non ha risposto.",        "O programa %s n\xE3o respondeu."};
+constexpr const char* kAskStart[8] = {
+    "This publication wants to start its program %s. Start it?",
+    "Esta publicaci\xF3n quiere iniciar su programa %s. \xBFIniciarlo?",
+    "Deze publicatie wil haar programma %s starten. Starten?",
+    "Cette publication veut lancer son programme %s. Le lancer ?",
+    "Aquesta publicaci\xF3 vol iniciar el seu programa %s. Iniciar-lo?",
+    "Diese Publikation m\xF6" "chte ihr Programm %s starten. Starten?",
+    "Questa pubblicazione vuole avviare il suo programma %s. Avviarlo?",
+    "Esta publica\xE7\xE3o quer iniciar o seu programa %s. Inici\xE1-lo?"};
+constexpr const char* kCannotRun[8] = {
+    "The program %s is a Windows program and cannot run here.",
+    "El programa %s es un programa de Windows y no puede ejecutarse aqu\xED.",
+    "Het programma %s is een Windows-programma en kan hier niet draaien.",
+    "Le programme %s est un programme Windows et ne peut pas s'ex\xE9" "cuter ici.",
+    "El programa %s \xE9s un programa de Windows i no es pot executar aqu\xED.",
+    "Das Programm %s ist ein Windows-Programm und kann hier nicht laufen.",
+    "Il programma %s \xE8 un programma Windows e non pu\xF2 essere eseguito qui.",
+    "O programa %s \xE9 um programa do Windows e n\xE3o pode ser executado aqui."};
+
+// Whether a file begins as a Windows program does ("MZ").
+bool IsWindowsProgram(const std::string& path) {
+  char head[2] = {0, 0};
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  size_t n = std::fread(head, 1, 2, f);
+  std::fclose(f);
+  return n == 2 && head[0] == 'M' && head[1] == 'Z';
+}
+
+std::string BareName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string TForm1::LocalProgram(const std::string& name) const {
+  // A bare name: no folders, drive or dot name, so only the publication's
+  // own folder is looked in (never PATH, never a shell).
+  if (name.empty() || name.size() > 255 || name[0] == '.' || name.find_first_of("/\\:") != std::string::npos)
+    return "";
+  for (unsigned char c : name)
+    if (c < 0x20 || c == ' ') return "";
+  if (!pub_.IsOpen()) return "";
+  return ProgramUnderRoot(pub_.FileUnderRoot(name));
+}
+
+std::string TForm1::ProgramUnderRoot(const std::string& path) const {
+  if (path.empty() || path[0] != '/' || !pub_.IsOpen()) return "";
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return "";
+  const std::string canonical = real;
+  std::free(real);
+  const std::string root = pub_.Root() + (pub_.Root().back() == '/' ? "" : "/");
+  if (canonical.rfind(root, 0) != 0) return "";
+  struct stat st {};
+  if (stat(canonical.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(canonical.c_str(), X_OK) != 0) return "";
+  return canonical;
+}
+
+TLocalFormHandler& TForm1::FormHandler() {
+  if (!form_handler_) {
+    TLocalFormHandler::TServices services;
+    services.NewFile = [this](const std::string& name, const std::string& bytes) {
+      return pub_.Private().NewFile(name, bytes);
+    };
+    services.ShowAnswer = [this](const std::string& file, const std::string& frame) { ShowAnswer(file, frame); };
+    services.NoAnswer = [this] {
+      QApplication::restoreOverrideCursor();
+      ShowMessage(ProgramText(kNoAnswer, program_name_), TMsgDlgType::mtInformation);
+    };
+    form_handler_ = std::make_unique<TLocalFormHandler>(std::move(services));
+  }
+  return *form_handler_;
+}
+
+void TForm1::SubmitEvent(const std::string& action, const std::string& method, const TStringList& results) {
+  const std::string program = LocalProgram(action);
+  if (program.empty()) {
+    // Not a program of the publication: the reader may print the page.
+    TPrintDialogOptions o;
+    o.MinPage = 1;
+    o.MaxPage = 9999;
+    o.FromPage = 1;
+    o.ToPage = 1;
+    if (Dialogs().Print(o)) PrintActiveFrame();
+    return;
+  }
+  if (!MayStart(program)) return;
+  std::vector<std::string> lines;
+  for (int i = 0; i < results.Count(); ++i) lines.push_back(results[i]);
+  program_name_ = BareName(program);
+  if (FormHandler().SubmitForm(program, method, lines)) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+bool TForm1::MayStart(const std::string& program) {
+  const std::string name = BareName(program);
+  if (IsWindowsProgram(program)) {
+    ShowMessage(ProgramText(kCannotRun, name), TMsgDlgType::mtInformation);
+    return false;
+  }
+  // The reader is asked once per program and run before it first starts.
+  if (allowed_programs_.count(program)) return true;
+  if (Dialogs().MessageDlg(ProgramText(kAskStart, name), "", TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
+    return false;
+  allowed_programs_.insert(program);
+  return true;
+}
+
+void TForm1::SubmiteHREF(const std::string& program, const std::string& parameters, const std::string& target) {
+  // The link dispatcher resolved the program and the reader allowed it;
+  // it is checked again here, as the one place that starts it.
+  const std::string path = ProgramUnderRoot(program);
+  if (path.empty()) {
+    ShowMessage(loadLangString(64) + program + loadLangString(65), TMsgDlgType::mtInformation);
+    return;
+  }
+  if (IsWindowsProgram(path)) {
+    ShowMessage(ProgramText(kCannotRun, BareName(path)), TMsgDlgType::mtInformation);
+    return;
+  }
+  program_name_ = BareName(path);
+  if (FormHandler().SubmitLink(path, parameters, target)) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TForm1::ShowAnswer(const std::string& file, const std::string& frame) {
+  QApplication::restoreOverrideCursor();
+  try {
+    if (frame.empty())
+      viewer_->LoadFromFile(file);
+    else
+      viewer_->LoadIntoFrame(frame, file);
+  } catch (const std::exception& e) {
+    ShowMessage(e.what(), TMsgDlgType::mtError);
+  }
+}

@@ -1,0 +1,51 @@
+// The main window's search window: opened on a snapshot of the open
+// publication; one at a time.
+#include <QMenuBar>
+
+#include "platform/gui/dialogs.h"
+#include "viewer/app/main_form.h"
+#include "viewer/search/search_window.h"
+
+void TForm1::Findall1Click() {
+  if (!publication_open_) return;
+  // One window at a time: a new command replaces the open one, unless it
+  // is still walking the pages.
+  if (search_window_) {
+    if (!search_window_->close()) return;
+    search_window_ = nullptr;
+  }
+  TSearchSource source;
+  source.Archive = pub_.Archive();
+  source.Members = pub_.Lookup.Members();
+  source.BaseDir = pub_.Lookup.BaseDir;
+  source.Index = contents_.Index;
+  if (contents_.Options.Search != "FULL") source.Keywords = contents_.Keywords;
+  source.Search = contents_.Options.Search;
+  source.SearchMethod = contents_.Options.SearchMethod;
+  source.PrintBut = contents_.Options.PrintBut;
+  source.Exclusions = contents_.Options.ExclusionList;
+  source.ImageRequest = [this](TObject* s, const std::string& src, TMemoryStream*& stream) {
+    viewerImageRequest(s, src, stream);
+  };
+  source.SetMainWindowEnabled = [this](bool on) { SetMainWindowEnabled(on); };
+  TFFind* window = nullptr;
+  try {
+    window = new TFFind(source, geometry(), this);
+  } catch (const std::exception& e) {
+    ShowMessage(e.what(), TMsgDlgType::mtError);
+    return;
+  }
+  search_window_ = window;
+  QObject::connect(window, &QObject::destroyed, this, [this, window] {
+    if (search_window_ == window) search_window_ = nullptr;
+  });
+  window->show();
+}
+
+TFFind* TForm1::SearchWindow() const { return static_cast<TFFind*>(search_window_); }
+
+void TForm1::SetMainWindowEnabled(bool enabled) {
+  client_->setEnabled(enabled);
+  menuBar()->setEnabled(enabled);
+  for (QAction* a : menuBar()->actions()) a->setEnabled(enabled);
+}

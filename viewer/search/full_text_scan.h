@@ -1,0 +1,37 @@
+// The search window's rules that need no window: the full-text scan of one
+// page's bytes, which members are searched, and the keyword index lookup.
+// Page bytes and the keyword index come from the publication, so every
+// routine here takes any bytes and never reads past them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TScanResult { NotFound, Found, UnclosedTag };
+
+// Whether the words occur in the text of a page: the scan begins after the
+// page's first tag, passes over every later tag ("<" to ">") between
+// characters, and needs the words to follow at once (a tag inside them
+// breaks them). Without match case a byte matches the lower- or upper-case
+// form of the word's byte (Windows-1252). A "<" never closed gives
+// UnclosedTag; empty words are never found.
+TScanResult ScanPage(std::string_view page, std::string_view words, bool match_case);
+
+// Whether a member is a page the full-text search reads: the first four
+// characters of its extension are exactly ".htm" (so ".html" is, ".HTM" is not).
+bool IsSearchablePage(const std::string& member);
+
+// Whether a member is excluded: the base directory joined to an exclusion
+// entry (a path relative to the publication's folder) names it, compared
+// without regard to case.
+bool ExcludedFromSearch(const std::string& member, const std::string& base_dir,
+                        const std::vector<std::string>& exclusions);
+
+// The page path of the keyword's own record in the keyword index: the
+// record (records split at LF, a CR before it dropped) one of whose
+// TAB-separated keyword fields is the keyword, without regard to case and
+// blanks at its ends. The path is the record's first field without its
+// first two characters (the drive letter and ":"); "" when no record holds
+// the keyword.
+std::string KeywordPagePath(std::string_view index, const std::string& keyword);

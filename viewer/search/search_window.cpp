@@ -1,0 +1,423 @@
+#include "viewer/search/search_window.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "engine/view/doc_viewer.h"
+#include "platform/core/text.h"
+#include "platform/gui/ansi.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/screen.h"
+#include "viewer/core/lang_strings.h"
+#include "viewer/search/full_text_scan.h"
+
+namespace {
+
+QString Q(const std::string& ansi) { return AnsiToQString(ansi); }
+
+QPushButton* Button(QWidget* parent, const char* name) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(name);
+  return b;
+}
+
+QLabel* Label(QWidget* parent, const char* name) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  l->setTextFormat(Qt::PlainText);
+  l->setWordWrap(true);
+  return l;
+}
+
+// The hourglass for the length of a scope.
+struct TWaitCursor {
+  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+TFFind::TFFind(const TSearchSource& source, const QRect& owner_geometry, QWidget* owner)
+    : QWidget(owner, Qt::Window), source_(source) {
+  setObjectName("FFind");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  // The window's own reader: the main window may open another publication
+  // while this one is searched.
+  pub_.Open(source_.Archive);
+  pub_.Lookup.SetMembers(source_.Members);
+  pub_.Lookup.BaseDir = source_.BaseDir;
+
+  TNot = new QTabWidget(this);
+  TNot->setObjectName("TNot");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(TNot);
+  if (source_.Search != "FULL") keyword_page_ = MakeKeywordPage();
+  fulltext_page_ = MakeFullTextPage();
+  if (keyword_page_) TNot->addTab(keyword_page_, "");
+  TNot->addTab(fulltext_page_, "");
+  TNot->setCurrentWidget(keyword_page_ && source_.SearchMethod == "K" ? keyword_page_ : fulltext_page_);
+  QObject::connect(TNot, &QTabWidget::currentChanged, [this] {
+    if (keyword_page_ && TNot->currentWidget() == fulltext_page_) setWindowTitle("");
+  });
+
+  mensaje = new QFrame(this);
+  mensaje->setObjectName("mensaje");
+  mensaje->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  mensaje->setLineWidth(2);
+  mensaje->resize(185, 41);
+  CancelBtn = Button(mensaje, "CancelBtn");
+  CancelBtn->setGeometry(55, 8, 75, 25);
+  QObject::connect(CancelBtn, &QPushButton::clicked, [this] { CancelBtnClick(); });
+  mensaje->hide();
+
+  SetTexts();
+  setWindowTitle("");
+  int w = std::max(owner_geometry.width() - 100, 300), h = std::max(owner_geometry.height() - 150, 240);
+  setGeometry(owner_geometry.x() + 50, owner_geometry.y() + 100, w, h);
+  PrintBtn->setVisible(source_.PrintBut);
+}
+
+TFFind::~TFFind() = default;
+
+QWidget* TFFind::MakeKeywordPage() {
+  auto* page = new QWidget;
+  auto* Panel3 = new QWidget(page);
+  Panel3->setObjectName("Panel3");
+  auto* v = new QVBoxLayout(Panel3);
+  v->addWidget(Label(Panel3, "Label1"));
+  Tkey = new QLineEdit(Panel3);
+  Tkey->setObjectName("Tkey");
+  v->addWidget(Tkey);
+  v->addWidget(Label(Panel3, "Label2"));
+  ListBox1 = new QListWidget(Panel3);
+  ListBox1->setObjectName("ListBox1");
+  v->addWidget(ListBox1, 1);
+  // The list is sorted without regard to case, as the keyword list is.
+  std::vector<std::string> keywords = source_.Keywords;
+  std::stable_sort(keywords.begin(), keywords.end(),
+                   [](const std::string& a, const std::string& b) { return AnsiLowerCase(a) < AnsiLowerCase(b); });
+  for (const auto& k : keywords)
+    if (!k.empty()) ListBox1->addItem(Q(k));
+
+  auto* Panel4 = new QWidget(page);
+  Panel4->setObjectName("Panel4");
+  auto* h = new QHBoxLayout(Panel4);
+  displayBtn = Button(Panel4, "displayBtn");
+  displayBtn->setEnabled(false);
+  close1 = Button(Panel4, "close1");
+  h->addStretch(1);
+  h->addWidget(displayBtn);
+  h->addWidget(close1);
+  auto* outer = new QVBoxLayout(page);
+  outer->addWidget(Panel3, 1);
+  outer->addWidget(Panel4);
+
+  QObject::connect(Tkey, &QLineEdit::textEdited, [this] { TkeyChange(); });
+  QObject::connect(ListBox1, &QListWidget::itemClicked, [this] { ListBox1Click(); });
+  QObject::connect(ListBox1, &QListWidget::currentRowChanged, [this] { ListBox1Click(); });
+  QObject::connect(ListBox1, &QListWidget::itemDoubleClicked, [this] { displayBtnClick(); });
+  QObject::connect(displayBtn, &QPushButton::clicked, [this] { displayBtnClick(); });
+  QObject::connect(close1, &QPushButton::clicked, [this] { close(); });
+  return page;
+}
+
+QWidget* TFFind::MakeFullTextPage() {
+  auto* page = new QWidget;
+  auto* Panel2 = new QWidget(page);
+  Panel2->setObjectName("Panel2");
+  auto* top = new QHBoxLayout(Panel2);
+  top->addWidget(Label(Panel2, "Label3"));
+  tfind = new QLineEdit(Panel2);
+  tfind->setObjectName("tfind");
+  top->addWidget(tfind, 1);
+  CCase = new QCheckBox(Panel2);
+  CCase->setObjectName("CCase");
+  top->addWidget(CCase);
+  Cimages = new QCheckBox(Panel2);
+  Cimages->setObjectName("Cimages");
+  Cimages->setChecked(true);
+  Cimages->hide();
+
+  Viewer = new TDocViewer(page);
+  Viewer->setObjectName("Viewer");
+  Viewer->SetCursor(crIBeam);
+  Viewer->SetViewImages(true);
+  Viewer->SetBorderStyle(THTMLBorderStyle::htSingle);
+  Viewer->SetHistoryMaxCount(0);
+  Viewer->SetDefFontName("Times New Roman");
+  Viewer->SetDefPreFontName("Courier New");
+  Viewer->SetImageCacheCount(0);
+  Viewer->SetNoSelect(false);
+  Viewer->PrintMarginLeft = Viewer->PrintMarginRight = Viewer->PrintMarginTop = Viewer->PrintMarginBottom = 1.0;
+  Viewer->SetOnImageRequest([this](TObject* sender, const std::string& src, TMemoryStream*& stream) {
+    ViewerImageRequest(sender, src, stream);
+  });
+  // Links of a found page are not followed here.
+  Viewer->OnHotSpotClick = [](TObject*, const std::string&, bool& handled) { handled = true; };
+
+  auto* Panel1 = new QWidget(page);
+  Panel1->setObjectName("Panel1");
+  auto* bottom = new QHBoxLayout(Panel1);
+  findbtn = Button(Panel1, "findbtn");
+  nextbtn = Button(Panel1, "nextbtn");
+  nextbtn->setEnabled(false);
+  PrintBtn = Button(Panel1, "PrintBtn");
+  PrintBtn->setEnabled(false);
+  PrintBtn->hide();
+  close2 = Button(Panel1, "close2");
+  bottom->addWidget(findbtn);
+  bottom->addWidget(nextbtn);
+  bottom->addWidget(PrintBtn);
+  bottom->addStretch(1);
+  bottom->addWidget(close2);
+  findbtn->setDefault(true);
+
+  auto* outer = new QVBoxLayout(page);
+  outer->addWidget(Panel2);
+  outer->addWidget(Viewer, 1);
+  outer->addWidget(Panel1);
+
+  QObject::connect(tfind, &QLineEdit::returnPressed, [this] { findbtnClick(); });
+  QObject::connect(findbtn, &QPushButton::clicked, [this] { findbtnClick(); });
+  QObject::connect(nextbtn, &QPushButton::clicked, [this] { nextbtnClick(); });
+  QObject::connect(PrintBtn, &QPushButton::clicked, [this] { PrintBtnClick(); });
+  QObject::connect(Cimages, &QCheckBox::toggled, [this] { CimagesClick(); });
+  QObject::connect(close2, &QPushButton::clicked, [this] { close(); });
+  return page;
+}
+
+void TFFind::SetTexts() {
+  for (const TTextSlot& slot : SearchWindowTexts()) {
+    const QString text = Q(loadLangString(slot.id));
+    if (slot.kind == TTextKind::KeywordTab || slot.kind == TTextKind::FullTextTab) {
+      QWidget* page = slot.kind == TTextKind::KeywordTab ? keyword_page_ : fulltext_page_;
+      if (page) TNot->setTabText(TNot->indexOf(page), text);
+      continue;
+    }
+    QWidget* w = findChild<QWidget*>(slot.component);
+    if (!w) continue;  // the keyword page's controls when it was left out
+    if (slot.kind == TTextKind::Hint) {
+      w->setToolTip(text);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      b->setText(text);
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+      l->setText(text);
+    }
+  }
+}
+
+void TFFind::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (keyword_page_ && source_.SearchMethod == "K")
+    Tkey->setFocus();
+  else
+    tfind->setFocus();
+}
+
+void TFFind::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  mensaje->move((width() - mensaje->width()) / 2, (height() - mensaje->height()) / 2);
+}
+
+void TFFind::closeEvent(QCloseEvent* e) {
+  // Closing during a walk cancels it; the window goes once the walk ended.
+  if (searching_) {
+    cancel_ = true;
+    e->ignore();
+    return;
+  }
+  e->accept();
+}
+
+std::string TFFind::Words() const { return QStringToAnsi(tfind->text()); }
+
+void TFFind::Message(int id, const std::string& middle, int tail) {
+  std::string text = loadLangString(id) + middle + (tail ? loadLangString(tail) : "");
+  Dialogs().MessageDlg(text, "", TMsgDlgType::mtInformation, mbOK);
+}
+
+// ------------------------------------------------------------ keyword page
+
+void TFFind::TkeyChange() {
+  const std::string t = AnsiLowerCase(Trim(QStringToAnsi(Tkey->text())));
+  int found = -1;
+  for (int i = 0; i < ListBox1->count() && found < 0; ++i)
+    if (AnsiLowerCase(QStringToAnsi(ListBox1->item(i)->text())).rfind(t, 0) == 0) found = i;
+  ListBox1->blockSignals(true);
+  ListBox1->setCurrentRow(found);
+  if (found < 0) ListBox1->clearSelection();
+  ListBox1->blockSignals(false);
+  displayBtn->setEnabled(found >= 0);
+}
+
+void TFFind::ListBox1Click() {
+  QListWidgetItem* item = ListBox1->currentItem();
+  if (!item || !item->isSelected()) {
+    displayBtn->setEnabled(false);
+    return;
+  }
+  Tkey->setText(item->text());
+  displayBtn->setEnabled(true);
+}
+
+void TFFind::displayBtnClick() {
+  QListWidgetItem* item = ListBox1 ? ListBox1->currentItem() : nullptr;
+  if (!item || !item->isSelected()) return;
+  const std::string k = QStringToAnsi(item->text());
+  const std::string path = KeywordPagePath(source_.Index, k);
+  if (path.empty()) return;
+  std::string member = pub_.Lookup.Holds(path) ? path : pub_.Lookup.HoldsCaseBlind(path);
+  if (member.empty()) member = pub_.Lookup.Find(path, "", "");
+  if (member.empty()) return;
+  TMemoryStream stream;
+  try {
+    if (!pub_.ExpandMember(member, stream)) return;
+  } catch (const std::exception& e) {
+    Dialogs().MessageDlg(e.what(), "", TMsgDlgType::mtError, mbOK);
+    return;
+  }
+  stream.SetPosition(0);
+  cargaFIle(stream, member);
+  tfind->setText(Q(k));
+  TNot->setCurrentWidget(fulltext_page_);
+}
+
+// ---------------------------------------------------------- full-text page
+
+void TFFind::cargaFIle(TMemoryStream& stream, const std::string& member) {
+  // The page's pictures are looked up from its own folder.
+  shown_dir_ = member.substr(0, member.rfind('\\') + 1);
+  if (!source_.BaseDir.empty() && shown_dir_.rfind(source_.BaseDir, 0) == 0)
+    shown_dir_ = shown_dir_.substr(source_.BaseDir.size());
+  Viewer->LoadFromStream(stream);
+  setWindowTitle(Q(Viewer->GetDocumentName()));
+  Viewer->FindText(Words(), CCase->isChecked());
+}
+
+int TFFind::buscaStream(const std::string& words, bool match_case, size_t i) {
+  const std::string& member = source_.Members[i];
+  TMemoryStream stream;
+  try {
+    if (!pub_.ExpandMember(member, stream)) return 0;
+  } catch (const std::exception&) {
+    return 0;  // a member that cannot be read is not searched
+  }
+  const std::string_view bytes(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+  switch (ScanPage(bytes, words, match_case)) {
+    case TScanResult::Found:
+      next_document_ = i + 1;
+      stream.SetPosition(0);
+      cargaFIle(stream, member);
+      return 1;
+    case TScanResult::UnclosedTag:
+      Message(64, member, 102);
+      return 0;
+    case TScanResult::NotFound:
+      return 0;
+  }
+  return 0;
+}
+
+void TFFind::LockForSearch(bool locked) {
+  searching_ = locked;
+  TNot->setEnabled(!locked);
+  if (source_.SetMainWindowEnabled) source_.SetMainWindowEnabled(!locked);
+  mensaje->setVisible(locked);
+  if (locked) mensaje->raise();
+}
+
+bool TFFind::SearchFrom(size_t from, bool with_cancel) {
+  // The words and the case are read once: nothing else in the window can
+  // change while the pages are walked.
+  const std::string words = Words();
+  const bool match_case = CCase->isChecked();
+  for (size_t i = from; i < source_.Members.size(); ++i) {
+    const std::string& member = source_.Members[i];
+    if (!IsSearchablePage(member) || ExcludedFromSearch(member, source_.BaseDir, source_.Exclusions)) continue;
+    if (buscaStream(words, match_case, i) > 0) return true;
+    if (with_cancel) {
+      QApplication::processEvents();
+      if (cancel_) return false;
+    }
+  }
+  return false;
+}
+
+void TFFind::findbtnClick() {
+  if (searching_ || tfind->text().isEmpty()) return;
+  bool found;
+  {
+    TWaitCursor wait;
+    cancel_ = false;
+    LockForSearch(true);
+    found = SearchFrom(0, true);
+    LockForSearch(false);
+  }
+  const bool cancelled = cancel_ && !found;
+  cancel_ = false;
+  // Cancelled: the search ends without a message.
+  if (cancelled) return;
+  nextbtn->setEnabled(found);
+  if (!found) Message(5);
+  PrintBtn->setEnabled(true);
+}
+
+void TFFind::nextbtnClick() {
+  if (searching_) return;
+  if (Viewer->FindText(Words(), CCase->isChecked())) return;
+  bool found;
+  {
+    TWaitCursor wait;
+    LockForSearch(true);
+    mensaje->hide();
+    found = SearchFrom(next_document_, false);
+    LockForSearch(false);
+  }
+  if (!found) Message(3);
+}
+
+void TFFind::PrintBtnClick() {
+  TPrintDialogOptions o;
+  o.MinPage = 1;
+  o.MaxPage = 9999;
+  o.FromPage = 1;
+  o.ToPage = 1;
+  if (!Dialogs().Print(o)) return;
+  try {
+    Viewer->Print(o.PageRange ? o.FromPage : 1, o.PageRange ? o.ToPage : 9999);
+  } catch (const std::exception& e) {
+    Dialogs().MessageDlg(e.what(), "", TMsgDlgType::mtError, mbOK);
+  }
+}
+
+void TFFind::ViewerImageRequest(TObject* sender, const std::string& src, TMemoryStream*& stream) {
+  stream = nullptr;
+  const std::string member = pub_.Lookup.Find(src, shown_dir_, "");
+  if (!member.empty()) {
+    image_stream_.Clear();
+    try {
+      if (pub_.ExpandMember(member, image_stream_)) {
+        image_stream_.SetPosition(0);
+        stream = &image_stream_;
+        return;
+      }
+    } catch (const std::exception&) {
+      return;  // above the size cap: no picture
+    }
+  }
+  if (source_.ImageRequest) source_.ImageRequest(sender, src, stream);
+}
+
+void TFFind::CimagesClick() { Viewer->SetViewImages(Cimages->isChecked()); }

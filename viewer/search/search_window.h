@@ -1,0 +1,115 @@
+// TFFind: the search window over every page of the open publication. A
+// keyword page lists the publication's keywords and shows the page of the
+// chosen one; a full-text page searches the text of the HTML pages, expanded
+// from the archive one after the other, and shows the page where the words
+// occur with the words selected. Which pages exist and which comes first
+// follow the SEARCH and SEARCHMETHOD settings.
+//
+// The window works on a snapshot taken when it opens: its own reader of the
+// archive, the member list, base directory, keyword index and settings. So
+// opening another publication in the main window never changes what a
+// running search reads; while the full-text search walks the pages only the
+// Cancel button stays live.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "engine/markup/engine_events.h"
+#include "viewer/publication/untrusted_publication.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class TDocViewer;
+
+// What the window is opened on.
+struct TSearchSource {
+  std::string Archive;               // the open archive's path
+  std::vector<std::string> Members;  // the member list, in its order
+  std::string BaseDir;               // "\books\guide\" style
+  std::string Index;                 // "index.ttt"
+  std::vector<std::string> Keywords; // the lines of "indexPal.ttt"
+  std::string Search;                // "FULL", "BOTH" or "KEYWORD"
+  std::string SearchMethod;          // "K": keyword page first
+  bool PrintBut = false;
+  std::vector<std::string> Exclusions;
+  // Pictures of the found pages that are not members of the archive (an
+  // external picture folder): the main window's image request.
+  TGetImageEvent ImageRequest;
+  // The main window is locked while a full-text search walks the pages.
+  std::function<void(bool enabled)> SetMainWindowEnabled;
+};
+
+class TFFind : public QWidget {
+ public:
+  // Raises when the archive cannot be read again. The window is placed
+  // over owner_geometry and frees itself when closed.
+  TFFind(const TSearchSource& source, const QRect& owner_geometry, QWidget* owner);
+  ~TFFind() override;
+
+  bool HasKeywordPage() const { return keyword_page_ != nullptr; }
+  bool Searching() const { return searching_; }
+  int NextDocument() const { return next_document_; }
+
+  // Handlers.
+  void TkeyChange();
+  void ListBox1Click();
+  void displayBtnClick();
+  void findbtnClick();
+  void nextbtnClick();
+  void CancelBtnClick() { cancel_ = true; }
+  void PrintBtnClick();
+  void CimagesClick();
+  // A picture of the shown page: a member of the window's own archive,
+  // looked up from the page's folder; else the source's image request.
+  void ViewerImageRequest(TObject* sender, const std::string& src, TMemoryStream*& stream);
+
+  // Named components (the keyword page's are null without it).
+  QTabWidget* TNot = nullptr;
+  QWidget* keyword_page_ = nullptr;
+  QWidget* fulltext_page_ = nullptr;
+  QLineEdit* Tkey = nullptr;
+  QListWidget* ListBox1 = nullptr;
+  QPushButton *displayBtn = nullptr, *close1 = nullptr;
+  QLineEdit* tfind = nullptr;
+  QCheckBox *CCase = nullptr, *Cimages = nullptr;
+  TDocViewer* Viewer = nullptr;
+  QPushButton *findbtn = nullptr, *nextbtn = nullptr, *PrintBtn = nullptr, *close2 = nullptr;
+  QFrame* mensaje = nullptr;
+  QPushButton* CancelBtn = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  QWidget* MakeKeywordPage();
+  QWidget* MakeFullTextPage();
+  void SetTexts();
+  // buscaStream: 1 when member i holds the words (the page is then shown).
+  int buscaStream(const std::string& words, bool match_case, size_t i);
+  void cargaFIle(TMemoryStream& stream, const std::string& member);
+  // Searches the pages from position from on; true when one was shown.
+  // with_cancel: the cancel panel is shown and the loop yields between pages.
+  bool SearchFrom(size_t from, bool with_cancel);
+  void LockForSearch(bool locked);
+  void Message(int id, const std::string& middle = "", int tail = 0);
+  std::string Words() const;
+
+  TSearchSource source_;
+  TUntrustedPublication pub_;
+  std::string shown_dir_;  // folder of the shown page, below the base directory
+  TMemoryStream image_stream_;
+  size_t next_document_ = 0;
+  bool cancel_ = false;
+  bool searching_ = false;
+};
