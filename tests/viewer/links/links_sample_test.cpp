@@ -249,6 +249,32 @@ TEST_F(LinksSampleTest, MetaRefreshLoadsTheTargetAndNavigationDisarmsIt) {
   EXPECT_FALSE(form->Meta().Armed()) << "Back disarms";
 }
 
+// A page's BGSOUND plays once when the page loads, loops as its tag says,
+// and stops when a link is followed (it is not persistent); a sound link
+// stops it too, and opening a publication stops any sound.
+TEST_F(LinksSampleTest, BackgroundSoundOfAPage) {
+  form->LoadPage("second.htm");
+  ASSERT_TRUE(form->Sound().Playing());
+  EXPECT_TRUE(form->Sound().Looping());
+  EXPECT_FALSE(form->Sound().Persistent());
+  EXPECT_EQ(ExtractFileName(form->Sound().FileName()), "chime.wav");
+  EXPECT_TRUE(form->Publication().Private().Holds(form->Sound().FileName()));
+  std::string file = form->Sound().FileName();
+  // The engine's own sound request for the same tag does not start it again.
+  form->Sound().SoundRequest("sounds/chime.wav");
+  EXPECT_EQ(form->Sound().FileName(), file);
+  EXPECT_FALSE(Click("index.htm"));
+  EXPECT_FALSE(form->Sound().Playing()) << "a followed link stops a sound that is not persistent";
+  form->LoadPage("second.htm");
+  ASSERT_TRUE(form->Sound().Playing());
+  EXPECT_EQ(form->Sound().FileName(), file) << "the member is written once per run";
+  form->OpenPublicationFile(root + "/links.htz");
+  EXPECT_FALSE(form->Sound().Playing());
+  // The META refresh's target is loaded as a page.
+  form->Links().MetaTarget("help.htm");
+  EXPECT_EQ(form->Viewer()->GetDocTitle(), "Help");
+}
+
 // Real processes: the sample's own program runs after the Yes and leaves
 // its marker; one outside the folder is refused and never runs.
 TEST_F(LinksSampleTest, RealProgramsRunOnlyFromThePublicationsFolder) {
@@ -258,6 +284,15 @@ TEST_F(LinksSampleTest, RealProgramsRunOnlyFromThePublicationsFolder) {
   for (int i = 0; i < 100 && !fs::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(ReadAll(marker), "hello reader\n");
+  // The local program of the cgi= link answers into its exchange file,
+  // whose page the viewer then shows.
+  dialogs.message_answers = {mrYes};
+  EXPECT_TRUE(Click("tool.exe cgi=answer.htm name=reader"));
+  for (int i = 0; i < 200 && form->Viewer()->GetDocTitle() != "Answer"; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(form->Viewer()->GetDocTitle(), "Answer");
   dialogs.message_answers = {mrOk};
   EXPECT_TRUE(Click("../escape.bat"));
   struct stat st {};
