@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "engine/images/engine_startup.h"
 #include "platform/core/paths.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/screen.h"
 #include "platform/gui/system_services.h"
 #include "platform/gui/timer.h"
 #include "tests/support/temp_dir.h"
@@ -273,6 +275,49 @@ TEST_F(LinksSampleTest, BackgroundSoundOfAPage) {
   // The META refresh's target is loaded as a page.
   form->Links().MetaTarget("help.htm");
   EXPECT_EQ(form->Viewer()->GetDocTitle(), "Help");
+}
+
+// The page commands as the command words of links reach them: font size
+// within 7..30, find with its first-find message, select all and copy with
+// the question from 32,001 characters, show images.
+TEST_F(LinksSampleTest, PageCommands) {
+  for (int i = 0; i < 40; ++i) Click("fontm");
+  EXPECT_EQ(form->Viewer()->DefFontSize(), 7);
+  for (int i = 0; i < 40; ++i) Click("FONTP");
+  EXPECT_EQ(form->Viewer()->DefFontSize(), 30);
+
+  Click("find");
+  ASSERT_TRUE(dialogs.find_handler);
+  dialogs.calls.clear();
+  dialogs.message_answers = {mrOk, mrOk};
+  dialogs.find_handler({"Every kind", frDown});
+  EXPECT_TRUE(Messages().empty());
+  dialogs.find_handler({"no such words here", frDown});
+  dialogs.find_handler({"no such words here", frDown});
+  EXPECT_EQ(Messages(), (Lines{loadLangString(3), loadLangString(3)})) << "found once, so not the first find";
+  Click("find");
+  dialogs.calls.clear();
+  dialogs.find_handler({"no such words here", frDown});
+  EXPECT_EQ(Messages(), Lines{loadLangString(5)}) << "the first search after Find";
+
+  // A long page: select all, then Copy asks first; Cancel copies nothing.
+  std::string words;
+  while (words.size() < 80000) words += "many words<br>";
+  form->LoadPage(form->Publication().Private().NewFile("long.htm", "<title>Long</title><p>" + words + "</p>"));
+  ASSERT_EQ(form->Viewer()->GetDocTitle(), "Long");
+  form->SelectAllItemClick();
+  ASSERT_GE(form->Viewer()->SelLength(), 32001);
+  SetClipboardText("before");
+  dialogs.calls.clear();
+  dialogs.message_answers = {mrCancel};
+  form->CopyItemClick();
+  EXPECT_EQ(Messages(), Lines{loadLangString(4)});
+  EXPECT_EQ(ClipboardText(), "before");
+
+  bool images = form->Viewer()->ViewImages();
+  form->ShowImagesClick();
+  EXPECT_EQ(form->Viewer()->ViewImages(), !images);
+  EXPECT_EQ(form->ShowImages->isChecked(), !images);
 }
 
 // Real processes: the sample's own program runs after the Yes and leaves
