@@ -249,6 +249,20 @@ TEST_F(LinksSampleTest, MetaRefreshLoadsTheTargetAndNavigationDisarmsIt) {
   ASSERT_TRUE(form->Meta().Armed());
   form->retrocede();
   EXPECT_FALSE(form->Meta().Armed()) << "Back disarms";
+
+  // Whatever its target, a refresh only loads pages: it prints nothing,
+  // starts, opens and dials nothing and asks nothing.
+  TRecordingSystemServices services;
+  dialogs.calls.clear();
+  for (const char* target : {"print", "open", "hello.bat", "hello.bat reader", "http://example.org/",
+                             "mailto:x@example.org", "55501232.tel", "readme.txt", "launcher.desktop",
+                             "garden.htz", "video/seedling.avi", "tool.exe cgi=a.htm x=1"})
+    form->Links().MetaTarget(target);
+  EXPECT_TRUE(services.log.empty());
+  // At most the page is not found.
+  for (const auto& c : dialogs.calls) EXPECT_EQ(c.text.rfind("Can't load: ", 0), 0u) << c.kind << ": " << c.text;
+  EXPECT_EQ(form->ArchiveFileName(), root + "/links.htz");
+  EXPECT_FALSE(fs::exists(root + "/hello.out"));
 }
 
 // A page's BGSOUND plays once when the page loads, loops as its tag says,
