@@ -130,6 +130,11 @@ void TForm1::HidePopup() { popup->hide(); }
 void TForm1::ShowPopup(const std::string& text, int label_width) {
   popuptext->setMargin(0);
   popuptext->setText(AnsiToQString(text));
+  // A word longer than the label is wide widens it, rather than being cut.
+  int longest = 0;
+  for (const QString& word : popuptext->text().split(' ', Qt::SkipEmptyParts))
+    longest = std::max(longest, popuptext->fontMetrics().horizontalAdvance(word) + 2);
+  label_width = std::max(label_width, std::min(longest, std::max(50, client_->width() - 20)));
   int label_height = std::max(popuptext->fontMetrics().height(), popuptext->heightForWidth(label_width));
   popuptext->setGeometry(3, 3, label_width, label_height);
   popup->resize(label_width + 6, label_height + 6);

@@ -1,5 +1,7 @@
 #include "viewer/links/zoom_window.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "engine/view/doc_viewer.h"
@@ -28,6 +30,8 @@ TFvisor::TFvisor(QWidget* owner, TColor background, TGetImageEvent image_request
   Viewer->SetOnImageRequest(std::move(image_request));
   layout->addWidget(Viewer);
   setWindowTitle(AnsiToQString(loadLangString(101)));
+  // Maximised; the geometry too, for displays without a window manager.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
   setWindowState(Qt::WindowMaximized);
 }
 

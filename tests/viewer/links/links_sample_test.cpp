@@ -172,7 +172,9 @@ TEST_F(LinksSampleTest, PopupVideoZoomAndAnotherPublication) {
   EXPECT_TRUE(Click("notes/tip.pop"));
   EXPECT_TRUE(form->popup->isVisibleTo(form.get()));
   EXPECT_EQ(form->popuptext->text().toStdString(), "notes\\tip");
-  EXPECT_EQ(form->popuptext->width(), 50);
+  EXPECT_GE(form->popuptext->width(), 50);
+  EXPECT_GE(form->popuptext->width(), form->popuptext->fontMetrics().horizontalAdvance("notes\\tip"))
+      << "a long word widens the note rather than being cut";
   Click("second.htm");
   EXPECT_FALSE(form->popup->isVisibleTo(form.get())) << "the next click hides the note";
 
