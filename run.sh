@@ -27,6 +27,20 @@ home=$("$arctool" list out/garden.htz | cut -f 1 | grep -i 'index\.htm$' | head 
 echo "--- first lines of $home"
 "$arctool" cat out/garden.htz "$home" | head -n 5
 
+# The second sample, samples/links: one link of every kind, hostile ones
+# included. It is compiled in a copy beside which its programs, documents,
+# help file and video stay (files of those kinds are not archived, and a
+# publication may only reach files in its own folder), with the garden
+# publication beside it as the other publication its link opens.
+rm -rf out/links out/links.pub
+mkdir -p out/links
+cp -a samples/links/. out/links/
+cp out/garden.htz out/links/garden.htz
+"$pubtool" new out/links/index.htm out/links.pub
+"$pubtool" compile out/links.pub out/links/links.htz
+echo "--- members of out/links/links.htz"
+"$arctool" list out/links/links.htz
+
 # The viewer on the compiled sample: in a window when a display is there;
 # without one (a server, CI) under Xvfb, which leaves a screenshot of the
 # window with the home page in out/garden.png.

@@ -9,6 +9,7 @@ PACKAGES=(
   lhasa libarchive-tools
   qt6-base-dev qt6-multimedia-dev libgl-dev
   fonts-liberation2 xvfb xauth imagemagick
+  xdotool
   liblitehtml-dev
   python3
 )

@@ -1,13 +1,18 @@
 #include "platform/gui/system_services.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+
+#include <cstdio>
 #include <unistd.h>
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFontDatabase>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QUrl>
 
@@ -84,13 +89,22 @@ speed_t BaudConstant(int baud) {
 
 class RealSystemServices : public ISystemServices {
  public:
-  bool ShellOpen(const std::string& target) override {
+  bool OpenAddress(const std::string& target) override {
     std::string t = Trim(target);
-    if (t.empty()) return false;
-    QString q = LocalName(t);
-    QUrl url = QUrl::fromUserInput(q);
+    if (!IsOpenableAddress(t)) return false;
+    QUrl url(AnsiToQString(t), QUrl::TolerantMode);
     if (!url.isValid()) return false;
     return QDesktopServices::openUrl(url);
+  }
+  bool OpenDocument(const std::string& file) override {
+    std::string t = Trim(file);
+    if (t.empty()) return false;
+    QString path = LocalName(t);
+    if (!path.startsWith('/')) return false;  // only a path we resolved ourselves
+    std::string native = QFile::encodeName(path).toStdString();
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || IsRunnableFile(native)) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   }
   bool StartProgram(const std::string& program, const std::vector<std::string>& args) override {
     QStringList list;
@@ -119,7 +133,9 @@ class RealSystemServices : public ISystemServices {
   bool InstallFont(const std::string& file) override {
     return QFontDatabase::addApplicationFont(LocalName(file)) != -1;
   }
-  bool OpenHelp(const std::string& file, const std::string&) override { return ShellOpen(file); }
+  // There is no engine here for the help files publications name (".hlp"):
+  // the caller tells the reader they cannot be opened.
+  bool OpenHelp(const std::string&, const std::string&) override { return false; }
   std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& name, int baud) override {
     std::string path = name;
     if (name.size() == 4 && UpperCase(name.substr(0, 3)) == "COM" && name[3] >= '1' && name[3] <= '9')
@@ -166,6 +182,55 @@ class RecordingPort : public ISerialPort {
 
 }  // namespace
 
+bool ISystemServices::ShellOpen(const std::string& target) {
+  std::string t = Trim(target);
+  if (IsOpenableAddress(t)) return OpenAddress(t);
+  if (LowerCase(t).rfind("www.", 0) == 0 && t.size() > 4) return OpenAddress("http://" + t);
+  if (!t.empty() && (t[0] == '/' || (t.size() > 2 && t[1] == ':' && t[2] == '\\'))) return OpenDocument(t);
+  return false;
+}
+
+bool IsOpenableAddress(const std::string& target) {
+  std::string l = LowerCase(Trim(target));
+  for (const char* scheme : {"http:", "https:", "mailto:"}) {
+    std::string s = scheme;
+    if (l.size() > s.size() && l.compare(0, s.size(), s) == 0) return true;
+  }
+  return false;
+}
+
+bool IsRunnableFile(const std::string& linux_path) {
+  struct stat st {};
+  if (::stat(linux_path.c_str(), &st) != 0) return true;  // unknown: not handed on
+  if (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) return true;
+  // By extension first: the desktop goes by it too.
+  static const char* const kExtensions[] = {".desktop", ".sh",  ".bash", ".csh", ".exe", ".com", ".bat", ".cmd",
+                                            ".pif",     ".scr", ".msi",  ".jar", ".py",  ".pl",  ".rb",  ".run",
+                                            ".bin",     ".appimage", ".so", ".vbs", ".js", ".lnk", ".ps1"};
+  std::string ext = LowerCase(ExtractFileExt(linux_path));
+  for (const char* e : kExtensions)
+    if (ext == e) return true;
+  // Then by content: an ELF or Windows program, or a script's "#!".
+  char head[4] = {};
+  if (FILE* f = std::fopen(linux_path.c_str(), "rb")) {
+    size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (n >= 2 && ((head[0] == 'M' && head[1] == 'Z') || (head[0] == '#' && head[1] == '!'))) return true;
+    if (n == 4 && head[0] == 0x7f && head[1] == 'E' && head[2] == 'L' && head[3] == 'F') return true;
+  }
+  QMimeDatabase db;
+  QMimeType type = db.mimeTypeForFile(QFile::decodeName(linux_path.c_str()));
+  static const char* const kRunnable[] = {
+      "application/x-executable", "application/x-sharedlib", "application/x-pie-executable",
+      "application/x-shellscript", "application/x-desktop", "application/x-ms-dos-executable",
+      "application/x-msdownload", "application/x-msi", "application/java-archive", "application/x-java-archive",
+      "text/x-python", "text/x-python3", "application/x-perl", "text/x-perl", "application/x-ruby",
+      "application/x-executable-script", "application/vnd.microsoft.portable-executable"};
+  for (const char* r : kRunnable)
+    if (type.inherits(QString::fromLatin1(r))) return true;
+  return false;
+}
+
 ISystemServices& SystemServices() {
   static RealSystemServices real;
   return g_services ? *g_services : real;
@@ -180,6 +245,16 @@ TRecordingSystemServices::~TRecordingSystemServices() {
 
 bool TRecordingSystemServices::ShellOpen(const std::string& target) {
   log.push_back("open " + target);
+  return answer;
+}
+
+bool TRecordingSystemServices::OpenAddress(const std::string& url) {
+  log.push_back("open " + url);
+  return answer;
+}
+
+bool TRecordingSystemServices::OpenDocument(const std::string& file) {
+  log.push_back("open " + file);
   return answer;
 }
 

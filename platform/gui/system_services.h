@@ -22,8 +22,18 @@ class ISerialPort {
 class ISystemServices {
  public:
   virtual ~ISystemServices() = default;
-  // Web and mail addresses, documents. False when nothing could open it.
-  virtual bool ShellOpen(const std::string& target) = 0;
+  // A web or mail address: only "http:", "https:" and "mailto:" reach the
+  // desktop, as the URL written (nothing is guessed from a bare name).
+  virtual bool OpenAddress(const std::string& url) = 0;
+  // A local file (Linux path or stored "c:\..." path) opened by the
+  // desktop's program for its type, as a file:// URL. Refused (false) when
+  // the file is something that runs (see IsRunnableFile).
+  virtual bool OpenDocument(const std::string& file) = 0;
+  // For the programs' own link labels and help pages: an address when the
+  // target has one of the three schemes (or begins with "www.", taken as a
+  // web address), otherwise a document named by its absolute or stored
+  // path; anything else is refused. False when nothing could open it.
+  virtual bool ShellOpen(const std::string& target);
   virtual bool StartProgram(const std::string& program, const std::vector<std::string>& args) = 0;
   virtual bool PlaySound(const std::string& file, bool loop) = 0;
   virtual void StopSound() = 0;
@@ -35,11 +45,20 @@ class ISystemServices {
   virtual std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& name, int baud) = 0;
 };
 
+// Whether target is an address OpenAddress takes ("http:", "https:",
+// "mailto:" followed by something, any case).
+bool IsOpenableAddress(const std::string& target);
+// Whether a file would run rather than be read when the desktop opens it:
+// its exec bit, a program, shared library, script, desktop launcher,
+// Windows program or Java archive by its type (content and name).
+bool IsRunnableFile(const std::string& linux_path);
+
 ISystemServices& SystemServices();
 // nullptr restores the real services.
 void SetSystemServices(ISystemServices* services);
 
-// Test double: records each request as one line ("open <target>",
+// Test double: records each request as one line ("open <target>" for
+// addresses and documents alike,
 // "start <program> <arg>|<arg>", "sound <file>", "stopsound", "font <file>",
 // "help <file> <topic>", "serial <name>", "serial-write <bytes>") and answers
 // with `answer`. Installs itself for its lifetime.
@@ -52,6 +71,8 @@ class TRecordingSystemServices : public ISystemServices {
   std::string serial_reply;  // what a serial port's Read returns
 
   bool ShellOpen(const std::string& target) override;
+  bool OpenAddress(const std::string& url) override;
+  bool OpenDocument(const std::string& file) override;
   bool StartProgram(const std::string& program, const std::vector<std::string>& args) override;
   bool PlaySound(const std::string& file, bool loop) override;
   void StopSound() override;

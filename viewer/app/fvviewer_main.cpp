@@ -30,6 +30,7 @@
 #include "viewer/app/main_form.h"
 #include "viewer/app/splash_screen.h"
 #include "viewer/app/viewer_pictures.h"
+#include "viewer/video/video_playback.h"
 
 void RegisterEngineResources();  // generated with the engine
 
@@ -70,6 +71,7 @@ double MsSince(Clock::time_point start) {
 
 int main(int argc, char** argv) {
   Clock::time_point start = Clock::now();
+  UseFfmpegBackend();  // before any player is made
   QApplication app(argc, argv);
   std::vector<std::string> args;
   std::string screenshot;

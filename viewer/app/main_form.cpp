@@ -82,13 +82,17 @@ TFontInstaller& TForm1::Fonts() {
 // ----------------------------------------------------------------- set-up
 
 TForm1::TForm1(const std::string& program_dir, const std::vector<std::string>& args)
-    : program_dir_(program_dir) {
+    : program_dir_(program_dir),
+      meta_([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+            [this](const std::string& target) { links_->MetaTarget(target); }) {
   setObjectName("Form1");
   FormCreate(args);
+  WireLinks();
 }
 
 TForm1::~TForm1() {
   Tmeta_.SetEnabled(false);
+  if (sound_) sound_->cierraMP1();
   abretimer_.SetEnabled(false);
   statusTimer_.SetEnabled(false);
   if (ViewerHost() == this) SetViewerHost(nullptr);
@@ -436,6 +440,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
   // with the window; the private folder goes with the program.
   Tmeta_.SetEnabled(false);
   statusTimer_.SetEnabled(false);
+  sound_->cierraMP1();
   QMainWindow::closeEvent(e);
 }
 
@@ -502,23 +507,6 @@ void TForm1::ProcessingHandler(TObject*, bool processing) {
 }
 
 std::string TForm1::StatusText() const { return QStringToAnsi(StatusLabel->text()); }
-
-void TForm1::ViewerHotSpotTargetCovered(TObject*, const std::string&, const std::string& url) {
-  // With SHOWURL the status bar shows the link under the mouse, and the
-  // title again when the mouse leaves it.
-  if (!contents_.Options.ShowUrl) return;
-  StatusLabel->setText(AnsiToQString(url.empty() ? viewer_->GetDocTitle() : url));
-}
-
-void TForm1::ViewerHotSpotTargetClick(TObject*, const std::string&, const std::string&, bool& handled) {
-  // Page links are followed by the frame viewer, whose requests come back
-  // through viewerStreamRequest.
-  popup->hide();
-  Tmeta_.SetEnabled(false);
-  handled = false;
-}
-
-void TForm1::ViewerMouseMove() {}
 
 void TForm1::popuptextMouseUp() { popup->hide(); }
 

@@ -7,6 +7,8 @@
 // viewer asks for is answered through the resolver.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,10 +21,16 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/timer.h"
 #include "viewer/publication/publication_reader.h"
+#include "viewer/forms/local_form_handler.h"
+#include "viewer/links/link_dispatcher.h"
+#include "viewer/media/background_sound.h"
+#include "viewer/video/video_playback.h"
+#include "viewer/media/meta_refresh.h"
 #include "viewer/publication/untrusted_publication.h"
 #include "viewer/printing/header_footer.h"
 
 class QAction;
+class QDialog;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -50,7 +58,7 @@ void FitImageToScreen(int& width, int& height, int screen_width, int screen_heig
 // "" when there are none or several.
 std::string OnlyPublicationIn(const std::string& dir);
 
-class TForm1 : public QMainWindow, public TViewerHost {
+class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
  public:
   // program_dir: the folder of the program (splash, the publication beside
   // it, the open dialog's first folder); args: the command line without
@@ -113,7 +121,7 @@ class TForm1 : public QMainWindow, public TViewerHost {
   // A link "program cgi=file k=v ...": program is the absolute path the
   // link dispatcher resolved under the root (and the reader allowed); it
   // answers into target.
-  void SubmiteHREF(const std::string& program, const std::string& parameters, const std::string& target);
+  void SubmiteHREF(const std::string& program, const std::string& parameters, const std::string& target) override;
   // The program a publication's form names: a bare name of a regular file
   // with its exec bit set in the publication's folder; "" otherwise.
   std::string LocalProgram(const std::string& name) const;
@@ -126,7 +134,7 @@ class TForm1 : public QMainWindow, public TViewerHost {
   void CopyItemClick();
   void SelectAllItemClick();
   void ShowImagesClick();
-  void FontSize(const std::string& sender_name);
+  void FontSize(const std::string& sender_name) override;
   void retrocede();
   void avanza();
   void statusTimerTimer();
@@ -137,10 +145,51 @@ class TForm1 : public QMainWindow, public TViewerHost {
   bool ImageFitOn() const override { return image_fit_; }
   void ajustaImagen(int& width, int& height) override;
   void HistoryMove(TObject* viewer, const std::string& to, const std::string& from) override;
+  void MetaTag(TObject* viewer, const std::string& text) override;
+  void BackgroundSoundTag(TObject* viewer, const std::string& text) override;
+
+  // ---- links, sound, META refresh and video (link_dispatch.cpp)
+  void Helpindex1Click();
+  void ApplicationActivate();
+  void ApplicationDeActivate();
+  TLinkDispatcher& Links() { return *links_; }
+  TBackgroundSound& Sound() { return *sound_; }
+  TMetaTimer& Meta() { return meta_; }
+  TTimer& StatusTimer() { return statusTimer_; }
+  // The sound file for a name: a member written into the private folder,
+  // else a file under the root (in the EXTERNAL folder when there is one);
+  // "" after telling the reader it is not found.
+  std::string SoundFile(const std::string& name);
+  // Shows the zoom window modally (tests look at it instead).
+  std::function<void(QDialog&)> RunModal;
+  // Makes the video windows' players (tests put a double here).
+  std::function<std::unique_ptr<IVideoPlayback>()> MakeVideoPlayer;
+  // ILinkHost
+  const TPublicationOptions& Options() const override { return contents_.Options; }
+  std::string CurrentDir() const override;
+  std::string PreviousDir() const override;
+  void EmptyImageCache() override;
+  void ShowStatus(const std::string& text) override;
+  void HidePopup() override;
+  void ShowPopup(const std::string& text, int label_width) override;
+  void ZoomPicture(const std::string& picture_name, bool fit) override;
+  void PlaySound(const std::string& text) override;
+  void StopSoundUnlessPersistent() override;
+  void OpenPublicationFile(const std::string& archive_path) override;
+  void ShowVideo(const std::string& parameters) override;
+  void LoadPage(const std::string& name) override;
+  void CloseApplication() override;
+  void PrintPage() override { Print1Click(); }
+  void OpenAnother() override { Openfile(); }
+  void FindInPage() override { Find1Click(); }
+  void FindAll() override { Findall1Click(); }
+  void Back() override { retrocede(); }
+  void Forward() override { avanza(); }
+  void About() override { About1Click(); }
 
   // ---- state others read (tests too)
   TFrameSetViewer* Viewer() const { return viewer_; }
-  TUntrustedPublication& Publication() { return pub_; }
+  TUntrustedPublication& Publication() override { return pub_; }
   const TPublicationContents& Contents() const { return contents_; }
   const std::string& ArchiveFileName() const { return archive_file_name_; }
   int PublicationsOpened() const { return publications_opened_; }
@@ -204,7 +253,14 @@ class TForm1 : public QMainWindow, public TViewerHost {
   TUntrustedPublication pub_;
   TPublicationContents contents_;
   TFileDialogOptions open_dialog_;
-  TTimer abretimer_, statusTimer_, Tmeta_, TSubmit_;
+  void WireLinks();
+  bool IsMainViewer(TObject* viewer) const;
+  TMetaTimer meta_;
+  TTimer abretimer_, statusTimer_, TSubmit_;
+  TTimer& Tmeta_ = meta_.Tmeta;  // disarmed by Home, Back, Forward, opening, page requests
+  std::unique_ptr<TLinkDispatcher> links_;
+  std::unique_ptr<TBackgroundSound> sound_;
+  std::map<std::string, std::string> sound_files_;  // member -> its file in the private folder
   TMemoryStream image_stream_;  // handed to the engine; stays ours
   std::string archive_file_name_;
   std::string language_ = "EN";
@@ -224,7 +280,7 @@ class TForm1 : public QMainWindow, public TViewerHost {
   std::set<std::string> allowed_programs_;  // programs the reader let start
   // Whether a publication's program may start: not a Windows program, and
   // the reader said yes once this run.
-  bool MayStart(const std::string& program);
+  bool MayStart(const std::string& program) override;
   void SetMainWindowEnabled(bool enabled);
   void ShowAnswer(const std::string& file, const std::string& frame);
 };

@@ -31,6 +31,7 @@
 void TForm1::OpenPublication() {
   // 1.
   Tmeta_.SetEnabled(false);
+  sound_->cierraMP1();
   SetScreenCursor(crHourGlass);
   open_dialog_.InitialDir = ExtractFileDir(open_dialog_.FileName);
   viewer_->show();

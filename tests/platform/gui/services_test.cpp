@@ -6,10 +6,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include "platform/core/paths.h"
+#include "tests/support/temp_dir.h"
 #include "platform/core/stream.h"
 #include <QCheckBox>
 #include <QPushButton>
@@ -301,4 +305,49 @@ TEST(Dialogs, FindDialogRaisesOnFindWithItsOptions) {
   EXPECT_EQ(found[0].FindText, "caf\xe9");
   EXPECT_EQ(found[0].Options, unsigned(frMatchCase)) << "searching up";
   EXPECT_EQ(found[1].Options, unsigned(frMatchCase | frWholeWord));
+}
+
+// What the desktop may be handed: a file that would run is never a
+// document, and only the three address schemes are addresses. The real
+// services refuse these without reaching the desktop.
+TEST(SystemServices, DocumentsThatWouldRunAndAddressesThatAreNot) {
+  TestTempDir dir("fvdocs");
+  auto file = [&](const std::string& name, const std::string& bytes, bool exec = false) {
+    std::string path = dir.Path() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    std::filesystem::permissions(path, exec ? std::filesystem::perms::owner_all
+                                            : std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    return path;
+  };
+  std::ifstream elf("/bin/true", std::ios::binary);
+  std::string elf_bytes((std::istreambuf_iterator<char>(elf)), {});
+  struct Case {
+    std::string path;
+    bool runnable;
+  } cases[] = {
+      {file("notes.txt", "plain words\n"), false},
+      {file("page.htm", "<p>page</p>"), false},
+      {file("ran.txt", "plain words\n", true), true},
+      {file("launcher.desktop", "[Desktop Entry]\nType=Application\nExec=touch x\n"), true},
+      {file("script.txt", "#!/bin/sh\ntouch x\n"), true},
+      {file("setup.dat", std::string("MZ\x90\0", 4) + std::string(60, '\0')), true},
+      {file("report.doc", elf_bytes), true},
+      {file("tool.jar", "PK\3\4"), true},
+      {file("run.sh", "echo\n"), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsRunnableFile(c.path), c.runnable) << c.path;
+  EXPECT_TRUE(IsRunnableFile(dir.Path() + "/missing.txt")) << "what cannot be looked at is not handed on";
+
+  for (const char* a : {"http://a.example/", "HTTPS://a", "mailto:x@y"}) EXPECT_TRUE(IsOpenableAddress(a)) << a;
+  for (const char* a : {"report.doc", "http:", "file:///etc/passwd", "javascript:x", "ftp://a", "c:\\x.doc"})
+    EXPECT_FALSE(IsOpenableAddress(a)) << a;
+
+  ISystemServices& real = SystemServices();
+  EXPECT_FALSE(real.OpenAddress("report.doc"));
+  EXPECT_FALSE(real.OpenAddress("file:///etc/passwd"));
+  EXPECT_FALSE(real.ShellOpen("report.doc")) << "a bare name is not guessed into an address";
+  EXPECT_FALSE(real.OpenDocument(dir.Path() + "/launcher.desktop"));
+  EXPECT_FALSE(real.OpenDocument(dir.Path() + "/ran.txt"));
+  EXPECT_FALSE(real.OpenDocument("notes.txt")) << "only an absolute path";
+  EXPECT_FALSE(real.OpenHelp(dir.Path() + "/notes.txt", "contents")) << "no help engine for .hlp files";
 }

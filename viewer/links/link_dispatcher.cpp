@@ -1,0 +1,405 @@
+#include "viewer/links/link_dispatcher.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+
+#include "engine/base/engine_utils.h"
+#include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/system_services.h"
+#include "viewer/core/lang_strings.h"
+#include "viewer/core/viewer_utils.h"
+#include "viewer/modem/telefon.h"
+
+namespace {
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// %XX escapes decoded in one pass; nothing else changes (a program's
+// parameters keep their slashes).
+std::string DecodePercent(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && IsHex(text[i + 1]) && IsHex(text[i + 2])) {
+      out += hexDigitValue(text[i + 1], text[i + 2]);
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> SplitBlanks(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text) {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+bool StartsWithMZ(const std::string& file) {
+  char head[2] = {};
+  FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return false;
+  size_t n = std::fread(head, 1, 2, f);
+  std::fclose(f);
+  return n == 2 && head[0] == 'M' && head[1] == 'Z';
+}
+
+bool IsExecutableRegularFile(const std::string& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(file.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------- pure parts
+
+TPreparedLink PrepareLink(const std::string& url) {
+  TPreparedLink link;
+  std::string s = LowerCase(trimBlanks(url)).substr(0, 255);
+  const std::string lower = LowerCase(url);
+  size_t sep = std::string::npos;
+  if (Contains(lower, ".exe") || Contains(lower, ".bat") || Contains(lower, ".avi") || Contains(lower, ".mid") ||
+      Contains(lower, ".wav")) {
+    sep = s.find(' ');
+    if (sep == std::string::npos) sep = s.find('?');
+  }
+  if (sep != std::string::npos) {
+    link.Parameters = trimBlanks(DecodePercent(s.substr(sep + 1)));
+    s.resize(sep);
+  }
+  link.Name = normalizeLinkName(s, false);
+  if (StartsWith(link.Name, "file://")) link.Name.erase(0, 7);
+  link.Extension = UpperCase(ExtractFileExt(link.Name)).substr(0, 5);
+  return link;
+}
+
+bool IsExternalLink(const std::string& url) {
+  size_t colon = url.find(':');
+  return colon != std::string::npos && colon >= 2 && !Contains(UpperCase(url), "FILE:");
+}
+
+std::string CoveredLinkText(const std::string& url) {
+  std::string t = normalizeLinkName(url, true);
+  size_t hash = t.find('#');
+  if (hash != std::string::npos && !Contains(t, "#*")) return t.substr(hash + 1);
+  size_t exe = LowerCase(t).find(".exe ");
+  if (exe != std::string::npos) t.resize(exe + 4);
+  std::string s = ExtractFileName(t);
+  if (!ExtractFileExt(s).empty()) s.resize(s.rfind('.'));
+  return s;
+}
+
+std::string ZoomPage(const std::string& picture_name) {
+  std::string escaped;
+  for (char c : picture_name) {
+    if (c == '&')
+      escaped += "&amp;";
+    else if (c == '"')
+      escaped += "&quot;";
+    else if (c == '<')
+      escaped += "&lt;";
+    else
+      escaped += c;
+  }
+  return "<center><IMG SRC=\"" + escaped + "\"></center>";
+}
+
+TPopupPlace PlacePopup(int mouse_x, int mouse_y, int panel_width, int panel_height, bool toolbar_shown,
+                       int client_width, int client_height) {
+  int x = mouse_x - 10, y = mouse_y;
+  if (toolbar_shown) y -= 25;
+  if (x + panel_width > client_width - 9) x = client_width - panel_width - 9;
+  if (y + panel_height > client_height - 5) y -= 90;
+  return {x, y};
+}
+
+bool ParseTelephoneLink(const std::string& name, std::string& number, int& port) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return false;
+  char digit = name[dot - 1];
+  if (!std::isdigit(static_cast<unsigned char>(digit))) return false;
+  port = digit >= '1' && digit <= '4' ? digit - '0' : 0;
+  number = name.substr(0, dot - 1);
+  return true;
+}
+
+std::string TLinkMessages::NotFound(const std::string& name) {
+  return loadLangString(64) + name + loadLangString(65);
+}
+std::string TLinkMessages::NotAProgram(const std::string& name) {
+  return name + " is not a program in the publication's folder and is not run.";
+}
+std::string TLinkMessages::DocumentRefused(const std::string& name) {
+  return name + " is a program or script, not a document, and is not opened.";
+}
+std::string TLinkMessages::HelpFileKind(const std::string& name) {
+  return "Help files of this kind cannot be opened: " + name;
+}
+std::string TLinkMessages::DialQuestion(const std::string& number, const std::string& port) {
+  return "Dial the number " + number + " on " + port + "?";
+}
+std::string TLinkMessages::NotATelephoneLink(const std::string& name) {
+  return name + " is not a telephone number.";
+}
+
+// ----------------------------------------------------------------- dispatch
+
+void TLinkDispatcher::Click(const std::string& target, const std::string& url, bool& handled) {
+  // 1.
+  host_.EmptyImageCache();
+  link_target_ = target;
+  // 2. An address with a scheme: only web and mail addresses leave the
+  // viewer, as written; any other scheme is only shown.
+  if (IsExternalLink(url)) {
+    handled = true;
+    if (!mensajeConexion(url)) return;
+    std::string address = Trim(url);
+    if (IsOpenableAddress(address))
+      SystemServices().OpenAddress(address);
+    else
+      host_.ShowStatus(url);
+    return;
+  }
+  // 3.
+  const TPreparedLink link = PrepareLink(url);
+  const std::string& ext = link.Extension;
+  // 4.
+  bool command = procesaMacros(url);
+  host_.HidePopup();
+  if (command || LowerCase(url) == "close") {
+    handled = true;
+    return;
+  }
+  // 5.-11.
+  if (ext == ".GIF" || ext == ".JPG" || ext == ".JPEG" || ext == ".PNG" || ext == ".BMP") {
+    std::string t = LowerCase(target);
+    if (StartsWith(t, "_zoom")) {
+      handled = true;
+      host_.ZoomPicture(ExtractFileName(link.Name), t.substr(5, 3) != "100");
+    }
+  } else if (ext == ".WAV" || ext == ".MID") {
+    handled = true;
+    host_.PlaySound(normalizeLinkName(url, true));
+  } else if (ext == ".HLP") {
+    handled = true;
+    OpenHelpFile(link.Name);
+  } else if (ext == ".TEL") {
+    handled = true;
+    Discar(link.Name);
+  } else if (ext == ".HTZ") {
+    handled = true;
+    std::string file = host_.Publication().FileUnderRoot(link.Name);
+    if (file.empty())
+      Tell(TLinkMessages::NotFound(link.Name), TMsgDlgType::mtWarning);
+    else
+      host_.OpenPublicationFile(file);
+  } else if (ext != ".EXE" && ext != ".BAT" && ext != ".COM") {
+    if (url.size() >= 4 && UpperCase(url.substr(url.size() - 4)) == ".POP") {
+      handled = true;
+      host_.ShowPopup(normalizeLinkName(url.substr(0, url.size() - 4), true), url.size() <= 30 ? 50 : 170);
+    } else if (ext != ".AVI") {
+      if (ext.substr(0, 4) != ".HTM" && !Contains(url, "#")) {
+        handled = true;
+        OpenDocument(link.Name);
+      }
+    } else {
+      handled = true;
+      ShowVideo(link);
+    }
+  } else {
+    handled = true;
+    RunProgram(link, url, target);
+  }
+  // 12.
+  if (!handled) host_.StopSoundUnlessPersistent();
+}
+
+bool TLinkDispatcher::mensajeConexion(const std::string& url) {
+  if (!question_armed_) return true;
+  std::string s = LowerCase(TrimBlanks(url));
+  std::string question;
+  if (StartsWith(s, "htt"))
+    question = host_.Options().MenUrl;
+  else if (StartsWith(s, "mailto"))
+    question = host_.Options().MenMail;
+  if (question.empty()) return true;
+  bool yes = Dialogs().MessageDlg(question, "", TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
+  if (yes) question_armed_ = false;
+  return yes;
+}
+
+bool TLinkDispatcher::procesaMacros(const std::string& url) {
+  const std::string w = LowerCase(url);
+  if (w == "close") {
+    host_.CloseApplication();
+    return false;
+  }
+  if (w == "print")
+    host_.PrintPage();
+  else if (w == "open")
+    host_.OpenAnother();
+  else if (w == "fontp")
+    host_.FontSize("FontPBtn");
+  else if (w == "fontm")
+    host_.FontSize("FontMBtn");
+  else if (w == "find")
+    host_.FindInPage();
+  else if (w == "findall")
+    host_.FindAll();
+  else if (w == "back")
+    host_.Back();
+  else if (w == "forward")
+    host_.Forward();
+  else if (w == "about")
+    host_.About();
+  else
+    return false;
+  return true;
+}
+
+void TLinkDispatcher::MetaTarget(const std::string& target) {
+  const std::string w = LowerCase(target);
+  if (w == "print" || w == "open") return;  // a page cannot print or ask for files by itself
+  if (procesaMacros(target) || w == "close") return;
+  host_.LoadPage(target);
+}
+
+void TLinkDispatcher::Helpindex1Click() {
+  const std::string& home = host_.Options().Home;
+  size_t dot = home.find('.');
+  if (dot != std::string::npos) {
+    std::string help = ExtractFileName(home.substr(0, dot + 1)) + "hlp";
+    if (!host_.Publication().FileUnderRoot(help).empty()) {
+      OpenHelpFile(help);
+      return;
+    }
+  }
+  for (const std::string& m : host_.Publication().Lookup.Members()) {
+    std::string name = ExtractFileName(m);
+    if (name == "help.htm" || name == "help.html") {
+      host_.StopSoundUnlessPersistent();
+      host_.LoadPage(name);
+      return;
+    }
+  }
+}
+
+// ----------------------------------------------------------------- kinds
+
+std::string TLinkDispatcher::ResolveFile(const std::string& name) {
+  TUntrustedPublication& pub = host_.Publication();
+  std::string member = pub.Lookup.Find(name, host_.CurrentDir(), host_.PreviousDir());
+  if (!member.empty()) {
+    auto it = expanded_.find(member);
+    if (it != expanded_.end() && !pub.FileInPrivateFolder(it->second).empty()) return it->second;
+    std::string file;
+    try {
+      file = pub.ExpandMemberToFile(member);
+    } catch (const std::exception& e) {
+      Tell(e.what(), TMsgDlgType::mtError);
+      return "";
+    }
+    if (!file.empty()) expanded_[member] = file;
+    return file;
+  }
+  return pub.FileUnderRoot(name);
+}
+
+void TLinkDispatcher::OpenHelpFile(const std::string& name) {
+  std::string file = ResolveFile(name);
+  if (file.empty()) {
+    Tell(TLinkMessages::NotFound(name), TMsgDlgType::mtWarning);
+    return;
+  }
+  if (!SystemServices().OpenHelp(file, "contents"))
+    Tell(TLinkMessages::HelpFileKind(ExtractFileName(name)), TMsgDlgType::mtInformation);
+}
+
+void TLinkDispatcher::OpenDocument(const std::string& name) {
+  std::string file = ResolveFile(name);
+  if (file.empty()) {
+    Tell(TLinkMessages::NotFound(name), TMsgDlgType::mtWarning);
+    return;
+  }
+  if (IsRunnableFile(file)) {
+    Tell(TLinkMessages::DocumentRefused(ExtractFileName(name)), TMsgDlgType::mtWarning);
+    return;
+  }
+  SystemServices().OpenDocument(file);
+}
+
+void TLinkDispatcher::ShowVideo(const TPreparedLink& link) {
+  std::string file = ResolveFile(link.Name);
+  if (file.empty()) {
+    Tell(link.Name + " not found.", TMsgDlgType::mtWarning);
+    return;
+  }
+  host_.ShowVideo(link.Parameters.empty() ? file : file + " " + link.Parameters);
+}
+
+std::string TLinkDispatcher::ProgramFile(const std::string& name) {
+  TUntrustedPublication& pub = host_.Publication();
+  std::string file = pub.FileUnderRoot(name);
+  if (file.empty()) file = pub.FileUnderRoot(ExtractFileName(name));
+  if (file.empty()) {
+    Tell(TLinkMessages::NotAProgram(name), TMsgDlgType::mtWarning);
+    return "";
+  }
+  if (!StartsWithMZ(file) && !IsExecutableRegularFile(file)) {
+    Tell(TLinkMessages::NotAProgram(name), TMsgDlgType::mtWarning);
+    return "";
+  }
+  return host_.MayStart(file) ? file : "";
+}
+
+void TLinkDispatcher::RunProgram(const TPreparedLink& link, const std::string& url, const std::string& target) {
+  std::string program = ProgramFile(link.Name);
+  if (program.empty()) return;
+  if (Contains(LowerCase(url), "cgi="))
+    host_.SubmiteHREF(program, link.Parameters, target);
+  else
+    SystemServices().StartProgram(program, SplitBlanks(link.Parameters));
+}
+
+void TLinkDispatcher::Discar(const std::string& name) {
+  std::string file = ExtractFileName(name);
+  std::string number;
+  int port = 0;
+  if (!ParseTelephoneLink(file, number, port)) {
+    Tell(TLinkMessages::NotATelephoneLink(file), TMsgDlgType::mtError);
+    return;
+  }
+  TTelefon telefon;
+  if (port >= 1 && port <= 4) telefon.CPort = static_cast<TCPort>(port - 1);
+  telefon.TelNumber = TTelefon::DiallableNumber(UpperCase(number));
+  if (Trim(telefon.TelNumber).empty()) {
+    Tell(TLinkMessages::NotATelephoneLink(file), TMsgDlgType::mtError);
+    return;
+  }
+  if (Dialogs().MessageDlg(TLinkMessages::DialQuestion(telefon.TelNumber, telefon.PortName()), "",
+                           TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
+  telefon.dial();
+}
+
+void TLinkDispatcher::Tell(const std::string& text, TMsgDlgType type) {
+  Dialogs().MessageDlg(text, "", type, mbOK);
+}
