@@ -39,6 +39,11 @@ void TForm1::WireLinks() {
   });
 }
 
+void TForm1::UseSoundOutput(std::unique_ptr<ISoundOutput> output) {
+  sound_ = std::make_unique<TBackgroundSound>([this](const std::string& name) { return SoundFile(name); },
+                                              std::move(output));
+}
+
 bool TForm1::IsMainViewer(TObject* viewer) const {
   // A page of the about box or the zoom window does not arm the main
   // window's refresh or sound.

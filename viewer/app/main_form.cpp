@@ -508,7 +508,13 @@ void TForm1::ProcessingHandler(TObject*, bool processing) {
 
 std::string TForm1::StatusText() const { return QStringToAnsi(StatusLabel->text()); }
 
-void TForm1::popuptextMouseUp() { popup->hide(); }
+void TForm1::popuptextMouseUp() {
+  popup->hide();
+  // A click in the frame viewer may have made another frame the active one.
+  bool active = viewer_->CurrentFrameViewer() != nullptr;
+  printbtn->SetEnabled(active);
+  findbtn->SetEnabled(active);
+}
 
 void TForm1::FormActivate() {
   if (search_window_ && search_window_->isVisible()) search_window_->raise();

@@ -160,6 +160,9 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   // else a file under the root (in the EXTERNAL folder when there is one);
   // "" after telling the reader it is not found.
   std::string SoundFile(const std::string& name);
+  // Plays the background sound through output from now on (tests put a
+  // double here; the real output needs an audio device).
+  void UseSoundOutput(std::unique_ptr<ISoundOutput> output);
   // Shows the zoom window modally (tests look at it instead).
   std::function<void(QDialog&)> RunModal;
   // Makes the video windows' players (tests put a double here).

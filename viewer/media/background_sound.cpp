@@ -1,6 +1,8 @@
 #include "viewer/media/background_sound.h"
 
 #include <QAudioOutput>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 #include <cctype>
@@ -21,6 +23,9 @@ class TQtSoundOutput : public ISoundOutput {
     });
   }
   bool Open(const std::string& file) override {
+    // Without an audio device the media back end's renderer writes into
+    // nothing and may crash when stopped: there is nothing to play then.
+    if (QMediaDevices::audioOutputs().isEmpty()) return false;
     player_.setSource(QUrl::fromLocalFile(QString::fromLocal8Bit(file.c_str())));
     return player_.error() == QMediaPlayer::NoError;
   }

@@ -42,6 +42,21 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// A player that plays nothing but says what it was asked.
+class SoundLog : public ISoundOutput {
+ public:
+  explicit SoundLog(Lines& log) : log_(log) {}
+  bool Open(const std::string& file) override {
+    log_.push_back("open " + file);
+    return true;
+  }
+  void Play() override { log_.push_back("play"); }
+  void Close() override { log_.push_back("close"); }
+
+ private:
+  Lines& log_;
+};
+
 class NoVideo : public IVideoPlayback {
  public:
   bool Open(const std::string&, QWidget*) override { return true; }
@@ -89,6 +104,7 @@ class LinksSampleTest : public ::testing::Test {
     root = fs::canonical(root).string();
     form = std::make_unique<TForm1>(dir.Path(), Lines{root + "/links.htz"});
     form->MakeVideoPlayer = [] { return std::make_unique<NoVideo>(); };
+    form->UseSoundOutput(std::make_unique<SoundLog>(sounds));
     clock.Advance(1000);
     ASSERT_TRUE(form->PublicationOpen());
   }
@@ -112,6 +128,7 @@ class LinksSampleTest : public ::testing::Test {
   std::string outside, root;
   ManualTimerClock clock;
   TScriptedDialogs dialogs;
+  Lines sounds;
   std::unique_ptr<TForm1> form;
 };
 
@@ -273,6 +290,8 @@ TEST_F(LinksSampleTest, MetaRefreshLoadsTheTargetAndNavigationDisarmsIt) {
 TEST_F(LinksSampleTest, BackgroundSoundOfAPage) {
   form->LoadPage("second.htm");
   ASSERT_TRUE(form->Sound().Playing());
+  ASSERT_EQ(sounds.size(), 2u) << "opened and played once";
+  EXPECT_EQ(sounds[1], "play");
   EXPECT_TRUE(form->Sound().Looping());
   EXPECT_FALSE(form->Sound().Persistent());
   EXPECT_EQ(ExtractFileName(form->Sound().FileName()), "chime.wav");
