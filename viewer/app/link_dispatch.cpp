@@ -92,7 +92,8 @@ std::string TForm1::SoundFile(const std::string& name) {
   if (!member.empty()) {
     // Each member keeps its own file, so two sounds of one file name in
     // two folders stay two sounds; a member is written once per run.
-    auto it = sound_files_.find(member);
+    const std::string key = pub_.Archive() + '\n' + member;  // another publication may hold the same name
+    auto it = sound_files_.find(key);
     if (it != sound_files_.end() && !pub_.FileInPrivateFolder(it->second).empty()) return it->second;
     std::string file;
     try {
@@ -101,7 +102,7 @@ std::string TForm1::SoundFile(const std::string& name) {
       ShowMessage(e.what(), TMsgDlgType::mtError);
       return "";
     }
-    if (!file.empty()) sound_files_[member] = file;
+    if (!file.empty()) sound_files_[key] = file;
     return file;
   }
   std::string file;

@@ -308,7 +308,9 @@ std::string TLinkDispatcher::ResolveFile(const std::string& name) {
   TUntrustedPublication& pub = host_.Publication();
   std::string member = pub.Lookup.Find(name, host_.CurrentDir(), host_.PreviousDir());
   if (!member.empty()) {
-    auto it = expanded_.find(member);
+    // Keyed by the archive too: another publication may hold the same name.
+    const std::string key = pub.Archive() + '\n' + member;
+    auto it = expanded_.find(key);
     if (it != expanded_.end() && !pub.FileInPrivateFolder(it->second).empty()) return it->second;
     std::string file;
     try {
@@ -317,7 +319,7 @@ std::string TLinkDispatcher::ResolveFile(const std::string& name) {
       Tell(e.what(), TMsgDlgType::mtError);
       return "";
     }
-    if (!file.empty()) expanded_[member] = file;
+    if (!file.empty()) expanded_[key] = file;
     return file;
   }
   return pub.FileUnderRoot(name);

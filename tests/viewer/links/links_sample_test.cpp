@@ -236,6 +236,9 @@ TEST_F(LinksSampleTest, PopupVideoZoomAndAnotherPublication) {
   EXPECT_TRUE(Click("garden.htz"));
   EXPECT_EQ(form->ArchiveFileName(), root + "/garden.htz");
   EXPECT_EQ(form->PublicationsOpened(), 2);
+  // Its members are its own, even under the names of the first one's.
+  EXPECT_TRUE(Click("sounds/chime.wav"));
+  EXPECT_NE(form->Sound().FileName(), first);
   ExpectCanariesUntouched();
 }
 
