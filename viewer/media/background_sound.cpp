@@ -1,7 +1,7 @@
 #include "viewer/media/background_sound.h"
 
-#include <QAudioOutput>
 #include <QAudioDevice>
+#include <QAudioOutput>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
@@ -23,13 +23,16 @@ class TQtSoundOutput : public ISoundOutput {
     });
   }
   bool Open(const std::string& file) override {
-    // Without an audio device the media back end's renderer writes into
-    // nothing and may crash when stopped: there is nothing to play then.
-    if (QMediaDevices::audioOutputs().isEmpty()) return false;
+    // Without an audio device the sound is followed as if it played (it
+    // loops, persists and stops as asked) but nothing is started: the media
+    // back end's audio thread must not run without a device.
+    silent_ = QMediaDevices::defaultAudioOutput().isNull();
+    if (silent_) return true;
     player_.setSource(QUrl::fromLocalFile(QString::fromLocal8Bit(file.c_str())));
     return player_.error() == QMediaPlayer::NoError;
   }
   void Play() override {
+    if (silent_) return;
     player_.setPosition(0);
     player_.play();
   }
@@ -41,6 +44,7 @@ class TQtSoundOutput : public ISoundOutput {
  private:
   QMediaPlayer player_;
   QAudioOutput audio_;
+  bool silent_ = false;
 };
 
 bool IsMidi(const std::string& file) {

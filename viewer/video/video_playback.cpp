@@ -1,5 +1,8 @@
 #include "viewer/video/video_playback.h"
 
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 #include <QVideoWidget>
@@ -25,6 +28,9 @@ class TQtVideoPlayback : public IVideoPlayback {
     layout->addWidget(video_);
     video_->show();
     player_.setVideoOutput(video_);
+    // The video's sound goes to the audio device when there is one; the
+    // media back end's audio thread is never started without one.
+    player_.setAudioOutput(QMediaDevices::defaultAudioOutput().isNull() ? nullptr : &audio_);
     player_.setSource(QUrl::fromLocalFile(QString::fromLocal8Bit(file.c_str())));
     return player_.error() == QMediaPlayer::NoError;
   }
@@ -43,6 +49,7 @@ class TQtVideoPlayback : public IVideoPlayback {
 
  private:
   QMediaPlayer player_;
+  QAudioOutput audio_;
   QVideoWidget* video_ = nullptr;
 };
 

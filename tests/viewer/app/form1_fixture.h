@@ -24,6 +24,17 @@
 
 void RegisterEngineResources();
 
+// The engine's resources and start-up and the viewer's pictures, once per
+// test program.
+inline void StartViewerOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterEngineResources();
+  EngineInit();
+  RegisterViewerPictures();
+}
+
 inline std::string BmpBytes(int w, int h, QColor colour) {
   QImage image(w, h, QImage::Format_RGB32);
   image.fill(colour);
@@ -35,14 +46,7 @@ inline std::string BmpBytes(int w, int h, QColor colour) {
 
 class Form1Test : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterEngineResources();
-    EngineInit();
-    RegisterViewerPictures();
-  }
+  static void SetUpTestSuite() { StartViewerOnce(); }
   void SetUp() override {
     program = dir.Path() + "/program";
     books = dir.Path() + "/books";

@@ -23,6 +23,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/timer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/viewer/app/form1_fixture.h"
 #include "tests/viewer/publication/publication_fixture.h"
 #include "viewer/app/splash_screen.h"
 #include "viewer/app/viewer_pictures.h"
@@ -32,7 +33,6 @@
 #include "viewer/core/lang_strings.h"
 #include "viewer/core/page_directory.h"
 
-void RegisterEngineResources();
 
 namespace {
 
@@ -57,14 +57,7 @@ std::string Settings(std::vector<std::string> extra) {
 
 class MainFormTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterEngineResources();
-    EngineInit();
-    RegisterViewerPictures();
-  }
+  static void SetUpTestSuite() { StartViewerOnce(); }
   void SetUp() override {
     program = dir.Path() + "/program";
     books = dir.Path() + "/books";

@@ -27,6 +27,7 @@
 #include "platform/gui/system_services.h"
 #include "platform/gui/timer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/viewer/app/form1_fixture.h"
 #include "viewer/app/main_form.h"
 #include "viewer/app/viewer_pictures.h"
 #include "viewer/core/lang_strings.h"
@@ -34,7 +35,6 @@
 #include "viewer/media/background_sound.h"
 #include "viewer/video/video_window.h"
 
-void RegisterEngineResources();
 
 namespace fs = std::filesystem;
 
@@ -80,14 +80,7 @@ void WriteScript(const std::string& path, const std::string& marker) {
 
 class LinksSampleTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterEngineResources();
-    EngineInit();
-    RegisterViewerPictures();
-  }
+  static void SetUpTestSuite() { StartViewerOnce(); }
   void SetUp() override {
     const std::string compiled = LINKS_SAMPLE;  // compiled by the test links_sample_compile
     ASSERT_TRUE(fs::exists(compiled + "/links/links.htz")) << "run the test links_sample_compile first";
