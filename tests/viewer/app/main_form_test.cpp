@@ -440,3 +440,29 @@ TEST_F(MainFormTest, BackAndForwardInAFrameEnableTheOtherButton) {
   EXPECT_TRUE(f->backbutton->Enabled());
   EXPECT_FALSE(f->forwardbutton->Enabled());
 }
+
+// The history holds page names of the publication they came from: another
+// publication opened in the window starts a history of its own, so Back
+// never shows a page of the same name from the wrong publication.
+TEST_F(MainFormTest, AnotherPublicationStartsAFreshHistory) {
+  std::string first = Publication("first.htz", {});
+  std::string second = Publication("second.htz", {"[TITLE]", "Second"});
+  auto f = Form({first});
+  clock.Advance(1000);
+  ASSERT_TRUE(f->PublicationOpen());
+  f->Viewer()->LoadFromFile("sub/page.htm");
+  ASSERT_TRUE(f->backbutton->Enabled());
+  for (const std::string& pub : {second, first}) {
+    SCOPED_TRACE(pub);
+    f->OpenDialog().FileName = pub;
+    f->OpenPublication();
+    EXPECT_EQ(f->ArchiveFileName(), pub);
+    EXPECT_EQ(f->StatusText(), "Home page");
+    EXPECT_EQ(f->Viewer()->History().Count(), 1);  // its home page alone
+    EXPECT_FALSE(f->backbutton->Enabled());
+    EXPECT_FALSE(f->forwardbutton->Enabled());
+    // Pages followed in the new publication are remembered as before.
+    f->Viewer()->LoadFromFile("sub/page.htm");
+    EXPECT_TRUE(f->backbutton->Enabled());
+  }
+}
