@@ -23,6 +23,10 @@ TEST(SoundText, TagTextsAndLinkNames) {
       {"SRC=birds.wav LOOP=1", "BIRDS.WAV", false, false},
       {"SRC=birds.wav LOOP=1 PERSISTENT", "BIRDS.WAV", true, true},
       {"SRC = \"music.mid\"x", "MUSIC.MID", false, false},
+      {"..\\sounds\\birds.wav", "..\\SOUNDS\\BIRDS.WAV", false, std::nullopt},  // a link from a page in a folder
+      {".\\birds.wav", ".\\BIRDS.WAV", false, std::nullopt},
+      {"SRC=\"..\\sounds\\birds.wav\" LOOP=INFINITE", "..\\SOUNDS\\BIRDS.WAV", true, false},
+      {"old.v2\\birds.wav", "OLD.V2\\BIRDS.WAV", false, std::nullopt},       // a dot in a folder's name
       {"SRC=", "", false, false},
       {"", "", false, std::nullopt},
   };

@@ -179,6 +179,13 @@ void TForm1::makeVi() {
   viewer_->OnMouseMove = [this](TObject*, auto, int, int) { ViewerMouseMove(); };
   viewer_->OnMouseUp = [this](TObject*, auto, auto, int, int) { popuptextMouseUp(); };
   viewer_->OnProcessing = [this](TObject* s, bool on) { ProcessingHandler(s, on); };
+  // Back and Forward inside a frame move its history after its page has
+  // loaded, when the busy state has already ended: the buttons follow here.
+  viewer_->OnHistoryChange = [this](TObject*) {
+    if (viewer_->IsBusy()) return;
+    forwardbutton->SetEnabled(viewer_->FwdButtonEnabled());
+    backbutton->SetEnabled(viewer_->BackButtonEnabled());
+  };
   viewer_->SetOnPrintHeader([this](TObject*, TCanvas& c, int, int w, int h, bool&) { ViewerPrintHeader(c, w, h); });
   viewer_->SetOnPrintFooter([this](TObject*, TCanvas& c, int, int w, int h, bool&) { ViewerPrintFooter(c, w, h); });
   viewer_->OnSoundRequest = [](TObject*, const std::string&, int, bool) {};

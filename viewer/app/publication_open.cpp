@@ -80,6 +80,10 @@ void TForm1::OpenPublication() {
   configura();
   PlaceChildren();
   // 10.
+  // The history names pages of the archive they came from: another
+  // publication starts with only its home page, so Back never shows a page
+  // of the same name from the wrong publication.
+  if (archive_file_name_ != previous) viewer_->ClearHistory();
   try {
     viewer_->LoadFromFile(extraeNombre(o.Home));
   } catch (const std::exception& e) {

@@ -21,7 +21,12 @@ TSoundText ParseSoundText(const std::string& text) {
   if (source.compare(0, 3, "SRC") == 0) source.erase(0, 3);
   size_t start = source.find_first_not_of("\"' =");
   source = start == std::string::npos ? "" : source.substr(start);
-  const size_t dot = source.find('.');
-  result.Name = trimBlanks(dot == std::string::npos ? source : source.substr(0, dot + 4));
+  // The name ends at a closing quote; its extension is the first dot of
+  // the file's own name (after its folders: "..\" and folders with dots in
+  // their names come before it).
+  const std::string name = source.substr(0, source.find_first_of("\"'"));
+  const size_t folder_end = name.find_last_of("\\/");
+  const size_t dot = name.find('.', folder_end == std::string::npos ? 0 : folder_end + 1);
+  result.Name = trimBlanks(dot == std::string::npos ? name : name.substr(0, dot + 4));
   return result;
 }

@@ -14,5 +14,6 @@ struct TSoundText {
 };
 
 // Parses the text as the viewer always has: upper-cased, "SRC" and quotes
-// dropped, the name cut three characters after its first ".".
+// dropped, the name cut three characters after the first "." of the file's
+// own name (folders before it may be "..\" or hold dots).
 TSoundText ParseSoundText(const std::string& text);

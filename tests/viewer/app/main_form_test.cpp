@@ -14,11 +14,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include "engine/document/section_list.h"
 #include "engine/frames/frame_viewer.h"
 #include "engine/images/engine_startup.h"
 #include "engine/view/doc_viewer.h"
+#include "engine/view/paint_panel.h"
 #include "platform/core/paths.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/timer.h"
@@ -401,3 +404,65 @@ TEST_F(MainFormTest, SplashTakesThePictureBesideTheProgram) {
 }
 
 }  // namespace
+
+// Back and Forward inside one frame of a frameset: the buttons follow the
+// frame's history as they follow the page history.
+TEST_F(MainFormTest, BackAndForwardInAFrameEnableTheOtherButton) {
+  std::string pub = Publication(
+      "frames.htz", {"[HOME]", "c:\\pub\\frames.htm"},
+      {{"\\pub\\frames.htm",
+        "<title>Framed</title><frameset cols=\"100,*\"><frame name=\"nav\" src=\"nav.htm\">"
+        "<frame name=\"main\" src=\"one.htm\"></frameset>"},
+       {"\\pub\\nav.htm", "<p><a href=\"two.htm\" target=\"main\">Two</a></p>"},
+       {"\\pub\\one.htm", "<title>One</title><p>One</p>"},
+       {"\\pub\\two.htm", "<title>Two</title><p>Two</p>"}});
+  auto f = Form({pub});
+  clock.Advance(1000);
+  ASSERT_TRUE(f->PublicationOpen());
+  TDocViewer* nav = f->Viewer()->ViewerOfFrame("nav");
+  ASSERT_NE(nav, nullptr);
+  EXPECT_FALSE(f->backbutton->Enabled());
+  // A click on the nav frame's link loads the main frame.
+  f->resize(600, 400);
+  QApplication::processEvents();
+  int x = 0, y = 0;
+  TBitmap scratch(1, 1);
+  ASSERT_TRUE(nav->Document().CursorToXY(scratch.Canvas(), nav->Document().FindString(0, "Two", true), x, y));
+  QTest::mouseClick(nav->PaintPanel(), Qt::LeftButton, {}, QPoint(x + 3, y - nav->Document().YOff + 8));
+  QApplication::processEvents();
+  ASSERT_EQ(f->Viewer()->ViewerOfFrame("main")->GetDocumentName(), "Two");
+  EXPECT_TRUE(f->backbutton->Enabled());
+  EXPECT_FALSE(f->forwardbutton->Enabled());
+  f->retrocede();
+  EXPECT_FALSE(f->backbutton->Enabled());
+  EXPECT_TRUE(f->forwardbutton->Enabled());
+  f->avanza();
+  EXPECT_TRUE(f->backbutton->Enabled());
+  EXPECT_FALSE(f->forwardbutton->Enabled());
+}
+
+// The history holds page names of the publication they came from: another
+// publication opened in the window starts a history of its own, so Back
+// never shows a page of the same name from the wrong publication.
+TEST_F(MainFormTest, AnotherPublicationStartsAFreshHistory) {
+  std::string first = Publication("first.htz", {});
+  std::string second = Publication("second.htz", {"[TITLE]", "Second"});
+  auto f = Form({first});
+  clock.Advance(1000);
+  ASSERT_TRUE(f->PublicationOpen());
+  f->Viewer()->LoadFromFile("sub/page.htm");
+  ASSERT_TRUE(f->backbutton->Enabled());
+  for (const std::string& pub : {second, first}) {
+    SCOPED_TRACE(pub);
+    f->OpenDialog().FileName = pub;
+    f->OpenPublication();
+    EXPECT_EQ(f->ArchiveFileName(), pub);
+    EXPECT_EQ(f->StatusText(), "Home page");
+    EXPECT_EQ(f->Viewer()->History().Count(), 1);  // its home page alone
+    EXPECT_FALSE(f->backbutton->Enabled());
+    EXPECT_FALSE(f->forwardbutton->Enabled());
+    // Pages followed in the new publication are remembered as before.
+    f->Viewer()->LoadFromFile("sub/page.htm");
+    EXPECT_TRUE(f->backbutton->Enabled());
+  }
+}
