@@ -15,7 +15,7 @@ and this script only needs to run again when a picture changes.
   sounds/birds.wav    0.5 s, 8 kHz, 8-bit mono chirps (WAV)
 and, in VIDEO_DIR, for the video links of other publications (the garden
 publication itself holds no video):
-  seedling.avi        32x24, 10 frames at 5 per second, uncompressed 24-bit (AVI)
+  seedling.avi        32x24, 10 frames at 5 per second, uncompressed 32-bit (AVI)
 """
 
 import math
@@ -332,9 +332,11 @@ def seedling(frame):
 
 
 def write_avi(path, width, height, frames, fps):
-    """An AVI file with one video stream of uncompressed bottom-up 24-bit
-    frames, a chunk per frame, and the index that players seek with."""
-    row = (width * 3 + 3) & ~3
+    """An AVI file with one video stream of uncompressed bottom-up 32-bit
+    frames (blue, green, red, then an opaque alpha byte), a chunk per frame,
+    and the index that players seek with. 32-bit rather than 24-bit frames:
+    the installed media back end shows 24-bit ones as coloured stripes."""
+    row = width * 4
     size = row * height
     chunks = []
     for f in range(frames):
@@ -343,7 +345,7 @@ def write_avi(path, width, height, frames, fps):
         for y in reversed(range(height)):
             line = bytearray()
             for (r, g, b) in rows[y]:
-                line += bytes((b, g, r))
+                line += bytes((b, g, r, 255))
             data += line + bytes(row - len(line))
         chunks.append(bytes(data))
 
@@ -357,7 +359,7 @@ def write_avi(path, width, height, frames, fps):
                        width, height, 0, 0, 0, 0)
     strh = (b"vids" + b"DIB " + struct.pack("<IHHIIIIIIiI", 0, 0, 0, 0, 1, fps, 0, frames, size, -1, 0)
             + struct.pack("<4h", 0, 0, width, height))
-    strf = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, size, 0, 0, 0, 0)
+    strf = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 32, 0, size, 0, 0, 0, 0)
     hdrl = lst(b"hdrl", chunk(b"avih", avih) + lst(b"strl", chunk(b"strh", strh) + chunk(b"strf", strf)))
     movi_data = b"".join(chunk(b"00db", c) for c in chunks)
     index = bytearray()

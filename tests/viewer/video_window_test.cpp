@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QMediaPlayer>
 #include <QTest>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <fstream>
 
 #include "platform/gui/dialogs.h"
@@ -178,4 +182,24 @@ TEST(VideoPlayback, TheSampleVideoPlaysToItsEnd) {
   EXPECT_EQ(player->Length(), 2000);
   EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 10000));
   player->Close();
+}
+
+// The sample video's first frame as the media back end decodes it: sky at
+// the top, soil at the bottom (24-bit frames came out as coloured stripes).
+TEST(VideoPlayback, TheSampleVideoShowsItsColours) {
+  UseFfmpegBackend();
+  QMediaPlayer player;
+  QVideoSink sink;
+  player.setVideoSink(&sink);
+  QImage first;
+  QObject::connect(&sink, &QVideoSink::videoFrameChanged, [&](const QVideoFrame& frame) {
+    if (first.isNull()) first = frame.toImage();
+  });
+  player.setSource(QUrl::fromLocalFile(QString(FV_SOURCE_DIR) + "/samples/video/seedling.avi"));
+  player.play();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !first.isNull(); }, 5000));
+  player.stop();
+  ASSERT_EQ(first.size(), QSize(32, 24));
+  EXPECT_EQ(first.pixel(2, 2) & 0xFFFFFF, 0xC8E6FFu) << "sky";
+  EXPECT_EQ(first.pixel(2, 22) & 0xFFFFFF, 0x78481Eu) << "soil";
 }
