@@ -128,7 +128,14 @@ TFseldir::TFseldir(QWidget* parent)
   makedirbtn->setText(Q(loadResString(972)));
   makedirbtn->setToolTip(Q(loadResString(973)));
   POK->setDefault(true);
-  connect(POK, &QPushButton::clicked, this, &QDialog::accept);
+  // OK takes the highlighted folder: one click on a folder shows it as the
+  // choice, so it must not leave the target at the folder above it.
+  connect(POK, &QPushButton::clicked, this, [this] {
+    int row = DirectoryListBox1->currentRow();
+    if (row >= 0 && DirectoryListBox1->item(row)->isSelected())
+      DirectoryListBox1->SetDirectory(DirectoryListBox1->EntryPath(row));
+    accept();
+  });
   connect(PCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(makedirbtn, &QPushButton::clicked, this, [this] { makedirbtnClick(); });
 

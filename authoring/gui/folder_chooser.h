@@ -2,8 +2,9 @@
 // included): a list of the folders from the root down to the chosen one and
 // the folders inside it, a box of the places the file system starts from
 // (the root, the home folder, mounted volumes: what drives were), and OK,
-// Cancel and Make Dir. The window that opens it sets its caption and reads
-// Directory() when the result is OK.
+// Cancel and Make Dir. OK first moves into the highlighted folder. The
+// window that opens it sets its caption and reads Directory() when the
+// result is OK.
 #pragma once
 
 #include <functional>

@@ -135,4 +135,30 @@ TEST_F(FolderChooserTest, LayoutAndModalResult) {
   }
 }
 
+// The highlighted folder is the one chosen: a folder picked with one click
+// and OK is the target, not the folder above it that the list shows it in.
+TEST_F(FolderChooserTest, OkTakesTheHighlightedFolder) {
+  struct Case {
+    const char* highlighted;  // "" = nothing highlighted
+    const char* expected;
+  };
+  for (const Case& c : {Case{"gamma", "/gamma"}, Case{"pick", ""}, Case{"", ""}}) {
+    TFseldir d;
+    ASSERT_TRUE(d.DirectoryListBox1->SetDirectory(base));
+    if (*c.highlighted == 0) {
+      d.DirectoryListBox1->setCurrentRow(-1);
+    } else {
+      auto found = d.DirectoryListBox1->findItems(QString::fromUtf8(c.highlighted), Qt::MatchEndsWith);
+      ASSERT_FALSE(found.isEmpty()) << c.highlighted;
+      d.DirectoryListBox1->setCurrentItem(found.back());
+    }
+    TScriptedModal runner([](QDialog& dialog) {
+      static_cast<TFseldir&>(dialog).POK->click();
+      return dialog.result();
+    });
+    EXPECT_EQ(RunModal(d), QDialog::Accepted);
+    EXPECT_EQ(d.Directory(), base + c.expected) << c.highlighted;
+  }
+}
+
 }  // namespace
