@@ -226,6 +226,7 @@ void TMainForm::setupbtnClick() {
   if (publication_ && (compile_target_.empty() || !FileExists(compile_target_))) closePub();
   // One setup window at a time; it frees itself when closed.
   if (auto* open = findChild<TSetupDiskForm*>("fsetupd")) {
+    open->AddCompileTarget();
     open->raise();
     open->activateWindow();
     return;
