@@ -32,6 +32,9 @@ class TDirectoryListBox : public QListWidget {
   bool SetDirectory(const std::string& dir);
   // The folder an entry stands for.
   std::string EntryPath(int row) const;
+  // Typing a folder's first letters highlights it: the search skips the
+  // blanks that indent the entries.
+  void keyboardSearch(const QString& search) override;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -39,6 +42,8 @@ class TDirectoryListBox : public QListWidget {
  private:
   void Fill();
   std::string dir_;
+  QString typed_;          // the letters typed so far
+  qint64 typed_at_ = -1;   // when the last one came (ms), -1 = never
 };
 
 // The path of a new folder name inside dir: one "/" between them, none

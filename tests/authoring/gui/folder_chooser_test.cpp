@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include "authoring/core/string_table.h"
 #include "authoring/gui/folder_chooser.h"
@@ -158,6 +159,24 @@ TEST_F(FolderChooserTest, OkTakesTheHighlightedFolder) {
     });
     EXPECT_EQ(RunModal(d), QDialog::Accepted);
     EXPECT_EQ(d.Directory(), base + c.expected) << c.highlighted;
+  }
+}
+
+// Typing a folder's first letters highlights it, although the entries are
+// indented with blanks; letters that match no folder change nothing.
+TEST_F(FolderChooserTest, TypingHighlightsAFolder) {
+  struct Case {
+    const char* typed;
+    const char* highlighted;
+  };
+  for (const Case& c : {Case{"g", "gamma"}, Case{"AL", "Alpha"}, Case{"be", "beta"}, Case{"pi", "pick"},
+                        Case{"z", "pick"}}) {
+    TDirectoryListBox list;
+    ASSERT_TRUE(list.SetDirectory(base));
+    list.show();
+    QTest::keyClicks(&list, QString::fromUtf8(c.typed));
+    ASSERT_NE(list.currentItem(), nullptr) << c.typed;
+    EXPECT_EQ(list.currentItem()->text().trimmed().toStdString(), c.highlighted) << c.typed;
   }
 }
 
