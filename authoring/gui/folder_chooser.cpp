@@ -1,9 +1,12 @@
 #include "authoring/gui/folder_chooser.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -77,6 +80,28 @@ void TDirectoryListBox::Fill() {
     add((fs::path(dir_) / sub.toStdString()).string(), sub.toStdString(), depth);
 }
 
+void TDirectoryListBox::keyboardSearch(const QString& search) {
+  if (search.isEmpty()) return;
+  static QElapsedTimer clock;
+  if (!clock.isValid()) clock.start();
+  const qint64 now = clock.elapsed();
+  const bool continues = typed_at_ >= 0 && now - typed_at_ <= QApplication::keyboardInputInterval();
+  typed_at_ = now;
+  // Typing the same letter again steps to the next folder beginning with
+  // it; other letters extend the name typed so far.
+  const bool repeat = continues && typed_.size() == 1 && search == typed_;
+  typed_ = continues && !repeat ? typed_ + search : search;
+  const int start = std::max(currentRow(), 0) + ((repeat || !continues) ? 1 : 0);
+  for (int i = 0; i < count(); ++i) {
+    int row = (start + i) % count();
+    if (item(row)->text().trimmed().startsWith(typed_, Qt::CaseInsensitive)) {
+      setCurrentRow(row);
+      scrollToItem(item(row));
+      return;
+    }
+  }
+}
+
 void TDirectoryListBox::keyPressEvent(QKeyEvent* e) {
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentItem()) {
     SetDirectory(EntryPath(currentRow()));
@@ -128,7 +153,14 @@ TFseldir::TFseldir(QWidget* parent)
   makedirbtn->setText(Q(loadResString(972)));
   makedirbtn->setToolTip(Q(loadResString(973)));
   POK->setDefault(true);
-  connect(POK, &QPushButton::clicked, this, &QDialog::accept);
+  // OK takes the highlighted folder: one click on a folder shows it as the
+  // choice, so it must not leave the target at the folder above it.
+  connect(POK, &QPushButton::clicked, this, [this] {
+    int row = DirectoryListBox1->currentRow();
+    if (row >= 0 && DirectoryListBox1->item(row)->isSelected())
+      DirectoryListBox1->SetDirectory(DirectoryListBox1->EntryPath(row));
+    accept();
+  });
   connect(PCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(makedirbtn, &QPushButton::clicked, this, [this] { makedirbtnClick(); });
 

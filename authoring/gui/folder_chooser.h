@@ -2,8 +2,9 @@
 // included): a list of the folders from the root down to the chosen one and
 // the folders inside it, a box of the places the file system starts from
 // (the root, the home folder, mounted volumes: what drives were), and OK,
-// Cancel and Make Dir. The window that opens it sets its caption and reads
-// Directory() when the result is OK.
+// Cancel and Make Dir. OK first moves into the highlighted folder. The
+// window that opens it sets its caption and reads Directory() when the
+// result is OK.
 #pragma once
 
 #include <functional>
@@ -31,6 +32,9 @@ class TDirectoryListBox : public QListWidget {
   bool SetDirectory(const std::string& dir);
   // The folder an entry stands for.
   std::string EntryPath(int row) const;
+  // Typing a folder's first letters highlights it: the search skips the
+  // blanks that indent the entries.
+  void keyboardSearch(const QString& search) override;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -38,6 +42,8 @@ class TDirectoryListBox : public QListWidget {
  private:
   void Fill();
   std::string dir_;
+  QString typed_;          // the letters typed so far
+  qint64 typed_at_ = -1;   // when the last one came (ms), -1 = never
 };
 
 // The path of a new folder name inside dir: one "/" between them, none

@@ -173,6 +173,7 @@ bool TMainForm::Saveas1Click() {
   o.Filter = loadResString(64);
   o.FileName = project_file_.size() > 2 && project_file_[1] == ':' ? NativePath(project_file_) : project_file_;
   o.InitialDir = DialogDir(project_dir_);
+  o.ConfirmOverwrite = false;  // asked below, about the name with its extension
   if (!Dialogs().SaveFile(o)) return false;
   std::string name = correctExt(Stored(o.FileName), ".pub");
   if (FileExists(name)) {
@@ -205,6 +206,7 @@ void TMainForm::Compile1Click() {
   o.Filter = "Compiled publications|*.htz";
   o.FileName = compile_target_.empty() ? std::string() : NativePath(compile_target_);
   o.InitialDir = DialogDir(compile_dir_);
+  o.ConfirmOverwrite = false;  // asked below, about the name with its extension
   if (!Dialogs().SaveFile(o)) return;
   // The extension test is made on the name as chosen, before the stored
   // form lower-cases it.
@@ -224,6 +226,7 @@ void TMainForm::setupbtnClick() {
   if (publication_ && (compile_target_.empty() || !FileExists(compile_target_))) closePub();
   // One setup window at a time; it frees itself when closed.
   if (auto* open = findChild<TSetupDiskForm*>("fsetupd")) {
+    open->AddCompileTarget();
     open->raise();
     open->activateWindow();
     return;

@@ -1,5 +1,7 @@
 #include "authoring/gui/setup_disk_form.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -42,17 +44,21 @@ TSetupDiskForm::TSetupDiskForm(TMainForm* main, const std::string& viewer, const
   BuildControls();
   cargatexto();
   disco->setCurrentIndex(0);
-  if (main_) {
-    const std::string& target = main_->CompileTarget();
-    if (!target.empty() && FileExists(target)) {
-      AddPublication(target);
-      computasize();
-      TSetupBuilder builder(archiver_, *this);
-      Configure(builder);
-      builder.CheckPublications();
-    }
-  }
+  AddCompileTarget();
   computasize();
+}
+
+void TSetupDiskForm::AddCompileTarget() {
+  if (!main_) return;
+  const std::string& target = main_->CompileTarget();
+  if (target.empty() || !FileExists(target)) return;
+  const std::vector<std::string> listed = Publications();
+  if (std::find(listed.begin(), listed.end(), LowerCase(StoredPath(NativePath(target)))) != listed.end()) return;
+  AddPublication(target);
+  computasize();
+  TSetupBuilder builder(archiver_, *this);
+  Configure(builder);
+  builder.CheckPublications();
 }
 
 void TSetupDiskForm::BuildControls() {

@@ -44,6 +44,10 @@ class TSetupDiskForm : public QWidget, public IAuthoringHost {
 
   // Adds a publication to the list (lower-cased stored form).
   void AddPublication(const std::string& path);
+  // The main window's last compiled publication, when it exists and is not
+  // listed yet, is added and checked (at creation, and when the open
+  // window is brought up again after another compile).
+  void AddCompileTarget();
   std::vector<std::string> Publications() const;
 
   // ---- IAuthoringHost

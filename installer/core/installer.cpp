@@ -14,6 +14,8 @@
 #include "platform/core/paths.h"
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
+#include "publication/scramble.h"
+#include "publication/settings_reader.h"
 
 namespace {
 
@@ -137,6 +139,30 @@ bool FolderHasEntries(const std::string& dir) {
   }
 }
 
+// The external image folder a compiled publication names in its settings
+// (without the trailing "\"), "" when it names none or cannot be read.
+std::string ExternalFolderOf(const std::string& publication) {
+  try {
+    TArchiver archiver;
+    archiver.Key = kSystemKey;
+    TMemoryStream config;
+    archiver.ExpandStreamFromArchive(publication, config, "config.ttt");
+    descrambleStream(config);
+    std::string text = config.ToString();
+    TStringList lines;
+    for (size_t start = 0; start < text.size();) {
+      size_t cr = text.find('\r', start);
+      lines.Add(text.substr(start, cr == std::string::npos ? std::string::npos : cr - start));
+      start = cr == std::string::npos ? text.size() : cr + 2;
+    }
+    std::string folder = textOp(lines, "EXTERNAL");
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    return folder;
+  } catch (const Exception&) {
+    return "";
+  }
+}
+
 }  // namespace
 
 std::string InstallFolderName(const TSetupList& list) {
@@ -254,6 +280,28 @@ bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInsta
     } else {
       TFileStream in(setup + "/" + e.file_name, fmOpenRead | fmShareDenyWrite);
       WriteFromReader(dest, e.size, [&in](uint8_t* b, int64_t n) { return in.Read(b, n); }, 0644);
+    }
+  }
+
+  // The external image files the setup builder wrote beside the
+  // publications: the viewer looks for them in the same folder beside the
+  // installed publication.
+  if (!list.split) {
+    std::vector<std::string> done;
+    for (const auto& e : list.entries) {
+      std::string external = ExternalFolderOf(setup + "/" + e.file_name);
+      if (!IsPlainFileName(external) || std::find(done.begin(), done.end(), external) != done.end()) continue;
+      done.push_back(external);
+      const std::string source = setup + "/" + external;
+      if (!DirectoryExists(source)) continue;
+      const std::string dest = folder + "/" + external;
+      for (const TDirEntry& image : ListDirectory(source)) {
+        if (image.is_directory || !IsPlainFileName(image.name) || !IsFile(source + "/" + image.name)) continue;
+        if (!DirectoryExists(dest) && !ForceDirectories(dest))
+          throw EInstallError("The install folder could not be created: " + dest);
+        record_file(external + "/" + image.name);
+        CopyWhole(source + "/" + image.name, dest + "/" + image.name, 0644);
+      }
     }
   }
 

@@ -1,7 +1,9 @@
 // Installing a setup folder for the current user: the viewer (expanded from
 // "fvviewer.dat", or copied), the splash bitmap, the publications (copied,
 // or joined from the "Book" nn ".dat" pieces of the "Disk_" nn folders in
-// the sizes the line list gives), their icons as PNG files, a launcher per
+// the sizes the line list gives), the external image folder a publication
+// names in its settings (copied from the setup folder, where the setup
+// builder wrote it), their icons as PNG files, a launcher per
 // publication in a menu folder named by the group, and the install manifest
 // that the uninstaller reads.
 //

@@ -32,6 +32,10 @@ struct TFileDialogOptions {
   // them, in order.
   bool MultiSelect = false;
   std::vector<std::string> Files;
+  // Save dialogs only: the dialog asks before an existing file is chosen.
+  // Callers that ask themselves (after correcting the extension) turn it
+  // off, so that the question is not asked twice.
+  bool ConfirmOverwrite = true;
 };
 
 struct TPrintDialogOptions {

@@ -6,6 +6,7 @@
 
 #include "installer/core/desktop_entry.h"
 #include "installer/core/uninstaller.h"
+#include "platform/core/paths.h"
 #include "installer_fixture.h"
 
 using namespace insttest;
@@ -174,6 +175,51 @@ TEST(Installer, RefusesIncompleteSetupsBeforeWriting) {
   EXPECT_FALSE(InstallSetup(ReadSetupList(h.setup), r, result));
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(FilesBelow(h.xdg.data_home), (std::vector<std::string>{"Garden Book/", "Garden Book/other.txt"}));
+}
+
+// A publication that keeps its images in an external folder: the setup
+// builder writes them as numbered files into that folder of the setup
+// folder, and the viewer looks for them beside the installed publication.
+TEST(Installer, InstallsTheExternalImageFolder) {
+  authtest::TempDir src, out, home;
+  WriteFile(src.Path() + "bin/fvviewer", PatternBytes(3000, 1));
+  WriteFile(src.Path() + "art/sun.gif", PatternBytes(700, 5));
+  WriteFile(src.Path() + "art/pot.bmp", PatternBytes(900, 6));
+  const std::string pub = MakePub(src.Path() + "garden.htz",
+                                  {{"GROUP", "Garden"}, {"ICON", "Garden"}, {"PATH", "c:\\books\\garden"},
+                                   {"SPEECH", "Garden setup"}, {"TITLE", "The Garden"}, {"LANGUAGE", "EN"},
+                                   {"EXTERNAL", "Pics"}},
+                                  PatternBytes(4000, 3));
+  TArchiver ar;
+  ar.Key = kSystemKey;
+  TMemoryStream images(StoredPath(src.Path() + "art/sun.gif") + "\r\n" + StoredPath(src.Path() + "art/pot.bmp") +
+                       "\r\n");
+  ar.CompressStreamToArchive(pub, images, cmNone, "dirimagelist.ttt");
+  authtest::ScriptedHost host;
+  TSetupBuilder b(ar, host);
+  b.Publications = {pub};
+  b.ViewerSource = src.Path() + "bin/fvviewer";
+  b.ChooseFolder = [&out](std::string& f) {
+    f = out.Path() + "setup";
+    return true;
+  };
+  ASSERT_EQ(b.Build(), TSetupResult::Done) << testing::PrintToString(host.Texts());
+  ASSERT_TRUE(fs::exists(out.Path() + "setup/Pics/00000001.dat"));
+
+  TInstallRequest r;
+  r.setup_folder = out.Path() + "setup";
+  r.xdg = {home.Path() + "share", home.Path() + "config"};
+  TInstallResult result;
+  ASSERT_TRUE(InstallSetup(ReadSetupList(r.setup_folder), r, result));
+  const std::string folder = home.Path() + "share/garden";
+  EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"Pics/", "Pics/00000000.dat", "Pics/00000001.dat",
+                                                          "fvinstall.manifest", "fvviewer", "garden.htz"}));
+  EXPECT_TRUE(ReadFile(folder + "/Pics/00000000.dat") == ReadFile(src.Path() + "art/sun.gif"));
+  EXPECT_TRUE(ReadFile(folder + "/Pics/00000001.dat") == ReadFile(src.Path() + "art/pot.bmp"));
+  // The uninstaller takes the images and their folder away too.
+  TUninstallReport report = UninstallFolder(folder, r.xdg);
+  EXPECT_TRUE(report.failed.empty()) << testing::PrintToString(report.failed);
+  EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST(Uninstaller, RemovesTheInstalledFilesAndLeavesTheUsers) {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include "authoring/core/string_table.h"
 #include "authoring/gui/folder_chooser.h"
@@ -132,6 +133,50 @@ TEST_F(FolderChooserTest, LayoutAndModalResult) {
       return dialog.result();
     });
     EXPECT_EQ(RunModal(d), QDialog::Rejected);
+  }
+}
+
+// The highlighted folder is the one chosen: a folder picked with one click
+// and OK is the target, not the folder above it that the list shows it in.
+TEST_F(FolderChooserTest, OkTakesTheHighlightedFolder) {
+  struct Case {
+    const char* highlighted;  // "" = nothing highlighted
+    const char* expected;
+  };
+  for (const Case& c : {Case{"gamma", "/gamma"}, Case{"pick", ""}, Case{"", ""}}) {
+    TFseldir d;
+    ASSERT_TRUE(d.DirectoryListBox1->SetDirectory(base));
+    if (*c.highlighted == 0) {
+      d.DirectoryListBox1->setCurrentRow(-1);
+    } else {
+      auto found = d.DirectoryListBox1->findItems(QString::fromUtf8(c.highlighted), Qt::MatchEndsWith);
+      ASSERT_FALSE(found.isEmpty()) << c.highlighted;
+      d.DirectoryListBox1->setCurrentItem(found.back());
+    }
+    TScriptedModal runner([](QDialog& dialog) {
+      static_cast<TFseldir&>(dialog).POK->click();
+      return dialog.result();
+    });
+    EXPECT_EQ(RunModal(d), QDialog::Accepted);
+    EXPECT_EQ(d.Directory(), base + c.expected) << c.highlighted;
+  }
+}
+
+// Typing a folder's first letters highlights it, although the entries are
+// indented with blanks; letters that match no folder change nothing.
+TEST_F(FolderChooserTest, TypingHighlightsAFolder) {
+  struct Case {
+    const char* typed;
+    const char* highlighted;
+  };
+  for (const Case& c : {Case{"g", "gamma"}, Case{"AL", "Alpha"}, Case{"be", "beta"}, Case{"pi", "pick"},
+                        Case{"z", "pick"}}) {
+    TDirectoryListBox list;
+    ASSERT_TRUE(list.SetDirectory(base));
+    list.show();
+    QTest::keyClicks(&list, QString::fromUtf8(c.typed));
+    ASSERT_NE(list.currentItem(), nullptr) << c.typed;
+    EXPECT_EQ(list.currentItem()->text().trimmed().toStdString(), c.highlighted) << c.typed;
   }
 }
 

@@ -179,6 +179,7 @@ TEST_F(MainFormTest, OpenReopenAndTheReopenList) {
   for (const char* name : {"one", "two"}) {
     dialogs.file_answers.push_back(root + name);
     ASSERT_TRUE(main->Saveas1Click());
+    EXPECT_FALSE(dialogs.file_dialogs.back().ConfirmOverwrite);
     projects.push_back(StoredPath(root) + name + ".pub");
   }
   ASSERT_TRUE(main->ClosePublication());
@@ -292,6 +293,8 @@ TEST_F(MainFormTest, CompileTargetsAndTheViewer) {
   EXPECT_EQ(Messages(), std::vector<std::string>{stored + "\r\n" + S(23) + "\r\n" + S(24)});
   EXPECT_EQ(ReadFile(target), "OLD PUBLICATION");
   EXPECT_EQ(dialogs.file_dialogs.back().Filter, "Compiled publications|*.htz");
+  // The program asks about the corrected name itself, so the dialog does not.
+  EXPECT_FALSE(dialogs.file_dialogs.back().ConfirmOverwrite);
 
   // Yes: compiled; no viewer to be found, so none is offered.
   dialogs.file_answers.push_back(root + "out/Guide Book.HHZ");

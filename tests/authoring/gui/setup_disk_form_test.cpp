@@ -173,6 +173,20 @@ TEST_F(SetupDiskFormTest, OpensWithTheLastCompileTarget) {
             0u);
   EXPECT_NE(opened->tamanio->text().toStdString().find(formatThousands(fs::file_size(root + "garden.htz"))),
             std::string::npos);
+
+  // Another compile while the window is open: bringing it up again adds
+  // the new publication after the listed ones, once.
+  dialogs.file_answers.push_back(root + "second.htz");
+  main->Compile1Click();
+  Settle();
+  Messages();
+  for (int i = 0; i < 2; ++i) main->setupbtnClick();
+  EXPECT_EQ(main->findChildren<TSetupDiskForm*>().size(), 1u);
+  EXPECT_EQ(opened->Publications(), (std::vector<std::string>{LowerCase(StoredPath(root + "garden.htz")),
+                                                              LowerCase(StoredPath(root + "second.htz"))}));
+  EXPECT_NE(opened->tamanio->text().toStdString().find(
+                formatThousands(fs::file_size(root + "garden.htz") + fs::file_size(root + "second.htz"))),
+            std::string::npos);
 }
 
 TEST_F(AuthoringGuiTest, UninstallerRemovesWhatTheManifestNames) {

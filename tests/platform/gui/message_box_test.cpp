@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
@@ -64,6 +65,28 @@ TEST(MessageBox, LinesBreakAtCrAndLf) {
     Seen seen = ShowAndRead(text, "");
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.text, QStringLiteral("one\ntwo"));
+  }
+}
+
+// A save dialog asks before an existing file is chosen unless its caller
+// asks itself: then the question comes once, not twice.
+TEST(FileDialog, SaveAsksBeforeReplacingUnlessTheCallerAsks) {
+  SetDialogs(nullptr);
+  for (bool confirm : {true, false}) {
+    bool found = false, dont_confirm = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      found = true;
+      dont_confirm = dialog->testOption(QFileDialog::DontConfirmOverwrite);
+      dialog->reject();
+    });
+    TFileDialogOptions o;
+    o.Filter = "Compiled publications|*.htz";
+    o.ConfirmOverwrite = confirm;
+    EXPECT_FALSE(Dialogs().SaveFile(o));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(dont_confirm, !confirm);
   }
 }
 
