@@ -263,6 +263,12 @@ bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInsta
   } else {
     CopyWhole(viewer, viewer_dest, 0755);
   }
+  // The setup program itself, so that the reader can remove the install
+  // later with "fvsetup --remove" from the install folder.
+  if (IsFile(setup + "/" + kSetupProgramName)) {
+    record_file(kSetupProgramName);
+    CopyWhole(setup + "/" + kSetupProgramName, folder + "/" + kSetupProgramName, 0755);
+  }
   if (IsFile(setup + "/splash.bmp")) {
     record_file("splash.bmp");
     CopyWhole(setup + "/splash.bmp", folder + "/splash.bmp", 0644);

@@ -48,6 +48,8 @@ std::string InstallFolderName(const TSetupList& list);
 
 // The file name of the viewer in the install folder.
 inline constexpr const char* kInstalledViewerName = "fvviewer";
+// The installer's file name, in a setup folder and in the install folder.
+inline constexpr const char* kSetupProgramName = "fvsetup";
 
 // Installs; false when the user declined (nothing written). EInstallError
 // (or a file exception) on failure: what was written until then is in the

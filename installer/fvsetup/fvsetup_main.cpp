@@ -2,12 +2,18 @@
 // the current folder) for the current user.
 //
 //   fvsetup [--yes] [FOLDER]
+//   fvsetup --remove [INSTALL_FOLDER]
 //
 // FOLDER is a setup folder holding "Book.ini", or the first disk folder
 // ("Disk_01", holding "Books.ini") of a set of disk folders. Without
 // --yes a window shows what will be installed and where; --yes installs
 // at once without a window, answering Yes to its question, and prints what
 // it installs. Exit status: 0 installed, 1 failed or declined, 2 usage.
+//
+// --remove takes an install away again: exactly the files and launchers its
+// manifest names, then the folders that became empty. The install folder
+// defaults to the folder of this program (the installer copies itself
+// there). Exit status: 0 removed, 1 no manifest or something not removed.
 #include <unistd.h>
 
 #include <QApplication>
@@ -18,6 +24,7 @@
 #include <vector>
 
 #include "installer/core/installer.h"
+#include "installer/core/uninstaller.h"
 #include "installer/fvsetup/icon_png.h"
 #include "installer/fvsetup/install_texts.h"
 #include "installer/fvsetup/setup_window.h"
@@ -29,15 +36,28 @@ bool HasList(const std::string& dir) {
   return FileExists(dir + "/Book.ini") || FileExists(dir + "/Books.ini");
 }
 
-// The folder of this program when it holds a line list, else the current one.
-std::string DefaultFolder() {
+std::string ProgramFolder() {
   std::vector<char> buf(4096);
   ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-  if (n > 0) {
-    std::string dir = ExtractFileDir(std::string(buf.data(), static_cast<size_t>(n)));
-    if (HasList(dir)) return dir;
+  return n > 0 ? ExtractFileDir(std::string(buf.data(), static_cast<size_t>(n))) : "";
+}
+
+// The folder of this program when it holds a line list, else the current one.
+std::string DefaultFolder() {
+  std::string dir = ProgramFolder();
+  return !dir.empty() && HasList(dir) ? dir : GetCurrentDir();
+}
+
+int Remove(std::string folder) {
+  if (folder.empty()) folder = ProgramFolder();
+  TUninstallReport report = UninstallFolder(folder, TXdgFolders::FromEnvironment());
+  if (!report.had_manifest) {
+    std::printf("There is no install manifest in %s: nothing is removed.\n", folder.c_str());
+    return 1;
   }
-  return GetCurrentDir();
+  for (const auto& path : report.removed) std::printf("Removed: %s\n", path.c_str());
+  for (const auto& path : report.failed) std::printf("Not removed: %s\n", path.c_str());
+  return report.failed.empty() ? 0 : 1;
 }
 
 int Scripted(const TSetupList& list, const std::string& folder) {
@@ -63,20 +83,22 @@ int Scripted(const TSetupList& list, const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool yes = false;
+  bool yes = false, remove = false;
   std::string folder;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--yes") yes = true;
+    else if (a == "--remove") remove = true;
     else if (!a.empty() && a[0] == '-') {
-      std::fprintf(stderr, "usage: fvsetup [--yes] [FOLDER]\n");
+      std::fprintf(stderr, "usage: fvsetup [--yes] [FOLDER] | fvsetup --remove [INSTALL_FOLDER]\n");
       return 2;
     } else if (folder.empty()) folder = a;
     else {
-      std::fprintf(stderr, "usage: fvsetup [--yes] [FOLDER]\n");
+      std::fprintf(stderr, "usage: fvsetup [--yes] [FOLDER] | fvsetup --remove [INSTALL_FOLDER]\n");
       return 2;
     }
   }
+  if (remove) return Remove(folder);
   if (folder.empty()) folder = DefaultFolder();
   TSetupList list;
   std::string error;

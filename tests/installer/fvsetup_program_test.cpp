@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "installer/core/uninstaller.h"
 #include "installer_fixture.h"
 #include "tests/support/run_program.h"
@@ -55,10 +57,20 @@ TEST(FvsetupProgram, InstallsTheFolderItLiesIn) {
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string folder = f.home.Path() + ".local/share/Garden Book";
   EXPECT_TRUE(ReadFile(folder + "/garden.htz") == ReadFile(f.pubs[0]));
-  // And the uninstaller takes it away again.
-  TUninstallReport report = UninstallFolder(folder, TXdgFolders{f.home.Path() + ".local/share", f.home.Path() + ".config"});
-  EXPECT_TRUE(report.failed.empty());
-  EXPECT_FALSE(fs::exists(folder));
+  // The installer comes along, and takes the install away again from
+  // there: what the manifest names, not the reader's own file.
+  ASSERT_TRUE(fs::exists(folder + "/fvsetup"));
+  std::ofstream(folder + "/my notes.txt") << "mine";
+  r = RunInHome(folder + "/fvsetup", {"--remove"}, f.home.Path(), f.src.Path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(fs::exists(folder + "/garden.htz"));
+  EXPECT_FALSE(fs::exists(folder + "/fvviewer"));
+  EXPECT_FALSE(fs::exists(folder + "/fvsetup"));
+  EXPECT_FALSE(fs::exists(f.home.Path() + ".local/share/applications/fvbook-garden-book-1.desktop"));
+  EXPECT_EQ(ReadFile(folder + "/my notes.txt"), "mine");
+  r = RunInHome(FV_FVSETUP, {"--remove", folder}, f.home.Path(), f.src.Path());
+  EXPECT_EQ(r.status, 1) << "no manifest any more";
+  EXPECT_NE(r.out.find("nothing is removed"), std::string::npos) << r.out;
   // A folder without a line list is refused.
   r = RunInHome(FV_FVSETUP, {"--yes", f.src.Path()}, f.home.Path(), f.src.Path());
   EXPECT_EQ(r.status, 1);

@@ -111,7 +111,8 @@ TEST(Installer, InstallsBothLayoutsIntoTheUsersFolders) {
     std::vector<std::string> unknown;
     ASSERT_TRUE(ReadInstallManifest(folder, manifest, unknown));
     EXPECT_TRUE(unknown.empty());
-    EXPECT_EQ(manifest.files, (std::vector<std::string>{"fvviewer", "garden.htz", "notes.htz", "garden.png"}));
+    EXPECT_EQ(manifest.files,
+              (std::vector<std::string>{"fvviewer", "fvsetup", "garden.htz", "notes.htz", "garden.png"}));
     const std::string app = f.xdg.Applications() + "/fvbook-garden-book-";
     const std::string dir = f.xdg.DesktopDirectories() + "/fvbook-garden-book.directory";
     const std::string menu = f.xdg.MergedMenus() + "/fvbook-garden-book.menu";
@@ -148,7 +149,7 @@ TEST(Installer, InstallsBothLayoutsIntoTheUsersFolders) {
     request.confirm_existing = [](const std::string&) -> bool { ADD_FAILURE() << "asked"; return false; };
     ASSERT_TRUE(InstallSetup(list, request, result));
     ASSERT_TRUE(ReadInstallManifest(folder, manifest, unknown));
-    EXPECT_EQ(manifest.files.size(), 4u);
+    EXPECT_EQ(manifest.files.size(), 5u);
   }
 }
 
@@ -233,7 +234,7 @@ TEST(Uninstaller, RemovesTheInstalledFilesAndLeavesTheUsers) {
   TUninstallReport report = UninstallFolder(folder, f.xdg);
   EXPECT_TRUE(report.had_manifest);
   EXPECT_TRUE(report.failed.empty()) << testing::PrintToString(report.failed);
-  EXPECT_EQ(report.removed.size(), 9u) << testing::PrintToString(report.removed);  // 4 files, 4 launchers, manifest
+  EXPECT_EQ(report.removed.size(), 10u) << testing::PrintToString(report.removed);  // 5 files, 4 launchers, manifest
   EXPECT_EQ(FilesBelow(f.xdg.data_home), (std::vector<std::string>{
       "Garden Book/", "Garden Book/my notes.txt", "applications/", "applications/other.desktop",
       "desktop-directories/"}));
