@@ -18,6 +18,7 @@
 #include "authoring/core/project_file.h"
 #include "authoring/core/string_table.h"
 #include "authoring/gui/authoring_pictures.h"
+#include "authoring/gui/host_message.h"
 #include "authoring/gui/main_form.h"
 #include "authoring/gui/publication_form.h"
 #include "engine/view/doc_viewer.h"
@@ -270,21 +271,7 @@ TMsgAnswer TPublicationForm::MessageBox(const std::string& text, TMsgKind kind, 
     MessageBox(loadResString(912), TMsgKind::Information, TMsgButtons::OK);
     return TMsgAnswer::No;
   }
-  TMsgDlgType type = kind == TMsgKind::Error         ? TMsgDlgType::mtError
-                     : kind == TMsgKind::Warning     ? TMsgDlgType::mtWarning
-                     : kind == TMsgKind::Information ? TMsgDlgType::mtInformation
-                                                     : TMsgDlgType::mtConfirmation;
-  unsigned set = buttons == TMsgButtons::OK ? mbOK : buttons == TMsgButtons::YesNo ? (mbYes | mbNo) : (mbYes | mbNo | mbCancel);
-  TCursor saved = ScreenCursor();
-  SetScreenCursor(crDefault);
-  int r = Dialogs().MessageDlg(text, "", type, set);
-  SetScreenCursor(saved);
-  switch (r) {
-    case mrYes: return TMsgAnswer::Yes;
-    case mrNo: return TMsgAnswer::No;
-    case mrOk: return TMsgAnswer::OK;
-    default: return buttons == TMsgButtons::OK ? TMsgAnswer::OK : buttons == TMsgButtons::YesNo ? TMsgAnswer::No : TMsgAnswer::Cancel;
-  }
+  return ShowHostMessage(text, kind, buttons);
 }
 
 void TPublicationForm::SetBusy(bool busy) { SetScreenCursor(busy ? crHourGlass : crDefault); }

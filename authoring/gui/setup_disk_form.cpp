@@ -13,6 +13,7 @@
 #include <QRadioButton>
 
 #include "authoring/core/string_table.h"
+#include "authoring/gui/host_message.h"
 #include "authoring/gui/main_form.h"
 #include "authoring/gui/setup_folder_choice.h"
 #include "platform/core/paths.h"
@@ -237,24 +238,7 @@ void TSetupDiskForm::readmbtnClick() {
 }
 
 TMsgAnswer TSetupDiskForm::MessageBox(const std::string& text, TMsgKind kind, TMsgButtons buttons) {
-  TMsgDlgType type = kind == TMsgKind::Error         ? TMsgDlgType::mtError
-                     : kind == TMsgKind::Warning     ? TMsgDlgType::mtWarning
-                     : kind == TMsgKind::Information ? TMsgDlgType::mtInformation
-                                                     : TMsgDlgType::mtConfirmation;
-  unsigned set = buttons == TMsgButtons::OK      ? mbOK
-                 : buttons == TMsgButtons::YesNo ? (mbYes | mbNo)
-                                                 : (mbYes | mbNo | mbCancel);
-  TCursor saved = ScreenCursor();
-  SetScreenCursor(crDefault);
-  int r = Dialogs().MessageDlg(text, "", type, set);
-  SetScreenCursor(saved);
-  switch (r) {
-    case mrYes: return TMsgAnswer::Yes;
-    case mrNo: return TMsgAnswer::No;
-    case mrOk: return TMsgAnswer::OK;
-    default:
-      return buttons == TMsgButtons::OK ? TMsgAnswer::OK : buttons == TMsgButtons::YesNo ? TMsgAnswer::No : TMsgAnswer::Cancel;
-  }
+  return ShowHostMessage(text, kind, buttons);
 }
 
 void TSetupDiskForm::SetBusy(bool busy) { SetScreenCursor(busy ? crHourGlass : crDefault); }
