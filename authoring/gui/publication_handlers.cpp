@@ -166,11 +166,11 @@ void TPublicationForm::logobClick(TPictureEdit which) {
   TFileDialogOptions o;
   o.Filter = loadResString(209);
   o.Title = loadResString(223);
+  // The dialog starts in the folder of the picture named, else in the
+  // publication's folder (not wherever the program was started).
   std::string current = A(edit->text());
-  if (!current.empty()) {
-    std::string folder = ExtractFilePath(NativePath(current));
-    if (DirectoryExists(folder)) o.InitialDir = folder;
-  }
+  std::string folder = current.empty() ? NativePath(dir_) : ExtractFilePath(NativePath(current));
+  if (!folder.empty() && DirectoryExists(folder)) o.InitialDir = folder;
   if (!Dialogs().OpenFile(o) || !FileExists(o.FileName)) return;
   std::string chosen = Stored(o.FileName);
   edit->setText(Q(chosen));

@@ -274,6 +274,11 @@ TEST_F(PublicationFormTest, LogoFrameCountsAndReset) {
   EXPECT_EQ(asked.Filter, S(209));
   EXPECT_EQ(asked.Title, S(223));
   EXPECT_EQ(asked.InitialDir, root);
+  // With no picture named yet, the header dialog starts in the
+  // publication's folder.
+  ASSERT_EQ(pub->_header->text(), "");
+  pub->bheader->click();
+  EXPECT_EQ(dialogs.file_dialogs.back().InitialDir, NativePath(pub->Dir()));
   // An invalid bitmap is reported and leaves the preview.
   WriteFile(root + "bad.bmp", "not a bitmap");
   dialogs.file_answers.push_back(root + "bad.bmp");
