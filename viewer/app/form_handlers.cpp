@@ -36,14 +36,14 @@ constexpr const char* kAskStart[8] = {
     "Deze publicatie wil haar programma %s starten. Starten?",
     "Cette publication veut lancer son programme %s. Le lancer ?",
     "Aquesta publicaci\xF3 vol iniciar el seu programa %s. Iniciar-lo?",
-    "Diese Publikation m\xF6" "chte ihr Programm %s starten. Starten?",
+    "Diese Publikation m\xF6\x63hte ihr Programm %s starten. Starten?",
     "Questa pubblicazione vuole avviare il suo programma %s. Avviarlo?",
     "Esta publica\xE7\xE3o quer iniciar o seu programa %s. Inici\xE1-lo?"};
 constexpr const char* kCannotRun[8] = {
     "The program %s is a Windows program and cannot run here.",
     "El programa %s es un programa de Windows y no puede ejecutarse aqu\xED.",
     "Het programma %s is een Windows-programma en kan hier niet draaien.",
-    "Le programme %s est un programme Windows et ne peut pas s'ex\xE9" "cuter ici.",
+    "Le programme %s est un programme Windows et ne peut pas s'ex\xE9\x63uter ici.",
     "El programa %s \xE9s un programa de Windows i no es pot executar aqu\xED.",
     "Das Programm %s ist ein Windows-Programm und kann hier nicht laufen.",
     "Il programma %s \xE8 un programma Windows e non pu\xF2 essere eseguito qui.",

@@ -271,7 +271,9 @@ TEST(SystemServices, SerialPortsAreTerminalsHeldByOneCallerAtATime) {
     }
     EXPECT_NE(got.find("ATDT1234"), std::string::npos);
     // The superuser may open an exclusive terminal all the same.
-    if (geteuid() != 0) EXPECT_FALSE(SystemServices().OpenSerialPort(device, 0));
+    if (geteuid() != 0) {
+      EXPECT_FALSE(SystemServices().OpenSerialPort(device, 0));
+    }
   }
   EXPECT_TRUE(SystemServices().OpenSerialPort(device, 0));
   EXPECT_FALSE(SystemServices().OpenSerialPort("/dev/null", 0)) << "not a terminal";

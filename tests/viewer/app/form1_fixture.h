@@ -44,7 +44,9 @@ inline std::string BmpBytes(int w, int h, QColor colour) {
   return s.ToString();
 }
 
-class Form1Test : public ::testing::Test {
+// The viewer started once, a program folder and a folder of publications
+// under a temporary folder, a manual clock and scripted dialogs.
+class ViewerProgramTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { StartViewerOnce(); }
   void SetUp() override {
@@ -53,6 +55,20 @@ class Form1Test : public ::testing::Test {
     std::filesystem::create_directories(program);
     std::filesystem::create_directories(books);
   }
+  std::vector<std::string> Calls(const char* kind) const {
+    std::vector<std::string> out;
+    for (const auto& c : dialogs.calls)
+      if (c.kind == kind) out.push_back(c.text);
+    return out;
+  }
+  TestTempDir dir{"fvform1"};
+  std::string program, books;
+  ManualTimerClock clock;
+  TScriptedDialogs dialogs;
+};
+
+class Form1Test : public ViewerProgramTest {
+ protected:
   void TearDown() override { SetLanguageCode("EN"); }
   // A publication of the given members after its settings (the extra
   // settings first: the first line of a key wins).
@@ -71,14 +87,4 @@ class Form1Test : public ::testing::Test {
     EXPECT_TRUE(f->PublicationOpen());
     return f;
   }
-  std::vector<std::string> Calls(const char* kind) const {
-    std::vector<std::string> out;
-    for (const auto& c : dialogs.calls)
-      if (c.kind == kind) out.push_back(c.text);
-    return out;
-  }
-  TestTempDir dir{"fvform1"};
-  std::string program, books;
-  ManualTimerClock clock;
-  TScriptedDialogs dialogs;
 };

@@ -39,14 +39,7 @@
 
 namespace {
 
-std::string Bmp(int w, int h, QColor colour = Qt::red) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(colour);
-  TBitmap b(image);
-  TMemoryStream s;
-  b.SaveToStream(s);
-  return s.ToString();
-}
+std::string Bmp(int w, int h, QColor colour = Qt::red) { return BmpBytes(w, h, colour); }
 
 // The extra settings come first: the first line of a key wins.
 std::string Settings(std::vector<std::string> extra) {
@@ -58,15 +51,8 @@ std::string Settings(std::vector<std::string> extra) {
   return SettingsText(lines);
 }
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public ViewerProgramTest {
  protected:
-  static void SetUpTestSuite() { StartViewerOnce(); }
-  void SetUp() override {
-    program = dir.Path() + "/program";
-    books = dir.Path() + "/books";
-    std::filesystem::create_directories(program);
-    std::filesystem::create_directories(books);
-  }
   std::string Publication(const std::string& name, const std::vector<std::string>& settings,
                           std::vector<std::pair<std::string, std::string>> more = {}) {
     std::string path = books + "/" + name;
@@ -82,10 +68,6 @@ class MainFormTest : public ::testing::Test {
   std::unique_ptr<TForm1> Form(std::vector<std::string> args) {
     return std::make_unique<TForm1>(program, args);
   }
-  TestTempDir dir{"fvform"};
-  std::string program, books;
-  ManualTimerClock clock;
-  TScriptedDialogs dialogs;
 };
 
 TEST_F(MainFormTest, CommandLineCases) {
@@ -277,7 +259,9 @@ TEST_F(MainFormTest, SettingsShapeTheWindow) {
     EXPECT_EQ(f->Panel1->isVisibleTo(f.get()), c.status);
     EXPECT_EQ(f->File1->menuAction()->isVisible(), c.menus);
     EXPECT_EQ(f->Print1->isVisible(), c.print);
-    if (!c.print) EXPECT_EQ(f->FontMBtn->x(), f->printbtn->x());
+    if (!c.print) {
+      EXPECT_EQ(f->FontMBtn->x(), f->printbtn->x());
+    }
   }
 }
 
