@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/base/link_names.h"
-#include "viewer/core/viewer_utils.h"
+#include "viewer/utils/viewer_utils.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "platform/core/paths.h"
 #include "platform/core/stream.h"
 #include "publication/scramble.h"
-#include "viewer/publication/publication_reader.h"
-#include "viewer/publication/publication_settings.h"
+#include "publication/publication_reader.h"
+#include "publication/publication_settings.h"
 #include "viewer/publication/untrusted_publication.h"
 
 namespace {
@@ -58,7 +58,7 @@ void Archive(const std::string& bytes) {
     TUntrustedPublication pub;
     pub.MemoryCap = 1 << 20;
     pub.Open(path);
-    TPublicationContents c = ReadPublicationContents(pub);
+    TPublicationContents c = pub.ReadContents();
     for (const std::string& m : c.Members) {
       TMemoryStream s;
       pub.Read(pub.Resolve(m, "", ""), s);

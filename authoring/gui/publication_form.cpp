@@ -26,7 +26,7 @@
 #include "authoring/gui/main_form.h"
 #include "engine/view/doc_viewer.h"
 #include "platform/gui/ansi.h"
-#include "viewer/controls/animated.h"
+#include "platform/gui/controls/animated.h"
 
 namespace {
 

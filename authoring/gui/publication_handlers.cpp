@@ -24,7 +24,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/font.h"
 #include "platform/gui/system_services.h"
-#include "viewer/controls/animated.h"
+#include "platform/gui/controls/animated.h"
 
 namespace {
 

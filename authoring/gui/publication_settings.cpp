@@ -28,7 +28,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
 #include "platform/gui/system_services.h"
-#include "viewer/controls/animated.h"
+#include "platform/gui/controls/animated.h"
 
 namespace {
 

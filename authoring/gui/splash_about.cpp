@@ -7,8 +7,8 @@
 
 #include "authoring/gui/authoring_pictures.h"
 #include "platform/gui/ansi.h"
-#include "viewer/controls/animated.h"
-#include "viewer/controls/url_label.h"
+#include "platform/gui/controls/animated.h"
+#include "platform/gui/controls/url_label.h"
 
 TSplashScreen::TSplashScreen() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName("SplashScreen");

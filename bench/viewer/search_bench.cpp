@@ -33,7 +33,7 @@
 #include "engine/view/doc_viewer.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
-#include "viewer/publication/publication_reader.h"
+#include "publication/publication_reader.h"
 #include "viewer/search/full_text_scan.h"
 #include "viewer/search/search_window.h"
 
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
 
   TUntrustedPublication pub;
   pub.Open(archive);
-  TPublicationContents contents = ReadPublicationContents(pub);
+  TPublicationContents contents = pub.ReadContents();
   const std::vector<std::string>& members = pub.Lookup.Members();
 
   std::vector<double> expand, search, keyword;

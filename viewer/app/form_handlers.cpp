@@ -12,7 +12,7 @@
 #include "platform/core/string_list.h"
 #include "platform/gui/dialogs.h"
 #include "viewer/app/main_form.h"
-#include "viewer/core/lang_strings.h"
+#include "viewer/languages/lang_strings.h"
 #include "viewer/forms/local_form_handler.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/core/stream.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/timer.h"
-#include "viewer/publication/publication_reader.h"
+#include "publication/publication_reader.h"
 #include "viewer/forms/local_form_handler.h"
 #include "viewer/links/link_dispatcher.h"
 #include "viewer/media/background_sound.h"

@@ -7,7 +7,7 @@
 #include "engine/view/doc_viewer.h"
 #include "platform/gui/dialogs.h"
 #include "viewer/app/main_form.h"
-#include "viewer/core/lang_strings.h"
+#include "viewer/languages/lang_strings.h"
 #include "viewer/printing/print_notice.h"
 
 namespace {

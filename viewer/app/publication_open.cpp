@@ -21,12 +21,12 @@
 #include "platform/gui/screen.h"
 #include "viewer/app/main_form.h"
 #include "viewer/app/viewer_pictures.h"
-#include "viewer/controls/animated.h"
-#include "viewer/controls/flat_button.h"
-#include "viewer/core/font_installer.h"
-#include "viewer/core/lang_strings.h"
-#include "viewer/core/page_directory.h"
-#include "viewer/core/viewer_utils.h"
+#include "platform/gui/controls/animated.h"
+#include "platform/gui/controls/flat_button.h"
+#include "viewer/publication/font_installer.h"
+#include "viewer/languages/lang_strings.h"
+#include "viewer/utils/page_directory.h"
+#include "viewer/utils/viewer_utils.h"
 
 void TForm1::OpenPublication() {
   // 1.
@@ -42,7 +42,7 @@ void TForm1::OpenPublication() {
   TMemberLookup previous_lookup = pub_.Lookup;
   try {
     pub_.Open(open_dialog_.FileName);
-    contents = ReadPublicationContents(pub_);
+    contents = pub_.ReadContents();
   } catch (const std::exception& e) {
     // The publication shown before goes on answering its pages.
     try {

@@ -11,8 +11,8 @@
 #include "platform/core/text.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/system_services.h"
-#include "viewer/core/lang_strings.h"
-#include "viewer/core/viewer_utils.h"
+#include "viewer/languages/lang_strings.h"
+#include "viewer/utils/viewer_utils.h"
 #include "viewer/modem/telefon.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/gui/dialogs.h"
-#include "viewer/publication/publication_settings.h"
+#include "publication/publication_settings.h"
 #include "viewer/publication/untrusted_publication.h"
 
 // What the dispatcher asks of the window that hosts it.

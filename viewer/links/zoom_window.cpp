@@ -7,7 +7,7 @@
 #include "engine/view/doc_viewer.h"
 #include "platform/core/string_list.h"
 #include "platform/gui/ansi.h"
-#include "viewer/core/lang_strings.h"
+#include "viewer/languages/lang_strings.h"
 #include "viewer/links/link_dispatcher.h"
 
 TFvisor::TFvisor(QWidget* owner, TColor background, TGetImageEvent image_request) : QDialog(owner) {

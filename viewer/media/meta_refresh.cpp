@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "viewer/core/viewer_utils.h"
+#include "viewer/utils/viewer_utils.h"
 
 std::optional<TMetaRefresh> ParseMetaRefresh(const std::string& tag_text) {
   std::string s = tag_text;

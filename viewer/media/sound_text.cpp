@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "viewer/core/viewer_utils.h"
+#include "viewer/utils/viewer_utils.h"
 
 TSoundText ParseSoundText(const std::string& text) {
   TSoundText result;

@@ -1,7 +1,7 @@
 #include "viewer/modem/telefon.h"
 
 #include "platform/gui/dialogs.h"
-#include "viewer/core/lang_strings.h"
+#include "viewer/languages/lang_strings.h"
 
 namespace {
 constexpr int kNotAbleToDial = 107;

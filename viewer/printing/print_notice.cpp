@@ -7,7 +7,7 @@
 #include <QScreen>
 
 #include "platform/gui/bitmap.h"
-#include "viewer/controls/animated.h"
+#include "platform/gui/controls/animated.h"
 
 TBitmap PrintNoticeStrip() {
   constexpr int kW = 64, kH = 60, kFrames = 4;

@@ -2,7 +2,8 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
-#include "viewer/core/viewer_utils.h"
+#include "publication/external_image_names.h"
+#include "viewer/utils/viewer_utils.h"
 
 std::string nombre2(const std::string& name, const std::string& dir, const std::string& base_dir) {
   std::string n = normalizeLinkName(name, false);
@@ -92,4 +93,11 @@ std::string TMemberLookup::FindUniqueCaseBlind(const std::string& name) const {
   if (bare.empty()) return "";
   auto it = first_by_lower_file_name_.find(LowerCase(bare));
   return it == first_by_lower_file_name_.end() ? "" : members_[it->second];
+}
+
+std::string ExternalNameOf(const std::string& src, const std::vector<std::string>& image_list) {
+  std::string name = normalizeLinkName(extraeNombre(src), false);
+  for (size_t n = 0; n < image_list.size(); ++n)
+    if (ExtractFileName(image_list[n]) == name) return ExternalImageFileName(static_cast<int>(n));
+  return name;
 }

@@ -18,6 +18,11 @@ std::string nombre2(const std::string& name, const std::string& dir, const std::
 // dir without its last directory level (unchanged without a "\").
 std::string saca1dir(const std::string& dir);
 
+// The external file name of an image request (equivalente83): the
+// request's file-name part normalised; listed at 0-based position n in
+// the external image list, the name n as eight digits + ".dat".
+std::string ExternalNameOf(const std::string& src, const std::vector<std::string>& image_list);
+
 class TMemberLookup {
  public:
   // The member list in archive order (names exactly as stored).

@@ -9,7 +9,7 @@
 #include "archive/archiver.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
-#include "viewer/core/viewer_utils.h"
+#include "viewer/utils/viewer_utils.h"
 
 namespace {
 
@@ -170,4 +170,11 @@ bool TUntrustedPublication::Read(const TResolved& what, TMemoryStream& dest) con
     case TResolved::None: break;
   }
   return false;
+}
+
+TPublicationContents TUntrustedPublication::ReadContents() {
+  TPublicationContents out = ReadPublicationContents(*this);
+  Lookup.SetMembers(out.Members);
+  Lookup.BaseDir = out.Options.BaseDir;
+  return out;
 }

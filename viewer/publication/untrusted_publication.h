@@ -19,19 +19,17 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/stream.h"
+#include "publication/publication_reader.h"
 #include "viewer/publication/member_lookup.h"
 #include "viewer/publication/private_folder.h"
 
-// A size or count from the publication above the viewer's bound.
-FV_DECLARE_EXCEPTION(EPublicationLimit, Exception);
-
-class TUntrustedPublication {
+class TUntrustedPublication : public TPublicationMembers {
  public:
   // At most this many bytes of one name are expanded into memory.
   static constexpr int64_t kMemoryCap = int64_t{64} << 20;
   int64_t MemoryCap = kMemoryCap;
   // At most this many members are listed.
-  static constexpr int kMaxMembers = 200000;
+  static constexpr int kMaxMembers = kMaxPublicationMembers;
 
   // Opens the archive: its canonical directory becomes the root and its
   // directory is read once. Raises when the archive cannot be read; the
@@ -42,11 +40,15 @@ class TUntrustedPublication {
   const std::string& Archive() const { return archive_; }
   const std::string& Root() const { return root_; }
   // The archive's own listing, in archive order.
-  std::vector<std::string> Listing() const;
+  std::vector<std::string> Listing() const override;
 
   // Appends every member named member (without regard to case) to dest;
   // false when there is none. EPublicationLimit above kMemoryCap.
-  bool ExpandMember(const std::string& member, TMemoryStream& dest) const;
+  bool ExpandMember(const std::string& member, TMemoryStream& dest) const override;
+
+  // Reads what opening needs (after Open) and makes its member list and
+  // base directory the lookup's.
+  TPublicationContents ReadContents();
   // The member written into the private folder; its Linux path, or "".
   std::string ExpandMemberToFile(const std::string& member);
 

@@ -18,7 +18,7 @@
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
-#include "viewer/core/lang_strings.h"
+#include "viewer/languages/lang_strings.h"
 #include "viewer/search/full_text_scan.h"
 
 namespace {

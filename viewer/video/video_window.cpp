@@ -14,7 +14,7 @@
 #include "platform/core/paths.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
-#include "viewer/core/viewer_utils.h"
+#include "viewer/utils/viewer_utils.h"
 
 namespace {
 

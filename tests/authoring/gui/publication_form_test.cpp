@@ -25,7 +25,7 @@
 #include "authoring_gui_support.h"
 #include "engine/view/doc_viewer.h"
 #include "platform/core/string_list.h"
-#include "viewer/controls/animated.h"
+#include "platform/gui/controls/animated.h"
 
 using namespace authgui;
 

@@ -20,7 +20,7 @@
 #include "tests/viewer/publication/publication_fixture.h"
 #include "viewer/app/main_form.h"
 #include "viewer/app/viewer_pictures.h"
-#include "viewer/core/lang_strings.h"
+#include "viewer/languages/lang_strings.h"
 
 void RegisterEngineResources();
 

@@ -30,11 +30,11 @@
 #include "tests/viewer/publication/publication_fixture.h"
 #include "viewer/app/splash_screen.h"
 #include "viewer/app/viewer_pictures.h"
-#include "viewer/controls/animated.h"
-#include "viewer/controls/flat_button.h"
-#include "viewer/core/font_installer.h"
-#include "viewer/core/lang_strings.h"
-#include "viewer/core/page_directory.h"
+#include "platform/gui/controls/animated.h"
+#include "platform/gui/controls/flat_button.h"
+#include "viewer/publication/font_installer.h"
+#include "viewer/languages/lang_strings.h"
+#include "viewer/utils/page_directory.h"
 
 
 namespace {

@@ -12,7 +12,7 @@
 #include "tests/viewer/app/form1_fixture.h"
 #include "viewer/printing/header_footer.h"
 #include "viewer/printing/print_notice.h"
-#include "viewer/controls/animated.h"
+#include "platform/gui/controls/animated.h"
 
 namespace {
 

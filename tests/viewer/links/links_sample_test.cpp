@@ -30,7 +30,7 @@
 #include "tests/viewer/app/form1_fixture.h"
 #include "viewer/app/main_form.h"
 #include "viewer/app/viewer_pictures.h"
-#include "viewer/core/lang_strings.h"
+#include "viewer/languages/lang_strings.h"
 #include "viewer/links/link_dispatcher.h"
 #include "viewer/media/background_sound.h"
 #include "viewer/video/video_window.h"

@@ -10,7 +10,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/publication/publication_fixture.h"
-#include "viewer/publication/publication_reader.h"
+#include "publication/publication_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +49,23 @@ TEST_F(UntrustedPublicationTest, MembersExpandIntoMemoryUpToTheCap) {
   TMemoryStream big;
   EXPECT_THROW(pub.ExpandMember("\\pub\\big.htm", big), EPublicationLimit);
   EXPECT_EQ(big.Size(), 0);
+}
+
+// Opening reads the member list and makes it the lookup's: pages find the
+// pages, never the special members the walk took out.
+TEST_F(UntrustedPublicationTest, ReadContentsGivesTheLookupTheWalkedMembers) {
+  WritePublication(archive, {{"config.ttt", SettingsText({"[DIR]", "c:\\pub\\"})},
+                             {"\\pub\\index.htm", "<p>home</p>"},
+                             {"index.ttt", "INDEX"},
+                             {"filelist.ttt", "config.ttt\r\n\\pub\\index.htm\r\nindex.ttt\r\n"}});
+  TUntrustedPublication pub;
+  pub.Open(archive);
+  TPublicationContents c = pub.ReadContents();
+  EXPECT_EQ(pub.Lookup.Members(), c.Members);
+  EXPECT_EQ(pub.Lookup.BaseDir, "\\pub\\");
+  EXPECT_EQ(pub.Lookup.Find("index.htm", "", ""), "\\pub\\index.htm");
+  EXPECT_EQ(pub.Lookup.Find("config.ttt", "", ""), "");
+  EXPECT_EQ(pub.Lookup.Find("index.ttt", "", ""), "");
 }
 
 TEST_F(UntrustedPublicationTest, NamesResolveToMembersOrFilesUnderTheRootOnly) {

@@ -24,8 +24,8 @@
 #include "platform/gui/dialogs.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/publication/publication_fixture.h"
-#include "viewer/core/lang_strings.h"
-#include "viewer/publication/publication_reader.h"
+#include "viewer/languages/lang_strings.h"
+#include "publication/publication_reader.h"
 
 void RegisterEngineResources();
 
@@ -309,7 +309,7 @@ TEST_F(SearchWindowTest, SampleCompiledWithKeywordSearch) {
 
   TUntrustedPublication pub;
   pub.Open(target);
-  TPublicationContents contents = ReadPublicationContents(pub);
+  TPublicationContents contents = pub.ReadContents();
   ASSERT_EQ(contents.Options.Search, "BOTH");
   TSearchSource s;
   s.Archive = target;

@@ -1,4 +1,4 @@
-#include "viewer/controls/flat_button.h"
+#include "platform/gui/controls/flat_button.h"
 
 #include <algorithm>
 

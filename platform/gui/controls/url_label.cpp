@@ -1,4 +1,4 @@
-#include "viewer/controls/url_label.h"
+#include "platform/gui/controls/url_label.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "viewer/core/page_directory.h"
+#include "viewer/utils/page_directory.h"
 
 #include <vector>
 
-#include "viewer/core/viewer_utils.h"
+#include "viewer/utils/viewer_utils.h"
 
 namespace {
 

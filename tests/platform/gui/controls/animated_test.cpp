@@ -4,7 +4,7 @@
 
 #include "platform/gui/canvas.h"
 #include "platform/gui/timer.h"
-#include "viewer/controls/animated.h"
+#include "platform/gui/controls/animated.h"
 
 namespace {
 

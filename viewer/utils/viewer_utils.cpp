@@ -1,4 +1,4 @@
-#include "viewer/core/viewer_utils.h"
+#include "viewer/utils/viewer_utils.h"
 
 #include <cmath>
 #include <climits>

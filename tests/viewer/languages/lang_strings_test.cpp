@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "viewer/core/lang_strings.h"
+#include "viewer/languages/lang_strings.h"
 
 namespace {
 

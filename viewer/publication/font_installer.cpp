@@ -1,4 +1,4 @@
-#include "viewer/core/font_installer.h"
+#include "viewer/publication/font_installer.h"
 
 #include <string_view>
 

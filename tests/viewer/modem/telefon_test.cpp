@@ -6,7 +6,7 @@
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/system_services.h"
-#include "viewer/core/lang_strings.h"
+#include "viewer/languages/lang_strings.h"
 
 namespace {
 

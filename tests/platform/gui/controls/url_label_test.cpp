@@ -8,7 +8,7 @@
 #include "platform/gui/canvas.h"
 #include "platform/gui/screen.h"
 #include "platform/gui/system_services.h"
-#include "viewer/controls/url_label.h"
+#include "platform/gui/controls/url_label.h"
 
 namespace {
 

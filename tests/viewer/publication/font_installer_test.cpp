@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/process_fonts.h"
-#include "viewer/core/font_installer.h"
+#include "viewer/publication/font_installer.h"
 
 namespace {
 

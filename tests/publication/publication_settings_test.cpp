@@ -1,4 +1,4 @@
-#include "viewer/publication/publication_settings.h"
+#include "publication/publication_settings.h"
 
 #include <functional>
 

@@ -1,14 +1,31 @@
 #include "platform/core/dir_listing.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/exceptions.h"
-#include "test_support.h"
+#include "platform/core/paths.h"
+#include "tests/support/temp_dir.h"
 
-using namespace authtest;
+namespace {
+
+// A temporary folder whose path ends in "/".
+struct Folder {
+  TestTempDir dir{"fvlisting"};
+  std::string Path() const { return dir.Path() + "/"; }
+};
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
 
 TEST(DirListing, FixedOrderAndCaseClashes) {
-  TempDir d;
+  Folder d;
   for (const char* name : {"b.htm", "_x.htm", "A.gif", "a.gif", "Zeta", "10.htm", "c"}) WriteFile(d.Path() + name, "");
   auto entries = ListDirectory(d.Path());
   std::vector<std::string> names;
@@ -24,7 +41,7 @@ TEST(DirListing, FixedOrderAndCaseClashes) {
 }
 
 TEST(DirListing, PathCaseClash) {
-  TempDir d;
+  Folder d;
   WriteFile(d.Path() + "Sub/x.htm", "");
   WriteFile(d.Path() + "sub/x.htm", "");
   WriteFile(d.Path() + "one/Page.htm", "");
@@ -43,7 +60,7 @@ TEST(DirListing, PathCaseClash) {
 }
 
 TEST(DirListing, ResolveMapsStoredPathsToRealNames) {
-  TempDir d;
+  Folder d;
   WriteFile(d.Path() + "Pub/Pics/Photo.GIF", "x");
   TCaseClashChecker checker;
   std::string native, first, second;

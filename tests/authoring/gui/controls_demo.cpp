@@ -8,9 +8,9 @@
 
 #include "authoring/gui/grab_bar.h"
 #include "platform/gui/canvas.h"
-#include "viewer/controls/animated.h"
-#include "viewer/controls/flat_button.h"
-#include "viewer/controls/url_label.h"
+#include "platform/gui/controls/animated.h"
+#include "platform/gui/controls/flat_button.h"
+#include "platform/gui/controls/url_label.h"
 
 namespace {
 

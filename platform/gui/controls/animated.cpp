@@ -1,4 +1,4 @@
-#include "viewer/controls/animated.h"
+#include "platform/gui/controls/animated.h"
 
 #include <QPainter>
 

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "platform/gui/canvas.h"
-#include "viewer/controls/flat_button.h"
+#include "platform/gui/controls/flat_button.h"
 
 namespace {
 

@@ -1,30 +1,57 @@
-#include "viewer/publication/publication_reader.h"
-
-#include <filesystem>
+#include "publication/publication_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/support/temp_dir.h"
-#include "tests/viewer/publication/publication_fixture.h"
+#include "platform/core/text.h"
+#include "publication/scramble.h"
 
 namespace {
 
-class PublicationReaderTest : public ::testing::Test {
- protected:
-  void SetUp() override { archive = dir.Path() + "/p.htz"; }
-  TPublicationContents Read(const std::vector<std::pair<std::string, std::string>>& members) {
-    WritePublication(archive, members);
-    pub.Open(archive);
-    return ReadPublicationContents(pub);
+// Settings lines joined with CR LF.
+std::string SettingsText(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+// A publication's members as a table in archive order; "config.ttt" is
+// scrambled as the compiler stores it.
+class TableMembers : public TPublicationMembers {
+ public:
+  explicit TableMembers(std::vector<std::pair<std::string, std::string>> members) : members_(std::move(members)) {
+    for (auto& [name, bytes] : members_) {
+      if (name != "config.ttt") continue;
+      TMemoryStream s(bytes);
+      scrambleStream(s);
+      bytes = s.ToString();
+    }
   }
-  TestTempDir dir{"fvreader"};
-  std::string archive;
-  TUntrustedPublication pub;
+  bool ExpandMember(const std::string& member, TMemoryStream& dest) const override {
+    bool found = false;
+    for (const auto& [name, bytes] : members_)
+      if (SameText(name, member)) {
+        dest.WriteString(bytes);
+        found = true;
+      }
+    return found;
+  }
+  std::vector<std::string> Listing() const override {
+    std::vector<std::string> out;
+    for (const auto& m : members_) out.push_back(m.first);
+    return out;
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> members_;
 };
+
+TPublicationContents Read(const std::vector<std::pair<std::string, std::string>>& members) {
+  return ReadPublicationContents(TableMembers(members));
+}
 
 // The members in the compiler's order: other files, config.ttt, logo,
 // header, footer, pages, index.ttt, indexPal.ttt, filelist.ttt.
-TEST_F(PublicationReaderTest, TheWalkTakesOutTheSpecialMembers) {
+TEST(PublicationReader, TheWalkTakesOutTheSpecialMembers) {
   std::string filelist =
       "\\pub\\fonts\\deco.ttf\r\nconfig.ttt\r\nlogodrevalt\r\nheaderdrevalt.ttt\r\nfooterdrevalt.ttt\r\n"
       "\\pub\\index.htm\r\nindex.ttt\r\nindexPal.ttt\r\n";
@@ -54,11 +81,9 @@ TEST_F(PublicationReaderTest, TheWalkTakesOutTheSpecialMembers) {
   EXPECT_EQ(c.PrintMarginBottom, 2.0);
   EXPECT_EQ(c.Options.Title, "Garden");
   EXPECT_EQ(c.Options.Search, "KEYWORD");
-  EXPECT_EQ(pub.Lookup.Find("index.htm", "", ""), "\\pub\\index.htm");
-  EXPECT_EQ(pub.Lookup.Find("config.ttt", "", ""), "");  // pages cannot ask for special members
 }
 
-TEST_F(PublicationReaderTest, WithoutAFileListTheArchiveListingIsTheMemberList) {
+TEST(PublicationReader, WithoutAFileListTheArchiveListingIsTheMemberList) {
   auto c = Read({{"\\b\\x.htm", "x"}, {"config.ttt", SettingsText({"[SEARCH]", "BOTH", "[DIR]", "c:\\b\\"})},
                  {"\\b\\y.gif", "GIF"}, {"\\b\\Capital.TTF", "not a .ttf by its exact extension"}});
   EXPECT_EQ(c.Members, (std::vector<std::string>{"\\b\\x.htm", "\\b\\y.gif", "\\b\\Capital.TTF"}));
@@ -68,17 +93,16 @@ TEST_F(PublicationReaderTest, WithoutAFileListTheArchiveListingIsTheMemberList) 
   EXPECT_EQ(c.PrintMarginTop, 2.0);
 }
 
-TEST_F(PublicationReaderTest, ExternalImagesListReadOnlyWithTheSetting) {
+TEST(PublicationReader, ExternalImagesListReadOnlyWithTheSetting) {
   auto with = Read({{"config.ttt", SettingsText({"[EXTERNAL]", "pics"})},
                     {"imagelist.ttt", "c:\\p\\a.gif\r\nc:\\p\\logo.gif\r\n"}});
   EXPECT_EQ(with.Options.External, "pics\\");
   EXPECT_EQ(with.ExternalImages, (std::vector<std::string>{"c:\\p\\a.gif", "c:\\p\\logo.gif"}));
-  std::filesystem::remove(archive);
   auto without = Read({{"config.ttt", SettingsText({"[TITLE]", "x"})}, {"imagelist.ttt", "c:\\p\\a.gif\r\n"}});
   EXPECT_TRUE(without.ExternalImages.empty());
 }
 
-TEST_F(PublicationReaderTest, AnArchiveWithoutSettingsOpensWithDefaults) {
+TEST(PublicationReader, AnArchiveWithoutSettingsOpensWithDefaults) {
   auto c = Read({{"\\a.htm", "x"}});
   EXPECT_EQ(c.Options.FontSize, 12);
   EXPECT_TRUE(c.Options.Menu);

@@ -1,9 +1,7 @@
-#include "viewer/publication/publication_reader.h"
+#include "publication/publication_reader.h"
 
 #include "platform/core/paths.h"
-#include "publication/external_image_names.h"
 #include "publication/scramble.h"
-#include "viewer/core/viewer_utils.h"
 
 std::vector<std::string> LinesOf(const std::string& bytes) {
   TStringList list;
@@ -16,7 +14,7 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
 
 namespace {
 
-std::string Expand(const TUntrustedPublication& pub, const std::string& member) {
+std::string Expand(const TPublicationMembers& pub, const std::string& member) {
   TMemoryStream s;
   pub.ExpandMember(member, s);
   return s.ToString();
@@ -24,7 +22,7 @@ std::string Expand(const TUntrustedPublication& pub, const std::string& member) 
 
 }  // namespace
 
-void WalkMembers(TUntrustedPublication& pub, std::vector<std::string>& members, TPublicationContents& out) {
+void WalkMembers(const TPublicationMembers& pub, std::vector<std::string>& members, TPublicationContents& out) {
   for (size_t k = members.size(); k-- > 0;) {
     const std::string name = members[k];
     bool special = true;
@@ -54,14 +52,14 @@ void WalkMembers(TUntrustedPublication& pub, std::vector<std::string>& members, 
   }
 }
 
-TPublicationContents ReadPublicationContents(TUntrustedPublication& pub) {
+TPublicationContents ReadPublicationContents(const TPublicationMembers& pub) {
   TPublicationContents out;
   std::vector<std::string> members;
   std::string filelist = Expand(pub, "filelist.ttt");
   members = filelist.empty() ? pub.Listing() : LinesOf(filelist);
-  if (members.size() > static_cast<size_t>(TUntrustedPublication::kMaxMembers))
-    throw EPublicationLimit("The publication lists more than " +
-                            std::to_string(TUntrustedPublication::kMaxMembers) + " files");
+  if (members.size() > static_cast<size_t>(kMaxPublicationMembers))
+    throw EPublicationLimit("The publication lists more than " + std::to_string(kMaxPublicationMembers) +
+                            " files");
   WalkMembers(pub, members, out);
 
   TMemoryStream config;
@@ -73,14 +71,5 @@ TPublicationContents ReadPublicationContents(TUntrustedPublication& pub) {
 
   if (!out.Options.External.empty()) out.ExternalImages = LinesOf(Expand(pub, "imagelist.ttt"));
   out.Members = members;
-  pub.Lookup.SetMembers(members);
-  pub.Lookup.BaseDir = out.Options.BaseDir;
   return out;
-}
-
-std::string ExternalNameOf(const std::string& src, const std::vector<std::string>& image_list) {
-  std::string name = normalizeLinkName(extraeNombre(src), false);
-  for (size_t n = 0; n < image_list.size(); ++n)
-    if (ExtractFileName(image_list[n]) == name) return ExternalImageFileName(static_cast<int>(n));
-  return name;
 }

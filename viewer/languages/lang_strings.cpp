@@ -1,4 +1,4 @@
-#include "viewer/core/lang_strings.h"
+#include "viewer/languages/lang_strings.h"
 
 // Defined by the source generated from resources/viewer/strings.txt.
 const unsigned char* ViewerStringTable_data();

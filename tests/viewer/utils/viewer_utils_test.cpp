@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/paths.h"
-#include "viewer/core/page_directory.h"
-#include "viewer/core/viewer_utils.h"
+#include "viewer/utils/page_directory.h"
+#include "viewer/utils/viewer_utils.h"
 
 namespace {
 

@@ -4,14 +4,34 @@
 // index and keyword list, the logo, header and footer, the settings of
 // "config.ttt" and the external image list. The main window applies the
 // result; everything here is plain data so that it can be tested alone.
+// The members come through TPublicationMembers, so that the viewer's
+// untrusted-name resolver (and a test's table of members) can supply them.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "viewer/publication/publication_settings.h"
-#include "viewer/publication/untrusted_publication.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/stream.h"
+#include "publication/publication_settings.h"
+
+// A size or count from the publication above the reader's bound.
+FV_DECLARE_EXCEPTION(EPublicationLimit, Exception);
+
+// At most this many members are listed.
+inline constexpr int kMaxPublicationMembers = 200000;
+
+// Where the reader takes a publication's members from.
+class TPublicationMembers {
+ public:
+  virtual ~TPublicationMembers() = default;
+  // Appends every member named member (without regard to case) to dest;
+  // false when there is none.
+  virtual bool ExpandMember(const std::string& member, TMemoryStream& dest) const = 0;
+  // The archive's own listing, in archive order.
+  virtual std::vector<std::string> Listing() const = 0;
+};
 
 struct TPublicationContents {
   std::vector<std::string> Members;  // the member list after the walk
@@ -26,18 +46,12 @@ struct TPublicationContents {
   std::vector<std::string> ExternalImages;  // lines of "imagelist.ttt"
 };
 
-// Reads the open publication pub (after pub.Open) and sets pub.Lookup's
-// member list and base directory.
-TPublicationContents ReadPublicationContents(TUntrustedPublication& pub);
+// Reads the publication whose members pub gives.
+TPublicationContents ReadPublicationContents(const TPublicationMembers& pub);
 
 // The member walk alone over a member list, expanding through pub.
-void WalkMembers(TUntrustedPublication& pub, std::vector<std::string>& members,
+void WalkMembers(const TPublicationMembers& pub, std::vector<std::string>& members,
                  TPublicationContents& out);
 
 // The lines of bytes as a list of strings (CR LF, CR or LF).
 std::vector<std::string> LinesOf(const std::string& bytes);
-
-// The external file name of an image request (equivalente83): the
-// request's file-name part normalised; listed at 0-based position n in
-// the external image list, the name n as eight digits + ".dat".
-std::string ExternalNameOf(const std::string& src, const std::vector<std::string>& image_list);
