@@ -7,13 +7,15 @@
 //      member list and the external image list, and each line is also
 //      looked up as a requested name;
 //   3  a whole compiled publication: opened from a file and read as the
-//      viewer opens it (member walk, settings, image list).
+//      viewer opens it (member walk, settings, image list), within a small
+//      opening budget that the result must keep to.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 
 #include "platform/core/paths.h"
 #include "platform/core/stream.h"
@@ -33,7 +35,9 @@ void Settings(const std::string& bytes) {
 }
 
 void Lists(const std::string& bytes) {
-  std::vector<std::string> lines = LinesOf(bytes);
+  bool cut = false;
+  std::vector<std::string> lines = LinesOf(bytes, 4096, &cut);
+  if (lines.size() > 4096 || (cut && lines.size() != 4096)) __builtin_trap();
   TMemberLookup lookup;
   lookup.SetMembers(lines);
   lookup.BaseDir = lines.empty() ? "" : lines[0];
@@ -57,8 +61,18 @@ void Archive(const std::string& bytes) {
   try {
     TUntrustedPublication pub;
     pub.MemoryCap = 1 << 20;
+    pub.OpeningBudget = {int64_t{2} << 20, 20000, 4};
     pub.Open(path);
     TPublicationContents c = pub.ReadContents();
+    // The budget holds whatever the archive says.
+    int64_t bytes = static_cast<int64_t>(c.Index.size() + c.LogoBytes.size());
+    for (const auto& font : c.Fonts) bytes += static_cast<int64_t>(font.second.size());
+    if (bytes > pub.OpeningBudget.Bytes || static_cast<int64_t>(c.Fonts.size()) > pub.OpeningBudget.Fonts ||
+        static_cast<int64_t>(c.Keywords.size() + c.ExternalImages.size() + c.Members.size()) >
+            pub.OpeningBudget.Lines + kMaxPublicationMembers)
+      __builtin_trap();
+    std::unordered_set<std::string> names(c.Members.begin(), c.Members.end());
+    if (names.size() != c.Members.size()) __builtin_trap();  // each name once
     for (const std::string& m : c.Members) {
       TMemoryStream s;
       pub.Read(pub.Resolve(m, "", ""), s);

@@ -1,75 +1,252 @@
 #include "publication/publication_reader.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <unordered_set>
+
 #include "platform/core/paths.h"
+#include "platform/core/quit_request.h"
+#include "platform/core/text.h"
 #include "publication/scramble.h"
 
-std::vector<std::string> LinesOf(const std::string& bytes) {
-  TStringList list;
-  ReadMemberLines(bytes, list);
+std::vector<std::string> LinesOf(const std::string& bytes, size_t max_lines, bool* cut) {
+  // As TStringList::SetText: a line ends at CR LF, CR or LF; text after the
+  // last line break is a last line.
   std::vector<std::string> out;
-  out.reserve(static_cast<size_t>(list.Count()));
-  for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
+  if (cut) *cut = false;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    if (out.size() == max_lines) {
+      if (cut) *cut = true;
+      break;
+    }
+    size_t j = bytes.find_first_of("\r\n", i);
+    if (j == std::string::npos) {
+      out.push_back(bytes.substr(i));
+      break;
+    }
+    out.push_back(bytes.substr(i, j - i));
+    if (bytes[j] == '\r' && j + 1 < bytes.size() && bytes[j + 1] == '\n') ++j;
+    i = j + 1;
+  }
   return out;
 }
 
+std::vector<std::string> LinesOf(const std::string& bytes) { return LinesOf(bytes, SIZE_MAX, nullptr); }
+
 namespace {
 
-std::string Expand(const TPublicationMembers& pub, const std::string& member) {
-  TMemoryStream s;
-  pub.ExpandMember(member, s);
-  return s.ToString();
+// The decoded settings cut after their max_lines-th line, as
+// SplitSettingsLines splits them (a line ends at a CR; the byte after the
+// CR is skipped; text after the last CR is a last line). cut tells whether
+// anything was left out.
+std::string SettingsPrefix(const std::string& bytes, int64_t max_lines, bool& cut) {
+  cut = false;
+  int64_t lines = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (lines == max_lines) {
+      cut = true;
+      return bytes.substr(0, i);
+    }
+    if (bytes[i] == '\r') {
+      ++lines;
+      ++i;  // the LF after the CR
+    }
+  }
+  return bytes;
+}
+
+// The opening of one publication: what is left of its budget, and the one
+// notice given when a bound is reached.
+class TOpening {
+ public:
+  TOpening(const TPublicationMembers& pub, const TOpeningBudget& budget)
+      : pub_(pub), budget_(NotNegative(budget)), left_(budget_) {}
+
+  // The member's bytes, expanded when the budget still holds them; false
+  // (bytes empty) when there is no such member or it is beyond the budget
+  // or the member's size cap.
+  bool Expand(const std::string& member, std::string& bytes) {
+    bytes.clear();
+    StopIfQuitRequested();
+    const int64_t stated = pub_.MemberSize(member);
+    if (stated > left_.Bytes) return Reached(std::to_string(budget_.Bytes) + " bytes");
+    TMemoryStream s;
+    try {
+      if (!pub_.ExpandMember(member, s)) return false;
+    } catch (const EPublicationLimit& e) {
+      Tell(e.Message());
+      return false;
+    }
+    StopIfQuitRequested();
+    if (s.Size() > left_.Bytes) return Reached(std::to_string(budget_.Bytes) + " bytes");
+    left_.Bytes -= s.Size();
+    bytes = s.ToString();
+    return true;
+  }
+
+  // The lines of bytes (CR LF, CR or LF) that the budget still holds. A
+  // caller that refuses more than hard_limit lines gets one line more
+  // than that when the budget allows, so that it can tell.
+  std::vector<std::string> Lines(const std::string& bytes, size_t hard_limit = SIZE_MAX) {
+    const bool budget_binds = static_cast<uint64_t>(left_.Lines) <= hard_limit;
+    const size_t max = budget_binds ? static_cast<size_t>(left_.Lines) : hard_limit + 1;
+    bool cut = false;
+    std::vector<std::string> lines = LinesOf(bytes, max, &cut);
+    left_.Lines -= static_cast<int64_t>(lines.size());
+    if (cut && budget_binds) Reached(LinesText());
+    return lines;
+  }
+
+  // The decoded settings, cut to the lines the budget still holds.
+  void SettingsLines(const std::string& bytes, TStringList& lines) {
+    bool cut = false;
+    SplitSettingsLines(SettingsPrefix(bytes, left_.Lines, cut), lines);
+    left_.Lines -= lines.Count();
+    if (cut) Reached(LinesText());
+  }
+
+  // Whether one more font may be taken.
+  bool TakeFont() {
+    if (left_.Fonts <= 0) return Reached(std::to_string(budget_.Fonts) + " fonts");
+    --left_.Fonts;
+    return true;
+  }
+
+  const std::string& Notice() const { return notice_; }
+
+ private:
+  std::string LinesText() const { return std::to_string(budget_.Lines) + " lines of lists"; }
+  bool Reached(const std::string& bound) {
+    Tell("The publication needs more than the viewer reads when opening it (at most " + bound +
+         "); the rest was left out.");
+    return false;
+  }
+  void Tell(const std::string& text) {
+    if (notice_.empty()) notice_ = text;
+  }
+
+  static TOpeningBudget NotNegative(TOpeningBudget b) {
+    b.Bytes = std::max<int64_t>(b.Bytes, 0);
+    b.Lines = std::max<int64_t>(b.Lines, 0);
+    b.Fonts = std::max<int64_t>(b.Fonts, 0);
+    return b;
+  }
+
+  const TPublicationMembers& pub_;
+  const TOpeningBudget budget_;
+  TOpeningBudget left_;
+  std::string notice_;
+};
+
+enum class TSpecial { None, Font, Config, KeywordList, Index, Logo, Header, Footer };
+
+TSpecial SpecialKind(const std::string& name) {
+  if (ExtractFileExt(name) == ".ttf") return TSpecial::Font;
+  if (name == "config.ttt") return TSpecial::Config;
+  if (name == "indexPal.ttt") return TSpecial::KeywordList;
+  if (name == "index.ttt") return TSpecial::Index;
+  if (name == "logodrevalt") return TSpecial::Logo;
+  if (name == "headerdrevalt.ttt") return TSpecial::Header;
+  if (name == "footerdrevalt.ttt") return TSpecial::Footer;
+  return TSpecial::None;
+}
+
+void ActOn(TOpening& opening, TSpecial kind, const std::string& name, TPublicationContents& out) {
+  std::string bytes;
+  switch (kind) {
+    case TSpecial::Font:
+      if (opening.TakeFont() && opening.Expand(name, bytes)) out.Fonts.emplace_back(name, std::move(bytes));
+      break;
+    case TSpecial::Config: break;  // read after the walk
+    case TSpecial::KeywordList:
+      // Added to the shared index stream without clearing it; the keyword
+      // lines are the whole stream.
+      opening.Expand(name, bytes);
+      out.Index += bytes;
+      out.Keywords = opening.Lines(out.Index);
+      break;
+    case TSpecial::Index:
+      opening.Expand(name, bytes);
+      out.Index = std::move(bytes);
+      break;
+    case TSpecial::Logo:
+      // Bytes that are no picture (or none) give the built-in logo.
+      out.Logo = true;
+      opening.Expand(name, out.LogoBytes);
+      break;
+    case TSpecial::Header:
+      out.Header = true;
+      out.PrintMarginTop = 3.0;
+      break;
+    case TSpecial::Footer:
+      out.Footer = true;
+      out.PrintMarginBottom = 2.0;
+      break;
+    case TSpecial::None: break;
+  }
+}
+
+// The member walk, from the last entry to the first: special members are
+// taken out of the list and acted on the first time the walk meets them
+// (their names compared without regard to case, as members are expanded);
+// every other name stays, once, at its first entry.
+void WalkMembers(TOpening& opening, std::vector<std::string>& members, TPublicationContents& out) {
+  std::vector<bool> special(members.size(), false);
+  std::unordered_set<std::string> acted_on;
+  for (size_t k = members.size(); k-- > 0;) {
+    if (k % 1024 == 0) StopIfQuitRequested();
+    const TSpecial kind = SpecialKind(members[k]);
+    if (kind == TSpecial::None) continue;
+    special[k] = true;
+    if (acted_on.insert(LowerCase(members[k])).second) ActOn(opening, kind, members[k], out);
+  }
+  std::vector<std::string> kept;
+  std::unordered_set<std::string_view> seen;
+  for (size_t k = 0; k < members.size(); ++k)
+    if (!special[k] && seen.insert(members[k]).second) kept.push_back(members[k]);
+  members = std::move(kept);
 }
 
 }  // namespace
 
-void WalkMembers(const TPublicationMembers& pub, std::vector<std::string>& members, TPublicationContents& out) {
-  for (size_t k = members.size(); k-- > 0;) {
-    const std::string name = members[k];
-    bool special = true;
-    if (ExtractFileExt(name) == ".ttf") {
-      out.Fonts.emplace_back(name, Expand(pub, name));
-    } else if (name == "config.ttt") {
-    } else if (name == "indexPal.ttt") {
-      // Added to the shared index stream without clearing it; the keyword
-      // lines are the whole stream.
-      out.Index += Expand(pub, name);
-      out.Keywords = LinesOf(out.Index);
-    } else if (name == "index.ttt") {
-      out.Index = Expand(pub, name);
-    } else if (name == "logodrevalt") {
-      out.Logo = true;
-      out.LogoBytes = Expand(pub, name);
-    } else if (name == "headerdrevalt.ttt") {
-      out.Header = true;
-      out.PrintMarginTop = 3.0;
-    } else if (name == "footerdrevalt.ttt") {
-      out.Footer = true;
-      out.PrintMarginBottom = 2.0;
-    } else {
-      special = false;
-    }
-    if (special) members.erase(members.begin() + static_cast<std::ptrdiff_t>(k));
-  }
-}
-
-TPublicationContents ReadPublicationContents(const TPublicationMembers& pub) {
+TPublicationContents ReadPublicationContents(const TPublicationMembers& pub, const TOpeningBudget& budget) {
+  TOpening opening(pub, budget);
   TPublicationContents out;
   std::vector<std::string> members;
-  std::string filelist = Expand(pub, "filelist.ttt");
-  members = filelist.empty() ? pub.Listing() : LinesOf(filelist);
+  std::string filelist;
+  opening.Expand("filelist.ttt", filelist);
+  if (filelist.empty()) {
+    members = pub.Listing();
+  } else {
+    members = opening.Lines(filelist, kMaxPublicationMembers);
+    filelist = std::string();
+  }
   if (members.size() > static_cast<size_t>(kMaxPublicationMembers))
     throw EPublicationLimit("The publication lists more than " + std::to_string(kMaxPublicationMembers) +
                             " files");
-  WalkMembers(pub, members, out);
-
-  TMemoryStream config;
-  pub.ExpandMember("config.ttt", config);
-  descrambleStream(config);
+  // The settings are taken from the budget before the walk, so that no
+  // font or keyword list can leave a publication without them; they are
+  // read after the walk, which tells whether there is an index.
+  std::string config;
+  opening.Expand("config.ttt", config);
+  TMemoryStream stream(std::move(config));
+  descrambleStream(stream);
   TStringList lines;
-  SplitSettingsLines(config.ToString(), lines);
+  opening.SettingsLines(stream.ToString(), lines);
+  stream.Clear();
+
+  WalkMembers(opening, members, out);
   out.Options = ReadPublicationOptions(lines, !out.Index.empty());
 
-  if (!out.Options.External.empty()) out.ExternalImages = LinesOf(Expand(pub, "imagelist.ttt"));
-  out.Members = members;
+  if (!out.Options.External.empty()) {
+    std::string images;
+    opening.Expand("imagelist.ttt", images);
+    out.ExternalImages = opening.Lines(images);
+  }
+  StopIfQuitRequested();
+  out.Members = std::move(members);
+  out.BudgetNotice = opening.Notice();
   return out;
 }

@@ -6,8 +6,15 @@
 // result; everything here is plain data so that it can be tested alone.
 // The members come through TPublicationMembers, so that the viewer's
 // untrusted-name resolver (and a test's table of members) can supply them.
+//
+// A publication is untrusted, so the opening is bounded: each member is
+// expanded and acted on once however often the member list names it, and
+// all of the opening together spends at most a budget of expanded bytes,
+// lines and fonts. Reaching the budget is not fatal: the opening goes on
+// without what is beyond it and says so once (BudgetNotice).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +29,15 @@ FV_DECLARE_EXCEPTION(EPublicationLimit, Exception);
 // At most this many members are listed.
 inline constexpr int kMaxPublicationMembers = 200000;
 
+// What opening may spend on one publication, all of its steps together.
+// Lines count apart from bytes: a line costs far more memory than its
+// bytes once it is a list entry.
+struct TOpeningBudget {
+  int64_t Bytes = int64_t{128} << 20;  // bytes of members expanded
+  int64_t Lines = 400000;              // lines of the lists and settings
+  int64_t Fonts = 64;                  // font members taken
+};
+
 // Where the reader takes a publication's members from.
 class TPublicationMembers {
  public:
@@ -31,11 +47,21 @@ class TPublicationMembers {
   virtual bool ExpandMember(const std::string& member, TMemoryStream& dest) const = 0;
   // The archive's own listing, in archive order.
   virtual std::vector<std::string> Listing() const = 0;
+  // The bytes ExpandMember would append for member, as the archive states
+  // them, so that the budget is checked before anything is expanded; -1
+  // when unknown.
+  virtual int64_t MemberSize(const std::string& member) const {
+    (void)member;
+    return -1;
+  }
 };
 
 struct TPublicationContents {
-  std::vector<std::string> Members;  // the member list after the walk
+  // The member list after the walk: special members taken out, each name
+  // once, in the order of its first entry.
+  std::vector<std::string> Members;
   // Font members ("*.ttf") in walk order (last member first): name, bytes.
+  // A member listed twice (or in two spellings of case) is here once.
   std::vector<std::pair<std::string, std::string>> Fonts;
   std::string Index;                  // the index stream's bytes
   std::vector<std::string> Keywords;  // the lines of "indexPal.ttt"
@@ -44,14 +70,20 @@ struct TPublicationContents {
   double PrintMarginTop = 2.0, PrintMarginBottom = 2.0;
   TPublicationOptions Options;
   std::vector<std::string> ExternalImages;  // lines of "imagelist.ttt"
+  // Empty, or the one message telling that the opening reached its budget
+  // (or a member its size cap) and left the rest out.
+  std::string BudgetNotice;
 };
 
-// Reads the publication whose members pub gives.
-TPublicationContents ReadPublicationContents(const TPublicationMembers& pub);
-
-// The member walk alone over a member list, expanding through pub.
-void WalkMembers(const TPublicationMembers& pub, std::vector<std::string>& members,
-                 TPublicationContents& out);
+// Reads the publication whose members pub gives, within budget. Raises
+// EPublicationLimit when the member list names more than
+// kMaxPublicationMembers files, and EQuitRequested when the program is
+// asked to end meanwhile.
+TPublicationContents ReadPublicationContents(const TPublicationMembers& pub,
+                                             const TOpeningBudget& budget = TOpeningBudget());
 
 // The lines of bytes as a list of strings (CR LF, CR or LF).
 std::vector<std::string> LinesOf(const std::string& bytes);
+// The same, at most max_lines of them; cut (when given) tells whether
+// lines were left out.
+std::vector<std::string> LinesOf(const std::string& bytes, size_t max_lines, bool* cut);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
+#include "platform/core/quit_request.h"
 #include "platform/core/text.h"
 #include "publication/scramble.h"
 
@@ -27,6 +31,8 @@ class TableMembers : public TPublicationMembers {
     }
   }
   bool ExpandMember(const std::string& member, TMemoryStream& dest) const override {
+    ++expansions[LowerCase(member)];
+    if (on_expand) on_expand(member);
     bool found = false;
     for (const auto& [name, bytes] : members_)
       if (SameText(name, member)) {
@@ -40,6 +46,9 @@ class TableMembers : public TPublicationMembers {
     for (const auto& m : members_) out.push_back(m.first);
     return out;
   }
+  // How often each member (lower-cased) was expanded.
+  mutable std::map<std::string, int> expansions;
+  std::function<void(const std::string&)> on_expand;
 
  private:
   std::vector<std::pair<std::string, std::string>> members_;
@@ -47,6 +56,12 @@ class TableMembers : public TPublicationMembers {
 
 TPublicationContents Read(const std::vector<std::pair<std::string, std::string>>& members) {
   return ReadPublicationContents(TableMembers(members));
+}
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
 }
 
 // The members in the compiler's order: other files, config.ttt, logo,
@@ -107,6 +122,104 @@ TEST(PublicationReader, AnArchiveWithoutSettingsOpensWithDefaults) {
   EXPECT_EQ(c.Options.FontSize, 12);
   EXPECT_TRUE(c.Options.Menu);
   EXPECT_EQ(c.Members, (std::vector<std::string>{"\\a.htm"}));
+}
+
+// A member list that names its members over and over (a few kilobytes of
+// list, minutes of work before): each member is expanded and acted on
+// once, the keyword list is its own lines once, and each page is listed
+// once at its first entry.
+TEST(PublicationReader, EachMemberIsActedOnOnceHoweverOftenItIsListed) {
+  std::string filelist = "\\pub\\index.htm\r\nindex.ttt\r\n" + Repeat("indexPal.ttt\r\n\\pub\\deco.ttf\r\n", 2000) +
+                         "\\pub\\DECO.ttf\r\n\\pub\\index.htm\r\nlogodrevalt\r\nlogodrevalt\r\n" +
+                         "\\pub\\b.htm\r\n\\pub\\index.htm\r\nconfig.ttt\r\nconfig.ttt\r\n";
+  TableMembers pub({{"config.ttt", SettingsText({"[TITLE]", "Listed again"})},
+                    {"\\pub\\index.htm", "home"},
+                    {"\\pub\\b.htm", "b"},
+                    {"\\pub\\deco.ttf", "FONT"},
+                    {"logodrevalt", "BM"},
+                    {"index.ttt", "INDEX"},
+                    {"indexPal.ttt", "rose\r\ntulip\r\n"},
+                    {"filelist.ttt", filelist}});
+  TPublicationContents c = ReadPublicationContents(pub);
+  EXPECT_EQ(c.Members, (std::vector<std::string>{"\\pub\\index.htm", "\\pub\\b.htm"}));
+  EXPECT_EQ(c.Keywords, (std::vector<std::string>{"rose", "tulip"}));
+  EXPECT_EQ(c.Index, "INDEX");
+  ASSERT_EQ(c.Fonts.size(), 1u) << "one member, whatever the case of its entries";
+  EXPECT_EQ(c.Fonts[0].second, "FONT");
+  EXPECT_EQ(c.LogoBytes, "BM");
+  EXPECT_EQ(c.Options.Title, "Listed again");
+  EXPECT_TRUE(c.BudgetNotice.empty()) << c.BudgetNotice;
+  for (const auto& [member, times] : pub.expansions) EXPECT_EQ(times, 1) << member;
+}
+
+// Every bound of the opening budget: the opening goes on without what is
+// beyond it, the settings are read all the same, and one notice tells it.
+TEST(PublicationReader, OpeningStopsAtItsBudgetWithOneNotice) {
+  std::vector<std::pair<std::string, std::string>> members = {
+      {"config.ttt", SettingsText({"[TITLE]", "Bounded", "[SEARCH]", "BOTH"})},
+      {"\\pub\\index.htm", "home"},
+      {"index.ttt", "INDEX"},
+      {"indexPal.ttt", Repeat("a\r\n", 5000)}};
+  std::string filelist = "\\pub\\index.htm\r\nconfig.ttt\r\nindex.ttt\r\nindexPal.ttt\r\n";
+  for (int i = 0; i < 10; ++i) {
+    std::string font = "\\pub\\f" + std::to_string(i) + ".ttf";
+    members.push_back({font, std::string(1000, static_cast<char>('0' + i))});
+    filelist += font + "\r\n";
+  }
+  members.push_back({"filelist.ttt", filelist});
+  struct Case {
+    const char* bound;
+    TOpeningBudget budget;
+    size_t fonts, keywords;
+  };
+  const Case cases[] = {
+      // The walk goes from the last entry: the fonts come first.
+      {"bytes", {10 * 1000, 400000, 64}, 9, 0},
+      // The member list's 14 lines and the settings' 4 come first.
+      {"lines", {int64_t{128} << 20, 1000, 64}, 10, 1000 - 14 - 4},
+      {"fonts", {int64_t{128} << 20, 400000, 3}, 3, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bound);
+    TPublicationContents r = ReadPublicationContents(TableMembers(members), c.budget);
+    EXPECT_EQ(r.Options.Title, "Bounded");
+    EXPECT_EQ(r.Members, (std::vector<std::string>{"\\pub\\index.htm"}));
+    EXPECT_EQ(r.Fonts.size(), c.fonts);
+    EXPECT_EQ(r.Keywords.size(), c.keywords);
+    EXPECT_NE(r.BudgetNotice.find("more than the viewer reads when opening"), std::string::npos) << r.BudgetNotice;
+    EXPECT_NE(r.BudgetNotice.find(c.bound), std::string::npos) << r.BudgetNotice;
+  }
+  // Within the budget: no notice.
+  TPublicationContents r = ReadPublicationContents(TableMembers(members));
+  EXPECT_EQ(r.Fonts.size(), 10u);
+  EXPECT_EQ(r.Keywords.size(), 5000u);
+  EXPECT_TRUE(r.BudgetNotice.empty()) << r.BudgetNotice;
+}
+
+// The member list itself: more files than the viewer takes is refused as
+// before, however the list was split.
+TEST(PublicationReader, AMemberListBeyondTheBoundIsRefused) {
+  std::string filelist = Repeat("\\p.htm\r\n", kMaxPublicationMembers + 1);
+  EXPECT_THROW(Read({{"filelist.ttt", filelist}}), EPublicationLimit);
+  filelist.resize(filelist.size() - 8);
+  EXPECT_EQ(Read({{"filelist.ttt", filelist}}).Members.size(), 1u) << "one name, listed many times";
+}
+
+// The program asked to end: the opening stops at its next step, without
+// expanding the rest.
+TEST(PublicationReader, AQuitRequestStopsTheOpening) {
+  struct Forget {
+    ~Forget() { ClearQuitRequest(); }
+  } forget;
+  TableMembers pub({{"config.ttt", SettingsText({"[TITLE]", "x"})},
+                    {"\\pub\\a.ttf", "A"},
+                    {"\\pub\\b.ttf", "B"},
+                    {"\\pub\\c.ttf", "C"}});
+  pub.on_expand = [](const std::string& member) {
+    if (member == "\\pub\\c.ttf") RequestQuit();
+  };
+  EXPECT_THROW(ReadPublicationContents(pub), EQuitRequested);
+  EXPECT_EQ(pub.expansions.count("\\pub\\b.ttf"), 0u);
 }
 
 }  // namespace

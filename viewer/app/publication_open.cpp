@@ -16,6 +16,7 @@
 #include "engine/frames/frame_viewer.h"
 #include "engine/view/doc_viewer.h"
 #include "platform/core/paths.h"
+#include "platform/core/quit_request.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/screen.h"
@@ -51,7 +52,8 @@ void TForm1::OpenPublication() {
     }
     pub_.Lookup = previous_lookup;
     SetScreenCursor(crDefault);
-    ShowMessage(e.what(), TMsgDlgType::mtError);
+    // Asked to end meanwhile: the program is on its way out, nothing to tell.
+    if (!QuitRequested()) ShowMessage(e.what(), TMsgDlgType::mtError);
     return;
   }
   archive_file_name_ = open_dialog_.FileName;
@@ -91,12 +93,22 @@ void TForm1::OpenPublication() {
   }
   viewer_->show();
   SetScreenCursor(crDefault);
+  // A publication that asked for more than opening spends is told once.
+  if (!contents_.BudgetNotice.empty() && !QuitRequested())
+    ShowMessage(contents_.BudgetNotice, TMsgDlgType::mtWarning);
 }
 
 void TForm1::InstallFonts() {
-  for (const auto& [member, bytes] : contents_.Fonts)
-    if (Fonts().InstallFont(member, bytes) == TFontInstaller::TResult::Failed)
-      ShowMessage(TFontInstaller::kFailedMessage, TMsgDlgType::mtInformation);
+  // Fonts that cannot be added are told once per opening: the message names
+  // no font, so a second box would tell nothing new.
+  bool failed = false;
+  for (const auto& [member, bytes] : contents_.Fonts) {
+    if (QuitRequested()) return;
+    if (Fonts().InstallFont(member, bytes) == TFontInstaller::TResult::Failed) failed = true;
+  }
+  // The process keeps its own copy of every font added.
+  for (auto& font : contents_.Fonts) std::string().swap(font.second);
+  if (failed) ShowMessage(TFontInstaller::kFailedMessage, TMsgDlgType::mtInformation);
 }
 
 void TForm1::cargaLogo(bool from_publication) {

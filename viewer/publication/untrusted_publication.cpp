@@ -8,6 +8,7 @@
 
 #include "archive/archiver.h"
 #include "platform/core/paths.h"
+#include "platform/core/quit_request.h"
 #include "platform/core/text.h"
 #include "viewer/utils/viewer_utils.h"
 
@@ -65,16 +66,29 @@ std::vector<std::string> TUntrustedPublication::Listing() const {
   return out;
 }
 
-bool TUntrustedPublication::ExpandMember(const std::string& member, TMemoryStream& dest) const {
+int64_t TUntrustedPublication::MemberSize(const std::string& member) const {
   auto it = by_name_.find(LowerCase(member));
-  if (it == by_name_.end() || archive_.empty()) return false;
-  int64_t total = dest.Size();
+  if (it == by_name_.end() || archive_.empty()) return -1;
+  int64_t total = 0;
   for (size_t i : it->second) total += std::max<int64_t>(entries_[i].OriginalSize, 0);
-  if (total > MemoryCap)
+  return total;
+}
+
+bool TUntrustedPublication::ExpandMember(const std::string& member, TMemoryStream& dest) const {
+  StopIfQuitRequested();
+  const int64_t size = MemberSize(member);
+  if (size < 0) return false;
+  auto it = by_name_.find(LowerCase(member));
+  if (dest.Size() + size > MemoryCap)
     throw EPublicationLimit("The file " + member + " is larger than the viewer reads (" +
                             std::to_string(MemoryCap) + " bytes)");
   TArchiver archiver;
   archiver.Key = kSystemKey;
+  // A long expansion stops when the program is asked to end (the coder
+  // looks between blocks of its input).
+  archiver.OnShowProgress = [](int32_t& percent) {
+    if (QuitRequested()) percent = -1;
+  };
   TFileStream f(archive_, fmOpenRead | fmShareDenyWrite);
   dest.Seek(0, SeekOrigin::End);
   TCompressHeader header;
@@ -85,9 +99,15 @@ bool TUntrustedPublication::ExpandMember(const std::string& member, TMemoryStrea
     TCompressFileHeader mh;
     std::string name;
     if (!archiver.ReadMemberHeader(f, mh, name)) return false;
-    archiver.ExpandStream(dest, f, mh.CompressedSize, mh.OriginalSize, mh.Checksum, mh.Method, id,
-                          mh.LockFlag);
+    try {
+      archiver.ExpandStream(dest, f, mh.CompressedSize, mh.OriginalSize, mh.Checksum, mh.Method, id,
+                            mh.LockFlag);
+    } catch (const Exception&) {
+      StopIfQuitRequested();  // a stopped coder leaves a short member
+      throw;
+    }
   }
+  StopIfQuitRequested();
   return true;
 }
 
@@ -173,7 +193,7 @@ bool TUntrustedPublication::Read(const TResolved& what, TMemoryStream& dest) con
 }
 
 TPublicationContents TUntrustedPublication::ReadContents() {
-  TPublicationContents out = ReadPublicationContents(*this);
+  TPublicationContents out = ReadPublicationContents(*this, OpeningBudget);
   Lookup.SetMembers(out.Members);
   Lookup.BaseDir = out.Options.BaseDir;
   return out;

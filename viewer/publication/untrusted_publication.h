@@ -43,11 +43,17 @@ class TUntrustedPublication : public TPublicationMembers {
   std::vector<std::string> Listing() const override;
 
   // Appends every member named member (without regard to case) to dest;
-  // false when there is none. EPublicationLimit above kMemoryCap.
+  // false when there is none. EPublicationLimit above kMemoryCap;
+  // EQuitRequested when the program is asked to end meanwhile.
   bool ExpandMember(const std::string& member, TMemoryStream& dest) const override;
+  // The sum of the original sizes the archive states for every member
+  // named member (without regard to case); -1 when there is none.
+  int64_t MemberSize(const std::string& member) const override;
 
-  // Reads what opening needs (after Open) and makes its member list and
-  // base directory the lookup's.
+  // What opening may spend (ReadContents).
+  TOpeningBudget OpeningBudget;
+  // Reads what opening needs (after Open) within OpeningBudget and makes
+  // its member list and base directory the lookup's.
   TPublicationContents ReadContents();
   // The member written into the private folder; its Linux path, or "".
   std::string ExpandMemberToFile(const std::string& member);

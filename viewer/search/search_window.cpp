@@ -1,6 +1,7 @@
 #include "viewer/search/search_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "engine/view/doc_viewer.h"
+#include "platform/core/quit_request.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
@@ -104,12 +106,20 @@ QWidget* TFFind::MakeKeywordPage() {
   ListBox1 = new QListWidget(Panel3);
   ListBox1->setObjectName("ListBox1");
   v->addWidget(ListBox1, 1);
-  // The list is sorted without regard to case, as the keyword list is.
-  std::vector<std::string> keywords = source_.Keywords;
-  std::stable_sort(keywords.begin(), keywords.end(),
-                   [](const std::string& a, const std::string& b) { return AnsiLowerCase(a) < AnsiLowerCase(b); });
-  for (const auto& k : keywords)
-    if (!k.empty()) ListBox1->addItem(Q(k));
+  // The list is sorted without regard to case, as the keyword list is;
+  // each keyword is lower-cased once, for the sort and for typing.
+  std::vector<std::pair<std::string, size_t>> order;
+  order.reserve(source_.Keywords.size());
+  for (size_t i = 0; i < source_.Keywords.size(); ++i)
+    if (!source_.Keywords[i].empty()) order.emplace_back(AnsiLowerCase(source_.Keywords[i]), i);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  ListBox1->setUniformItemSizes(true);
+  lower_keywords_.reserve(order.size());
+  for (auto& [lower, i] : order) {
+    ListBox1->addItem(Q(source_.Keywords[i]));
+    lower_keywords_.push_back(std::move(lower));
+  }
 
   auto* Panel4 = new QWidget(page);
   Panel4->setObjectName("Panel4");
@@ -253,8 +263,8 @@ void TFFind::Message(int id, const std::string& middle, int tail) {
 void TFFind::TkeyChange() {
   const std::string t = AnsiLowerCase(Trim(QStringToAnsi(Tkey->text())));
   int found = -1;
-  for (int i = 0; i < ListBox1->count() && found < 0; ++i)
-    if (AnsiLowerCase(QStringToAnsi(ListBox1->item(i)->text())).rfind(t, 0) == 0) found = i;
+  for (size_t i = 0; i < lower_keywords_.size() && found < 0; ++i)
+    if (lower_keywords_[i].rfind(t, 0) == 0) found = static_cast<int>(i);
   ListBox1->blockSignals(true);
   ListBox1->setCurrentRow(found);
   if (found < 0) ListBox1->clearSelection();
@@ -346,10 +356,13 @@ bool TFFind::SearchFrom(size_t from, bool with_cancel) {
   for (size_t i = from; i < source_.Members.size(); ++i) {
     const std::string& member = source_.Members[i];
     if (!IsSearchablePage(member) || ExcludedFromSearch(member, source_.BaseDir, source_.Exclusions)) continue;
+    // A quit request (the session ending the program) stops the walk as
+    // Cancel does.
+    if (QuitRequested()) return false;
     if (buscaStream(words, match_case, i) > 0) return true;
     if (with_cancel) {
       QApplication::processEvents();
-      if (cancel_) return false;
+      if (cancel_ || QuitRequested()) return false;
     }
   }
   return false;
@@ -365,7 +378,7 @@ void TFFind::findbtnClick() {
     found = SearchFrom(0, true);
     LockForSearch(false);
   }
-  const bool cancelled = cancel_ && !found;
+  const bool cancelled = (cancel_ || QuitRequested()) && !found;
   cancel_ = false;
   // Cancelled: the search ends without a message.
   if (cancelled) return;
@@ -385,7 +398,7 @@ void TFFind::nextbtnClick() {
     found = SearchFrom(next_document_, false);
     LockForSearch(false);
   }
-  if (!found) Message(3);
+  if (!found && !QuitRequested()) Message(3);
 }
 
 void TFFind::PrintBtnClick() {

@@ -108,6 +108,7 @@ class TFFind : public QWidget {
   TSearchSource source_;
   TUntrustedPublication pub_;
   std::string shown_dir_;  // folder of the shown page, below the base directory
+  std::vector<std::string> lower_keywords_;  // the keyword list's rows, lower-cased
   TMemoryStream image_stream_;
   size_t next_document_ = 0;
   bool cancel_ = false;

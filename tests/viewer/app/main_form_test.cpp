@@ -328,6 +328,45 @@ TEST_F(MainFormTest, FontsAreAddedOnceBeforeTheHomePage) {
   EXPECT_EQ(f->Contents().Members.size(), 3u);  // the font is no page
 }
 
+// A member that is no font, listed a thousand times beside two more: one
+// box tells that fonts could not be added (it names none), and the
+// publication opens.
+TEST_F(MainFormTest, FontsThatCannotBeAddedAreToldOnce) {
+  std::string filelist = "\\pub\\index.htm\r\n\\pub\\pics\\flower.bmp\r\n\\pub\\a.ttf\r\n\\pub\\b.ttf\r\n";
+  for (int i = 0; i < 1000; ++i) filelist += "\\pub\\bad.ttf\r\n";
+  std::string pub = Publication("badfonts.htz", {},
+                                {{"\\pub\\bad.ttf", "not a font file."},
+                                 {"\\pub\\a.ttf", "no font either"},
+                                 {"\\pub\\b.ttf", "nor this"},
+                                 {"filelist.ttt", filelist}});
+  auto f = Form({pub});
+  clock.Advance(1000);
+  ASSERT_TRUE(f->PublicationOpen());
+  EXPECT_EQ(Calls("message"), (std::vector<std::string>{TFontInstaller::kFailedMessage}));
+  EXPECT_EQ(f->Contents().Members, (std::vector<std::string>{"\\pub\\index.htm", "\\pub\\pics\\flower.bmp"}));
+}
+
+// More fonts than opening takes: the home page shows all the same, and one
+// box tells that the rest was left out.
+TEST_F(MainFormTest, AnOpeningBeyondItsBudgetIsToldOnce) {
+  std::vector<std::pair<std::string, std::string>> fonts;
+  std::string filelist = "\\pub\\index.htm\r\n\\pub\\pics\\flower.bmp\r\n";
+  for (int64_t i = 0; i <= TOpeningBudget().Fonts; ++i) {
+    fonts.push_back({"\\pub\\f" + std::to_string(i) + ".ttf", "no font " + std::to_string(i)});
+    filelist += fonts.back().first + "\r\n";
+  }
+  fonts.push_back({"filelist.ttt", filelist});
+  auto f = Form({Publication("manyfonts.htz", {}, fonts)});
+  clock.Advance(1000);
+  ASSERT_TRUE(f->PublicationOpen());
+  EXPECT_EQ(f->Viewer()->GetDocTitle(), "Home page");
+  std::vector<std::string> messages = Calls("message");
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], TFontInstaller::kFailedMessage);
+  EXPECT_NE(messages[1].find("at most " + std::to_string(TOpeningBudget().Fonts) + " fonts"), std::string::npos)
+      << messages[1];
+}
+
 TEST_F(MainFormTest, VgaMakesASmallFixedWindow) {
   auto f = Form({Publication("vga.htz", {"[VGA]", "ON"})});
   clock.Advance(1000);

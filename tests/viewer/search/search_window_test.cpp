@@ -21,6 +21,7 @@
 
 #include "engine/images/engine_startup.h"
 #include "engine/view/doc_viewer.h"
+#include "platform/core/quit_request.h"
 #include "platform/gui/dialogs.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/publication/publication_fixture.h"
@@ -253,6 +254,26 @@ TEST_F(SearchWindowTest, OnlyCancelStaysLiveWhileThePagesAreWalked) {
   w->findbtnClick();
   EXPECT_EQ(w->windowTitle().toStdString(), "Peas");
   delete w.data();
+}
+
+// The program asked to end (a signal) while the pages are walked: the walk
+// stops as Cancel stops it, quietly, with or without the cancel panel.
+TEST_F(SearchWindowTest, AQuitRequestStopsTheWalkQuietly) {
+  struct Forget {
+    ~Forget() { ClearQuitRequest(); }
+  } forget;
+  std::unique_ptr<TFFind> w(Window(Source("FULL")));
+  w->show();
+  w->tfind->setText("pear");  // only in an excluded page: the walk would go to the end
+  QTimer::singleShot(0, [] { RequestQuit(); });
+  w->findbtnClick();
+  EXPECT_TRUE(Messages().empty()) << "neither the unclosed page nor \"not found\" is told";
+  EXPECT_FALSE(w->Searching());
+  // Next walks without the cancel panel.
+  w->tfind->setText("apple");
+  w->nextbtnClick();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(w->windowTitle().toStdString(), "");
 }
 
 // The found page's pictures come from the window's own archive, from the
