@@ -9,25 +9,22 @@
 //   --timing           prints the milliseconds from the start of the
 //                      program to the main window shown and to the home
 //                      page painted, then ends.
-// SIGTERM, SIGHUP and SIGINT end the event loop, so the program's private
-// folder is removed on those ends too.
-#include <sys/socket.h>
-#include <unistd.h>
-
+// SIGTERM, SIGHUP and SIGINT end the event loop (and long work), so the
+// program's private folder is removed on those ends too; the other signals
+// that end a process remove it before the process ends (quit_signals.h).
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include "engine/frames/frame_viewer.h"
 #include "engine/images/engine_startup.h"
 #include "viewer/app/main_form.h"
+#include "viewer/app/quit_signals.h"
 #include "viewer/app/splash_screen.h"
 #include "viewer/app/viewer_pictures.h"
 #include "viewer/video/video_playback.h"
@@ -35,31 +32,6 @@
 void RegisterEngineResources();  // generated with the engine
 
 namespace {
-
-int signal_pipe[2] = {-1, -1};
-
-void OnSignal(int) {
-  char c = 1;
-  ssize_t n = write(signal_pipe[1], &c, 1);
-  (void)n;
-}
-
-// Ends the event loop on SIGTERM, SIGHUP and SIGINT.
-void QuitOnSignals(QApplication& app) {
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_pipe) != 0) return;
-  auto* notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, &app);
-  QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
-    char c;
-    ssize_t n = read(signal_pipe[0], &c, 1);
-    (void)n;
-    QApplication::quit();
-  });
-  struct sigaction sa {};
-  sa.sa_handler = OnSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  for (int s : {SIGTERM, SIGHUP, SIGINT}) sigaction(s, &sa, nullptr);
-}
 
 using Clock = std::chrono::steady_clock;
 

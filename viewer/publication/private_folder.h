@@ -3,6 +3,11 @@
 // into it, created new, in a subfolder of its own, and the whole folder is
 // removed when the folder object goes (the program's end). Nothing else in
 // the temporary directory is touched.
+//
+// Every folder made is also noted in a fixed table of the process, so that
+// the ends that never reach the folder object's destructor remove it too:
+// exit() (an atexit handler) and a signal the program dies of
+// (RemoveAllFromSignalHandler).
 #pragma once
 
 #include <string>
@@ -31,7 +36,16 @@ class TPrivateFolder {
   // when nothing is left).
   static std::string SafeFileName(const std::string& name);
 
+  // Removes every private folder of the process that still exists, using
+  // only calls a signal handler may make (no memory is allocated, no lock
+  // taken). For a program that is about to die of a signal.
+  static void RemoveAllFromSignalHandler() noexcept;
+  // How many folders the table can note; a folder made beyond them is
+  // still removed by its destructor.
+  static constexpr int kNotedFolders = 16;
+
  private:
   std::string path_;
   int next_ = 0;
+  int noted_ = -1;  // the folder's place in the table, -1 when not noted
 };

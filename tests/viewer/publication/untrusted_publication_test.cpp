@@ -21,6 +21,11 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
 class UntrustedPublicationTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -156,6 +161,29 @@ TEST(PrivateFolder, NewFolderOfItsOwnRemovedAtTheEnd) {
   if (old_tmpdir.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", old_tmpdir.c_str(), 1);
   EXPECT_EQ(TPrivateFolder::SafeFileName("a b$c.txt"), "abc.txt");
   EXPECT_EQ(TPrivateFolder::SafeFileName("..."), "file");
+}
+
+// What a signal handler does before the program dies of the signal: every
+// private folder of the process goes, with what is in it (a file that is a
+// link is removed, not followed), and nothing else.
+TEST(PrivateFolder, AllFoldersGoFromASignalHandler) {
+  TestTempDir tmp("fvprivate");
+  std::string old_tmpdir = getenv("TMPDIR") ? getenv("TMPDIR") : "";
+  setenv("TMPDIR", tmp.Path().c_str(), 1);
+  WriteFile(tmp.Path() + "/keep.txt", "someone else's");
+  TPrivateFolder one, two, removed;
+  removed.Path();
+  removed.Remove();
+  for (int i = 0; i < 300; ++i) one.NewFile("page" + std::to_string(i) + ".htm", "x");
+  std::string link = fs::path(two.NewFile("song.wav", "one")).parent_path().string() + "/link";
+  fs::create_symlink(tmp.Path() + "/keep.txt", link);
+  fs::create_directories(two.Path() + "/a/b/c");
+  WriteFile(two.Path() + "/a/b/c/deep.txt", "x");
+  const std::string paths[] = {one.Path(), two.Path()};
+  TPrivateFolder::RemoveAllFromSignalHandler();
+  for (const std::string& p : paths) EXPECT_FALSE(fs::exists(p)) << p;
+  EXPECT_EQ(ReadFile(tmp.Path() + "/keep.txt"), "someone else's");
+  if (old_tmpdir.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", old_tmpdir.c_str(), 1);
 }
 
 TEST_F(UntrustedPublicationTest, PrivateFolderFilesResolveByTheirPathOnly) {
