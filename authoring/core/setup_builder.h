@@ -23,6 +23,7 @@
 
 #include "archive/archiver.h"
 #include "authoring/core/authoring_host.h"
+#include "publication/setup_names.h"
 
 // The few settings of a compiled publication that the setup needs.
 struct TSetupPubSettings {
@@ -52,10 +53,10 @@ bool parseDiskSize(const std::string& text, int64_t& capacity);
 extern const char* const kSetupDiskPresets[2];
 
 // Names in the setup folder.
-inline constexpr const char* kSetupInstallerName = "fvsetup";
-inline constexpr const char* kSetupViewerName = "fvviewer";
-inline constexpr const char* kSetupViewerDatName = "fvviewer.dat";
-inline constexpr const char* kSetupSplashName = "splash.bmp";
+inline constexpr const char* kSetupInstallerName = kSetupProgramFile;
+inline constexpr const char* kSetupViewerName = kViewerProgramFile;
+inline constexpr const char* kSetupViewerDatName = kViewerArchiveFile;
+inline constexpr const char* kSetupSplashName = kSplashFile;
 inline constexpr int64_t kSetupBlockSize = 8192;
 // More disks than this are refused: the set would be useless to copy.
 inline constexpr int kSetupMaxDisks = 999;

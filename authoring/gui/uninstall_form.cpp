@@ -82,7 +82,8 @@ TUninstallForm::TUninstallForm(const std::string& program_dir, const TXdgFolders
 }
 
 void TUninstallForm::UninstallClick() {
-  TUninstallReport report = UninstallFolder(program_dir_, xdg_);
+  // The launchers of the program's own install are named after it.
+  TUninstallReport report = UninstallFolder(program_dir_, xdg_, TLauncherRule{"folivane", false});
   if (!report.had_manifest) {
     Dialogs().MessageDlg(loadResString(960) + program_dir_ + loadResString(961), "Folivane Uninstaller",
                          TMsgDlgType::mtError, mbOK);

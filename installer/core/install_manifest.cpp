@@ -1,5 +1,8 @@
 #include "installer/core/install_manifest.h"
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 
@@ -21,10 +24,51 @@ TXdgFolders TXdgFolders::FromEnvironment() {
   return f;
 }
 
+std::string LauncherDigest(const std::string& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  static const char kHex[] = "0123456789abcdef";
+  std::string out(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<size_t>(i)] = kHex[h & 0xF];
+  return out;
+}
+
+namespace {
+
+// "<digest> <path>", or a path alone (no digest recorded).
+TInstalledLauncher ParseLauncher(const std::string& rest) {
+  TInstalledLauncher l;
+  if (rest.size() > 17 && rest[16] == ' ' &&
+      rest.find_first_not_of("0123456789abcdef") == 16) {
+    l.digest = rest.substr(0, 16);
+    l.path = rest.substr(17);
+  } else {
+    l.path = rest;
+  }
+  return l;
+}
+
+}  // namespace
+
+bool LauncherUnchanged(const TInstalledLauncher& launcher) {
+  struct stat st {};
+  // Launchers are small; anything larger is not one this install wrote.
+  if (launcher.digest.empty() || ::lstat(launcher.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_size > (1 << 20))
+    return false;
+  std::ifstream f(launcher.path, std::ios::binary);
+  if (!f) return false;
+  std::string bytes(std::istreambuf_iterator<char>(f), {});
+  return LauncherDigest(bytes) == launcher.digest;
+}
+
 std::string TInstallManifest::Text() const {
   std::string t = std::string(kManifestHeader) + "\n";
   for (const auto& f : files) t += "file " + f + "\n";
-  for (const auto& l : launchers) t += "launcher " + l + "\n";
+  for (const auto& l : launchers) t += "launcher " + (l.digest.empty() ? "" : l.digest + " ") + l.path + "\n";
   return t;
 }
 
@@ -44,7 +88,7 @@ bool TInstallManifest::Parse(const std::string& text, std::vector<std::string>& 
     }
     if (line.empty()) continue;
     if (line.rfind("file ", 0) == 0) files.push_back(line.substr(5));
-    else if (line.rfind("launcher ", 0) == 0) launchers.push_back(line.substr(9));
+    else if (line.rfind("launcher ", 0) == 0) launchers.push_back(ParseLauncher(line.substr(9)));
     else unknown.push_back(line);
   }
   return !first;

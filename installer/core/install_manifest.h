@@ -4,16 +4,22 @@
 // lines:
 //   Folivane install manifest 1
 //   file <name relative to the install folder>
-//   launcher <absolute path of a launcher file>
+//   launcher <digest> <absolute path of a launcher file>
 // Launcher files are the ".desktop" entries in the user's applications
 // folder, the ".directory" file of the menu folder and the ".menu" file
-// that merges it into the applications menu.
+// that merges it into the applications menu; their names begin with
+// kLauncherPrefix. The digest (LauncherDigest) records what the install
+// wrote, so that a launcher is only ever removed or replaced while it still
+// holds that. The installer writes the manifest last, from what that run
+// wrote.
 #pragma once
 
 #include <string>
 #include <vector>
 
-inline constexpr const char* kManifestName = "fvinstall.manifest";
+#include "publication/setup_names.h"
+
+inline constexpr const char* kManifestName = kInstallManifestFile;
 inline constexpr const char* kManifestHeader = "Folivane install manifest 1";
 
 // The user's folders that launchers go into, from XDG_DATA_HOME and
@@ -28,9 +34,26 @@ struct TXdgFolders {
   static TXdgFolders FromEnvironment();
 };
 
+// Every launcher file an install makes has a name beginning with this.
+inline constexpr const char* kLauncherPrefix = "fvbook-";
+
+// The digest of a launcher file's bytes: 16 lower-case hexadecimal digits
+// (64-bit FNV-1a).
+std::string LauncherDigest(const std::string& bytes);
+
+struct TInstalledLauncher {
+  std::string path;    // absolute
+  std::string digest;  // of the bytes written; "" when not recorded
+  bool operator==(const TInstalledLauncher&) const = default;
+};
+
+// Whether a launcher file still holds what the install wrote: a regular
+// file (not a link) whose bytes have the recorded digest.
+bool LauncherUnchanged(const TInstalledLauncher& launcher);
+
 struct TInstallManifest {
-  std::vector<std::string> files;      // relative to the install folder
-  std::vector<std::string> launchers;  // absolute paths
+  std::vector<std::string> files;  // relative to the install folder
+  std::vector<TInstalledLauncher> launchers;
 
   std::string Text() const;
   // False when the text does not begin with the header line. Lines of

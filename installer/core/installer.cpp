@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "archive/archiver.h"
@@ -163,6 +164,178 @@ std::string ExternalFolderOf(const std::string& publication) {
   }
 }
 
+// The planned names of the install folder: each file or folder the install
+// writes there, once (without regard to case, as on a disk that does not
+// tell case apart), and none of them the manifest.
+void RefuseClashingNames(const std::vector<std::string>& names) {
+  std::set<std::string> seen{LowerCase(kManifestName)};
+  for (const std::string& name : names)
+    if (!seen.insert(LowerCase(name)).second)
+      throw EInstallError("The setup folder would install two files of one name, or one of the installer's own: " +
+                          name);
+}
+
+// The launcher files of an install whose launchers have the id given.
+std::vector<std::string> LauncherPaths(const std::string& id, size_t books, bool menu_folder, const TXdgFolders& xdg) {
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < books; ++i) paths.push_back(xdg.Applications() + "/" + id + "-" + std::to_string(i + 1) + ".desktop");
+  if (menu_folder) {
+    paths.push_back(xdg.DesktopDirectories() + "/" + id + ".directory");
+    paths.push_back(xdg.MergedMenus() + "/" + id + ".menu");
+  }
+  return paths;
+}
+
+// Whether path still holds what the earlier install of this folder wrote.
+bool WrittenByEarlier(const std::string& path, const TInstallManifest& earlier) {
+  for (const TInstalledLauncher& l : earlier.launchers)
+    if (l.path == path && LauncherUnchanged(l)) return true;
+  return false;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The id of this install's launchers: "fvbook-" + slug, or with "-2", "-3",
+// ... after it, whichever first names no launcher file of another install
+// (or of the reader's). The id the earlier install of this folder used is
+// taken again, so that installing again replaces its launchers.
+std::string LauncherId(const std::string& slug, size_t books, bool menu_folder, const TXdgFolders& xdg,
+                       const TInstallManifest& earlier) {
+  constexpr int kMaxIds = 1000;
+  auto id_of = [&slug](int n) { return kLauncherPrefix + slug + (n == 1 ? "" : "-" + std::to_string(n)); };
+  for (int pass = earlier.launchers.empty() ? 1 : 0; pass < 2; ++pass) {
+    for (int n = 1; n <= kMaxIds; ++n) {
+      bool free = true, earlier_one = false;
+      for (const std::string& path : LauncherPaths(id_of(n), books, menu_folder, xdg)) {
+        if (!Exists(path)) continue;
+        if (!WrittenByEarlier(path, earlier)) {
+          free = false;
+          break;
+        }
+        earlier_one = true;
+      }
+      if (free && (pass == 1 || earlier_one)) return id_of(n);
+    }
+  }
+  throw EInstallError("Every launcher name for this install is taken: " + id_of(kMaxIds));
+}
+
+// Copies the programs, the publications, their icons and external image
+// folders into folder, each named in manifest before it is written. An
+// icon that cannot be converted is dropped from icons.
+void InstallFiles(const TSetupList& list, const TInstallRequest& request, const std::string& setup,
+                  const std::string& folder, std::vector<std::string>& icons,
+                  const std::vector<std::string>& externals, bool with_setup_program, bool with_splash,
+                  TInstallManifest& manifest) {
+  auto record = [&manifest](const std::string& name) { manifest.files.push_back(name); };
+  auto progress = [&request](const std::string& name) {
+    if (request.progress) request.progress(name);
+  };
+
+  // The viewer.
+  progress(kInstalledViewerName);
+  const std::string viewer_dat = setup + "/" + kViewerArchiveFile;
+  const std::string viewer_dest = folder + "/" + kInstalledViewerName;
+  record(kInstalledViewerName);
+  if (IsFile(viewer_dat)) {
+    TArchiver archiver;
+    archiver.Key = kSystemKey;
+    TStringList members(true);
+    archiver.ScanArchiveFile(viewer_dat, members);
+    if (members.Count() != 1) throw EInstallError("The compressed viewer is not a valid file: " + viewer_dat);
+    TMemoryStream program;
+    archiver.ExpandStreamFromArchive(viewer_dat, program, members[0]);
+    program.SetPosition(0);
+    WriteFromReader(viewer_dest, program.Size(), [&program](uint8_t* b, int64_t n) { return program.Read(b, n); },
+                    0755);
+  } else {
+    CopyWhole(setup + "/" + kInstalledViewerName, viewer_dest, 0755);
+  }
+  // The setup program itself, so that the reader can remove the install
+  // later with "fvsetup --remove" from the install folder.
+  if (with_setup_program) {
+    record(kSetupProgramName);
+    CopyWhole(setup + "/" + kSetupProgramName, folder + "/" + kSetupProgramName, 0755);
+  }
+  if (with_splash) {
+    record(kSplashFile);
+    CopyWhole(setup + "/" + kSplashFile, folder + "/" + kSplashFile, 0644);
+  }
+
+  // The publications.
+  std::unique_ptr<TPieceReader> pieces;
+  if (list.split) pieces = std::make_unique<TPieceReader>(Parent(setup));
+  for (const auto& e : list.entries) {
+    progress(e.file_name);
+    record(e.file_name);
+    const std::string dest = folder + "/" + e.file_name;
+    if (pieces) {
+      WriteFromReader(dest, e.size, [&pieces](uint8_t* b, int64_t n) { return pieces->Read(b, n); }, 0644);
+    } else {
+      TFileStream in(setup + "/" + e.file_name, fmOpenRead | fmShareDenyWrite);
+      WriteFromReader(dest, e.size, [&in](uint8_t* b, int64_t n) { return in.Read(b, n); }, 0644);
+    }
+  }
+
+  // The external image folders.
+  for (const std::string& external : externals) {
+    const std::string source = setup + "/" + external;
+    const std::string dest = folder + "/" + external;
+    for (const TDirEntry& image : ListDirectory(source)) {
+      if (image.is_directory || !IsPlainFileName(image.name) || !IsFile(source + "/" + image.name)) continue;
+      if (!DirectoryExists(dest) && !ForceDirectories(dest))
+        throw EInstallError("The install folder could not be created: " + dest);
+      record(external + "/" + image.name);
+      CopyWhole(source + "/" + image.name, dest + "/" + image.name, 0644);
+    }
+  }
+
+  // The icons, as PNG files beside the publications.
+  for (size_t i = 0; i < list.entries.size(); ++i) {
+    if (icons[i].empty()) continue;
+    const std::string png_name = ChangeFileExt(list.entries[i].file_name, ".png");
+    record(png_name);
+    if (!request.convert_icon(icons[i], folder + "/" + png_name)) icons[i].clear();
+  }
+}
+
+// A launcher per publication, in a menu folder named by the group when
+// there is one; each named in manifest with the digest of what is written.
+void InstallLaunchers(const TSetupList& list, const TInstallRequest& request, const std::string& folder,
+                      const std::vector<std::string>& icons, const TInstallManifest& earlier,
+                      TInstallManifest& manifest) {
+  const bool menu_folder = !list.group.empty();
+  const std::string id =
+      LauncherId(Slug(AnsiToUtf8(InstallFolderName(list))), list.entries.size(), menu_folder, request.xdg, earlier);
+  const std::string category = menu_folder ? "X-Folivane-" + id.substr(std::string(kLauncherPrefix).size()) : "Education";
+  auto write = [&manifest](const std::string& path, const std::string& text) {
+    manifest.launchers.push_back({path, LauncherDigest(text)});
+    WriteText(path, text);
+  };
+  for (size_t i = 0; i < list.entries.size(); ++i) {
+    const auto& e = list.entries[i];
+    const std::string png = folder + "/" + ChangeFileExt(e.file_name, ".png");
+    TLauncher l;
+    std::string title = e.title.empty() ? list.title : e.title;
+    l.name = AnsiToUtf8(i == 0 && !list.icon.empty() ? list.icon : title);
+    l.comment = AnsiToUtf8(title);
+    l.program = folder + "/" + kInstalledViewerName;
+    l.argument = folder + "/" + e.file_name;
+    l.working_dir = folder;
+    l.icon = icons[i].empty() ? "" : png;
+    l.category = category;
+    write(request.xdg.Applications() + "/" + id + "-" + std::to_string(i + 1) + ".desktop", DesktopEntryText(l));
+  }
+  if (menu_folder) {
+    write(request.xdg.DesktopDirectories() + "/" + id + ".directory", DirectoryEntryText(AnsiToUtf8(list.group)));
+    write(request.xdg.MergedMenus() + "/" + id + ".menu",
+          MergedMenuText(AnsiToUtf8(list.group), id + ".directory", category));
+  }
+}
+
 }  // namespace
 
 std::string InstallFolderName(const TSetupList& list) {
@@ -188,7 +361,7 @@ bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInsta
   result.folder = folder;
 
   // What the setup folder must hold, checked before anything is written.
-  std::string viewer_dat = setup + "/fvviewer.dat";
+  std::string viewer_dat = setup + "/" + kViewerArchiveFile;
   std::string viewer = setup + "/" + kInstalledViewerName;
   if (!IsFile(viewer_dat) && !IsFile(viewer)) throw EInstallError("The setup folder holds no viewer: " + setup);
   std::string pieces_root = Parent(setup);
@@ -217,134 +390,61 @@ bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInsta
     }
   }
 
-  TInstallManifest old;
+  // Every name the install writes into the install folder, checked before
+  // anything is written: the setup folder decides none of the installer's
+  // own files, and no two files of the install share a name.
+  const bool with_setup_program = IsFile(setup + "/" + kSetupProgramName);
+  const bool with_splash = IsFile(setup + "/" + kSplashFile);
+  std::vector<std::string> names = {kInstalledViewerName};
+  if (with_setup_program) names.push_back(kSetupProgramName);
+  if (with_splash) names.push_back(kSplashFile);
+  std::vector<std::string> icons(list.entries.size());  // the icon file of each publication, or ""
+  for (size_t i = 0; i < list.entries.size(); ++i) {
+    const auto& e = list.entries[i];
+    names.push_back(e.file_name);
+    std::string ico = icon_folder + "/" + LowerCase(ChangeFileExt(e.file_name, ".ico"));
+    std::string png_name = ChangeFileExt(e.file_name, ".png");
+    if (IsFile(ico) && request.convert_icon && IsPlainFileName(png_name)) {
+      icons[i] = ico;
+      names.push_back(png_name);
+    }
+  }
+  // The external image folders the setup builder wrote beside the
+  // publications: the viewer looks for them in the same folder beside the
+  // installed publication.
+  std::vector<std::string> externals;
+  if (!list.split) {
+    for (const auto& e : list.entries) {
+      std::string external = ExternalFolderOf(setup + "/" + e.file_name);
+      if (!IsPlainFileName(external) || std::find(externals.begin(), externals.end(), external) != externals.end())
+        continue;
+      if (!DirectoryExists(setup + "/" + external)) continue;
+      externals.push_back(external);
+      names.push_back(external);
+    }
+  }
+  RefuseClashingNames(names);
+
+  TInstallManifest earlier;
   std::vector<std::string> unknown;
-  bool earlier = ReadInstallManifest(folder, old, unknown);
-  if (!earlier && FolderHasEntries(folder) && request.confirm_existing && !request.confirm_existing(folder))
+  bool had_earlier = ReadInstallManifest(folder, earlier, unknown);
+  if (!had_earlier && FolderHasEntries(folder) && request.confirm_existing && !request.confirm_existing(folder))
     return false;
   if (!DirectoryExists(folder) && !ForceDirectories(folder))
     throw EInstallError("The install folder could not be created: " + folder);
 
+  // The manifest names what this run writes, and only that; it is written
+  // last (after a failure too, so that what was written can be taken away).
   TInstallManifest& manifest = result.manifest;
-  manifest = earlier ? old : TInstallManifest();
-  // The manifest is written after every file, so that even a failed
-  // install can be taken away again.
-  auto record_file = [&](const std::string& name) {
-    if (std::find(manifest.files.begin(), manifest.files.end(), name) == manifest.files.end())
-      manifest.files.push_back(name);
-    if (!WriteInstallManifest(folder, manifest))
-      throw EInstallError("The install manifest could not be written in " + folder);
-  };
-  auto record_launcher = [&](const std::string& path) {
-    if (std::find(manifest.launchers.begin(), manifest.launchers.end(), path) == manifest.launchers.end())
-      manifest.launchers.push_back(path);
-    if (!WriteInstallManifest(folder, manifest))
-      throw EInstallError("The install manifest could not be written in " + folder);
-  };
-  auto progress = [&](const std::string& name) {
-    if (request.progress) request.progress(name);
-  };
-
-  // The viewer.
-  progress(kInstalledViewerName);
-  const std::string viewer_dest = folder + "/" + kInstalledViewerName;
-  record_file(kInstalledViewerName);
-  if (IsFile(viewer_dat)) {
-    TArchiver archiver;
-    archiver.Key = kSystemKey;
-    TStringList members(true);
-    archiver.ScanArchiveFile(viewer_dat, members);
-    if (members.Count() != 1) throw EInstallError("The compressed viewer is not a valid file: " + viewer_dat);
-    TMemoryStream program;
-    archiver.ExpandStreamFromArchive(viewer_dat, program, members[0]);
-    program.SetPosition(0);
-    WriteFromReader(viewer_dest, program.Size(), [&program](uint8_t* b, int64_t n) { return program.Read(b, n); },
-                    0755);
-  } else {
-    CopyWhole(viewer, viewer_dest, 0755);
+  manifest = TInstallManifest();
+  try {
+    InstallFiles(list, request, setup, folder, icons, externals, with_setup_program, with_splash, manifest);
+    InstallLaunchers(list, request, folder, icons, earlier, manifest);
+  } catch (...) {
+    if (!manifest.files.empty() || !manifest.launchers.empty()) WriteInstallManifest(folder, manifest);
+    throw;
   }
-  // The setup program itself, so that the reader can remove the install
-  // later with "fvsetup --remove" from the install folder.
-  if (IsFile(setup + "/" + kSetupProgramName)) {
-    record_file(kSetupProgramName);
-    CopyWhole(setup + "/" + kSetupProgramName, folder + "/" + kSetupProgramName, 0755);
-  }
-  if (IsFile(setup + "/splash.bmp")) {
-    record_file("splash.bmp");
-    CopyWhole(setup + "/splash.bmp", folder + "/splash.bmp", 0644);
-  }
-
-  // The publications.
-  std::unique_ptr<TPieceReader> pieces;
-  if (list.split) pieces = std::make_unique<TPieceReader>(pieces_root);
-  for (const auto& e : list.entries) {
-    progress(e.file_name);
-    record_file(e.file_name);
-    const std::string dest = folder + "/" + e.file_name;
-    if (pieces) {
-      WriteFromReader(dest, e.size, [&pieces](uint8_t* b, int64_t n) { return pieces->Read(b, n); }, 0644);
-    } else {
-      TFileStream in(setup + "/" + e.file_name, fmOpenRead | fmShareDenyWrite);
-      WriteFromReader(dest, e.size, [&in](uint8_t* b, int64_t n) { return in.Read(b, n); }, 0644);
-    }
-  }
-
-  // The external image files the setup builder wrote beside the
-  // publications: the viewer looks for them in the same folder beside the
-  // installed publication.
-  if (!list.split) {
-    std::vector<std::string> done;
-    for (const auto& e : list.entries) {
-      std::string external = ExternalFolderOf(setup + "/" + e.file_name);
-      if (!IsPlainFileName(external) || std::find(done.begin(), done.end(), external) != done.end()) continue;
-      done.push_back(external);
-      const std::string source = setup + "/" + external;
-      if (!DirectoryExists(source)) continue;
-      const std::string dest = folder + "/" + external;
-      for (const TDirEntry& image : ListDirectory(source)) {
-        if (image.is_directory || !IsPlainFileName(image.name) || !IsFile(source + "/" + image.name)) continue;
-        if (!DirectoryExists(dest) && !ForceDirectories(dest))
-          throw EInstallError("The install folder could not be created: " + dest);
-        record_file(external + "/" + image.name);
-        CopyWhole(source + "/" + image.name, dest + "/" + image.name, 0644);
-      }
-    }
-  }
-
-  // Icons and launchers.
-  const std::string slug = Slug(AnsiToUtf8(InstallFolderName(list)));
-  const std::string id = "fvbook-" + slug;
-  const bool menu_folder = !list.group.empty();
-  const std::string category = menu_folder ? "X-Folivane-" + slug : "Education";
-  for (size_t i = 0; i < list.entries.size(); ++i) {
-    const auto& e = list.entries[i];
-    std::string icon;
-    std::string ico = icon_folder + "/" + LowerCase(ChangeFileExt(e.file_name, ".ico"));
-    std::string png_name = ChangeFileExt(e.file_name, ".png");
-    if (IsFile(ico) && request.convert_icon && IsPlainFileName(png_name)) {
-      record_file(png_name);
-      if (request.convert_icon(ico, folder + "/" + png_name)) icon = folder + "/" + png_name;
-    }
-    TLauncher l;
-    std::string title = e.title.empty() ? list.title : e.title;
-    l.name = AnsiToUtf8(i == 0 && !list.icon.empty() ? list.icon : title);
-    l.comment = AnsiToUtf8(title);
-    l.program = viewer_dest;
-    l.argument = folder + "/" + e.file_name;
-    l.working_dir = folder;
-    l.icon = icon;
-    l.category = category;
-    std::string path = request.xdg.Applications() + "/" + id + "-" + std::to_string(i + 1) + ".desktop";
-    record_launcher(path);
-    WriteText(path, DesktopEntryText(l));
-  }
-  if (menu_folder) {
-    std::string directory = request.xdg.DesktopDirectories() + "/" + id + ".directory";
-    record_launcher(directory);
-    WriteText(directory, DirectoryEntryText(AnsiToUtf8(list.group)));
-    std::string menu = request.xdg.MergedMenus() + "/" + id + ".menu";
-    record_launcher(menu);
-    WriteText(menu, MergedMenuText(AnsiToUtf8(list.group), id + ".directory", category));
-  }
+  if (!WriteInstallManifest(folder, manifest))
+    throw EInstallError("The install manifest could not be written in " + folder);
   return true;
 }

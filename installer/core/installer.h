@@ -20,6 +20,7 @@
 #include "installer/core/install_manifest.h"
 #include "installer/core/setup_list.h"
 #include "platform/core/exceptions.h"
+#include "publication/setup_names.h"
 
 FV_DECLARE_EXCEPTION(EInstallError, Exception);
 
@@ -47,9 +48,9 @@ struct TInstallResult {
 std::string InstallFolderName(const TSetupList& list);
 
 // The file name of the viewer in the install folder.
-inline constexpr const char* kInstalledViewerName = "fvviewer";
+inline constexpr const char* kInstalledViewerName = kViewerProgramFile;
 // The installer's file name, in a setup folder and in the install folder.
-inline constexpr const char* kSetupProgramName = "fvsetup";
+inline constexpr const char* kSetupProgramName = kSetupProgramFile;
 
 // Installs; false when the user declined (nothing written). EInstallError
 // (or a file exception) on failure: what was written until then is in the

@@ -1,8 +1,11 @@
 #include "installer/core/setup_list.h"
 
 #include <fstream>
+#include <set>
 
 #include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "publication/setup_names.h"
 
 namespace {
 
@@ -20,10 +23,13 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
   return lines;
 }
 
+// Reads at most one byte more than the list may have.
 bool ReadWhole(const std::string& path, std::string& bytes) {
   std::ifstream f(path, std::ios::binary);
   if (!f) return false;
-  bytes.assign(std::istreambuf_iterator<char>(f), {});
+  bytes.resize(kMaxSetupListBytes + 1);
+  f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(f.gcount()));
   return true;
 }
 
@@ -37,6 +43,7 @@ bool IsPlainFileName(const std::string& name) {
 }
 
 TSetupList ParseSetupList(const std::string& bytes, bool split) {
+  if (bytes.size() > kMaxSetupListBytes) throw ESetupList("The setup list is larger than the installer reads");
   std::vector<std::string> lines = SplitLines(bytes);
   if (lines.size() < 6) throw ESetupList("The setup list is too short");
   TSetupList list;
@@ -51,17 +58,22 @@ TSetupList ParseSetupList(const std::string& bytes, bool split) {
   size_t end = lines.size();
   while (end > 6 && (end - 6) % 3 != 0 && lines[end - 1].empty()) --end;
   if ((end - 6) % 3 != 0 || end == 6) throw ESetupList("The setup list names no publication, or one is incomplete");
+  if ((end - 6) / 3 > kMaxSetupEntries)
+    throw ESetupList("The setup list names more than " + std::to_string(kMaxSetupEntries) + " publications");
+  std::set<std::string> names;
   for (size_t i = 6; i < end; i += 3) {
     TSetupBook e;
     e.file_name = lines[i];
     if (!IsPlainFileName(e.file_name)) throw ESetupList("The setup list holds a name that is not a plain file name: " + e.file_name);
+    if (IsSetupOwnFileName(e.file_name))
+      throw ESetupList("The setup list names a file of the installer's own as a publication: " + e.file_name);
     const std::string& size = lines[i + 1];
     if (size.empty() || size.size() > 15 || size.find_first_not_of("0123456789") != std::string::npos)
       throw ESetupList("The setup list holds a size that is not a number: " + size);
     e.size = std::stoll(size);
     e.title = lines[i + 2];
-    for (const auto& other : list.entries)
-      if (other.file_name == e.file_name) throw ESetupList("The setup list names a publication twice: " + e.file_name);
+    if (!names.insert(LowerCase(e.file_name)).second)
+      throw ESetupList("The setup list names a publication twice: " + e.file_name);
     list.entries.push_back(e);
   }
   return list;

@@ -6,7 +6,10 @@
 //
 // The list comes from a folder the user was given, so nothing in it is
 // trusted: a publication name must be one plain file name (no folder, no
-// "..", no drive), sizes must be decimal numbers, and the names must differ.
+// "..", no drive) that is none of the setup's own files ("fvsetup",
+// "fvinstall.manifest", ...), sizes must be decimal numbers, the names must
+// differ (without regard to case), and the list is bounded in bytes and
+// publications.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,10 @@ struct TSetupList {
   std::vector<TSetupBook> entries;
   bool split = false;  // read from "Books.ini": the publications lie in pieces
 };
+
+// A line list longer than this, or naming more publications, is refused.
+inline constexpr size_t kMaxSetupListBytes = size_t{1} << 20;
+inline constexpr size_t kMaxSetupEntries = 1000;
 
 // Parses the bytes of a line list. ESetupList names what is wrong.
 TSetupList ParseSetupList(const std::string& bytes, bool split);

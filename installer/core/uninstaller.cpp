@@ -59,7 +59,8 @@ bool IsSafeRelativeName(const std::string& rel) {
   return true;
 }
 
-TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFolders& xdg) {
+TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFolders& xdg,
+                                 const TLauncherRule& rule) {
   TUninstallReport report;
   std::string folder = install_folder;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -93,14 +94,23 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
   }
 
   const std::string launcher_folders[] = {xdg.Applications(), xdg.DesktopDirectories(), xdg.MergedMenus()};
-  for (const auto& path : manifest.launchers) {
+  for (const auto& launcher : manifest.launchers) {
+    const std::string& path = launcher.path;
     bool ok = !path.empty() && path[0] == '/' && path.find("/../") == std::string::npos &&
               path.find("/./") == std::string::npos &&
               (EndsWith(path, ".desktop") || EndsWith(path, ".directory") || EndsWith(path, ".menu"));
     ok = ok && !xdg.data_home.empty() && !xdg.config_home.empty() &&
          std::find(std::begin(launcher_folders), std::end(launcher_folders), ParentOf(path)) !=
              std::end(launcher_folders);
-    if (!ok) {
+    // Only a launcher of the install's own name that still holds what the
+    // install wrote: never one of the reader's, or one another install has
+    // written over since.
+    ok = ok && !rule.prefix.empty() && path.compare(ParentOf(path).size() + 1, rule.prefix.size(), rule.prefix) == 0;
+    struct stat st {};
+    if (ok && ::lstat(path.c_str(), &st) != 0) continue;  // already gone
+    const bool unchanged =
+        launcher.digest.empty() ? !rule.digest_required && S_ISREG(st.st_mode) : LauncherUnchanged(launcher);
+    if (!ok || !unchanged) {
       report.failed.push_back(path);
       continue;
     }

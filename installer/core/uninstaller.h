@@ -5,7 +5,8 @@
 // outside the install folder (an absolute name, a ".." part, a folder on
 // the way that is a link out of it), and a launcher entry unless it is a
 // ".desktop", ".directory" or ".menu" file directly in the user's launcher
-// folders. Without a manifest nothing is done at all.
+// folders and the launcher rule allows it (its name prefix, and what the
+// install wrote into it). Without a manifest nothing is done at all.
 #pragma once
 
 #include <string>
@@ -19,8 +20,22 @@ struct TUninstallReport {
   std::vector<std::string> failed;   // entries refused or paths that could not be removed
 };
 
-// Uninstalls what the manifest of install_folder names.
-TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFolders& xdg);
+// Which launcher files an uninstall may remove: files whose names begin
+// with prefix, still holding what the install wrote. A digest that the
+// manifest records must match; an entry without one is refused when
+// digest_required (the installer always records one; the build's own
+// install rules of the authoring program write none).
+struct TLauncherRule {
+  std::string prefix;
+  bool digest_required = true;
+};
+// The launchers the publication installer makes.
+inline const TLauncherRule kPublicationLaunchers{kLauncherPrefix, true};
+
+// Uninstalls what the manifest of install_folder names; launchers only as
+// rule allows.
+TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFolders& xdg,
+                                 const TLauncherRule& rule);
 
 // True when rel is a relative name inside a folder: not empty, not
 // absolute, no "." or ".." or empty part, no "\".

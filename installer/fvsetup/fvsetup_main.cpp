@@ -50,7 +50,7 @@ std::string DefaultFolder() {
 
 int Remove(std::string folder) {
   if (folder.empty()) folder = ProgramFolder();
-  TUninstallReport report = UninstallFolder(folder, TXdgFolders::FromEnvironment());
+  TUninstallReport report = UninstallFolder(folder, TXdgFolders::FromEnvironment(), kPublicationLaunchers);
   if (!report.had_manifest) {
     std::printf("There is no install manifest in %s: nothing is removed.\n", folder.c_str());
     return 1;
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   if (!error.empty()) {
-    QMessageBox::critical(nullptr, "fvsetup", QString::fromStdString(error));
+    PlainMessageBox(nullptr, QMessageBox::Critical, "fvsetup", QString::fromStdString(error));
     return 1;
   }
   TSetupWindow window(list, folder, TXdgFolders::FromEnvironment());

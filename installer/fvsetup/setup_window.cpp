@@ -13,6 +13,24 @@
 
 QString ListText(const std::string& ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
 
+int PlainMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                    QMessageBox::StandardButtons buttons) {
+  QMessageBox box(icon, title, text, buttons, parent);
+  box.setTextFormat(Qt::PlainText);
+  return box.exec();
+}
+
+namespace {
+
+QLabel* PlainLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
+  return label;
+}
+
+}  // namespace
+
 TSetupWindow::TSetupWindow(const TSetupList& list, const std::string& setup_folder, const TXdgFolders& xdg,
                            QWidget* parent)
     : QDialog(parent), list_(list), setup_folder_(setup_folder), xdg_(xdg) {
@@ -20,26 +38,26 @@ TSetupWindow::TSetupWindow(const TSetupList& list, const std::string& setup_fold
   const std::string& lang = list_.language;
   setWindowTitle(ListText(list_.speech.empty() ? list_.title : list_.speech));
   auto* layout = new QVBoxLayout(this);
-  auto* title = new QLabel(ListText(list_.title), this);
+  auto* title = PlainLabel(ListText(list_.title), this);
   QFont big = title->font();
   big.setPointSizeF(big.pointSizeF() * 1.5);
   big.setBold(true);
   title->setFont(big);
   title->setObjectName("title");
   layout->addWidget(title);
-  layout->addWidget(new QLabel(QString::fromUtf8(InstallText(lang, TInstallText::WillInstall)), this));
+  layout->addWidget(PlainLabel(QString::fromUtf8(InstallText(lang, TInstallText::WillInstall)), this));
   auto* books = new QListWidget(this);
   books->setObjectName("books");
   for (const auto& e : list_.entries)
     books->addItem(ListText(e.title.empty() ? e.file_name : e.title) + "  (" + ListText(e.file_name) + ")");
   books->setSelectionMode(QAbstractItemView::NoSelection);
   layout->addWidget(books);
-  layout->addWidget(new QLabel(QString::fromUtf8(InstallText(lang, TInstallText::IntoFolder)), this));
-  auto* where = new QLabel(QString::fromStdString(xdg_.data_home + "/" + AnsiToUtf8(InstallFolderName(list_))), this);
+  layout->addWidget(PlainLabel(QString::fromUtf8(InstallText(lang, TInstallText::IntoFolder)), this));
+  auto* where = PlainLabel(QString::fromStdString(xdg_.data_home + "/" + AnsiToUtf8(InstallFolderName(list_))), this);
   where->setObjectName("folder");
   where->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(where);
-  progress_ = new QLabel(this);
+  progress_ = PlainLabel("", this);
   progress_->setObjectName("progress");
   layout->addWidget(progress_);
   auto* buttons = new QHBoxLayout;
@@ -64,9 +82,10 @@ bool TSetupWindow::RunInstall() {
   request.xdg = xdg_;
   request.convert_icon = ConvertIconToPng;
   request.confirm_existing = [this, &lang](const std::string& folder) {
-    return QMessageBox::question(this, windowTitle(),
-                                 QString::fromUtf8(InstallText(lang, TInstallText::FolderNotEmpty)) + "\n" +
-                                     QString::fromStdString(folder)) == QMessageBox::Yes;
+    return PlainMessageBox(this, QMessageBox::Question, windowTitle(),
+                           QString::fromUtf8(InstallText(lang, TInstallText::FolderNotEmpty)) + "\n" +
+                               QString::fromStdString(folder),
+                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
   request.progress = [this, &lang](const std::string& name) {
     progress_->setText(QString::fromUtf8(InstallText(lang, TInstallText::Installing)) + " " + ListText(name));
@@ -80,8 +99,8 @@ bool TSetupWindow::RunInstall() {
     done = InstallSetup(list_, request, result);
   } catch (const std::exception& e) {
     progress_->clear();
-    QMessageBox::critical(this, windowTitle(),
-                          QString::fromUtf8(InstallText(lang, TInstallText::Failed)) + QString::fromUtf8(e.what()));
+    PlainMessageBox(this, QMessageBox::Critical, windowTitle(),
+                    QString::fromUtf8(InstallText(lang, TInstallText::Failed)) + QString::fromUtf8(e.what()));
     install_->setEnabled(true);
     cancel_->setEnabled(true);
     return false;
@@ -96,6 +115,7 @@ bool TSetupWindow::RunInstall() {
   progress_->setText(QString::fromUtf8(InstallText(lang, TInstallText::Complete)));
   install_->hide();
   cancel_->setText(QString::fromUtf8(InstallText(lang, TInstallText::Close)));
-  QMessageBox::information(this, windowTitle(), QString::fromUtf8(InstallText(lang, TInstallText::Complete)));
+  PlainMessageBox(this, QMessageBox::Information, windowTitle(),
+                  QString::fromUtf8(InstallText(lang, TInstallText::Complete)));
   return true;
 }

@@ -1,10 +1,13 @@
 // The installer's window: the publication's title, what will be installed
 // and where, and the Install and Cancel buttons. Its caption is the
 // installation window title of the publication (SPEECH), its texts are in
-// the publication's language.
+// the publication's language. Texts of the setup folder are shown as plain
+// text everywhere (labels and message boxes), never as rich text: a title
+// could otherwise draw a local picture.
 #pragma once
 
 #include <QDialog>
+#include <QMessageBox>
 
 #include "installer/core/installer.h"
 
@@ -33,3 +36,6 @@ class TSetupWindow : public QDialog {
 
 // Text of the line list (Windows-1252) for a widget.
 QString ListText(const std::string& ansi);
+// A message box whose text is shown as plain text; the button pressed.
+int PlainMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                    QMessageBox::StandardButtons buttons = QMessageBox::Ok);

@@ -76,3 +76,53 @@ TEST(FvsetupProgram, InstallsTheFolderItLiesIn) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("no setup list"), std::string::npos) << r.out;
 }
+
+// A setup folder that names the install manifest as a publication is
+// refused, and a second install whose folder name gives the same launcher
+// name gets launchers of its own: the reader's own launchers and the first
+// install's stay as they were through every install and removal.
+TEST(FvsetupProgram, ThePlantedManifestAndSharedLauncherNamesLeaveTheReadersLaunchers) {
+  SetupFixture f(false);
+  ASSERT_EQ(f.result, TSetupResult::Done);
+  const std::string home = f.home.Path();
+  const std::string apps = home + ".local/share/applications/";
+  const std::string menus = home + ".config/menus/applications-merged/";
+  WriteFile(apps + "user-own.desktop", "[Desktop Entry]\nName=Mine\n");
+  WriteFile(menus + "user.menu", "<Menu/>\n");
+  TProgramRun r = RunInHome(FV_FVSETUP, {"--yes", f.setup}, home, f.src.Path());
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string first_folder = home + ".local/share/Garden Book";
+  const std::string first_launcher = ReadFile(apps + "fvbook-garden-book-1.desktop");
+
+  // The planted manifest: the list's last publication.
+  const std::string planted = std::string(kManifestHeader) + "\nlauncher " + apps + "user-own.desktop\nlauncher " +
+                              menus + "user.menu\n";
+  WriteFile(f.setup + "/" + kManifestName, planted);
+  std::string list = ReadFile(f.setup + "/Book.ini");
+  WriteFile(f.setup + "/Book.ini",
+            list + kManifestName + "\r\n" + std::to_string(planted.size()) + "\r\nManifest\r\n");
+  r = RunInHome(FV_FVSETUP, {"--yes", f.setup}, home, f.src.Path());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("installer's own"), std::string::npos) << r.out;
+  WriteFile(f.setup + "/Book.ini", list);
+
+  // The same setup under a folder name of the same slug.
+  std::string other = list;
+  other.replace(other.find("Garden Book"), std::string("Garden Book").size(), "garden-book");
+  WriteFile(f.setup + "/Book.ini", other);
+  r = RunInHome(FV_FVSETUP, {"--yes", f.setup}, home, f.src.Path());
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string second_folder = home + ".local/share/garden-book";
+  EXPECT_EQ(ReadFile(apps + "fvbook-garden-book-1.desktop"), first_launcher);
+  EXPECT_TRUE(fs::exists(apps + "fvbook-garden-book-2-1.desktop"));
+
+  r = RunInHome(FV_FVSETUP, {"--remove", second_folder}, home, f.src.Path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(ReadFile(apps + "fvbook-garden-book-1.desktop"), first_launcher);
+  EXPECT_FALSE(fs::exists(apps + "fvbook-garden-book-2-1.desktop"));
+  r = RunInHome(FV_FVSETUP, {"--remove", first_folder}, home, f.src.Path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_FALSE(fs::exists(apps + "fvbook-garden-book-1.desktop"));
+  EXPECT_EQ(ReadFile(apps + "user-own.desktop"), "[Desktop Entry]\nName=Mine\n");
+  EXPECT_EQ(ReadFile(menus + "user.menu"), "<Menu/>\n");
+}

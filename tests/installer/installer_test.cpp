@@ -21,6 +21,12 @@ bool CopyAsPng(const std::string& ico, const std::string& png) {
   return true;
 }
 
+std::vector<std::string> LauncherPathsOf(const TInstallManifest& m) {
+  std::vector<std::string> out;
+  for (const auto& l : m.launchers) out.push_back(l.path);
+  return out;
+}
+
 TInstallRequest Request(const SetupFixture& f) {
   TInstallRequest r;
   r.setup_folder = f.setup;
@@ -42,9 +48,19 @@ TEST(SetupList, ParsesAndRefusesUntrustedLines) {
                        "a\\b.htz\r\n1\r\nT\r\n", "c:x.htz\r\n1\r\nT\r\n",     "..\r\n1\r\nT\r\n",
                        "\r\n1\r\nT\r\n",         "a.htz\r\n12a\r\nT\r\n",     "a.htz\r\n-5\r\nT\r\n",
                        "a.htz\r\n1\r\nT\r\na.htz\r\n2\r\nU\r\n",              "a.htz\r\n1\r\n",
-                       ""};
+                       "",
+                       // The installer's own files, in any case, and one name twice in two cases.
+                       "a.htz\r\n1\r\nT\r\nfvinstall.manifest\r\n9\r\nM\r\n", "fvsetup\r\n1\r\nT\r\n",
+                       "FVViewer\r\n1\r\nT\r\n", "fvviewer.dat\r\n1\r\nT\r\n", "Splash.BMP\r\n1\r\nT\r\n",
+                       "book.ini\r\n1\r\nT\r\n", "Books.ini\r\n1\r\nT\r\n", "a.htz\r\n1\r\nT\r\nA.HTZ\r\n2\r\nU\r\n"};
   for (const char* tail : bad) EXPECT_THROW(ParseSetupList(kHead + tail, false), ESetupList) << tail;
   EXPECT_THROW(ParseSetupList("G\r\nI\r\n", false), ESetupList);
+  // Bounded: in bytes and in publications.
+  std::string many = kHead;
+  for (size_t i = 0; i <= kMaxSetupEntries; ++i) many += "b" + std::to_string(i) + ".htz\r\n1\r\nT\r\n";
+  EXPECT_THROW(ParseSetupList(many, false), ESetupList);
+  EXPECT_THROW(ParseSetupList(kHead + "a.htz\r\n1\r\n" + std::string(kMaxSetupListBytes, 'T') + "\r\n", false),
+               ESetupList);
 }
 
 TEST(SetupList, InstallFolderNames) {
@@ -116,7 +132,8 @@ TEST(Installer, InstallsBothLayoutsIntoTheUsersFolders) {
     const std::string app = f.xdg.Applications() + "/fvbook-garden-book-";
     const std::string dir = f.xdg.DesktopDirectories() + "/fvbook-garden-book.directory";
     const std::string menu = f.xdg.MergedMenus() + "/fvbook-garden-book.menu";
-    EXPECT_EQ(manifest.launchers, (std::vector<std::string>{app + "1.desktop", app + "2.desktop", dir, menu}));
+    EXPECT_EQ(LauncherPathsOf(manifest), (std::vector<std::string>{app + "1.desktop", app + "2.desktop", dir, menu}));
+    for (const auto& l : manifest.launchers) EXPECT_EQ(l.digest, LauncherDigest(ReadFile(l.path))) << l.path;
 
     // The launchers parse, start the viewer on the publication and sit in
     // the group's menu folder.
@@ -218,7 +235,7 @@ TEST(Installer, InstallsTheExternalImageFolder) {
   EXPECT_TRUE(ReadFile(folder + "/Pics/00000000.dat") == ReadFile(src.Path() + "art/sun.gif"));
   EXPECT_TRUE(ReadFile(folder + "/Pics/00000001.dat") == ReadFile(src.Path() + "art/pot.bmp"));
   // The uninstaller takes the images and their folder away too.
-  TUninstallReport report = UninstallFolder(folder, r.xdg);
+  TUninstallReport report = UninstallFolder(folder, r.xdg, kPublicationLaunchers);
   EXPECT_TRUE(report.failed.empty()) << testing::PrintToString(report.failed);
   EXPECT_FALSE(fs::exists(folder));
 }
@@ -231,7 +248,7 @@ TEST(Uninstaller, RemovesTheInstalledFilesAndLeavesTheUsers) {
   const std::string folder = result.folder;
   WriteFile(folder + "/my notes.txt", "the user's own");
   WriteFile(f.xdg.Applications() + "/other.desktop", "[Desktop Entry]\n");
-  TUninstallReport report = UninstallFolder(folder, f.xdg);
+  TUninstallReport report = UninstallFolder(folder, f.xdg, kPublicationLaunchers);
   EXPECT_TRUE(report.had_manifest);
   EXPECT_TRUE(report.failed.empty()) << testing::PrintToString(report.failed);
   EXPECT_EQ(report.removed.size(), 10u) << testing::PrintToString(report.removed);  // 5 files, 4 launchers, manifest
@@ -244,12 +261,12 @@ TEST(Uninstaller, RemovesTheInstalledFilesAndLeavesTheUsers) {
   // leaves no folder behind.
   fs::remove(folder + "/my notes.txt");
   ASSERT_TRUE(InstallSetup(ReadSetupList(f.setup), Request(f), result));
-  report = UninstallFolder(folder, f.xdg);
+  report = UninstallFolder(folder, f.xdg, kPublicationLaunchers);
   EXPECT_TRUE(report.failed.empty());
   EXPECT_FALSE(fs::exists(folder));
   // No manifest: nothing is done.
   WriteFile(folder + "/fvviewer", "left alone");
-  report = UninstallFolder(folder, f.xdg);
+  report = UninstallFolder(folder, f.xdg, kPublicationLaunchers);
   EXPECT_FALSE(report.had_manifest);
   EXPECT_TRUE(report.removed.empty());
   EXPECT_EQ(ReadFile(folder + "/fvviewer"), "left alone");
@@ -271,11 +288,12 @@ TEST(Uninstaller, RefusesEntriesOutsideTheFolder) {
   TInstallManifest m;
   m.files = refused_files;
   m.files.push_back("ok.htz");
-  m.launchers = {t.Path() + "x.desktop", xdg.Applications() + "/note.txt",
-                 xdg.Applications() + "/../../x.desktop", "relative.desktop"};
+  for (const std::string& path : {t.Path() + "x.desktop", xdg.Applications() + "/note.txt",
+                                  xdg.Applications() + "/../../x.desktop", std::string("relative.desktop")})
+    m.launchers.push_back({path, LauncherDigest("keep")});
   std::string text = m.Text() + "delete everything\n";
   WriteFile(folder + "/" + kManifestName, text);
-  TUninstallReport report = UninstallFolder(folder, xdg);
+  TUninstallReport report = UninstallFolder(folder, xdg, kPublicationLaunchers);
   EXPECT_TRUE(report.had_manifest);
   EXPECT_EQ(report.removed, (std::vector<std::string>{folder + "/ok.htz", folder + "/" + kManifestName}));
   EXPECT_EQ(report.failed.size(), 1 + refused_files.size() + m.launchers.size())
@@ -283,4 +301,125 @@ TEST(Uninstaller, RefusesEntriesOutsideTheFolder) {
   for (const char* kept : {"outside.txt", "elsewhere/file", "share/book/sub/inner.txt", "x.desktop",
                            "share/applications/note.txt"})
     EXPECT_EQ(ReadFile(t.Path() + kept), "keep") << kept;
+}
+
+// What a run writes is what its manifest names, written last: a manifest
+// already in the install folder (say, planted there by an older setup that
+// named a publication "fvinstall.manifest") lends nothing to it.
+TEST(Installer, TheManifestNamesWhatThisRunWroteOnly) {
+  SetupFixture f(false);
+  ASSERT_EQ(f.result, TSetupResult::Done);
+  const std::string folder = f.xdg.data_home + "/Garden Book";
+  WriteFile(f.xdg.Applications() + "/user-own.desktop", "[Desktop Entry]\nName=Mine\n");
+  TInstallManifest planted;
+  planted.files = {"../../.bashrc"};
+  planted.launchers = {{f.xdg.Applications() + "/user-own.desktop", ""}};
+  WriteFile(folder + "/" + kManifestName, planted.Text());
+  TInstallResult result;
+  ASSERT_TRUE(InstallSetup(ReadSetupList(f.setup), Request(f), result));
+  TInstallManifest m;
+  std::vector<std::string> unknown;
+  ASSERT_TRUE(ReadInstallManifest(folder, m, unknown));
+  EXPECT_EQ(m.files, (std::vector<std::string>{"fvviewer", "fvsetup", "garden.htz", "notes.htz", "garden.png"}));
+  const std::string app = f.xdg.Applications() + "/fvbook-garden-book-";
+  EXPECT_EQ(LauncherPathsOf(m), (std::vector<std::string>{app + "1.desktop", app + "2.desktop",
+                                                          f.xdg.DesktopDirectories() + "/fvbook-garden-book.directory",
+                                                          f.xdg.MergedMenus() + "/fvbook-garden-book.menu"}));
+  EXPECT_EQ(UninstallFolder(folder, f.xdg, kPublicationLaunchers).failed, std::vector<std::string>{});
+  EXPECT_EQ(ReadFile(f.xdg.Applications() + "/user-own.desktop"), "[Desktop Entry]\nName=Mine\n");
+}
+
+// Two files of one install may not share a name (without regard to case):
+// a publication named as another's icon, or as an external image folder,
+// is refused before anything is written.
+TEST(Installer, RefusesSetupsWhoseFilesShareAName) {
+  for (const char* clash : {"garden.png", "pics"}) {
+    SCOPED_TRACE(clash);
+    SetupFixture f(false);
+    ASSERT_EQ(f.result, TSetupResult::Done);
+    WriteFile(f.setup + "/" + clash, "clash");
+    WriteFile(f.setup + "/Pics/00000000.dat", "image");
+    fs::remove(f.setup + "/notes.htz");
+    MakePub(f.setup + "/notes.htz", {{"TITLE", "Notes"}, {"EXTERNAL", "Pics"}}, "notes");
+    TSetupList list = ReadSetupList(f.setup);
+    list.entries[1].size = static_cast<int64_t>(fs::file_size(f.setup + "/notes.htz"));
+    list.entries.push_back({clash, 5, "Clash"});
+    TInstallResult result;
+    try {
+      InstallSetup(list, Request(f), result);
+      ADD_FAILURE() << "installed";
+    } catch (const EInstallError& e) {
+      EXPECT_NE(std::string(e.what()).find("two files of one name"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(f.xdg.data_home));
+    list.entries.pop_back();
+    EXPECT_TRUE(InstallSetup(list, Request(f), result)) << "without the clash";
+  }
+}
+
+// Two installs whose folder names give one slug ("Garden Book" and
+// "garden-book") get launchers of their own: neither writes over the
+// other's, removing one leaves the other's, and installing one again
+// replaces its own launchers.
+TEST(Installer, EachInstallHasLaunchersOfItsOwn) {
+  SetupFixture f(false);
+  ASSERT_EQ(f.result, TSetupResult::Done);
+  TSetupList first = ReadSetupList(f.setup);
+  TSetupList second = first;
+  second.path = "c:\\books\\garden-book";
+  TInstallResult a, b;
+  ASSERT_TRUE(InstallSetup(first, Request(f), a));
+  const std::string app = f.xdg.Applications() + "/";
+  const std::string first_entry = ReadFile(app + "fvbook-garden-book-1.desktop");
+  ASSERT_TRUE(InstallSetup(second, Request(f), b));
+  EXPECT_NE(a.folder, b.folder);
+  EXPECT_EQ(ReadFile(app + "fvbook-garden-book-1.desktop"), first_entry) << "the first install's launcher is its own";
+  auto keys = ReadDesktopEntry(ReadFile(app + "fvbook-garden-book-2-1.desktop"));
+  EXPECT_EQ(ExecArguments(keys["Exec"]), (std::vector<std::string>{b.folder + "/fvviewer", b.folder + "/garden.htz"}));
+  EXPECT_EQ(keys["Categories"], "X-Folivane-garden-book-2;");
+  EXPECT_NE(ReadFile(f.xdg.MergedMenus() + "/fvbook-garden-book-2.menu").find("X-Folivane-garden-book-2"),
+            std::string::npos);
+  // Installing the first again keeps its launcher names.
+  ASSERT_TRUE(InstallSetup(first, Request(f), a));
+  EXPECT_EQ(LauncherPathsOf(a.manifest)[0], app + "fvbook-garden-book-1.desktop");
+  EXPECT_FALSE(fs::exists(app + "fvbook-garden-book-3-1.desktop"));
+  // Removing the second leaves the first's launchers.
+  EXPECT_EQ(UninstallFolder(b.folder, f.xdg, kPublicationLaunchers).failed, std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(app + "fvbook-garden-book-2-1.desktop"));
+  EXPECT_EQ(ReadFile(app + "fvbook-garden-book-1.desktop"), first_entry);
+  EXPECT_EQ(UninstallFolder(a.folder, f.xdg, kPublicationLaunchers).failed, std::vector<std::string>{});
+  EXPECT_EQ(FilesBelow(f.xdg.Applications()), std::vector<std::string>{});
+}
+
+// A manifest can only take away launchers of the install's own name that
+// still hold what the install wrote.
+TEST(Uninstaller, RemovesOnlyItsOwnUnchangedLaunchers) {
+  authtest::TempDir t;
+  const std::string folder = t.Path() + "share/book";
+  TXdgFolders xdg{t.Path() + "share", t.Path() + "config"};
+  const std::string apps = xdg.Applications() + "/";
+  WriteFile(apps + "user-own.desktop", "mine");
+  WriteFile(xdg.MergedMenus() + "/user.menu", "mine");
+  WriteFile(apps + "fvbook-book-1.desktop", "ours");
+  WriteFile(apps + "fvbook-book-2.desktop", "changed since");
+  WriteFile(apps + "fvbook-book-3.desktop", "no digest");
+  WriteFile(t.Path() + "target.desktop", "ours");
+  fs::create_symlink(t.Path() + "target.desktop", apps + "fvbook-book-4.desktop");
+  TInstallManifest m;
+  m.launchers = {{apps + "user-own.desktop", LauncherDigest("mine")},
+                 {xdg.MergedMenus() + "/user.menu", LauncherDigest("mine")},
+                 {apps + "fvbook-book-1.desktop", LauncherDigest("ours")},
+                 {apps + "fvbook-book-2.desktop", LauncherDigest("as written")},
+                 {apps + "fvbook-book-3.desktop", ""},
+                 {apps + "fvbook-book-4.desktop", LauncherDigest("ours")}};
+  WriteFile(folder + "/" + kManifestName, m.Text());
+  TUninstallReport report = UninstallFolder(folder, xdg, kPublicationLaunchers);
+  EXPECT_EQ(report.removed,
+            (std::vector<std::string>{apps + "fvbook-book-1.desktop", folder + "/" + kManifestName, folder}));
+  EXPECT_EQ(report.failed.size(), 5u) << testing::PrintToString(report.failed);
+  for (const char* kept : {"user-own.desktop", "fvbook-book-2.desktop", "fvbook-book-3.desktop"})
+    EXPECT_TRUE(fs::exists(apps + kept)) << kept;
+  EXPECT_TRUE(fs::is_symlink(apps + "fvbook-book-4.desktop"));
+  EXPECT_EQ(ReadFile(xdg.MergedMenus() + "/user.menu"), "mine");
+  EXPECT_EQ(ReadFile(t.Path() + "target.desktop"), "ours");
 }
