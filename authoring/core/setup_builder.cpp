@@ -7,6 +7,7 @@
 
 #include "authoring/core/external_images.h"
 #include "authoring/core/general.h"
+#include "authoring/core/picture_files.h"
 #include "authoring/core/string_table.h"
 #include "platform/core/dir_listing.h"
 #include "platform/core/exceptions.h"
@@ -252,6 +253,23 @@ bool TSetupBuilder::OpenSources(std::vector<TSource>& sources) {
   return true;
 }
 
+bool TSetupBuilder::RefuseNameClashes(const std::vector<TSource>& sources) {
+  // The setup folder's own files, then each publication and its icon: one
+  // name each, without regard to case.
+  std::set<std::string> names;
+  for (const auto& s : sources) {
+    std::vector<std::string> mine = {s.name};
+    if (!s.settings.iconfile.empty()) mine.push_back(changeExt(s.name, ".ico"));
+    for (const std::string& name : mine) {
+      if (IsSetupOwnFileName(name) || !names.insert(LowerCase(name)).second) {
+        host_.MessageBox(loadResString(203) + s.name + loadResString(958), TMsgKind::Error, TMsgButtons::OK);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 bool TSetupBuilder::RefuseSameFiles(const std::vector<TSource>& sources, const TPlan& plan) {
   std::vector<std::pair<std::string, std::string>> copies;
   if (IncludeSetup) copies.emplace_back(InstallerSource, plan.work + kSetupInstallerName);
@@ -478,7 +496,7 @@ TSetupResult TSetupBuilder::Build() {
   }
   // Every source is opened, checked and measured before anything is written.
   std::vector<TSource> sources;
-  if (!OpenSources(sources)) return TSetupResult::Stopped;
+  if (!OpenSources(sources) || !RefuseNameClashes(sources)) return TSetupResult::Stopped;
   const TSetupPubSettings first = sources[0].settings;
   const std::string& first_name = sources[0].name;
   if (!first.external.empty() && SeveralDisks) {
@@ -513,8 +531,15 @@ TSetupResult TSetupBuilder::Build() {
   plan.root = WithSlash(NativePath(chosen));
   int64_t total = sizes.total;
   if (!first.splash.empty() && FileExists(first.splash)) {
-    plan.splash = first.splash;
-    total += FileSizeOf(first.splash);
+    // Named by a path on this machine: only a file that is a bitmap is
+    // taken into the setup folder.
+    if (IsBitmapFile(first.splash)) {
+      plan.splash = first.splash;
+      total += FileSizeOf(first.splash);
+    } else {
+      host_.MessageBox(loadResString(919) + first.splash, TMsgKind::Warning, TMsgButtons::OK);
+      error_ = true;
+    }
   }
   plan.work = SeveralDisks ? plan.root + setupDiskFolderName(1) + "/" : plan.root;
   plan.split = SeveralDisks && total > capacity;
@@ -603,7 +628,10 @@ TSetupResult TSetupBuilder::Build() {
       error_ = true;
     }
   }
-  if (!plan.splash.empty()) CopyTracked(plan.splash, plan.work + kSetupSplashName);
+  if (!plan.splash.empty()) {
+    if (Progress(loadResString(71) + plan.splash + " to " + kSetupSplashName)) return cancelled();
+    if (!CopyTracked(plan.splash, plan.work + kSetupSplashName)) error_ = true;
+  }
 
   // The publications and the line list.
   std::vector<TSetupListEntry> entries;
@@ -650,10 +678,19 @@ TSetupResult TSetupBuilder::Build() {
     }
   }
 
-  // Icons, beside the publications (the last disk of a split set).
+  // Icons, beside the publications (the last disk of a split set). The
+  // publication names its icon by a path on this machine: only a file that
+  // is an icon is taken, and the progress names the file copied.
   for (const auto& s : sources) {
     if (s.settings.iconfile.empty() || !FileExists(s.settings.iconfile)) continue;
-    if (!CopyTracked(s.settings.iconfile, last_folder + changeExt(s.name, ".ico"))) error_ = true;
+    if (!IsIconFile(s.settings.iconfile)) {
+      host_.MessageBox(LowerCase(s.settings.iconfile) + loadResString(207), TMsgKind::Warning, TMsgButtons::OK);
+      error_ = true;
+      continue;
+    }
+    const std::string icon = changeExt(s.name, ".ico");
+    if (Progress(loadResString(71) + s.settings.iconfile + " to " + icon)) return cancelled();
+    if (!CopyTracked(s.settings.iconfile, last_folder + icon)) error_ = true;
   }
 
   host_.ShowProgress(false);

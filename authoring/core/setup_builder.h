@@ -120,6 +120,9 @@ class TSetupBuilder {
   struct TPlan;
 
   bool OpenSources(std::vector<TSource>& sources);
+  // A publication named as one of the setup folder's own files, or whose
+  // name or icon name another publication's takes, stops the build.
+  bool RefuseNameClashes(const std::vector<TSource>& sources);
   bool RefuseSameFiles(const std::vector<TSource>& sources, const TPlan& plan);
   bool AskReplace(const std::string& folder, const std::vector<TSource>& sources, const TPlan& plan, int disks);
   bool Progress(const std::string& text);

@@ -16,6 +16,7 @@
 namespace insttest {
 
 using authtest::ReadFile;
+using authtest::TinyIco;
 using authtest::WriteFile;
 
 inline std::string PatternBytes(size_t n, unsigned seed) {
@@ -41,22 +42,6 @@ inline std::string MakePub(const std::string& path, const std::vector<std::pair<
   TMemoryStream page(payload);
   ar.CompressStreamToArchive(path, page, cmNone, "\\index.htm");
   return path;
-}
-
-// A 16 x 16 icon file with one 32-bit picture (a red square).
-inline std::string TinyIco() {
-  std::string ico;
-  auto u16 = [&ico](int v) { ico += static_cast<char>(v & 0xFF), ico += static_cast<char>((v >> 8) & 0xFF); };
-  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
-  const int w = 16, h = 16;
-  const uint32_t pixels = w * h * 4, mask = h * 4;
-  u16(0), u16(1), u16(1);                                        // icon header, one image
-  ico += static_cast<char>(w), ico += static_cast<char>(h), ico += '\0', ico += '\0';
-  u16(1), u16(32), u32(40 + pixels + mask), u32(22);            // entry
-  u32(40), u32(w), u32(h * 2), u16(1), u16(32), u32(0), u32(pixels + mask), u32(0), u32(0), u32(0), u32(0);
-  for (int i = 0; i < w * h; ++i) ico += std::string("\x00\x00\xFF\xFF", 4);  // BGRA red
-  ico += std::string(mask, '\0');
-  return ico;
 }
 
 // A setup folder (single, or split over disks) with two publications.

@@ -8,6 +8,9 @@
 #include <random>
 
 #include "authoring/core/general.h"
+#include "authoring/core/picture_files.h"
+#include "authoring/core/string_table.h"
+#include "platform/core/text.h"
 #include "publication/scramble.h"
 #include "test_support.h"
 
@@ -155,7 +158,7 @@ TEST(SetupBuilder, DiskSizeRules) {
 
 TEST(SetupBuilder, SingleFolderFileSetAndBookIni) {
   Fixture f;
-  WriteFile(f.src.Path() + "art/garden.ico", "ICO bytes");
+  WriteFile(f.src.Path() + "art/garden.ico", TinyIco());
   Settings s1 = FullSettings("The Garden");
   s1["ICONFILE"] = StoredPath(f.src.Path() + "art/garden.ico");
   std::string a = MakePub(f.src.Path() + "pubs/garden.htz", s1, RandomBytes(20000, 4));
@@ -171,7 +174,7 @@ TEST(SetupBuilder, SingleFolderFileSetAndBookIni) {
             "notes.htz\r\n" + std::to_string(FileSizeOf(b)) + "\r\nUntitled1\r\n");
   EXPECT_EQ(ReadFile(f.Setup("garden.htz")), ReadFile(a));
   EXPECT_EQ(ReadFile(f.Setup("notes.htz")), ReadFile(b));
-  EXPECT_EQ(ReadFile(f.Setup("garden.ico")), "ICO bytes");
+  EXPECT_EQ(ReadFile(f.Setup("garden.ico")), TinyIco());
   EXPECT_EQ(ReadFile(f.Setup("fvsetup")), ReadFile(f.builder.InstallerSource));
   struct stat st;
   ASSERT_EQ(::stat(f.Setup("fvsetup").c_str(), &st), 0);
@@ -203,7 +206,7 @@ TEST(SetupBuilder, SingleFolderFileSetAndBookIni) {
 
 TEST(SetupBuilder, SeveralDisksPiecesJoinBackByteForByte) {
   Fixture f;
-  WriteFile(f.src.Path() + "i.ico", "icon");
+  WriteFile(f.src.Path() + "i.ico", TinyIco());
   Settings s = FullSettings("First");
   s["ICONFILE"] = f.src.Path() + "i.ico";
   std::vector<std::string> pubs = {MakePub(f.src.Path() + "one.htz", s, RandomBytes(30000, 6)),
@@ -226,7 +229,7 @@ TEST(SetupBuilder, SeveralDisksPiecesJoinBackByteForByte) {
   for (const auto& p : pubs) expected += ReadFile(p);
   EXPECT_GE(disks, 4);
   EXPECT_EQ(joined, expected);
-  EXPECT_EQ(ReadFile(f.Setup(setupDiskFolderName(disks) + "/one.ico")), "icon");
+  EXPECT_EQ(ReadFile(f.Setup(setupDiskFolderName(disks) + "/one.ico")), TinyIco());
   std::string list = ReadFile(f.Setup("Disk_01/Books.ini"));
   EXPECT_NE(list.find("one.htz\r\n" + std::to_string(FileSizeOf(pubs[0])) + "\r\nFirst\r\ntwo.htz\r\n" +
                       std::to_string(FileSizeOf(pubs[1])) + "\r\nSecond\r\nthree.htz\r\n"),
@@ -392,6 +395,10 @@ TEST(SetupBuilder, SourcesAreOpenedAndCheckedFirst) {
   std::string a2 = MakePub(f.src.Path() + "other/A.htz", FullSettings("A2"), "y");
   WriteFile(f.src.Path() + "c.htz", std::string(200, 'z'));
   WriteFile(f.src.Path() + "tiny.htz", "PK");
+  const std::string clash = loadResString(958);
+  WriteFile(f.src.Path() + "icon/g.ico", TinyIco());
+  Settings with_icon = FullSettings("G");
+  with_icon["ICONFILE"] = f.src.Path() + "icon/g.ico";
   struct Case {
     std::vector<std::string> list;
     std::string message;
@@ -402,6 +409,13 @@ TEST(SetupBuilder, SourcesAreOpenedAndCheckedFirst) {
       {{a, a2}, "These publications have the same file name; a setup folder cannot hold both:\r" + a + "\r" + a2},
       {{a, f.src.Path() + "c.htz"}, "The publication file c.htz is not a compiled publication."},
       {{f.src.Path() + "tiny.htz"}, "The publication file tiny.htz is not a compiled publication."},
+      // Named as one of the setup folder's own files, or as another's icon.
+      {{MakePub(f.src.Path() + "own/fvsetup", FullSettings("S"), "s")}, "The publication file fvsetup" + clash},
+      {{a, MakePub(f.src.Path() + "own/Book.ini", FullSettings("B"), "b")}, "The publication file Book.ini" + clash},
+      {{MakePub(f.src.Path() + "own/fvinstall.manifest", FullSettings("M"), "m")},
+       "The publication file fvinstall.manifest" + clash},
+      {{MakePub(f.src.Path() + "icon/g.htz", with_icon, "g"), MakePub(f.src.Path() + "other/G.ico", FullSettings("I"), "i")},
+       "The publication file G.ico" + clash},
   };
   for (const auto& c : cases) {
     f.host.messages.clear();
@@ -446,4 +460,77 @@ TEST(SetupBuilder, CancelWhileTheViewerIsCompressed) {
   // No half-made archive, no temporary file, and the folder the build made is gone.
   EXPECT_FALSE(fs::exists(f.Setup())) << testing::PrintToString(Tree(f.Setup()));
   EXPECT_EQ(Tree(f.out.Path()), std::vector<std::string>{});
+}
+
+// A received publication names its icon and splash picture by paths on
+// this machine: only files that are an icon and a bitmap go into the setup
+// folder, and the progress names each file copied.
+TEST(SetupBuilder, IconAndSplashAreTakenOnlyWhenTheyArePictures) {
+  Fixture f;
+  WriteFile(f.src.Path() + "home/.ssh/id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----\nsecret\n");
+  WriteFile(f.src.Path() + "art/good.ico", TinyIco());
+  WriteFile(f.src.Path() + "art/good.bmp", TinyBmp(5, 3));
+  const std::string key = f.src.Path() + "home/.ssh/id_rsa";
+  struct Case {
+    std::string icon, splash;
+    bool copied;
+  } cases[] = {{key, key, false}, {f.src.Path() + "art/good.ico", f.src.Path() + "art/good.bmp", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.icon);
+    Fixture g;
+    Settings s = FullSettings("Got");
+    s["ICONFILE"] = c.icon;
+    s["SPLASH"] = c.splash;
+    g.builder.Publications = {MakePub(g.src.Path() + "got.htz", s, "page")};
+    ASSERT_EQ(g.builder.Build(), c.copied ? TSetupResult::Done : TSetupResult::DoneWithErrors);
+    EXPECT_EQ(fs::exists(g.Setup("got.ico")), c.copied);
+    EXPECT_EQ(fs::exists(g.Setup("splash.bmp")), c.copied);
+    std::vector<std::string> named;
+    for (const auto& t : g.host.progress_texts)
+      if (t.find(c.icon) != std::string::npos || t.find(c.splash) != std::string::npos) named.push_back(t);
+    if (c.copied) {
+      EXPECT_EQ(ReadFile(g.Setup("got.ico")), TinyIco());
+      EXPECT_EQ(ReadFile(g.Setup("splash.bmp")), TinyBmp(5, 3));
+      EXPECT_EQ(named, (std::vector<std::string>{"Copying " + c.splash + " to splash.bmp",
+                                                 "Copying " + c.icon + " to got.ico"}));
+    } else {
+      // Each refused file is named in a message; nothing is copied.
+      EXPECT_EQ(g.host.Texts(), (std::vector<std::string>{loadResString(919) + key, LowerCase(key) + loadResString(207),
+                                                          loadResString(6)}));
+      EXPECT_TRUE(named.empty()) << testing::PrintToString(named);
+    }
+  }
+}
+
+TEST(PictureFiles, IconsAndBitmapsAreCheckedAgainstTheirSize) {
+  const std::string ico = TinyIco(), bmp = TinyBmp(5, 3);
+  std::string png_ico = ico.substr(0, 22);
+  const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0", 29);
+  png_ico[14] = static_cast<char>(png.size());
+  png_ico[15] = png_ico[16] = png_ico[17] = '\0';
+  png_ico += png;
+  std::string core = bmp.substr(0, 14) + std::string("\x0c\0\0\0\x05\0\x03\0\x01\0\x18\0", 12) +
+                     std::string(16 * 3, '\x80');
+  core[10] = 26;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool icon, bitmap;
+  } cases[] = {
+      {"icon", ico, true, false},
+      {"icon of a PNG picture", png_ico, true, false},
+      {"icon cut short", ico.substr(0, ico.size() - 1), false, false},
+      {"icon of no pictures", ico.substr(0, 4) + std::string(2, '\0'), false, false},
+      {"cursor", ico.substr(0, 2) + "\x02" + ico.substr(3), false, false},
+      {"bitmap", bmp, false, true},
+      {"bitmap of the core header", core, false, true},
+      {"bitmap cut short", bmp.substr(0, bmp.size() - 1), false, false},
+      {"bitmap of no width", bmp.substr(0, 18) + std::string(4, '\0') + bmp.substr(22), false, false},
+      {"text", "-----BEGIN OPENSSH PRIVATE KEY-----", false, false},
+      {"nothing", "", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsIconBytes(c.bytes), c.icon) << c.what;
+    EXPECT_EQ(IsBitmapBytes(c.bytes), c.bitmap) << c.what;
+  }
 }

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -106,5 +107,33 @@ class ScriptedHost : public IAuthoringHost {
     return t;
   }
 };
+
+// A 16 x 16 icon file with one 32-bit picture (a red square).
+inline std::string TinyIco() {
+  std::string ico;
+  auto u16 = [&ico](int v) { ico += static_cast<char>(v & 0xFF), ico += static_cast<char>((v >> 8) & 0xFF); };
+  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+  const int w = 16, h = 16;
+  const uint32_t pixels = w * h * 4, mask = h * 4;
+  u16(0), u16(1), u16(1);                                        // icon header, one image
+  ico += static_cast<char>(w), ico += static_cast<char>(h), ico += '\0', ico += '\0';
+  u16(1), u16(32), u32(40 + pixels + mask), u32(22);            // entry
+  u32(40), u32(w), u32(h * 2), u16(1), u16(32), u32(0), u32(pixels + mask), u32(0), u32(0), u32(0), u32(0);
+  for (int i = 0; i < w * h; ++i) ico += std::string("\x00\x00\xFF\xFF", 4);  // BGRA red
+  ico += std::string(mask, '\0');
+  return ico;
+}
+
+// A w x h uncompressed 24-bit bitmap file, every pixel of one colour.
+inline std::string TinyBmp(int w, int h) {
+  std::string bmp;
+  auto u16 = [&bmp](int v) { bmp += static_cast<char>(v & 0xFF), bmp += static_cast<char>((v >> 8) & 0xFF); };
+  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
+  const uint32_t stride = (w * 3 + 3) / 4 * 4, size = 54 + stride * h;
+  bmp += "BM", u32(size), u32(0), u32(54);
+  u32(40), u32(w), u32(h), u16(1), u16(24), u32(0), u32(stride * h), u32(2835), u32(2835), u32(0), u32(0);
+  for (int y = 0; y < h; ++y) bmp += std::string(w * 3, '\x80') + std::string(stride - w * 3, '\0');
+  return bmp;
+}
 
 }  // namespace authtest
