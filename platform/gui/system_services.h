@@ -53,6 +53,13 @@ bool IsOpenableAddress(const std::string& target);
 // Windows program or Java archive by its type (content and name).
 bool IsRunnableFile(const std::string& linux_path);
 
+// Whether a file is a document a reader opens to look at: not runnable
+// (above), and of a look-at kind both by its name and by its content:
+// text, pictures (not SVG), sound, video, PDF or an office document. A
+// list of what runs will always miss one, so everything else is refused,
+// a name of no known kind included.
+bool IsLookAtDocument(const std::string& linux_path);
+
 ISystemServices& SystemServices();
 // nullptr restores the real services.
 void SetSystemServices(ISystemServices* services);

@@ -370,7 +370,8 @@ void TForm1::About1Click() {
 void TForm1::viaboutclick(const std::string& url, bool& handled) {
   handled = true;
   std::string link = normalizeLinkName(url, false);
-  // Only web and mail addresses leave the about box.
-  if (TUntrustedPublication::IsOpenableAddress(link))
-    QDesktopServices::openUrl(QUrl(AnsiToQString(link), QUrl::StrictMode));
+  // Only web and mail addresses leave the about box (a mail address without
+  // the parameters that would attach files).
+  const std::string address = TUntrustedPublication::AddressToOpen(link);
+  if (!address.empty()) QDesktopServices::openUrl(QUrl(AnsiToQString(address), QUrl::StrictMode));
 }

@@ -171,8 +171,9 @@ void TLinkDispatcher::Click(const std::string& target, const std::string& url, b
   if (IsExternalLink(url)) {
     handled = true;
     if (!mensajeConexion(url)) return;
-    std::string address = Trim(url);
-    if (IsOpenableAddress(address))
+    // A mail address loses the parameters that would attach files.
+    const std::string address = TUntrustedPublication::AddressToOpen(Trim(url));
+    if (!address.empty())
       SystemServices().OpenAddress(address);
     else
       host_.ShowStatus(url);
@@ -341,7 +342,9 @@ void TLinkDispatcher::OpenDocument(const std::string& name) {
     Tell(TLinkMessages::NotFound(name), TMsgDlgType::mtWarning);
     return;
   }
-  if (IsRunnableFile(file)) {
+  // Only documents a reader looks at reach the desktop: whatever else the
+  // desktop would hand to a program that may run it.
+  if (!IsLookAtDocument(file)) {
     Tell(TLinkMessages::DocumentRefused(ExtractFileName(name)), TMsgDlgType::mtWarning);
     return;
   }

@@ -176,6 +176,68 @@ bool TUntrustedPublication::IsOpenableAddress(const std::string& link) {
   return false;
 }
 
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Every "%hh" escape of text decoded once.
+std::string PercentDecoded(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+bool IsMessageParameter(const std::string& name) {
+  for (const char* kept : {"to", "cc", "bcc", "subject", "body", "in-reply-to"})
+    if (name == kept) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string TUntrustedPublication::AddressToOpen(const std::string& link) {
+  if (!IsOpenableAddress(link)) return "";
+  if (LowerCase(link.substr(0, 7)) != "mailto:") return link;
+  const size_t query = link.find('?');
+  const size_t fragment = link.find('#');
+  // A mail address has no fragment: one before the parameters goes with
+  // whatever follows it.
+  if (fragment != std::string::npos && (query == std::string::npos || fragment < query))
+    return link.substr(0, fragment);
+  if (query == std::string::npos) return link;
+  std::string out = link.substr(0, query);
+  char separator = '?';
+  for (size_t start = query + 1; start <= link.size();) {
+    size_t amp = link.find('&', start);
+    if (amp == std::string::npos) amp = link.size();
+    const std::string parameter = link.substr(start, amp - start);
+    start = amp + 1;
+    const std::string name = LowerCase(PercentDecoded(parameter.substr(0, parameter.find('='))));
+    if (!IsMessageParameter(name)) continue;
+    out += separator;
+    separator = '&';
+    for (char c : parameter) {
+      if (c == ';') out += "%3B";
+      else if (c == '?') out += "%3F";
+      else if (c == '#') out += "%23";
+      else out += c;
+    }
+  }
+  return out;
+}
+
 bool TUntrustedPublication::Read(const TResolved& what, TMemoryStream& dest) const {
   switch (what.Kind) {
     case TResolved::Member: return ExpandMember(what.Name, dest);

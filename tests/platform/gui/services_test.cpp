@@ -309,6 +309,54 @@ TEST(Dialogs, FindDialogRaisesOnFindWithItsOptions) {
   EXPECT_EQ(found[1].Options, unsigned(frMatchCase | frWholeWord));
 }
 
+// A document reaches the desktop only when it is of a kind a reader opens
+// to look at, by its name and by its content: everything the desktop might
+// hand to a program that runs it (a Windows compatibility layer, a Java
+// launcher, an interpreter) is refused, named kinds and unknown ones alike.
+TEST(SystemServices, OnlyDocumentsForLookingAtAreOpened) {
+  TestTempDir dir("fvlookat");
+  auto file = [&](const std::string& name, const std::string& bytes) {
+    std::string path = dir.Path() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  };
+  const std::string ole = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0');
+  const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0", 29);
+  const std::string wav = std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0", 24) + std::string(20, '\0');
+  struct Case {
+    std::string name, bytes;
+    bool opened;
+  } cases[] = {
+      {"notes.txt", "plain words\n", true},
+      {"picture.png", png, true},
+      {"report.pdf", "%PDF-1.4\n%\xe2\xe3\n1 0 obj\n<<>>\nendobj\n", true},
+      {"letter.doc", ole, true},
+      {"table.csv", "a,b\n1,2\n", true},
+      {"song.wav", wav, true},
+      {"page.htm", "<p>page</p>", true},
+      // Documents that run with the right program installed.
+      {"app.hta", "<html><hta:application id=x><script>new ActiveXObject('WScript.Shell')</script>", false},
+      {"run.vbe", "#@~^AAAAAA==", false},
+      {"job.wsf", "<job><script language=\"JScript\">WScript.Echo(1)</script></job>", false},
+      {"run.jse", "#@~^AAAAAA==", false},
+      {"patch.msp", ole, false},
+      {"keys.reg", "Windows Registry Editor Version 5.00\r\n", false},
+      {"panel.cpl", std::string(64, '\0'), false},
+      {"start.jnlp", "<?xml version=\"1.0\"?><jnlp spec=\"1.0\"></jnlp>", false},
+      {"link.url", "[InternetShortcut]\r\nURL=file:///bin/sh\r\n", false},
+      {"code.pyc", std::string("\x55\x0d\x0d\x0a", 4) + std::string(12, '\0'), false},
+      // Kinds that are no document to look at, a name of no kind, and a
+      // name that does not tell the truth about the content.
+      {"drawing.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>x</script></svg>", false},
+      {"macro.docm", "PK\3\4", false},
+      {"readme", "plain words\n", false},
+      {"notes.xyz", "plain words\n", false},
+      {"report.txt", "<?xml version=\"1.0\"?><jnlp spec=\"1.0\"></jnlp>", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsLookAtDocument(file(c.name, c.bytes)), c.opened) << c.name;
+  EXPECT_FALSE(IsLookAtDocument(dir.Path() + "/missing.txt"));
+}
+
 // What the desktop may be handed: a file that would run is never a
 // document, and only the three address schemes are addresses. The real
 // services refuse these without reaching the desktop.

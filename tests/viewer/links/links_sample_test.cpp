@@ -136,6 +136,9 @@ TEST_F(LinksSampleTest, EveryLinkOfThePage) {
   } cases[] = {
       {"http://example.org/", "", {}, true, {"open http://example.org/"}, {}},
       {"mailto:readers@example.org", "", {}, true, {"open mailto:readers@example.org"}, {}},
+      // A mail program never gets a parameter that attaches a file.
+      {"mailto:readers@example.org?subject=hi&attach=/home/me/.ssh/id_rsa&body=b", "", {}, true,
+       {"open mailto:readers@example.org?subject=hi&body=b"}, {}},
       {"ftp://example.org/pub/file.txt", "", {}, true, {}, {}},
       {"second.htm", "", {}, false, {}, {}},
       {"report.doc#p2", "", {}, false, {}, {}},
@@ -175,6 +178,42 @@ TEST_F(LinksSampleTest, EveryLinkOfThePage) {
   EXPECT_EQ(form->ArchiveFileName(), root + "/links.htz");
   ExpectCanariesUntouched();
   EXPECT_FALSE(fs::exists(root + "/hello.out")) << "the double started nothing";
+}
+
+// Documents beside the publication reach the desktop only when they are of
+// a kind a reader looks at; those that would run with a Windows
+// compatibility layer or a Java launcher installed are refused with the
+// "not opened" message.
+TEST_F(LinksSampleTest, OnlyDocumentsForLookingAtReachTheDesktop) {
+  TRecordingSystemServices services;
+  const std::string ole = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0');
+  const std::pair<const char*, std::string> refused[] = {
+      {"app.hta", "<html><hta:application id=x>"}, {"run.vbe", "#@~^AAAAAA=="},
+      {"job.wsf", "<job><script language=\"JScript\">WScript.Echo(1)</script></job>"},
+      {"run.jse", "#@~^AAAAAA=="},              {"patch.msp", ole},
+      {"keys.reg", "Windows Registry Editor Version 5.00\r\n"},
+      {"panel.cpl", std::string(64, '\0')},
+      {"start.jnlp", "<?xml version=\"1.0\"?><jnlp spec=\"1.0\"></jnlp>"},
+      {"link.url", "[InternetShortcut]\r\nURL=file:///bin/sh\r\n"},
+      {"code.pyc", std::string("\x55\x0d\x0d\x0a", 4) + std::string(12, '\0')}};
+  for (const auto& [name, bytes] : refused) {
+    std::ofstream(root + "/" + name, std::ios::binary) << bytes;
+    services.log.clear();
+    dialogs.calls.clear();
+    dialogs.message_answers = {mrOk};
+    EXPECT_TRUE(Click(name)) << name;
+    EXPECT_EQ(services.log, Lines{}) << name;
+    EXPECT_EQ(Messages(), Lines{TLinkMessages::DocumentRefused(name)}) << name;
+  }
+  std::ofstream(root + "/letter.doc", std::ios::binary) << ole;
+  std::ofstream(root + "/report.pdf", std::ios::binary) << "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n";
+  for (const char* name : {"letter.doc", "report.pdf", "readme.txt"}) {
+    services.log.clear();
+    dialogs.calls.clear();
+    EXPECT_TRUE(Click(name)) << name;
+    EXPECT_EQ(services.log, Lines{"open " + root + "/" + name}) << name;
+    EXPECT_TRUE(Messages().empty()) << name;
+  }
 }
 
 TEST_F(LinksSampleTest, PopupVideoZoomAndAnotherPublication) {

@@ -204,3 +204,29 @@ TEST_F(UntrustedPublicationTest, UnreadableArchivesRaise) {
 }
 
 }  // namespace
+
+// What reaches the desktop as an address: web and mail addresses only, and
+// a mail address without any parameter a mail program could take as a file
+// to attach or insert.
+TEST(AddressToOpen, MailAddressesLoseParametersThatNameFiles) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"mailto:x@example.org?subject=hi&attach=/home/me/.ssh/id_rsa", "mailto:x@example.org?subject=hi"},
+      {"mailto:x@example.org?attachment=file:///etc/passwd&body=b&cc=c@example.org",
+       "mailto:x@example.org?body=b&cc=c@example.org"},
+      {"MAILTO:x@example.org?%61ttach=/x&Subject=S&insert=/etc/passwd", "MAILTO:x@example.org?Subject=S"},
+      {"mailto:x@example.org?subject=a;attach=/x", "mailto:x@example.org?subject=a%3Battach=/x"},
+      {"mailto:x@example.org?subject=Issue #5&attach=/x", "mailto:x@example.org?subject=Issue %235"},
+      {"mailto:x@example.org?body=a?attach=/x", "mailto:x@example.org?body=a%3Fattach=/x"},
+      {"mailto:x@example.org#?attach=/x", "mailto:x@example.org"},
+      {"mailto:x@example.org?to=y@example.org&bcc=z@example.org&in-reply-to=%3Cid%3E",
+       "mailto:x@example.org?to=y@example.org&bcc=z@example.org&in-reply-to=%3Cid%3E"},
+      {"mailto:x@example.org?attach=/x", "mailto:x@example.org"},
+      {"mailto:x@example.org", "mailto:x@example.org"},
+      {"http://example.org/?attach=/x", "http://example.org/?attach=/x"},
+      {"HTTPS://example.org/", "HTTPS://example.org/"},
+      {"file:///etc/passwd", ""},
+      {"javascript:alert(1)", ""},
+      {"mailto:", ""},
+  };
+  for (const auto& [link, address] : cases) EXPECT_EQ(TUntrustedPublication::AddressToOpen(link), address) << link;
+}
