@@ -1,8 +1,10 @@
 // Fuzzes how the link dispatcher reads a link from a publication: the
 // preparation into name, parameters and extension, the external-address
 // test, the status-bar text, the zoom window's page and the telephone
-// link. The input is one link's text. The zoom page must keep the name
-// inside its attribute, and a telephone number comes from the name alone.
+// link, and the address handed to the desktop. The input is one link's
+// text. The zoom page must keep the name inside its attribute, a telephone
+// number comes from the name alone, and a mail address keeps only the
+// parameters that fill in a message.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -25,5 +27,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int port = -1;
   if (ParseTelephoneLink(link.Name, number, port) && (number.size() >= link.Name.size() || port < 0 || port > 4))
     std::abort();
+  const std::string address = TUntrustedPublication::AddressToOpen(url);
+  if (!address.empty() && !TUntrustedPublication::IsOpenableAddress(address)) std::abort();
+  if (address.size() > 7 && (address.compare(0, 7, "mailto:") == 0 || address.compare(0, 7, "MAILTO:") == 0)) {
+    const size_t query = address.find('?');
+    if (address.find('#', 0) < query) std::abort();
+    for (size_t start = query; start != std::string::npos && start < address.size();) {
+      size_t end = address.find('&', start + 1);
+      std::string name = address.substr(start + 1, (end == std::string::npos ? address.size() : end) - start - 1);
+      name = name.substr(0, name.find('='));
+      for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      // (A kept name may be percent-encoded; the plain file parameters never are kept.)
+      if (name == "attach" || name == "attachment" || name == "insert") std::abort();
+      // No parameter holds a character a mail program could split at.
+      const size_t split = address.find_first_of(";?#", start + 1);
+      if (split != std::string::npos && split < end) std::abort();
+      start = end;
+    }
+  }
   return 0;
 }
