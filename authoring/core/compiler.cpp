@@ -90,7 +90,6 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
   // ones; nothing is written yet.
   host_.SetBusy(true);
   std::vector<Entry> entries;
-  bool stopped = false;
   TCaseClashChecker clashes;
   if (external && !CheckExternalImages(outline, pub_dir)) {
     host_.SetBusy(false);
@@ -106,7 +105,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
       return TCompileResult::Refused;
     }
   }
-  for (size_t i = 0; i < paths.size() && !stopped; ++i) {
+  for (size_t i = 0; i < paths.size(); ++i) {
     const std::string& path = paths[i];
     if (path.empty()) continue;
     // Each file is mapped to the file system once, here.
@@ -125,9 +124,10 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
       TMsgAnswer a = host_.MessageBox(loadResString(1) + path + loadResString(2) + "\r" + loadResString(182),
                                       TMsgKind::Error, TMsgButtons::YesNo);
       if (a != TMsgAnswer::Yes) {
+        // A compile that does not finish writes nothing: the old target
+        // stays as it was, and a partial publication replaces nothing.
         host_.MessageBox(loadResString(7), TMsgKind::Information, TMsgButtons::OK);
-        stopped = true;
-        break;
+        return TCompileResult::StoppedAtMissing;
       }
       host_.SetBusy(true);
       continue;
@@ -159,7 +159,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
       if (host_.ProcessMessagesAndCheckCancel()) throw CompileCancelled();
     };
 
-    if (!stopped) host_.ShowProgress(true);
+    host_.ShowProgress(true);
     // Files stored from disk come first, the last of the outline first; a
     // file listed twice is stored once, where its last listing puts it.
     std::set<std::string> stored;
@@ -196,7 +196,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
     }
     host_.ShowProgress(false);
 
-    if (keywords && !stopped) {
+    if (keywords) {
       if (index.Empty()) {
         host_.SetBusy(false);
         host_.MessageBox(loadResString(193), TMsgKind::Error, TMsgButtons::OK);
@@ -245,7 +245,6 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
     host_.MessageBox(loadResString(907) + target, TMsgKind::Error, TMsgButtons::OK);
     return TCompileResult::Failed;
   }
-  if (stopped) return TCompileResult::StoppedAtMissing;
   if (host_.MessageBox(loadResString(16), TMsgKind::Information, TMsgButtons::YesNo) == TMsgAnswer::Yes) {
     host_.StartProgram(ViewerProgram, {target, "FV"});
   }

@@ -182,12 +182,21 @@ TEST_F(PubtoolTest, SampleMediaMatchTheGenerator) {
 
 TEST_F(PubtoolTest, MissingFileAnswers) {
   ASSERT_EQ(RunPubtool({"new", (pub_ / "index.htm").string(), project_}).status, 0);
+  // A good publication compiled before the page went away.
+  ASSERT_EQ(RunPubtool({"compile", project_, target_}).status, 0);
+  const std::string good = ReadFile(target_);
   fs::remove(pub_ / "pages" / "summer.htm");
   std::string missing = stored_ + "pages\\summer.htm";
 
-  // Default No: the compile stops at the missing file.
+  // Default No: the compile stops at the missing file and leaves the good
+  // publication byte for byte, with no temporary file beside it.
   RunResult no = RunPubtool({"compile", project_, target_});
   EXPECT_EQ(no.status, 3) << no.out;
+  EXPECT_EQ(ReadFile(target_), good);
+  std::vector<std::string> beside;
+  for (const auto& e : fs::directory_iterator(root_)) beside.push_back(e.path().filename().string());
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside, (std::vector<std::string>{"Garden", "garden.htz", "garden.pub"}));
   EXPECT_NE(no.out.find("Error: File: " + missing + " not found.\n  Do you want continue the compilation? [No]"),
             std::string::npos)
       << no.out;

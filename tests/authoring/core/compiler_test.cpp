@@ -333,20 +333,30 @@ TEST(Compiler, MissingFileQuestion) {
                                           "footerdrevalt.ttt", f.Member("index.htm"), f.Member("b.htm"),
                                           "index.ttt", "indexPal.ttt", "filelist.ttt"}));
     } else {
-      // The members so far are kept and listed; no index, no viewer.
+      // A stopped compile writes nothing at all; no viewer is offered.
       EXPECT_EQ(r, TCompileResult::StoppedAtMissing);
       EXPECT_EQ(host.Texts(), (std::vector<std::string>{question, "Cancelled process!"}));
-      EXPECT_EQ(Names(Members(f.target)),
-                (std::vector<std::string>{"config.ttt", "logodrevalt", "headerdrevalt.ttt", "footerdrevalt.ttt",
-                                          f.Member("index.htm"), "filelist.ttt"}));
+      EXPECT_TRUE(FolderNames(f.dir.Path() + "out").empty());
       EXPECT_TRUE(host.started.empty());
     }
   }
 }
 
-// A cancelled or failed compile leaves the old target as it was and no
-// temporary file; a successful one replaces it.
+// A cancelled, stopped or failed compile leaves the old target as it was
+// and no temporary file; a successful one replaces it.
 TEST(Compiler, OldTargetUntouchedUnlessCompileSucceeds) {
+  {
+    // No to "continue the compilation?" at a missing page.
+    Fixture f;
+    WriteFile(f.target, "OLD");
+    f.outline.Lines = {"index.htm", "a.gif", "gone.htm", "b.htm"};
+    ScriptedHost host;
+    host.answers = {TMsgAnswer::No};
+    EXPECT_EQ(Compile(f, host), TCompileResult::StoppedAtMissing);
+    EXPECT_EQ(ReadFile(f.target), "OLD");
+    EXPECT_EQ(FolderNames(f.dir.Path() + "out"), std::vector<std::string>{"guide.htz"});
+    EXPECT_TRUE(host.started.empty());
+  }
   {
     Fixture f;
     WriteFile(f.target, "OLD");
