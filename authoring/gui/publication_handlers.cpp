@@ -171,6 +171,7 @@ void TPublicationForm::logobClick(TPictureEdit which) {
   std::string current = A(edit->text());
   std::string folder = current.empty() ? NativePath(dir_) : ExtractFilePath(NativePath(current));
   if (!folder.empty() && DirectoryExists(folder)) o.InitialDir = folder;
+  TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o) || !FileExists(o.FileName)) return;
   std::string chosen = Stored(o.FileName);
   edit->setText(Q(chosen));
@@ -208,6 +209,7 @@ void TPublicationForm::resetlogoClick() {
 void TPublicationForm::iconbClick() {
   TFileDialogOptions o;
   o.Filter = loadResString(206);
+  TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o) || !FileExists(o.FileName)) return;
   std::string chosen = Stored(o.FileName);
   if (QPixmap(Q(NativePath(chosen))).isNull()) {
@@ -253,6 +255,7 @@ void TPublicationForm::fontbClick() {
   font.SetName(Viewer->DefFontName());
   font.SetSize(Viewer->DefFontSize());
   font.SetColor(Viewer->DefFontColor());
+  TDialogOwner owner(this);
   if (!Dialogs().ChooseFont(font)) return;
   Viewer->SetDefFontColor(font.Color());
   Viewer->SetDefFontSize(font.Size());
@@ -263,6 +266,7 @@ void TPublicationForm::fontbClick() {
 
 void TPublicationForm::colorclick(bool link) {
   TColor c = link ? Viewer->DefHotSpotColor() : Viewer->DefBackground();
+  TDialogOwner owner(this);
   if (!Dialogs().ChooseColor(c)) return;
   cambia();
   if (link) Viewer->SetDefHotSpotColor(c);

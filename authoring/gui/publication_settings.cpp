@@ -271,7 +271,7 @@ TMsgAnswer TPublicationForm::MessageBox(const std::string& text, TMsgKind kind, 
     MessageBox(loadResString(912), TMsgKind::Information, TMsgButtons::OK);
     return TMsgAnswer::No;
   }
-  return ShowHostMessage(text, kind, buttons);
+  return ShowHostMessage(this, text, kind, buttons);
 }
 
 void TPublicationForm::SetBusy(bool busy) { SetScreenCursor(busy ? crHourGlass : crDefault); }
@@ -306,6 +306,7 @@ bool TPublicationForm::OpenFilesDialog(const std::string& filter, const std::str
   o.InitialDir = initial_dir;
   o.FileName = file_name;
   o.MultiSelect = true;
+  TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o)) return false;
   files = o.Files.empty() ? std::vector<std::string>{o.FileName} : o.Files;
   return true;

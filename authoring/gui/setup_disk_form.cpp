@@ -160,6 +160,7 @@ void TSetupDiskForm::openbtnClick() {
   o.FileName = "*.htz";
   o.Title = loadResString(67);
   o.MultiSelect = true;
+  TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o)) return;
   std::vector<std::string> files = o.Files.empty() ? std::vector<std::string>{o.FileName} : o.Files;
   if (files.empty() || !FileExists(files.front())) return;
@@ -238,7 +239,7 @@ void TSetupDiskForm::readmbtnClick() {
 }
 
 TMsgAnswer TSetupDiskForm::MessageBox(const std::string& text, TMsgKind kind, TMsgButtons buttons) {
-  return ShowHostMessage(text, kind, buttons);
+  return ShowHostMessage(this, text, kind, buttons);
 }
 
 void TSetupDiskForm::SetBusy(bool busy) { SetScreenCursor(busy ? crHourGlass : crDefault); }

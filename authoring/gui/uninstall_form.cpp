@@ -82,6 +82,7 @@ TUninstallForm::TUninstallForm(const std::string& program_dir, const TXdgFolders
 }
 
 void TUninstallForm::UninstallClick() {
+  TDialogOwner owner(this);
   TUninstallReport report = UninstallFolder(program_dir_, xdg_);
   if (!report.had_manifest) {
     Dialogs().MessageDlg(loadResString(960) + program_dir_ + loadResString(961), "Folivane Uninstaller",
@@ -95,6 +96,7 @@ void TUninstallForm::UninstallClick() {
 }
 
 void TUninstallForm::babortClick() {
+  TDialogOwner owner(this);
   Dialogs().MessageDlg("Uninstall of Folivane canceled", " ", TMsgDlgType::mtInformation, mbOK);
   reject();
 }

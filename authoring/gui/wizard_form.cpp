@@ -162,6 +162,8 @@ void TFWizard::vieHotSpotClick(TObject*, const std::string& src, bool& handled) 
   // so the click is left unhandled.
   handled = false;
   ++in_click_;
+  // What the links start asks its questions over the wizard.
+  TDialogOwner owner(this);
   try {
     if (src == "new") {
       newbtnClick();

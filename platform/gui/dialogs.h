@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "platform/gui/color.h"
 #include "platform/gui/font.h"
 
@@ -68,6 +70,29 @@ class IDialogs {
 IDialogs& Dialogs();
 // nullptr restores the Qt dialogs.
 void SetDialogs(IDialogs* dialogs);
+
+// The window that the dialogs opened while it lives belong to: they open
+// over that window, not over whichever window happens to be active. Scopes
+// nest; without one the application's active window owns them. Whoever
+// owns a modal dialog, it stays on top while any window of the program
+// stays on top, so a window it blocks can never hide it.
+class TDialogOwner {
+ public:
+  explicit TDialogOwner(QWidget* owner);
+  ~TDialogOwner();
+  TDialogOwner(const TDialogOwner&) = delete;
+  TDialogOwner& operator=(const TDialogOwner&) = delete;
+
+ private:
+  QPointer<QWidget> previous_;
+};
+// The innermost owner's window, or nullptr outside every TDialogOwner.
+QWidget* DialogOwner();
+// The parent a dialog opened now gets: DialogOwner(), else the active window.
+QWidget* DialogParent();
+// Makes a dialog (not yet shown) stay on top when its parent window or any
+// other visible window of the program stays on top.
+void KeepDialogOnTop(QWidget* dialog);
 // The printer the print dialogs and printing share.
 QPrinter& GlobalQPrinter();
 // "Text|*.txt|All|*.*" -> "Text (*.txt);;All (*.*)".
@@ -82,6 +107,7 @@ class TScriptedDialogs : public IDialogs {
   struct Call {
     std::string kind;  // "message", "open", "save", "print", "setup", "font", "color", "find"
     std::string text;  // message text, file dialog title, find text
+    QWidget* owner = nullptr;  // DialogOwner() when the dialog was asked for
   };
   std::vector<Call> calls;
   std::deque<int> message_answers;

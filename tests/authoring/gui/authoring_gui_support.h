@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "authoring/gui/main_form.h"
@@ -42,6 +45,54 @@ inline void Settle() {
   QApplication::processEvents();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// While it lives, message boxes are the program's real Qt boxes, each read
+// and answered with its first button as soon as it is up; every other
+// dialog still comes from the scripted dialogs.
+class TRealMessageBoxes : public IDialogs {
+ public:
+  struct Box {
+    std::string text;
+    QWidget* parent = nullptr;
+    bool on_top = false;
+  };
+  std::vector<Box> boxes;
+
+  explicit TRealMessageBoxes(TScriptedDialogs& scripted) : scripted_(scripted) {
+    SetDialogs(this);
+    poll_.setInterval(5);
+    QObject::connect(&poll_, &QTimer::timeout, [this] { Answer(); });
+  }
+  ~TRealMessageBoxes() override { SetDialogs(&scripted_); }
+
+  int MessageDlg(const std::string& t, const std::string& c, TMsgDlgType k, unsigned b) override {
+    SetDialogs(nullptr);
+    poll_.start();
+    int r = Dialogs().MessageDlg(t, c, k, b);
+    poll_.stop();
+    SetDialogs(this);
+    return r;
+  }
+  bool OpenFile(TFileDialogOptions& o) override { return scripted_.OpenFile(o); }
+  bool SaveFile(TFileDialogOptions& o) override { return scripted_.SaveFile(o); }
+  bool Print(TPrintDialogOptions& o) override { return scripted_.Print(o); }
+  bool PrinterSetup() override { return scripted_.PrinterSetup(); }
+  bool ChooseFont(TFont& f) override { return scripted_.ChooseFont(f); }
+  bool ChooseColor(TColor& c) override { return scripted_.ChooseColor(c); }
+  void ShowFind(const TFindOptions& i, std::function<void(const TFindOptions&)> f) override { scripted_.ShowFind(i, f); }
+
+ private:
+  void Answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box->buttons().isEmpty()) return;
+    boxes.push_back({box->text().toStdString(), box->parentWidget(),
+                     box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)});
+    box->buttons().first()->click();
+  }
+
+  TScriptedDialogs& scripted_;
+  QTimer poll_;
+};
 
 class AuthoringGuiTest : public ::testing::Test {
  protected:

@@ -141,6 +141,25 @@ TEST_F(SetupDiskFormTest, BuildsAndCancels) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// The setup window stays on top: its messages open over it and stay on
+// top with it, whichever window is active, so none hides behind it.
+TEST_F(SetupDiskFormTest, MessagesOpenOverTheSetupWindow) {
+  main->show();
+  form->show();
+  main->activateWindow();
+  TRealMessageBoxes real(dialogs);
+  form->savebtnClick();  // the list is empty
+  form->AddPublication(MakePub(root + "pubs/a.htz", "", 100));
+  form->savebtnClick();  // the publication lacks its setup settings
+  ASSERT_EQ(real.boxes.size(), 2u);
+  EXPECT_EQ(real.boxes[0].text, "Your publication list is empty.");
+  EXPECT_EQ(real.boxes[1].text.rfind("The publication file a.htz doesn't have", 0), 0u);
+  for (const auto& box : real.boxes) {
+    EXPECT_EQ(box.parent, form);
+    EXPECT_TRUE(box.on_top);
+  }
+}
+
 TEST_F(SetupDiskFormTest, MainWindowOpensOneSetupWindowWithTheCompileTarget) {
   main->setupbtnClick();
   auto* opened = main->findChild<TSetupDiskForm*>("fsetupd");

@@ -204,6 +204,32 @@ TEST_F(WizardTest, LinksOfThePages) {
   EXPECT_EQ(main->Wizard(), w);
 }
 
+// The wizard stays on top: the messages of its links and of the compile
+// they start open over the window that asks them and stay on top too, so
+// none waits unseen behind the wizard.
+TEST_F(WizardTest, MessagesOfItsLinksOpenAboveIt) {
+  main->show();
+  TFWizard* w = Start();
+  ASSERT_NE(w, nullptr);
+  dialogs.file_answers.push_back(garden + "index.htm");
+  Link(w, "new");
+  TPublicationForm* pub = main->Publication();
+  ASSERT_NE(pub, nullptr);
+  main->activateWindow();
+  TRealMessageBoxes real(dialogs);
+  Link(w, "error");
+  // The compile asks about the viewer (none here, so it says so).
+  dialogs.file_answers.push_back(root + "garden.htz");
+  Link(w, "compile");
+  ASSERT_TRUE(fs::exists(root + "garden.htz"));
+  ASSERT_EQ(real.boxes.size(), 2u);
+  EXPECT_EQ(real.boxes[0].text, S(171));
+  EXPECT_EQ(real.boxes[0].parent, w);
+  EXPECT_EQ(real.boxes[1].text, S(912));
+  EXPECT_EQ(real.boxes[1].parent, pub);
+  for (const auto& box : real.boxes) EXPECT_TRUE(box.on_top) << box.text;
+}
+
 TEST_F(WizardTest, TimerClosesTheWizardWhenThePublicationWindowGoesAfterStepOne) {
   TFWizard* w = Start();
   ASSERT_NE(w, nullptr);
