@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -14,6 +13,7 @@
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/find_dialog.h"
+#include "platform/gui/font_dialog.h"
 
 namespace {
 
@@ -114,14 +114,11 @@ class QtDialogs : public IDialogs {
   }
 
   bool ChooseFont(TFont& font) override {
-    QFontDialog dlg(font.ToQFont(), DialogParent());
+    TFontDialog dlg(DialogParent());
     KeepDialogOnTop(&dlg);
+    dlg.SetFont(font);
     if (dlg.exec() != QDialog::Accepted) return false;
-    QFont chosen = dlg.selectedFont();
-    font.SetName(QStringToAnsi(chosen.family()));
-    if (chosen.pointSize() > 0) font.SetSize(chosen.pointSize());
-    font.SetStyle((chosen.bold() ? fsBold : 0u) | (chosen.italic() ? fsItalic : 0u) |
-                  (chosen.underline() ? fsUnderline : 0u) | (chosen.strikeOut() ? fsStrikeOut : 0u));
+    dlg.ApplyTo(font);
     return true;
   }
 

@@ -61,6 +61,8 @@ class IDialogs {
   virtual bool SaveFile(TFileDialogOptions& options) = 0;
   virtual bool Print(TPrintDialogOptions& options) = 0;
   virtual bool PrinterSetup() = 0;
+  // The font dialog (platform/gui/font_dialog.h): name, size, style and
+  // colour come back in font.
   virtual bool ChooseFont(TFont& font) = 0;
   virtual bool ChooseColor(TColor& color) = 0;
   // Shows the (modeless) find dialog; on_find runs for each "Find Next".

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -22,6 +23,7 @@
 #include "authoring/gui/help_visor.h"
 #include "authoring/gui/modal_runner.h"
 #include "authoring/gui/small_dialogs.h"
+#include "authoring/gui/wizard_form.h"
 #include "authoring_gui_support.h"
 #include "engine/view/doc_viewer.h"
 #include "platform/core/string_list.h"
@@ -217,6 +219,45 @@ TEST_F(PublicationFormTest, EveryControlMarksTheWindowChanged) {
   }
   EXPECT_TRUE(dialogs.plain_answers.empty());
   EXPECT_TRUE(dialogs.font_answers.empty());
+}
+
+// Font... with the program's own font dialog: OK without a change keeps
+// the font's name (not the family that stands in for it here), the colour
+// list sets the text colour, and the dialog opens over the publication
+// window and above the Wizard, which stays on top.
+TEST_F(PublicationFormTest, FontDialogKeepsTheNameAndSetsTheColour) {
+  main->show();
+  main->NewWizard1Click();
+  ASSERT_NE(main->Wizard(), nullptr);
+  TPublicationForm* pub = NewGarden();
+  ASSERT_NE(pub, nullptr);
+  pub->Viewer->SetDefFontName("Times New Roman");
+  pub->Viewer->SetDefFontSize(12);
+  pub->Viewer->SetDefFontColor(clBlack);
+  pub->SetChanged(false);
+  SetDialogs(nullptr);
+  struct Seen {
+    QWidget* parent = nullptr;
+    bool on_top = false;
+  } seen;
+  for (const char* colour : {"", "Maroon"}) {
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      seen = {d->parentWidget(), d->windowFlags().testFlag(Qt::WindowStaysOnTopHint)};
+      if (auto* box = d->findChild<QComboBox*>(QStringLiteral("FontColor")); box && *colour)
+        box->setCurrentIndex(box->findText(QString::fromLatin1(colour)));
+      d->accept();
+    });
+    pub->fontbClick();
+  }
+  SetDialogs(&dialogs);
+  EXPECT_EQ(pub->Viewer->DefFontName(), "Times New Roman");
+  EXPECT_EQ(pub->Viewer->DefFontSize(), 12);
+  EXPECT_EQ(pub->Viewer->DefFontColor(), clMaroon);
+  EXPECT_TRUE(pub->Changed());
+  EXPECT_EQ(seen.parent, pub);
+  EXPECT_TRUE(seen.on_top);
 }
 
 TEST_F(PublicationFormTest, HomeButtonRules) {
