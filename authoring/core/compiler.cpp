@@ -55,7 +55,7 @@ bool TPublicationCompiler::CheckNames(TCaseClashChecker& clashes, const std::str
     return false;
   }
   if (path.size() - 2 > kMaxMemberName) {
-    host_.MessageBox(loadResString(901) + path, TMsgKind::Error, TMsgButtons::OK);
+    host_.MessageBox(loadResString(901) + ShownPath(path), TMsgKind::Error, TMsgButtons::OK);
     return false;
   }
   return true;
@@ -70,7 +70,7 @@ bool TPublicationCompiler::CheckExternalImages(const TOutline& outline, const st
     std::string name = ExtractFileName(path);
     auto [it, fresh] = seen.emplace(name, path);
     if (!fresh && it->second != path) {
-      host_.MessageBox(loadResString(902) + "\r" + it->second + "\r" + path, TMsgKind::Error, TMsgButtons::OK);
+      host_.MessageBox(loadResString(902) + "\r" + ShownPath(it->second) + "\r" + ShownPath(path), TMsgKind::Error, TMsgButtons::OK);
       return false;
     }
   }
@@ -101,7 +101,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
   for (const std::string& path : paths) {
     if (!path.empty() && outlineItemClimbs(path.substr(std::min(path.size(), pub_dir.size())))) {
       host_.SetBusy(false);
-      host_.MessageBox(loadResString(939) + path, TMsgKind::Error, TMsgButtons::OK);
+      host_.MessageBox(loadResString(939) + ShownPath(path), TMsgKind::Error, TMsgButtons::OK);
       return TCompileResult::Refused;
     }
   }
@@ -121,7 +121,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
     }
     if (native.empty() || !FileExists(native)) {
       host_.SetBusy(false);
-      TMsgAnswer a = host_.MessageBox(loadResString(1) + path + loadResString(2) + "\r" + loadResString(182),
+      TMsgAnswer a = host_.MessageBox(loadResString(1) + ShownPath(path) + loadResString(2) + "\r" + loadResString(182),
                                       TMsgKind::Error, TMsgButtons::YesNo);
       if (a != TMsgAnswer::Yes) {
         // A compile that does not finish writes nothing: the old target
@@ -242,7 +242,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
   host_.SetBusy(false);
   if (!finished || !RenameFile(temp, target)) {
     DeleteFile(temp);
-    host_.MessageBox(loadResString(907) + target, TMsgKind::Error, TMsgButtons::OK);
+    host_.MessageBox(loadResString(907) + ShownPath(target), TMsgKind::Error, TMsgButtons::OK);
     return TCompileResult::Failed;
   }
   if (host_.MessageBox(loadResString(16), TMsgKind::Information, TMsgButtons::YesNo) == TMsgAnswer::Yes) {

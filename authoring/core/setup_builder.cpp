@@ -201,7 +201,7 @@ void TSetupBuilder::CheckPublications() {
       s = leePub(archiver_, Publications[i]);
     } catch (const Exception&) {
       std::string text = FileExists(Publications[i]) ? loadResString(203) + name + loadResString(945)
-                                                     : loadResString(944) + Publications[i];
+                                                     : loadResString(944) + ShownPath(Publications[i]);
       host_.MessageBox(text, TMsgKind::Warning, TMsgButtons::OK);
       continue;
     }
@@ -224,7 +224,7 @@ bool TSetupBuilder::OpenSources(std::vector<TSource>& sources) {
       struct stat st;
       if (::fstat(src.stream->Handle(), &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(path);
     } catch (const Exception&) {
-      host_.MessageBox(loadResString(944) + path, TMsgKind::Error, TMsgButtons::OK);
+      host_.MessageBox(loadResString(944) + ShownPath(path), TMsgKind::Error, TMsgButtons::OK);
       return false;
     }
     for (const auto& other : sources) {
@@ -233,7 +233,8 @@ bool TSetupBuilder::OpenSources(std::vector<TSource>& sources) {
         return false;
       }
       if (SameText(other.name, src.name)) {
-        host_.MessageBox(loadResString(947) + kCR + other.path + kCR + path, TMsgKind::Error, TMsgButtons::OK);
+        host_.MessageBox(loadResString(947) + kCR + ShownPath(other.path) + kCR + ShownPath(path), TMsgKind::Error,
+                         TMsgButtons::OK);
         return false;
       }
     }
@@ -271,7 +272,7 @@ bool TSetupBuilder::RefuseSameFiles(const std::vector<TSource>& sources, const T
   }
   for (const auto& [source, dest] : copies) {
     if (!source.empty() && SameFile(source, dest)) {
-      host_.MessageBox(loadResString(940) + source + kCR + loadResString(941), TMsgKind::Error, TMsgButtons::OK);
+      host_.MessageBox(loadResString(940) + ShownPath(source) + kCR + loadResString(941), TMsgKind::Error, TMsgButtons::OK);
       return false;
     }
   }

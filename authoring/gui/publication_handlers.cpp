@@ -101,7 +101,7 @@ void TPublicationForm::refrescaRelocate(bool right_button) {
     return;
   }
   if (!DirectoryExists(dir_)) {
-    std::string q = loadResString(183) + dir_ + loadResString(2) + "\r" + loadResString(184);
+    std::string q = loadResString(183) + ShownPath(dir_) + loadResString(2) + "\r" + loadResString(184);
     if (MessageBox(q, TMsgKind::Error, TMsgButtons::YesNo) != TMsgAnswer::Yes) return;
     if (!main_->seleccionaHTM(loadResString(219), home)) return;
     dir_ = corrigepath(LowerCase(home));
@@ -174,7 +174,7 @@ void TPublicationForm::logobClick(TPictureEdit which) {
   TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o) || !FileExists(o.FileName)) return;
   std::string chosen = Stored(o.FileName);
-  edit->setText(Q(chosen));
+  ShowPathIn(edit, chosen);
   cambia();
   if (which == TPictureEdit::Logo) cargaLogo(chosen);
 }
@@ -184,7 +184,7 @@ void TPublicationForm::cargaLogo(const std::string& file) {
   try {
     strip.LoadFromFile(file);
   } catch (const Exception&) {
-    MessageBox(loadResString(919) + file, TMsgKind::Error, TMsgButtons::OK);
+    MessageBox(loadResString(919) + ShownPath(file), TMsgKind::Error, TMsgButtons::OK);
     return;
   }
   int width = strip.Width();
@@ -213,10 +213,10 @@ void TPublicationForm::iconbClick() {
   if (!Dialogs().OpenFile(o) || !FileExists(o.FileName)) return;
   std::string chosen = Stored(o.FileName);
   if (QPixmap(Q(NativePath(chosen))).isNull()) {
-    MessageBox(chosen + loadResString(207), TMsgKind::Error, TMsgButtons::OK);
+    MessageBox(ShownPath(chosen) + loadResString(207), TMsgKind::Error, TMsgButtons::OK);
     return;
   }
-  icofile->setText(Q(chosen));
+  ShowPathIn(icofile, chosen);
   cambia();
   ShowIcon(chosen, true);
 }

@@ -133,11 +133,18 @@ void TSetupDiskForm::cargatexto() {
   disco->setToolTip(Res(201));
 }
 
-void TSetupDiskForm::AddPublication(const std::string& path) { pubList->addItem(AnsiToQString(LowerCase(StoredPath(NativePath(path))))); }
+// The list shows each publication as its Linux path and keeps its stored
+// form (lower case) for the build.
+void TSetupDiskForm::AddPublication(const std::string& path) {
+  std::string stored = LowerCase(StoredPath(NativePath(path)));
+  auto* item = new QListWidgetItem(AnsiToQString(ShownPath(stored)), pubList);
+  item->setData(Qt::UserRole, AnsiToQString(stored));
+}
 
 std::vector<std::string> TSetupDiskForm::Publications() const {
   std::vector<std::string> list;
-  for (int i = 0; i < pubList->count(); ++i) list.push_back(QStringToAnsi(pubList->item(i)->text()));
+  for (int i = 0; i < pubList->count(); ++i)
+    list.push_back(QStringToAnsi(pubList->item(i)->data(Qt::UserRole).toString()));
   return list;
 }
 

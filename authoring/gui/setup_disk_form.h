@@ -42,7 +42,8 @@ class TSetupDiskForm : public QWidget, public IAuthoringHost {
   void CancelBtnClick() { cancel_ = true; }
   void readmbtnClick();
 
-  // Adds a publication to the list (lower-cased stored form).
+  // Adds a publication to the list (shown as its Linux path, kept in the
+  // lower-cased stored form).
   void AddPublication(const std::string& path);
   // The main window's last compiled publication, when it exists and is not
   // listed yet, is added and checked (at creation, and when the open

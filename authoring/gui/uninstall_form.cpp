@@ -60,8 +60,7 @@ TUninstallForm::TUninstallForm(const std::string& program_dir, const TXdgFolders
   label(QStringLiteral("The \"Uninstall Folivane\" procedure will:"), 16, 12, "Label1");
   label(QStringLiteral("Remove the \"Drevalt Folivane\" program group."), 32, 40, "Label2");
   label(QStringLiteral("Remove the \"Folivane\" files its setup placed in:"), 32, 64, "Label3");
-  std::string dir = program_dir_;
-  QLabel* where = label(AnsiToQString(LowerCase(dir)), 32, 84, "Label4");
+  QLabel* where = label(QString::fromStdString(program_dir_), 32, 84, "Label4");
   where->setToolTip(where->text());
   label(QStringLiteral("Do you want to continue?"), 16, 120, "Label5");
   auto* dot1 = new TDot(this);

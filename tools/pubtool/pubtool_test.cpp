@@ -197,7 +197,9 @@ TEST_F(PubtoolTest, MissingFileAnswers) {
   for (const auto& e : fs::directory_iterator(root_)) beside.push_back(e.path().filename().string());
   std::sort(beside.begin(), beside.end());
   EXPECT_EQ(beside, (std::vector<std::string>{"Garden", "garden.htz", "garden.pub"}));
-  EXPECT_NE(no.out.find("Error: File: " + missing + " not found.\n  Do you want continue the compilation? [No]"),
+  // The question names the file by its Linux path.
+  const std::string shown = (pub_ / "pages" / "summer.htm").string();
+  EXPECT_NE(no.out.find("Error: File: " + shown + " not found.\n  Do you want continue the compilation? [No]"),
             std::string::npos)
       << no.out;
   EXPECT_NE(no.out.find("Information: Cancelled process!"), std::string::npos) << no.out;

@@ -75,7 +75,7 @@ TEST_F(PublicationFormTest, EverySettingThroughItsControl) {
   const std::vector<Field> fields = {
       {"Dir", [](auto& s) { s.Dir = "c:\\other\\"; }, [&] { return pub->Dir() == "c:\\other\\"; }},
       {"FindExclusions", [](auto& s) { s.FindExclusions = {"a.htm", "pages\\b.htm"}; },
-       [&] { return pub->findlist->count() == 2 && pub->findlist->item(1)->text() == "pages\\b.htm"; }},
+       [&] { return pub->findlist->count() == 2 && pub->findlist->item(1)->text() == "pages/b.htm"; }},
       {"OpenBut", [](auto& s) { s.OpenBut = false; }, [&] { return !pub->_open->isChecked(); }},
       {"PrintBut", [](auto& s) { s.PrintBut = false; }, [&] { return !pub->_print->isChecked(); }},
       {"CopyBtn", [](auto& s) { s.CopyBtn = false; }, [&] { return !pub->_COPY->isChecked(); }},
@@ -92,7 +92,9 @@ TEST_F(PublicationFormTest, EverySettingThroughItsControl) {
       {"Path", [](auto& s) { s.Path = "c:\\garden"; }, [&] { return pub->path->text() == "c:\\garden"; }},
       {"IniFile", [](auto& s) { s.IniFile = "garden.ini"; }, [&] { return pub->inifile->text() == "garden.ini"; }},
       {"Speech", [](auto& s) { s.Speech = "Install"; }, [&] { return pub->Speech->text() == "Install"; }},
-      {"IconFile", [](auto& s) { s.IconFile = "c:\\x\\g.ico"; }, [&] { return pub->icofile->text() == "c:\\x\\g.ico"; }},
+      // Files are shown as Linux paths, from their start, and stored back as
+      // they were; a name that is no stored path is kept as typed.
+      {"IconFile", [](auto& s) { s.IconFile = "c:\\x\\g.ico"; }, [&] { return pub->icofile->text() == "/x/g.ico"; }},
       {"Language", [](auto& s) { s.Language = 5; }, [&] { return pub->CLan->currentText() == "German"; }},
       {"Search", [](auto& s) { s.Search = TSearchMode::Both; },
        [&] { return pub->CBS->isChecked() && pub->CKM->isEnabled(); }},
@@ -103,10 +105,14 @@ TEST_F(PublicationFormTest, EverySettingThroughItsControl) {
       {"BackColor", [](auto& s) { s.BackColor = clWhite; }, [&] { return pub->Viewer->DefBackground() == clWhite; }},
       {"FontSize", [](auto& s) { s.FontSize = 16; }, [&] { return pub->Viewer->DefFontSize() == 16; }},
       {"FontName", [](auto& s) { s.FontName = "Arial"; }, [&] { return pub->Viewer->DefFontName() == "Arial"; }},
-      {"Logo", [](auto& s) { s.Logo = "c:\\art\\logo.bmp"; }, [&] { return pub->logo->text() == "c:\\art\\logo.bmp"; }},
+      {"Logo", [](auto& s) { s.Logo = "c:\\art\\some\\deep\\folder\\of\\pictures\\for\\the\\toolbar\\logo.bmp"; },
+       [&] {
+         return pub->logo->text() == "/art/some/deep/folder/of/pictures/for/the/toolbar/logo.bmp" &&
+                pub->logo->cursorPosition() == 0;
+       }},
       {"MenMail", [](auto& s) { s.MenMail = "Mail?"; }, [&] { return pub->MenMail() == "Mail?"; }},
       {"MenUrl", [](auto& s) { s.MenUrl = "Web?"; }, [&] { return pub->MenUrl() == "Web?"; }},
-      {"Header", [](auto& s) { s.Header = "h.bmp"; }, [&] { return pub->_header->text() == "h.bmp"; }},
+      {"Header", [](auto& s) { s.Header = "c:\\art\\h.bmp"; }, [&] { return pub->_header->text() == "/art/h.bmp"; }},
       {"Hal", [](auto& s) { s.Header = "h.bmp", s.Hal = 3; },
        [&] { return pub->Hal() == 3 && pub->hal->property("alignment").toInt() == 3; }},
       {"Footer", [](auto& s) { s.Footer = "f.bmp"; }, [&] { return pub->_footer->text() == "f.bmp"; }},
@@ -307,7 +313,8 @@ TEST_F(PublicationFormTest, LogoFrameCountsAndReset) {
     pub->logob->click();
     EXPECT_EQ(pub->anilogo->FrameCount(), c.frames) << c.width;
     EXPECT_EQ(pub->anilogo->Frame(), 0);
-    EXPECT_EQ(A(pub->logo->text()), StoredPath(file)) << c.width;
+    EXPECT_EQ(A(pub->logo->text()), file) << c.width;
+    EXPECT_EQ(pub->CollectSettings().Logo, StoredPath(file)) << c.width;
   }
   // The logo dialog: its filter and title, starting in the current logo's
   // folder.
@@ -325,7 +332,7 @@ TEST_F(PublicationFormTest, LogoFrameCountsAndReset) {
   dialogs.file_answers.push_back(root + "bad.bmp");
   Messages();
   pub->logob->click();
-  EXPECT_EQ(Messages(), std::vector<std::string>{S(919) + StoredPath(root + "bad.bmp")});
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(919) + root + "bad.bmp"});
   EXPECT_EQ(pub->anilogo->FrameCount(), 2);
   // Reset: the built-in strip, and the custom logo no longer named, so the
   // compile does not store it.
@@ -446,10 +453,11 @@ TEST_F(PublicationFormTest, RemoveRebuildAndRelocate) {
   const std::string moved = StoredPath(root + "Moved") + "\\";
   std::vector<std::string> asked = Messages();
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], S(183) + StoredGarden() + S(2) + "\r" + S(184));
+  EXPECT_EQ(asked[0], S(183) + root + "garden/" + S(2) + "\r" + S(184));
   EXPECT_EQ(dialogs.file_dialogs.back().Title, S(219));
   EXPECT_EQ(pub->Dir(), moved);
   EXPECT_EQ(pub->Caption(), "garden.pub | " + moved);
+  EXPECT_EQ(pub->windowTitle().toStdString(), "garden.pub | " + root + "Moved/");
   EXPECT_EQ(main->HomePageDir(), moved);
   EXPECT_EQ(pub->Outline().Lines[0], "about.htm");
   EXPECT_TRUE(pub->Changed());
@@ -496,7 +504,7 @@ TEST_F(PublicationFormTest, CloseQuestion) {
     for (int a : c.answers) dialogs.message_answers.push_back(a);
     for (const auto& f : c.files) dialogs.file_answers.push_back(f.empty() ? f : root + f);
     Messages();
-    const std::string project = main->ProjectFile();
+    const std::string project = c.saved_before ? root + "p.pub" : main->ProjectFile();  // "Untitled"
     bool closed = pub->close();
     std::vector<std::string> asked = Messages();
     ASSERT_FALSE(asked.empty()) << c.what;
@@ -519,7 +527,7 @@ TEST_F(PublicationFormTest, CloseQuestion) {
   dialogs.message_answers.push_back(mrYes);
   Messages();
   EXPECT_FALSE(pub->close());
-  EXPECT_EQ(Messages(), (std::vector<std::string>{S(185) + main->ProjectFile() + "?", S(221)}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{S(185) + root + "p.pub?", S(221)}));
   EXPECT_EQ(pub->PageControl1->currentWidget(), pub->Setup);
   EXPECT_EQ(main->Publication(), pub);
 }

@@ -78,8 +78,10 @@ TEST_F(SetupDiskFormTest, ListOptionsAndEstimates) {
   std::string b = MakePub(root + "pubs2/b.htz", "", 100);
   dialogs.file_answers.push_back(a + "\n" + b);
   form->openbtnClick();
-  // Taken from last to first, lower case; the untitled one is reported.
-  EXPECT_EQ(Listed(), (std::vector<std::string>{StoredPath(b), LowerCase(StoredPath(a))}));
+  // Taken from last to first, shown as Linux paths and kept lower case;
+  // the untitled one is reported.
+  EXPECT_EQ(Listed(), (std::vector<std::string>{b, a}));
+  EXPECT_EQ(form->Publications(), (std::vector<std::string>{StoredPath(b), LowerCase(StoredPath(a))}));
   EXPECT_EQ(dialogs.file_dialogs.back().Title, "Select compiled publication");
   EXPECT_EQ(dialogs.file_dialogs.back().Filter, "Compiled publications|*.htz");
   EXPECT_TRUE(dialogs.file_dialogs.back().MultiSelect);
@@ -93,12 +95,12 @@ TEST_F(SetupDiskFormTest, ListOptionsAndEstimates) {
   // Moving and removing.
   form->pubList->setCurrentRow(0);
   form->movedownClick(true);
-  EXPECT_EQ(Listed()[1], StoredPath(b));
+  EXPECT_EQ(form->Publications()[1], StoredPath(b));
   EXPECT_TRUE(form->pubList->item(1)->isSelected());
   form->movedownClick(true);  // already last
-  EXPECT_EQ(Listed()[1], StoredPath(b));
+  EXPECT_EQ(Listed()[1], b);
   form->eraseBtClick();
-  EXPECT_EQ(Listed(), std::vector<std::string>{LowerCase(StoredPath(a))});
+  EXPECT_EQ(form->Publications(), std::vector<std::string>{LowerCase(StoredPath(a))});
 
   // The option rules.
   form->coponlyhm->click();
@@ -222,7 +224,7 @@ TEST_F(AuthoringGuiTest, UninstallerRemovesWhatTheManifestNames) {
     EXPECT_EQ(form.objectName(), "Form2");
     EXPECT_EQ(form.windowTitle(), " Folivane Uninstaller");
     EXPECT_EQ(form.size(), QSize(313, 207));
-    EXPECT_EQ(form.findChild<QLabel*>("Label4")->text().toStdString(), LowerCase(dir + "/"));
+    EXPECT_EQ(form.findChild<QLabel*>("Label4")->text().toStdString(), dir + "/");
     EXPECT_EQ(form.babort->text(), "Cancel");
     form.babortClick();
     EXPECT_EQ(Messages(), std::vector<std::string>{"Uninstall of Folivane canceled"});
