@@ -469,7 +469,6 @@ TSetupBuilder::TSplit TSetupBuilder::Split(std::vector<TSource>& sources, const 
 TSetupResult TSetupBuilder::Build() {
   cancel_ = false;
   error_ = false;
-  options_changed_ = false;
   created_files_.clear();
   created_dirs_.clear();
 
@@ -482,16 +481,12 @@ TSetupResult TSetupBuilder::Build() {
   if (!OpenSources(sources)) return TSetupResult::Stopped;
   const TSetupPubSettings first = sources[0].settings;
   const std::string& first_name = sources[0].name;
+  // External images go into a folder beside the publication, which only a
+  // single folder can hold; the installer copies that folder too, so it is
+  // offered like for any other publication.
   if (!first.external.empty() && SeveralDisks) {
     host_.MessageBox(loadResString(203) + first_name + loadResString(224), TMsgKind::Error, TMsgButtons::OK);
     return TSetupResult::Stopped;
-  }
-  if (!first.external.empty()) {
-    host_.MessageBox(loadResString(203) + first_name + loadResString(225), TMsgKind::Warning, TMsgButtons::OK);
-    // "Copy only FVViewer": a single disk and the viewer uncompressed.
-    IncludeSetup = false;
-    CompressViewer = false;
-    options_changed_ = true;
   }
   if (first.icon.empty() || first.group.empty() || first.speech.empty() || first.title.empty()) {
     host_.MessageBox(loadResString(203) + first_name + loadResString(205), TMsgKind::Warning, TMsgButtons::OK);

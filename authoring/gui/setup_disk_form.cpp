@@ -231,13 +231,6 @@ void TSetupDiskForm::savebtnClick() {
   TSetupBuilder builder(archiver_, *this);
   Configure(builder);
   builder.Build();
-  if (builder.OptionsChanged()) {
-    (builder.IncludeSetup ? copall : coponlyhm)->setChecked(true);
-    (builder.CompressViewer ? hmcom : hmun)->setChecked(true);
-    (builder.SeveralDisks ? mediaFloppy : mediaOther)->setChecked(true);
-    Panel1->setEnabled(copall->isChecked() && mediaOther->isChecked());
-    computasize();
-  }
   building_ = false;
 }
 

@@ -200,12 +200,16 @@ TEST(Installer, InstallsTheExternalImageFolder) {
   TSetupBuilder b(ar, host);
   b.Publications = {pub};
   b.ViewerSource = src.Path() + "bin/fvviewer";
+  b.InstallerSource = src.Path() + "bin/fvsetup";
+  WriteFile(b.InstallerSource, PatternBytes(500, 2));
+  b.CompressViewer = false;
   b.ChooseFolder = [&out](std::string& f) {
     f = out.Path() + "setup";
     return true;
   };
   ASSERT_EQ(b.Build(), TSetupResult::Done) << testing::PrintToString(host.Texts());
   ASSERT_TRUE(fs::exists(out.Path() + "setup/Pics/00000001.dat"));
+  ASSERT_TRUE(fs::exists(out.Path() + "setup/fvsetup"));
 
   TInstallRequest r;
   r.setup_folder = out.Path() + "setup";
@@ -214,7 +218,7 @@ TEST(Installer, InstallsTheExternalImageFolder) {
   ASSERT_TRUE(InstallSetup(ReadSetupList(r.setup_folder), r, result));
   const std::string folder = home.Path() + "share/garden";
   EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"Pics/", "Pics/00000000.dat", "Pics/00000001.dat",
-                                                          "fvinstall.manifest", "fvviewer", "garden.htz"}));
+                                                          "fvinstall.manifest", "fvsetup", "fvviewer", "garden.htz"}));
   EXPECT_TRUE(ReadFile(folder + "/Pics/00000000.dat") == ReadFile(src.Path() + "art/sun.gif"));
   EXPECT_TRUE(ReadFile(folder + "/Pics/00000001.dat") == ReadFile(src.Path() + "art/pot.bmp"));
   // The uninstaller takes the images and their folder away too.

@@ -346,18 +346,15 @@ TEST(SetupBuilder, ExternalImagesInBothLayouts) {
       "disks options!"});
   EXPECT_FALSE(fs::exists(f.Setup()));
 
+  // One folder: the installer comes along (it installs the image folder
+  // too) and the options stay as chosen.
   f.host.messages.clear();
   f.builder.SeveralDisks = false;
   EXPECT_EQ(f.builder.Build(), TSetupResult::Done);
-  EXPECT_TRUE(f.builder.OptionsChanged());
-  EXPECT_FALSE(f.builder.IncludeSetup);
-  EXPECT_FALSE(f.builder.CompressViewer);
-  ASSERT_EQ(f.host.messages.size(), 2u);
-  EXPECT_EQ(f.host.messages[0].text,
-            "The publication file ext.htz store the images in an external directory. You must supply your own "
-            "Setup program. Only the publication(s) and the FVViewer program will be copied.");
-  EXPECT_EQ(f.host.messages[0].kind, TMsgKind::Warning);
-  EXPECT_EQ(Tree(f.Setup()), (std::vector<std::string>{"Book.ini", "ext.htz", "fvviewer", "images/",
+  EXPECT_TRUE(f.builder.IncludeSetup);
+  EXPECT_TRUE(f.builder.CompressViewer);
+  EXPECT_EQ(f.host.Texts(), std::vector<std::string>{"The process successfully completed!"});
+  EXPECT_EQ(Tree(f.Setup()), (std::vector<std::string>{"Book.ini", "ext.htz", "fvsetup", "fvviewer.dat", "images/",
                                                         "images/00000000.dat"}));
   EXPECT_EQ(ReadFile(f.Setup("images/00000000.dat")), "GIF89a");
 }
