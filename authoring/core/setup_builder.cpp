@@ -7,6 +7,7 @@
 
 #include "authoring/core/external_images.h"
 #include "authoring/core/general.h"
+#include "authoring/core/program_copy.h"
 #include "authoring/core/string_table.h"
 #include "platform/core/dir_listing.h"
 #include "platform/core/exceptions.h"
@@ -164,8 +165,9 @@ TSetupBuilder::TSizes TSetupBuilder::ComputeSize() const {
     if (size > 0) s.publications += size;
   }
   s.size_text = loadResString(68) + formatThousands(s.publications);
-  if (IncludeSetup) s.fixed += std::max<int64_t>(FileSizeOf(InstallerSource), 0);
-  int64_t viewer = std::max<int64_t>(FileSizeOf(ViewerSource), 0);
+  // The programs are copied without their debug information.
+  if (IncludeSetup) s.fixed += std::max<int64_t>(programSizeWithoutDebugInfo(InstallerSource), 0);
+  int64_t viewer = std::max<int64_t>(programSizeWithoutDebugInfo(ViewerSource), 0);
   s.fixed += CompressViewer ? (viewer / 19) * 9 : viewer;
   s.total = s.publications + s.fixed;
   s.total_text = loadResString(69) + formatThousands(s.total);
@@ -551,12 +553,14 @@ TSetupResult TSetupBuilder::Build() {
     return TSetupResult::Cancelled;
   };
 
-  // The installer and the viewer.
+  // The installer and the viewer, each from a copy without debug
+  // information (the build's own files are only read).
   if (IncludeSetup) {
     if (Progress(loadResString(71) + ExtractFileName(InstallerSource) + " to " + kSetupInstallerName))
       return cancelled();
     std::string dest = plan.work + kSetupInstallerName;
-    if (CopyTracked(InstallerSource, dest)) {
+    TProgramCopy installer(InstallerSource);
+    if (!installer.Path().empty() && CopyTracked(installer.Path(), dest)) {
       MakeExecutable(dest);
     } else {
       fileNotFoundMessage(host_, InstallerSource);
@@ -578,8 +582,9 @@ TSetupResult TSetupBuilder::Build() {
     };
     bool ok = false;
     try {
-      ok = FileExists(ViewerSource) && compressToDat(archiver_, ExtractFilePath(ViewerSource),
-                                                     ExtractFileName(ViewerSource), plan.work + kSetupViewerName);
+      TProgramCopy viewer(ViewerSource);
+      ok = !viewer.Path().empty() && compressToDat(archiver_, viewer.Folder(), ExtractFileName(viewer.Path()),
+                                                   plan.work + kSetupViewerName);
     } catch (const Exception&) {
       ok = false;
     }
@@ -592,7 +597,8 @@ TSetupResult TSetupBuilder::Build() {
   } else {
     if (Progress(loadResString(71) + ExtractFileName(ViewerSource) + " to " + kSetupViewerName)) return cancelled();
     std::string dest = plan.work + kSetupViewerName;
-    if (CopyTracked(ViewerSource, dest)) {
+    TProgramCopy viewer(ViewerSource);
+    if (!viewer.Path().empty() && CopyTracked(viewer.Path(), dest)) {
       MakeExecutable(dest);
     } else {
       fileNotFoundMessage(host_, ViewerSource);
