@@ -288,3 +288,44 @@ TEST(Uninstaller, RefusesEntriesOutsideTheFolder) {
                            "share/applications/note.txt"})
     EXPECT_EQ(ReadFile(t.Path() + kept), "keep") << kept;
 }
+
+// Links the manifest names go when they lead into the install folder (also
+// when what they led to is gone already); a link that leads elsewhere, or
+// a file of the user's own in its place, stays and is reported.
+TEST(Uninstaller, RemovesOnlyLinksIntoTheFolder) {
+  authtest::TempDir t;
+  const std::string folder = t.Path() + "lib/folivane";
+  const std::string bin = t.Path() + "bin/";
+  TXdgFolders xdg{t.Path() + "share", t.Path() + "config"};
+  WriteFile(folder + "/folivane", "program");
+  WriteFile(folder + "/fvviewer", "viewer");
+  WriteFile(t.Path() + "elsewhere", "keep");
+  WriteFile(bin + "mine", "the user's own");
+  fs::create_symlink("../lib/folivane/folivane", bin + "folivane");   // relative, into the folder
+  fs::create_symlink(folder + "/fvviewer", bin + "fvviewer");         // absolute, into the folder
+  fs::create_symlink("../lib/folivane/gone", bin + "dangling");       // into the folder, target gone
+  fs::create_symlink(t.Path() + "elsewhere", bin + "other");          // out of the folder
+  fs::create_symlink("../lib/folivane", bin + "whole");               // the folder itself
+  TInstallManifest m;
+  m.files = {"folivane", "fvviewer"};
+  m.links = {bin + "../bin/folivane", bin + "folivane", bin + "fvviewer", bin + "dangling", bin + "other",
+             bin + "whole", bin + "mine", bin + "never-made"};
+  WriteFile(folder + "/" + kManifestName, m.Text());
+  TInstallManifest read;
+  std::vector<std::string> unknown;
+  ASSERT_TRUE(ReadInstallManifest(folder, read, unknown));
+  EXPECT_EQ(read.links, m.links);
+  EXPECT_TRUE(unknown.empty());
+
+  TUninstallReport report = UninstallFolder(folder, xdg);
+  EXPECT_EQ(report.failed,
+            (std::vector<std::string>{bin + "../bin/folivane", bin + "other", bin + "whole", bin + "mine"}));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(bin + "folivane")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(bin + "fvviewer")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(bin + "dangling")));
+  EXPECT_TRUE(fs::is_symlink(bin + "other"));
+  EXPECT_TRUE(fs::is_symlink(bin + "whole"));
+  EXPECT_EQ(ReadFile(bin + "mine"), "the user's own");
+  EXPECT_EQ(ReadFile(t.Path() + "elsewhere"), "keep");
+  EXPECT_FALSE(fs::exists(folder));
+}
