@@ -246,8 +246,8 @@ TEST_F(AuthoringGuiTest, UninstallerRemovesWhatTheManifestNames) {
     form.UninstallClick();
     std::vector<std::string> m = Messages();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0], "There is no install manifest in " + dir + "/: this copy of Folivane was not installed by its "
-                    "own setup program, and nothing is removed. A copy installed by the package manager is removed "
+    EXPECT_EQ(m[0], "There is no install manifest in " + dir + "/: this copy of Folivane was not installed with "
+                    "\"cmake --install\", and nothing is removed. A copy installed by the package manager is removed "
                     "with the package manager.");
     EXPECT_EQ(ReadFile(dir + "/mine.txt"), "the user's");
   }
