@@ -236,6 +236,7 @@ void TMainForm::setupbtnClick() {
   QRect area = geometry();
   form->move(area.center() - QPoint(form->width() / 2, form->height() / 2));
   form->show();
+  form->AddCompileTarget();
 }
 
 void TMainForm::Preferences1Click() {

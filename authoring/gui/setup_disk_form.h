@@ -46,8 +46,9 @@ class TSetupDiskForm : public QWidget, public IAuthoringHost {
   // lower-cased stored form).
   void AddPublication(const std::string& path);
   // The main window's last compiled publication, when it exists and is not
-  // listed yet, is added and checked (at creation, and when the open
-  // window is brought up again after another compile).
+  // listed yet, is added and checked (once the window is shown, so that
+  // what the check says opens over it, and when the open window is brought
+  // up again after another compile).
   void AddCompileTarget();
   std::vector<std::string> Publications() const;
 

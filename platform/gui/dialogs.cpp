@@ -39,7 +39,7 @@ class QtDialogs : public IDialogs {
  public:
   int MessageDlg(const std::string& text, const std::string& caption, TMsgDlgType type, unsigned buttons) override {
     QMessageBox box(DialogParent());
-    KeepDialogOnTop(&box);
+    PlaceDialog(&box);
     // Always plain text: messages carry names and titles from publications
     // and projects, and Qt would otherwise guess rich text from a "<" and
     // render tags (pictures of local files among them).
@@ -72,7 +72,7 @@ class QtDialogs : public IDialogs {
 
   bool FileDialog(TFileDialogOptions& o, bool save) {
     QFileDialog dlg(DialogParent(), Q(o.Title));
-    KeepDialogOnTop(&dlg);
+    PlaceDialog(&dlg);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (!save) dlg.setFileMode(o.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (save && !o.ConfirmOverwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite);
@@ -94,7 +94,7 @@ class QtDialogs : public IDialogs {
 
   bool Print(TPrintDialogOptions& o) override {
     QPrintDialog dlg(&GlobalQPrinter(), DialogParent());
-    KeepDialogOnTop(&dlg);
+    PlaceDialog(&dlg);
     dlg.setMinMax(o.MinPage, o.MaxPage);
     dlg.setFromTo(o.FromPage, o.ToPage);
     if (dlg.exec() != QDialog::Accepted) return false;
@@ -109,13 +109,13 @@ class QtDialogs : public IDialogs {
 
   bool PrinterSetup() override {
     QPageSetupDialog dlg(&GlobalQPrinter(), DialogParent());
-    KeepDialogOnTop(&dlg);
+    PlaceDialog(&dlg);
     return dlg.exec() == QDialog::Accepted;
   }
 
   bool ChooseFont(TFont& font) override {
     TFontDialog dlg(DialogParent());
-    KeepDialogOnTop(&dlg);
+    PlaceDialog(&dlg);
     dlg.SetFont(font);
     if (dlg.exec() != QDialog::Accepted) return false;
     dlg.ApplyTo(font);
@@ -124,7 +124,7 @@ class QtDialogs : public IDialogs {
 
   bool ChooseColor(TColor& color) override {
     QColorDialog dlg(ToQColor(color), DialogParent());
-    KeepDialogOnTop(&dlg);
+    PlaceDialog(&dlg);
     if (dlg.exec() != QDialog::Accepted || !dlg.selectedColor().isValid()) return false;
     color = FromQColor(dlg.selectedColor());
     return true;
@@ -155,17 +155,56 @@ TDialogOwner::~TDialogOwner() { g_owner = previous_; }
 
 QWidget* DialogOwner() { return g_owner ? g_owner->window() : nullptr; }
 
+namespace {
+
+bool StaysOnTop(const QWidget* w) { return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+// A shown window of the program that stays on top, other than except: the
+// active window when it is one, else the last one found.
+QWidget* ShownTopWindow(const QWidget* except) {
+  QWidget* active = QApplication::activeWindow();
+  if (active != except && StaysOnTop(active) && active->isVisible()) return active;
+  QWidget* found = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != except && w->isVisible() && StaysOnTop(w)) found = w;
+  return found;
+}
+
+// Centres a dialog over a window when the dialog is shown.
+class TCentreOver : public QObject {
+ public:
+  TCentreOver(QWidget* dialog, QWidget* over) : QObject(dialog), over_(over) { dialog->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Show && over_) {
+      auto* dialog = static_cast<QWidget*>(watched);
+      QSize size = dialog->size().expandedTo(dialog->sizeHint());
+      dialog->move(over_->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> over_;
+};
+
+}  // namespace
+
 QWidget* DialogParent() {
   QWidget* owner = DialogOwner();
   return owner ? owner : QApplication::activeWindow();
 }
 
-void KeepDialogOnTop(QWidget* dialog) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w == dialog || !w->isVisible() || !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) continue;
-    dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    return;
+void PlaceDialog(QWidget* dialog) {
+  QWidget* over = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  QWidget* top = StaysOnTop(over) ? over : ShownTopWindow(dialog);
+  if (!top) return;
+  if (top != over) {
+    dialog->setParent(top, dialog->windowFlags());
+    if (over && over->isVisible()) new TCentreOver(dialog, over);
   }
+  dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 IDialogs& Dialogs() {

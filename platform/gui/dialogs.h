@@ -76,7 +76,7 @@ void SetDialogs(IDialogs* dialogs);
 // The window that the dialogs opened while it lives belong to: they open
 // over that window, not over whichever window happens to be active. Scopes
 // nest; without one the application's active window owns them. Whoever
-// owns a modal dialog, it stays on top while any window of the program
+// owns a modal dialog, it stays above every window of the program that
 // stays on top, so a window it blocks can never hide it.
 class TDialogOwner {
  public:
@@ -92,9 +92,12 @@ class TDialogOwner {
 QWidget* DialogOwner();
 // The parent a dialog opened now gets: DialogOwner(), else the active window.
 QWidget* DialogParent();
-// Makes a dialog (not yet shown) stay on top when its parent window or any
-// other visible window of the program stays on top.
-void KeepDialogOnTop(QWidget* dialog);
+// For a modal dialog about to be shown: while a window of the program that
+// stays on top is shown, the dialog stays on top too and, when its own
+// parent window does not stay on top, is given that window as its parent
+// (window managers keep a dialog above the window it belongs to) and opens
+// centred over its former parent.
+void PlaceDialog(QWidget* dialog);
 // The printer the print dialogs and printing share.
 QPrinter& GlobalQPrinter();
 // "Text|*.txt|All|*.*" -> "Text (*.txt);;All (*.*)".

@@ -230,7 +230,8 @@ TEST_F(PublicationFormTest, EveryControlMarksTheWindowChanged) {
 // Font... with the program's own font dialog: OK without a change keeps
 // the font's name (not the family that stands in for it here), the colour
 // list sets the text colour, and the dialog opens over the publication
-// window and above the Wizard, which stays on top.
+// window and above the Wizard, which stays on top (it belongs to the Wizard
+// for that).
 TEST_F(PublicationFormTest, FontDialogKeepsTheNameAndSetsTheColour) {
   main->show();
   main->NewWizard1Click();
@@ -245,12 +246,13 @@ TEST_F(PublicationFormTest, FontDialogKeepsTheNameAndSetsTheColour) {
   struct Seen {
     QWidget* parent = nullptr;
     bool on_top = false;
+    QPoint centre;
   } seen;
   for (const char* colour : {"", "Maroon"}) {
     QTimer::singleShot(0, [&] {
       auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!d) return;
-      seen = {d->parentWidget(), d->windowFlags().testFlag(Qt::WindowStaysOnTopHint)};
+      seen = {d->parentWidget(), d->windowFlags().testFlag(Qt::WindowStaysOnTopHint), d->frameGeometry().center()};
       if (auto* box = d->findChild<QComboBox*>(QStringLiteral("FontColor")); box && *colour)
         box->setCurrentIndex(box->findText(QString::fromLatin1(colour)));
       d->accept();
@@ -262,8 +264,9 @@ TEST_F(PublicationFormTest, FontDialogKeepsTheNameAndSetsTheColour) {
   EXPECT_EQ(pub->Viewer->DefFontSize(), 12);
   EXPECT_EQ(pub->Viewer->DefFontColor(), clMaroon);
   EXPECT_TRUE(pub->Changed());
-  EXPECT_EQ(seen.parent, pub);
+  EXPECT_EQ(seen.parent, main->Wizard());
   EXPECT_TRUE(seen.on_top);
+  EXPECT_LE((seen.centre - pub->frameGeometry().center()).manhattanLength(), 60);
 }
 
 TEST_F(PublicationFormTest, HomeButtonRules) {

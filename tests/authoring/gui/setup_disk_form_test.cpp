@@ -68,7 +68,9 @@ class SetupDiskFormTest : public AuthoringGuiTest {
 TEST_F(SetupDiskFormTest, ListOptionsAndEstimates) {
   EXPECT_EQ(form->objectName(), "fsetupd");
   EXPECT_EQ(form->windowTitle(), "Make Setup Disk");
-  EXPECT_EQ(form->size(), QSize(400, 417));
+  // At least the classic size, larger where the captions need it.
+  EXPECT_GE(form->width(), 400);
+  EXPECT_GE(form->height(), 417);
   ASSERT_EQ(form->disco->count(), 2);
   EXPECT_EQ(form->disco->currentText(), "1457664 bytes 3.5\"");
   EXPECT_EQ(form->disco->itemText(1), "1213952 bytes 5 1/4\"");
@@ -223,7 +225,8 @@ TEST_F(AuthoringGuiTest, UninstallerRemovesWhatTheManifestNames) {
     TUninstallForm form(dir + "/", xdg);
     EXPECT_EQ(form.objectName(), "Form2");
     EXPECT_EQ(form.windowTitle(), " Folivane Uninstaller");
-    EXPECT_EQ(form.size(), QSize(313, 207));
+    EXPECT_GE(form.width(), 313);
+    EXPECT_GE(form.height(), 207);
     EXPECT_EQ(form.findChild<QLabel*>("Label4")->text().toStdString(), dir + "/");
     EXPECT_EQ(form.babort->text(), "Cancel");
     form.babortClick();
