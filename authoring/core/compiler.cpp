@@ -70,7 +70,8 @@ bool TPublicationCompiler::CheckExternalImages(const TOutline& outline, const st
     std::string name = ExtractFileName(path);
     auto [it, fresh] = seen.emplace(name, path);
     if (!fresh && it->second != path) {
-      host_.MessageBox(loadResString(902) + "\r" + ShownPath(it->second) + "\r" + ShownPath(path), TMsgKind::Error, TMsgButtons::OK);
+      host_.MessageBox(loadResString(902) + "\r" + ShownPath(it->second) + "\r" + ShownPath(path), TMsgKind::Error,
+                       TMsgButtons::OK);
       return false;
     }
   }
@@ -121,8 +122,9 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
     }
     if (native.empty() || !FileExists(native)) {
       host_.SetBusy(false);
-      TMsgAnswer a = host_.MessageBox(loadResString(1) + ShownPath(path) + loadResString(2) + "\r" + loadResString(182),
-                                      TMsgKind::Error, TMsgButtons::YesNo);
+      TMsgAnswer a =
+          host_.MessageBox(loadResString(1) + ShownPath(path) + loadResString(2) + "\r" + loadResString(182),
+                           TMsgKind::Error, TMsgButtons::YesNo);
       if (a != TMsgAnswer::Yes) {
         // A compile that does not finish writes nothing: the old target
         // stays as it was, and a partial publication replaces nothing.

@@ -274,7 +274,8 @@ bool TSetupBuilder::RefuseSameFiles(const std::vector<TSource>& sources, const T
   }
   for (const auto& [source, dest] : copies) {
     if (!source.empty() && SameFile(source, dest)) {
-      host_.MessageBox(loadResString(940) + ShownPath(source) + kCR + loadResString(941), TMsgKind::Error, TMsgButtons::OK);
+      host_.MessageBox(loadResString(940) + ShownPath(source) + kCR + loadResString(941), TMsgKind::Error,
+                       TMsgButtons::OK);
       return false;
     }
   }

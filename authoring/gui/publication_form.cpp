@@ -414,7 +414,9 @@ void TPublicationForm::SetCaption(const std::string& caption) {
   caption_ = caption;
   // The project's name, then its folder as a Linux path.
   size_t bar = caption.find(" | ");
-  setWindowTitle(Q(bar == std::string::npos ? caption : caption.substr(0, bar + 3) + ShownPath(caption.substr(bar + 3))));
+  std::string shown =
+      bar == std::string::npos ? caption : caption.substr(0, bar + 3) + ShownPath(caption.substr(bar + 3));
+  setWindowTitle(Q(shown));
 }
 
 // The rebuild button: the left button rebuilds (its click), the right one

@@ -113,7 +113,9 @@ class TRealMessageBoxes : public IDialogs {
   bool PrinterSetup() override { return scripted_.PrinterSetup(); }
   bool ChooseFont(TFont& f) override { return scripted_.ChooseFont(f); }
   bool ChooseColor(TColor& c) override { return scripted_.ChooseColor(c); }
-  void ShowFind(const TFindOptions& i, std::function<void(const TFindOptions&)> f) override { scripted_.ShowFind(i, f); }
+  void ShowFind(const TFindOptions& i, std::function<void(const TFindOptions&)> f) override {
+    scripted_.ShowFind(i, f);
+  }
 
  private:
   void Answer() {
