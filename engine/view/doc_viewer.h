@@ -61,7 +61,6 @@ class TDocViewer : public QWidget, public TObject {
   static constexpr int WM_FORMSUBMIT = WM_USER + 100;
   static constexpr int WM_BORDERREDRAW = WM_USER + 101;
   static constexpr int WM_AUTOSCROLL = WM_USER + 102;
-  static constexpr int MaxLayoutWidth = 2000;
   static constexpr int AutoScrollInterval = 100;
 
   explicit TDocViewer(QWidget* parent = nullptr);
@@ -256,6 +255,7 @@ class TDocViewer : public QWidget, public TObject {
   int PanelHeight() const;
   int MaxVPos() const;
   int MaxHPos() const;
+  int ClipWidth() const;
   void SetHPos(int x);
   void ApplyFontSettings();
   void Relayout(bool keep_position);
