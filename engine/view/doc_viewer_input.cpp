@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 
+#include "engine/document/anchor_mark.h"
 #include "engine/markup/attributes.h"
 #include "engine/view/action_guard.h"
 #include "engine/view/doc_viewer.h"
@@ -313,11 +314,17 @@ bool TDocViewer::ScrollToAnchor(const std::string& name) {
   std::string key = UpperCase(name[0] == '#' ? name.substr(1) : name);
   int index = anchors_.IndexOf(key);
   if (index < 0) return false;
+  auto* mark = dynamic_cast<TAnchorMark*>(anchors_.Objects(index));
+  if (!mark) return false;
   int y;
-  if (auto* section = dynamic_cast<TSection*>(anchors_.Objects(index))) {
+  if (auto* section = dynamic_cast<TSection*>(mark->Section)) {
+    // The line that holds the anchor; the section's top when the name
+    // stands after its last character.
+    int x = 0;
     y = section->YValue;
+    section->CursorToXY(scratch_.Canvas(), section->StartCurs + mark->Offset, x, y);
   } else {
-    int at = doc_->IndexOf(dynamic_cast<TSectionBase*>(anchors_.Objects(index)));
+    int at = doc_->IndexOf(mark->Section);
     if (at < 0) return false;
     y = doc_->GetSectionTop(at) + margin_height_;
   }

@@ -146,6 +146,30 @@ TEST_F(DocViewerNavTest, AnchorsScrollToTheirSectionAndAreRecorded) {
   EXPECT_GT(viewer->VScrollBarPosition(), 0) << "a destination after # scrolls on load";
 }
 
+// An anchor far down a long paragraph brings its own line to the top of
+// the panel, not the paragraph's first line; an anchor in a later
+// paragraph, or one after the last word of its paragraph, still works.
+TEST_F(DocViewerNavTest, AnchorInsideALongParagraphScrollsToItsLine) {
+  std::string words;
+  for (int i = 0; i < 400; ++i) words += "w" + std::to_string(i) + " ";
+  std::string page = Write("long.htm", "<body bgcolor=\"#FFFFFF\" text=\"#000000\"><p>" + words +
+                                           "<a name=\"deep\">Deep</a> " + words + "<a name=\"end\"></a></p>" +
+                                           "<p><a name=\"next\">Next</a> para</p>" + words);
+  viewer->LoadFromFile(page);
+  struct Case {
+    std::string anchor, text;
+  };
+  for (const Case& c : {Case{"deep", "Deep"}, Case{"next", "Next"}}) {
+    ASSERT_TRUE(viewer->ScrollToAnchor(c.anchor)) << c.anchor;
+    QPoint p;
+    ASSERT_TRUE(PointOf(c.text, p, 0)) << c.anchor;
+    EXPECT_GT(viewer->VScrollBarPosition(), 200) << c.anchor;
+    EXPECT_EQ(p.y() - 8, 0) << c.anchor << ": the anchor's line at the top of the panel";
+  }
+  // A name after the paragraph's last character: its section is found.
+  EXPECT_TRUE(viewer->ScrollToAnchor("end"));
+}
+
 TEST_F(DocViewerNavTest, HistoryMovesBackAndForwardWithPositions) {
   viewer->SetHistoryMaxCount(10);
   int changes = 0;
