@@ -268,7 +268,9 @@ class TDocViewer : public QWidget, public TObject {
   int DocY(int y) const;
   void BackgroundChange();
   void HandleMessage(int msg, const std::any& payload);
-  bool IsWordChar(int position) const;
+  // Whether the character at Position is a word character; Section is the
+  // section that holds it.
+  bool IsWordChar(int position, TObject*& section) const;
 
   std::unique_ptr<TSectionList> doc_;
   TBorderBox* border_ = nullptr;

@@ -147,10 +147,10 @@ void TDocViewer::HTMLMouseUp(TMouseButton button, TShiftState shift, int x, int 
   link_pending_ = false;
 }
 
-bool TDocViewer::IsWordChar(int position) const {
+bool TDocViewer::IsWordChar(int position, TObject*& section) const {
   char ch = 0;
-  TObject* obj = nullptr;
-  if (position < 0 || !doc_->GetChAtPos(position, ch, obj)) return false;
+  section = nullptr;
+  if (position < 0 || !doc_->GetChAtPos(position, ch, section)) return false;
   return WordChar(static_cast<unsigned char>(ch));
 }
 
@@ -165,10 +165,17 @@ void TDocViewer::HTMLDoubleClick(int x, int y) {
   // The character must lie on the clicked line (the nearer edge may be the
   // next line's first character).
   if (!doc_->CursorToXY(scratch_.Canvas(), pos, cx, cy) || cy != line_y + margin_height_) return;
-  if (!IsWordChar(pos)) return;
+  TObject* section = nullptr;
+  if (!IsWordChar(pos, section)) return;
+  // A word ends where its section ends: the next list item or line does
+  // not continue it.
+  auto in_word = [&](int p) {
+    TObject* at = nullptr;
+    return IsWordChar(p, at) && at == section;
+  };
   int start = pos, end = pos;
-  while (start > 0 && IsWordChar(start - 1)) --start;
-  while (IsWordChar(end)) ++end;
+  while (start > 0 && in_word(start - 1)) --start;
+  while (in_word(end)) ++end;
   doc_->SelB = start;
   doc_->SelE = end;
   panel_->update();

@@ -294,6 +294,33 @@ TEST_F(DocViewerNavTest, DoubleClickSelectsTheWord) {
   EXPECT_EQ(viewer->SelLength(), 5) << "letters of 192..255 are word characters, '-' is not";
 }
 
+// A double-clicked word ends where its section ends: the next list item,
+// the line after a BR or the next paragraph does not continue it.
+TEST_F(DocViewerNavTest, DoubleClickedWordEndsAtItsSection) {
+  struct Case {
+    std::string html, word;
+  };
+  const std::vector<Case> cases = {
+      {"<UL><LI>one<LI>item</UL>", "one"},
+      {"<UL><LI>one<LI>item</UL>", "item"},
+      {"<P>normal<BR>Purple</P>", "Purple"},
+      {"<P>normal<BR>Purple</P>", "normal"},
+      {"<P>first</P><P>second</P>", "second"},
+      {"<DL><DT>term<DD>meaning</DL>", "term"},
+  };
+  for (const Case& c : cases) {
+    viewer->LoadFromFile(Write("w.htm", c.html));
+    Focus();
+    QPoint p;
+    ASSERT_TRUE(PointOf(c.word, p, 4)) << c.html;
+    QTest::mouseDClick(Panel(), Qt::LeftButton, {}, p);
+    int at = viewer->Document().FindString(0, c.word, true);
+    EXPECT_EQ(viewer->Document().SelB, at) << c.html << " " << c.word;
+    EXPECT_EQ(viewer->Document().SelE, at + static_cast<int>(c.word.size())) << c.html << " " << c.word;
+    viewer->SetSelLength(0);
+  }
+}
+
 TEST_F(DocViewerNavTest, ALinkClickAfterASelectionDragIsNotFollowed) {
   LoadLinkPage();
   Focus();
