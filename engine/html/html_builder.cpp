@@ -551,6 +551,9 @@ void THtmlBuilder::DoList(int level, Symbol list_symbol, const SymbolSet& termin
   for (;;) {
     Symbol sy = Sy();
     if (sy == TokenKind::EndOfSource || IsListEnd(sy)) break;
+    // An item that starts with a table keeps a line of its own for its
+    // bullet or number.
+    if (sy == TagCode::Table && section_) section_->EnsureText();
     if (IsCommonSymbol(sy)) {
       DoCommonSymbol(level);
       continue;
