@@ -227,6 +227,9 @@ TEST(FormTest, ControlKindsWidgetsAndMarkers) {
     EXPECT_EQ(c->GetControl() ? c->GetControl()->objectName().toStdString() : "", names[i]) << i;
   }
   EXPECT_EQ(doc.Control<TEditFormControlObj>(1)->Edit()->echoMode(), QLineEdit::Password);
+  // A password shows (and prints) one "*" per letter.
+  doc.Control<TEditFormControlObj>(1)->Edit()->setText("secret");
+  EXPECT_EQ(doc.Control<TEditFormControlObj>(1)->Edit()->displayText().toStdString(), "******");
   const char* captions[] = {"Submit", "Reset", "Button"};
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(static_cast<QPushButton*>(doc.Control<TButtonFormControlObj>(i)->GetControl())
