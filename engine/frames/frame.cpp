@@ -450,6 +450,7 @@ void TFrame::HistoryGoTo(int index) {
     target->show();
     target->ReloadSources(-1);
     FreeViewer();
+    SetBevelWidth(0);  // as when the nested frameset was first loaded
     source_ = name;
   } else {
     nested_ = nullptr;
@@ -464,7 +465,13 @@ void TFrame::HistoryGoTo(int index) {
         ShowErrorPage(name);
       }
     }
-    if (viewer_) viewer_->SetPosition(pos);
+    if (viewer_) {
+      // A frame that held a nested frameset had no bevel: the page gets it
+      // (and the grab area of the frame's border) back.
+      SetBevelWidth(MasterSet->BorderWidth());
+      resizeEvent(nullptr);
+      viewer_->SetPosition(pos);
+    }
     source_ = name;
   }
   history_index_ = index;

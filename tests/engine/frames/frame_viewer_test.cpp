@@ -395,6 +395,35 @@ TEST_F(FrameViewerTest, HistoryMovesThroughFramesAndDocuments) {
   EXPECT_FALSE(viewer->BackButtonEnabled());
 }
 
+// A frame that showed a nested frameset and goes Back to a page gets its
+// bevel (and so the grab area of its border) again; Forward to the nested
+// frameset takes it away again.
+TEST_F(FrameViewerTest, BackAndForwardKeepTheFramesBevel) {
+  viewer->SetHistoryMaxCount(10);
+  Write("q1.htm", Page("Q1"));
+  Write("q2.htm", Page("Q2"));
+  Write("inner.htm", "<frameset rows=*,*><frame src=q1.htm><frame src=q2.htm></frameset>");
+  Write("p0.htm", Page("P0"));
+  Write("nav.htm", Page("Nav", "<p><a href=\"inner.htm\" target=\"main\">Inner</a></p>"));
+  viewer->LoadFromFile(Write("bevels.htm", "<frameset cols=\"40%,*\" border=4>"
+                                           "<frame src=\"nav.htm\" name=\"nav\">"
+                                           "<frame src=\"p0.htm\" name=\"main\"></frameset>"));
+  Settle();
+  TFrame* main = Set()->Frames()[1];
+  ASSERT_EQ(main->BevelWidth(), 4);
+  ClickText(viewer->ViewerOfFrame("nav"), "Inner");
+  Settle();
+  EXPECT_EQ(main->BevelWidth(), 0) << "a nested frameset has no bevel of its own";
+  viewer->HistoryBack();
+  Settle();
+  ASSERT_TRUE(Shows(viewer->ViewerOfFrame("main"), "P0 text"));
+  EXPECT_EQ(main->BevelWidth(), 4);
+  EXPECT_EQ(viewer->ViewerOfFrame("main")->geometry(), main->rect().adjusted(4, 4, -4, -4));
+  viewer->HistoryForward();
+  Settle();
+  EXPECT_EQ(main->BevelWidth(), 0);
+}
+
 TEST_F(FrameViewerTest, SinglePageLinksMakeViewerHistory) {
   viewer->SetHistoryMaxCount(20);
   std::string filler;
