@@ -641,6 +641,12 @@ void TDocViewer::SetOnImageRequest(TGetImageEvent e) {
   doc_->GetImage = std::move(e);
 }
 
+void TDocViewer::SetOnResolveName(TResolveNameEvent e) { doc_->ResolveName = std::move(e); }
+
+const std::string& TDocViewer::DocName() const { return doc_->DocBase; }
+
+void TDocViewer::SetDocName(const std::string& name) { doc_->DocBase = name; }
+
 void TDocViewer::SetOnScript(TScriptEvent e) {
   on_script_ = e;
   doc_->ScriptEvent = std::move(e);

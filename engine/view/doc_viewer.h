@@ -127,6 +127,11 @@ class TDocViewer : public QWidget, public TObject {
   const std::string& URL() const { return url_; }
   const std::string& Target() const { return target_; }
   uint8_t DocumentKind() const { return doc_kind_; }
+  // The resolved name under which the shown document was delivered by the
+  // host (set by the frame that loads it; "" for none): the names the
+  // document gives are resolved against it.
+  const std::string& DocName() const;
+  void SetDocName(const std::string& name);
 
   // ---- properties
   bool ViewImages() const;
@@ -181,6 +186,9 @@ class TDocViewer : public QWidget, public TObject {
   TNotifyEvent OnEnter;
   void SetOnBitmapRequest(TGetBitmapEvent e);
   void SetOnImageRequest(TGetImageEvent e);
+  // The host's resolver: pictures are cached and requested under the name
+  // it gives for the document's own name (DocName).
+  void SetOnResolveName(TResolveNameEvent e);
   void SetOnScript(TScriptEvent e);
   void SetOnObjectClick(TObjectClickEvent e);
   void SetOnFormSubmit(TFormSubmitEvent e);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/exceptions.h"
@@ -68,10 +69,19 @@ class TUntrustedPublication : public TPublicationMembers {
     TKind Kind = None;
     std::string Name;  // member name or Linux path
   };
-  // Member (lookup from the page directories), else a file of the private
-  // folder named by its full path, else a file under the root, else None.
-  TResolved Resolve(const std::string& name, const std::string& current_dir,
-                    const std::string& previous_dir) const;
+  // What a name given by a document means. Base is that document's own
+  // resolved name (a member name, the path of a file under the root or of
+  // the private folder, or "" for the root). A resolved name (an exact
+  // member name, the path of a file under the root that this object
+  // resolved, or of a file of the private folder) stands for itself. Otherwise: the member found by the
+  // member lookup from Base's directory, else a file under the root from
+  // Base's directory, else from the root, else None. The same name from
+  // the same base always gives the same answer.
+  TResolved Resolve(const std::string& name, const std::string& base) const;
+  // The directory of a resolved name relative to the publication, as the
+  // member lookup takes it ("a\b\" style; "" for the root or an unknown
+  // name).
+  std::string DirectoryOf(const std::string& base) const;
   // The bytes of a resolved name into dest (appended); false for None or a
   // failed read. EPublicationLimit above kMemoryCap.
   bool Read(const TResolved& what, TMemoryStream& dest) const;
@@ -93,5 +103,8 @@ class TUntrustedPublication : public TPublicationMembers {
   std::string archive_, root_;
   std::vector<TEntry> entries_;
   std::unordered_map<std::string, std::vector<size_t>> by_name_;  // lower-cased name
+  // Files under the root that Resolve gave out: their paths stand for
+  // themselves; no other absolute path from a publication is taken.
+  mutable std::unordered_set<std::string> resolved_files_;
   TPrivateFolder private_;
 };
