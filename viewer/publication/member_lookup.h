@@ -35,7 +35,8 @@ class TMemberLookup {
   // obtienefile: the member for a requested name, or "". The current and
   // previous directories (of the page that names it, and one more place
   // to try; "" for none) are relative to BaseDir. The four places in
-  // order, exactly, then the four again without regard to case.
+  // order, exactly, then the four again without regard to case. A name
+  // with ".." names only the first place.
   std::string Find(const std::string& name, const std::string& current_dir,
                    const std::string& previous_dir) const;
   // obtieneUnicofile: the first member whose file-name part is the bare

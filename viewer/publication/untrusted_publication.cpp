@@ -182,7 +182,8 @@ TUntrustedPublication::TResolved TUntrustedPublication::Resolve(const std::strin
   size_t hash = n.find('#');
   if (hash != std::string::npos) n.resize(hash);
   std::string file = dir.empty() ? "" : FileUnderRoot(dir + n);
-  if (file.empty()) file = FileUnderRoot(n);
+  // A name that climbs out of its page's folder names that one place.
+  if (file.empty() && (dir.empty() || n.find("..") == std::string::npos)) file = FileUnderRoot(n);
   if (!file.empty()) {
     r.Kind = TResolved::File;
     r.Name = file;

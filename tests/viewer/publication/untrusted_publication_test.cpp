@@ -80,6 +80,7 @@ TEST_F(UntrustedPublicationTest, NamesResolveFromTheAskingDocumentsFolder) {
   WritePublication(archive, files);
   WriteFile(root + "/files/x/logo.png", "png");
   WriteFile(root + "/files/x/page.htm", "page");
+  WriteFile(root + "/logo.png", "another logo");
   TUntrustedPublication pub;
   pub.Open(archive);
   pub.Lookup.SetMembers(members);
@@ -102,6 +103,10 @@ TEST_F(UntrustedPublicationTest, NamesResolveFromTheAskingDocumentsFolder) {
       {"files/x/logo.png", "", logo},
       {logo, "\\pub\\a\\left.htm", logo},                              // resolved before
       {"missing.png", "\\pub\\a\\left.htm", ""},
+      // Climbing to a missing file: not the root's file of that name.
+      {"../logo.png", root + "/files/x/page.htm", ""},
+      {"../../logo.png", root + "/files/x/page.htm", root + "/logo.png"},  // that is its place
+      {"../../pic.gif", "\\pub\\b\\c\\deep.htm", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(pub.Resolve(c.name, c.base).Name, c.target) << c.name << " from " << c.base;
