@@ -164,7 +164,9 @@ void TForm1::ZoomPicture(const std::string& picture_name, bool fit) {
     viewerImageRequest(s, src, stream);
   });
   image_fit_ = fit;
-  visor.ShowPicture(picture_name);
+  // The picture of the page whose link asks for it.
+  std::string resolved = ResolveName(picture_name, ActiveBase(), true);
+  visor.ShowPicture(resolved.empty() ? picture_name : resolved);
   image_fit_ = false;  // only this picture is fitted
   SetScreenCursor(crDefault);
   if (RunModal)

@@ -117,7 +117,9 @@ std::string TUntrustedPublication::FileInRootFolder(const std::string& folder,
     return "";
   std::string path = FileUnderRoot(folder + "/" + file_name);
   std::string dir = Canonical(NativePath(root_ + "/" + folder));
-  return !path.empty() && !dir.empty() && Inside(path, dir) ? path : "";
+  if (path.empty() || dir.empty() || !Inside(path, dir)) return "";
+  resolved_files_.insert(path);  // asked for by this name again, it stands for itself
+  return path;
 }
 
 std::string TUntrustedPublication::FileInPrivateFolder(const std::string& path) const {

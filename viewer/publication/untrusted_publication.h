@@ -57,7 +57,8 @@ class TUntrustedPublication : public TPublicationMembers {
   // Linux path of an existing regular file inside the root, else "".
   std::string FileUnderRoot(const std::string& name) const;
   // A file named file_name (one name, no folders) in the single folder
-  // folder under the root, as FileUnderRoot; "" otherwise.
+  // folder under the root, as FileUnderRoot; "" otherwise. The path given
+  // out resolves to itself (Resolve).
   std::string FileInRootFolder(const std::string& folder, const std::string& file_name) const;
   // An absolute path of a file the viewer wrote into its private folder
   // (canonical), else "".
@@ -103,8 +104,9 @@ class TUntrustedPublication : public TPublicationMembers {
   std::string archive_, root_;
   std::vector<TEntry> entries_;
   std::unordered_map<std::string, std::vector<size_t>> by_name_;  // lower-cased name
-  // Files under the root that Resolve gave out: their paths stand for
-  // themselves; no other absolute path from a publication is taken.
+  // Files under the root that Resolve or FileInRootFolder gave out: their
+  // paths stand for themselves; no other absolute path from a publication
+  // is taken.
   mutable std::unordered_set<std::string> resolved_files_;
   TPrivateFolder private_;
 };

@@ -32,6 +32,7 @@
 #include "tests/viewer/app/form1_fixture.h"
 #include "tests/viewer/publication/publication_fixture.h"
 #include "viewer/app/splash_screen.h"
+#include "viewer/links/zoom_window.h"
 #include "viewer/app/viewer_pictures.h"
 #include "platform/gui/controls/animated.h"
 #include "platform/gui/controls/flat_button.h"
@@ -288,6 +289,13 @@ TEST_F(MainFormTest, ExternalPicturesComeFromTheOneFolderBesideThePublication) {
     TMemoryStream* stream = nullptr;
     f->viewerImageRequest(nullptr, c.src, stream);
     EXPECT_EQ(stream ? stream->Size() : 0, c.size) << c.src;
+    // The frame viewer asks by the name its resolver gave.
+    std::string resolved = f->ResolveName(c.src, "\\pub\\index.htm", true);
+    EXPECT_EQ(resolved.empty(), c.size == 0) << c.src;
+    if (resolved.empty()) continue;
+    stream = nullptr;
+    f->viewerImageRequest(nullptr, resolved, stream);
+    EXPECT_EQ(stream ? stream->Size() : 0, c.size) << resolved;
   }
 }
 
@@ -483,7 +491,8 @@ TEST_F(MainFormTest, EachPageShowsThePictureOfItsOwnFolder) {
        {"\\pub\\a\\left.htm", page + "<p><a href=\"../b/right.htm\">Over</a></p>"},
        {"\\pub\\b\\right.htm", page},
        {"\\pub\\a\\pic.gif", Bmp(40, 40, Qt::red)},
-       {"\\pub\\b\\pic.gif", Bmp(40, 40, Qt::blue)},
+       {"\\pub\\b\\pic.gif", Bmp(30, 30, Qt::blue)},
+       {"\\pub\\b\\zoom.htm", "<body bgcolor=\"#FFFFFF\"><a href=\"pic.gif\" target=\"_zoom100\">ZoomZoomZoom</a>"},
        {"\\pub\\one.htm", "<title>One</title><p><a href=\"a/left.htm\">left</a>"}});
   auto f = Form({pub});
   f->resize(800, 600);
@@ -507,4 +516,17 @@ TEST_F(MainFormTest, EachPageShowsThePictureOfItsOwnFolder) {
   f->Viewer()->HistoryBack();
   QApplication::processEvents();
   EXPECT_EQ(PictureColour(f->Viewer()->CurrentFrameViewer()), 0x0000FFu);
+  // A zoom link shows the picture of its own page's folder.
+  std::vector<int> zoomed_widths;
+  f->RunModal = [&](QDialog& d) {
+    if (auto* visor = dynamic_cast<TFvisor*>(&d))
+      for (const auto& section : visor->Viewer->Document())
+        if (auto* s = dynamic_cast<TSection*>(section.get()); s && s->Images.Count() > 0)
+          zoomed_widths.push_back(s->Images[0]->Picture ? s->Images[0]->Picture->Width() : 0);
+  };
+  f->Viewer()->LoadFromFile("b/zoom.htm");
+  QApplication::processEvents();
+  QTest::mouseClick(f->Viewer()->CurrentFrameViewer()->PaintPanel(), Qt::LeftButton, {}, QPoint(14, 14));
+  QApplication::processEvents();
+  EXPECT_EQ(zoomed_widths, std::vector<int>{30});
 }
