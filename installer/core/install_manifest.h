@@ -1,17 +1,19 @@
-// The install manifest: what an install by our own setup program put on
-// the disk, so that the uninstaller removes exactly that and nothing else.
-// It lies in the install folder as "fvinstall.manifest", a text file of LF
-// lines:
+// The install manifest: what an install by our own setup program (or the
+// build's install rules) put on the disk, so that the uninstaller removes
+// exactly that and nothing else. It lies in the install folder as
+// "fvinstall.manifest", a text file of LF lines:
 //   Folivane install manifest 1
 //   file <name relative to the install folder>
-//   launcher <digest> <absolute path of a launcher file>
+//   launcher [<digest>] <absolute path of a launcher file>
+//   link <absolute path of a symbolic link into the install folder>
 // Launcher files are the ".desktop" entries in the user's applications
 // folder, the ".directory" file of the menu folder and the ".menu" file
-// that merges it into the applications menu; their names begin with
-// kLauncherPrefix. The digest (LauncherDigest) records what the install
-// wrote, so that a launcher is only ever removed or replaced while it still
-// holds that. The installer writes the manifest last, from what that run
-// wrote.
+// that merges it into the applications menu; the setup program's begin
+// with kLauncherPrefix. The digest (LauncherDigest) records what the
+// install wrote, so that a launcher is only ever removed or replaced while
+// it still holds that (the setup program always records one). Links are
+// the commands the build's install puts on PATH, pointing at the programs
+// in the folder. Both write the manifest last, from what that run wrote.
 #pragma once
 
 #include <string>
@@ -54,6 +56,7 @@ bool LauncherUnchanged(const TInstalledLauncher& launcher);
 struct TInstallManifest {
   std::vector<std::string> files;  // relative to the install folder
   std::vector<TInstalledLauncher> launchers;
+  std::vector<std::string> links;  // absolute paths
 
   std::string Text() const;
   // False when the text does not begin with the header line. Lines of

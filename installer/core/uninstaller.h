@@ -1,12 +1,15 @@
-// Removing an install made by our own setup program: exactly the files
-// named in the install folder's manifest and the launcher files it lists,
-// then the manifest, then the folders that became empty. Nothing is ever
-// removed recursively; a manifest entry is refused when it would reach
-// outside the install folder (an absolute name, a ".." part, a folder on
-// the way that is a link out of it), and a launcher entry unless it is a
-// ".desktop", ".directory" or ".menu" file directly in the user's launcher
-// folders and the launcher rule allows it (its name prefix, and what the
-// install wrote into it). Without a manifest nothing is done at all.
+// Removing an install made by our own setup program or the build's install
+// rules: exactly the files named in the install folder's manifest, the
+// launcher files and links it lists, then the manifest, then the folders
+// that became empty. Nothing is ever removed recursively; a manifest entry
+// is refused when it would reach outside the install folder (an absolute
+// name, a ".." part, a folder on the way that is a link out of it), a
+// launcher entry unless it is a ".desktop", ".directory" or ".menu" file
+// directly in the user's launcher folders that the launcher rule allows
+// (its name, and what the install wrote into it), and a link entry unless
+// it is a symbolic link that leads into the install folder (a file of the
+// user's own put in its place stays). Without a manifest nothing is done
+// at all.
 #pragma once
 
 #include <string>
@@ -21,16 +24,19 @@ struct TUninstallReport {
 };
 
 // Which launcher files an uninstall may remove: files whose names begin
-// with prefix, still holding what the install wrote. A digest that the
-// manifest records must match; an entry without one is refused when
-// digest_required (the installer always records one; the build's own
-// install rules of the authoring program write none).
+// with one of the prefixes, still holding what the install wrote. A digest
+// that the manifest records must match; an entry without one is refused
+// when digest_required.
 struct TLauncherRule {
-  std::string prefix;
+  std::vector<std::string> prefixes;
   bool digest_required = true;
 };
-// The launchers the publication installer makes.
-inline const TLauncherRule kPublicationLaunchers{kLauncherPrefix, true};
+// The launchers the publication installer (fvsetup) makes: always recorded
+// with a digest.
+inline const TLauncherRule kPublicationLaunchers{{kLauncherPrefix}, true};
+// The menu entries of Folivane's own install (the build's install rules):
+// one per program, named after it, recorded without a digest.
+inline const TLauncherRule kProgramLaunchers{{"folivane.", "fvviewer."}, false};
 
 // Uninstalls what the manifest of install_folder names; launchers only as
 // rule allows.
