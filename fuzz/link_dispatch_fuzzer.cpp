@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   const std::string address = TUntrustedPublication::AddressToOpen(url);
   if (!address.empty() && !TUntrustedPublication::IsOpenableAddress(address)) std::abort();
-  if (address.size() > 7 && (address.compare(0, 7, "mailto:") == 0 || address.compare(0, 7, "MAILTO:") == 0)) {
+  std::string scheme = address.substr(0, 7);
+  for (char& c : scheme) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (scheme == "mailto:") {
     const size_t query = address.find('?');
     if (address.find('#', 0) < query) std::abort();
     for (size_t start = query; start != std::string::npos && start < address.size();) {

@@ -75,7 +75,7 @@ void Archive(const std::string& bytes) {
     if (names.size() != c.Members.size()) __builtin_trap();  // each name once
     for (const std::string& m : c.Members) {
       TMemoryStream s;
-      pub.Read(pub.Resolve(m, "", ""), s);
+      pub.Read(pub.Resolve(m, ""), s);
       break;
     }
   } catch (const Exception&) {

@@ -259,8 +259,10 @@ std::string TUntrustedPublication::AddressToOpen(const std::string& link) {
   const size_t fragment = link.find('#');
   // A mail address has no fragment: one before the parameters goes with
   // whatever follows it.
-  if (fragment != std::string::npos && (query == std::string::npos || fragment < query))
-    return link.substr(0, fragment);
+  if (fragment != std::string::npos && (query == std::string::npos || fragment < query)) {
+    const std::string address = link.substr(0, fragment);
+    return IsOpenableAddress(address) ? address : "";
+  }
   if (query == std::string::npos) return link;
   std::string out = link.substr(0, query);
   char separator = '?';
@@ -280,7 +282,8 @@ std::string TUntrustedPublication::AddressToOpen(const std::string& link) {
       else out += c;
     }
   }
-  return out;
+  // Nothing left but the scheme: no address.
+  return IsOpenableAddress(out) ? out : "";
 }
 
 bool TUntrustedPublication::Read(const TResolved& what, TMemoryStream& dest) const {

@@ -278,6 +278,8 @@ TEST(AddressToOpen, MailAddressesLoseParametersThatNameFiles) {
       {"file:///etc/passwd", ""},
       {"javascript:alert(1)", ""},
       {"mailto:", ""},
+      {"maiLto:?attach=/x", ""},
+      {"mailto:#x", ""},
   };
   for (const auto& [link, address] : cases) EXPECT_EQ(TUntrustedPublication::AddressToOpen(link), address) << link;
 }
