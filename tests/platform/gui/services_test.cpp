@@ -10,7 +10,6 @@
 #include <fstream>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include "platform/core/paths.h"
 #include "tests/support/temp_dir.h"
@@ -139,8 +138,8 @@ TEST(Messages, PostedMessagesArriveLaterWithTheirPayload) {
 }
 
 TEST(IniFile, RoundTripKeepsOddValuesAndIgnoresCase) {
-  QTemporaryDir dir;
-  std::string path = dir.path().toStdString() + "/folivane.ini";
+  TestTempDir dir;
+  std::string path = dir.Path() + "/folivane.ini";
   {
     TIniFile ini(path);
     ini.WriteString("Reopen", "File1", "c:\\books\\a;b,c.pub");
@@ -171,8 +170,8 @@ TEST(IniFile, RoundTripKeepsOddValuesAndIgnoresCase) {
 }
 
 TEST(IniFile, ReadsHandWrittenFilesWithCommentsAndKeepsThem) {
-  QTemporaryDir dir;
-  std::string path = dir.path().toStdString() + "/x.ini";
+  TestTempDir dir;
+  std::string path = dir.Path() + "/x.ini";
   TMemoryStream("; top comment\n[Sec]\n key = value with = sign\r\n;note\nnoequals\n").SaveToFile(path);
   TIniFile ini(path);
   EXPECT_EQ(ini.ReadString("sec", "KEY", "?"), " value with = sign");

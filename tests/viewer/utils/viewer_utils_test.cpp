@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/paths.h"
+#include "tests/support/temp_dir.h"
 #include "viewer/utils/page_directory.h"
 #include "viewer/utils/viewer_utils.h"
 
@@ -104,7 +105,8 @@ TEST(ViewerUtils, FloatToTextRounds) {
 }
 
 TEST(ViewerUtils, BorrafileDeletesQuietly) {
-  std::string path = TempDirectory() + "fv_viewer_core_" + std::to_string(getpid()) + ".tmp";
+  TestTempDir tmp("fvborra");
+  std::string path = tmp.Path() + "/gone.tmp";
   std::ofstream(path) << "x";
   ASSERT_TRUE(FileExists(path));
   borrafile(StoredPath(path));
@@ -132,12 +134,14 @@ class TempDirectoryTest : public ::testing::Test {
     std::string name, value;
     bool set;
   };
+  // Made before SetUp clears the variables, so under the test run's own
+  // temporary directory.
+  TestTempDir made_{"fv_Viewer_Temp_"};
   std::vector<Saved> saved_;
 };
 
 TEST_F(TempDirectoryTest, ChoosesTmpdirThenTmpThenTemp) {
-  std::string made = TempDirectory() + "fv_Viewer_Temp_" + std::to_string(getpid());
-  ASSERT_TRUE(ForceDirectories(made));
+  const std::string& made = made_.Path();
   struct Case {
     const char* tmp;
     const char* temp;
@@ -165,7 +169,6 @@ TEST_F(TempDirectoryTest, ChoosesTmpdirThenTmpThenTemp) {
     EXPECT_EQ(d.substr(0, 2), "c:") << d;
     EXPECT_EQ(NativePath(d), c.want_native) << d;
   }
-  RemoveDir(made);
 }
 
 // ------------------------------------------------------ page directories
