@@ -21,23 +21,6 @@ bool Contains(const std::string& text, const char* part) { return text.find(part
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-
-// %XX escapes decoded in one pass; nothing else changes (a program's
-// parameters keep their slashes).
-std::string DecodePercent(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && IsHex(text[i + 1]) && IsHex(text[i + 2])) {
-      out += hexDigitValue(text[i + 1], text[i + 2]);
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 std::vector<std::string> SplitBlanks(const std::string& text) {
   std::vector<std::string> words;
   std::string word;
@@ -73,7 +56,7 @@ bool IsExecutableRegularFile(const std::string& file) {
 
 TPreparedLink PrepareLink(const std::string& url) {
   TPreparedLink link;
-  std::string s = LowerCase(trimBlanks(url)).substr(0, 255);
+  std::string s = LowerCase(trimSpaces(url)).substr(0, 255);
   const std::string lower = LowerCase(url);
   size_t sep = std::string::npos;
   if (Contains(lower, ".exe") || Contains(lower, ".bat") || Contains(lower, ".avi") || Contains(lower, ".mid") ||
@@ -82,7 +65,10 @@ TPreparedLink PrepareLink(const std::string& url) {
     if (sep == std::string::npos) sep = s.find('?');
   }
   if (sep != std::string::npos) {
-    link.Parameters = trimBlanks(DecodePercent(s.substr(sep + 1)));
+    // Only the escapes are decoded: a program's parameters keep their slashes.
+    std::string parameters = s.substr(sep + 1);
+    DecodePercentEscapes(parameters, TPercentRule::EachOnce);
+    link.Parameters = trimSpaces(parameters);
     s.resize(sep);
   }
   link.Name = normalizeLinkName(s, false);
@@ -234,7 +220,7 @@ void TLinkDispatcher::Click(const std::string& target, const std::string& url, b
 
 bool TLinkDispatcher::mensajeConexion(const std::string& url) {
   if (!question_armed_) return true;
-  std::string s = LowerCase(TrimBlanks(url));
+  std::string s = LowerCase(Trim(url));
   std::string question;
   if (StartsWith(s, "htt"))
     question = host_.Options().MenUrl;

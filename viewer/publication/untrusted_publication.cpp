@@ -100,7 +100,7 @@ std::string TUntrustedPublication::ExpandMemberToFile(const std::string& member)
 std::string TUntrustedPublication::FileUnderRoot(const std::string& name) const {
   if (root_.empty()) return "";
   std::string n = name;
-  replaceChar('\\', '/', n);
+  ReplaceChar(n, '\\', '/');
   if (n.empty() || n[0] == '/' || n.find(':') != std::string::npos || n.find('\0') != std::string::npos)
     return "";
   std::string path = Canonical(NativePath(root_ + "/" + n));

@@ -23,18 +23,6 @@ struct TextCase {
   std::string in, want;
 };
 
-TEST(ViewerUtils, UrlToPath) {
-  const std::vector<TextCase> cases = {
-      {"file:///C|/dir/a.htm", "c:\\dir\\a.htm"},
-      {"file://Server/A.htm", "server\\a.htm"},
-      {"Dir\\A.htm", "Dir\\A.htm"},  // no "/": unchanged, case kept
-      {"Sub/Page.HTM", "sub\\page.htm"},
-      {"a/file:///b", "a\\b"},  // the first prefix anywhere
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(urlToPath(c.in), c.want) << c.in;
-}
-
 TEST(ViewerUtils, NormalizeLinkName) {
   struct Case {
     std::string in;
@@ -58,21 +46,7 @@ TEST(ViewerUtils, NormalizeLinkName) {
   for (const auto& c : cases) EXPECT_EQ(normalizeLinkName(c.in, c.keep_case), c.want) << c.in;
 }
 
-TEST(ViewerUtils, HexDigitValue) {
-  EXPECT_EQ(hexDigitValue('4', '1'), 'A');
-  EXPECT_EQ(hexDigitValue('7', 'e'), '~');
-  EXPECT_EQ(hexDigitValue('2', 'F'), '/');
-  EXPECT_EQ(static_cast<unsigned char>(hexDigitValue('f', 'f')), 255);
-  EXPECT_EQ(hexDigitValue('g', '1'), '\x01');  // no digit counts 0
-}
-
-TEST(ViewerUtils, TrimReplaceAndNames) {
-  const std::vector<TextCase> trims = {
-      {"  a b  ", "a b"}, {"\ta ", "\ta"}, {"   ", ""}, {"", ""}, {"x\r\n", "x\r\n"}};
-  for (const auto& c : trims) EXPECT_EQ(trimBlanks(c.in), c.want) << c.in;
-  std::string s = "a/b/c";
-  replaceChar('/', '\\', s);
-  EXPECT_EQ(s, "a\\b\\c");
+TEST(ViewerUtils, FileNamesAndDirectories) {
   const std::vector<TextCase> names = {
       {"dir/sub/Snd.WAV", "Snd.WAV"}, {"c:\\x\\y.mid", "y.mid"}, {"plain", "plain"}, {"dir/", ""}};
   for (const auto& c : names) EXPECT_EQ(extraeNombre(c.in), c.want) << c.in;
