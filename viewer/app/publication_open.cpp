@@ -9,14 +9,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QDesktopServices>
 #include <QScreen>
-#include <QUrl>
 
 #include "engine/frames/frame_viewer.h"
 #include "engine/view/doc_viewer.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/core/web_address.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/screen.h"
 #include "viewer/app/main_form.h"
@@ -357,8 +356,8 @@ void TForm1::About1Click() {
 
 void TForm1::viaboutclick(const std::string& url, bool& handled) {
   handled = true;
-  std::string link = normalizeLinkName(url, false);
-  // Only web and mail addresses leave the about box.
-  if (TUntrustedPublication::IsOpenableAddress(link))
-    QDesktopServices::openUrl(QUrl(AnsiToQString(link), QUrl::StrictMode));
+  // Only web and mail addresses leave the about box, by the road of every
+  // address a page shows: the publication's question, then the system
+  // services with the address as written.
+  if (IsOpenableAddress(url)) links_->OpenAddress(url);
 }

@@ -9,6 +9,7 @@
 #include "engine/base/engine_utils.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/core/web_address.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/system_services.h"
 #include "viewer/languages/lang_strings.h"
@@ -152,16 +153,10 @@ void TLinkDispatcher::Click(const std::string& target, const std::string& url, b
   // 1.
   host_.EmptyImageCache();
   link_target_ = target;
-  // 2. An address with a scheme: only web and mail addresses leave the
-  // viewer, as written; any other scheme is only shown.
+  // 2. An address with a scheme.
   if (IsExternalLink(url)) {
     handled = true;
-    if (!mensajeConexion(url)) return;
-    std::string address = Trim(url);
-    if (IsOpenableAddress(address))
-      SystemServices().OpenAddress(address);
-    else
-      host_.ShowStatus(url);
+    OpenAddress(url);
     return;
   }
   // 3.
@@ -216,6 +211,15 @@ void TLinkDispatcher::Click(const std::string& target, const std::string& url, b
   }
   // 12.
   if (!handled) host_.StopSoundUnlessPersistent();
+}
+
+void TLinkDispatcher::OpenAddress(const std::string& url) {
+  if (!mensajeConexion(url)) return;
+  std::string address = Trim(url);
+  if (IsOpenableAddress(address))
+    SystemServices().OpenAddress(address);
+  else
+    host_.ShowStatus(url);
 }
 
 bool TLinkDispatcher::mensajeConexion(const std::string& url) {

@@ -149,13 +149,6 @@ TUntrustedPublication::TResolved TUntrustedPublication::Resolve(const std::strin
   return r;
 }
 
-bool TUntrustedPublication::IsOpenableAddress(const std::string& link) {
-  std::string l = LowerCase(link);
-  for (const char* scheme : {"http:", "https:", "mailto:"})
-    if (l.rfind(scheme, 0) == 0 && l.size() > std::string(scheme).size()) return true;
-  return false;
-}
-
 bool TUntrustedPublication::Read(const TResolved& what, TMemoryStream& dest) const {
   switch (what.Kind) {
     case TResolved::Member: return ExpandMember(what.Name, dest);

@@ -76,11 +76,6 @@ class TUntrustedPublication : public TPublicationMembers {
   // failed read. EPublicationLimit above kMemoryCap.
   bool Read(const TResolved& what, TMemoryStream& dest) const;
 
-  // Whether a link may be handed to the desktop as an address: only
-  // "http:", "https:" and "mailto:" (without regard to case), opened as
-  // the URL it is and never guessed from a bare name.
-  static bool IsOpenableAddress(const std::string& link);
-
   TMemberLookup Lookup;  // the member list of the open publication
   TPrivateFolder& Private() { return private_; }
 

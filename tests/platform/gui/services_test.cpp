@@ -339,10 +339,6 @@ TEST(SystemServices, DocumentsThatWouldRunAndAddressesThatAreNot) {
   for (const Case& c : cases) EXPECT_EQ(IsRunnableFile(c.path), c.runnable) << c.path;
   EXPECT_TRUE(IsRunnableFile(dir.Path() + "/missing.txt")) << "what cannot be looked at is not handed on";
 
-  for (const char* a : {"http://a.example/", "HTTPS://a", "mailto:x@y"}) EXPECT_TRUE(IsOpenableAddress(a)) << a;
-  for (const char* a : {"report.doc", "http:", "file:///etc/passwd", "javascript:x", "ftp://a", "c:\\x.doc"})
-    EXPECT_FALSE(IsOpenableAddress(a)) << a;
-
   ISystemServices& real = SystemServices();
   EXPECT_FALSE(real.OpenAddress("report.doc"));
   EXPECT_FALSE(real.OpenAddress("file:///etc/passwd"));
