@@ -25,8 +25,9 @@ std::string stripLastDir(const std::string& dir);
 // The temporary directory in the programs' stored path form, ending in "\".
 std::string tempDirectory();
 
-// x rounded to the nearest integer, halves away from zero; values outside
-// the integer range are clamped to it and a NaN gives 0.
+// x rounded to the nearest integer (a number, not a text, whatever the
+// name, which the viewer's rules give it), halves away from zero; values
+// outside the integer range are clamped to it and a NaN gives 0.
 int floatToText(long double x);
 
 // Appends "\" to dir when it does not end with one.
