@@ -150,26 +150,29 @@ std::string TLinkMessages::NotATelephoneLink(const std::string& name) {
 // ----------------------------------------------------------------- dispatch
 
 void TLinkDispatcher::Click(const std::string& target, const std::string& url, bool& handled) {
-  // 1.
+  // The tests go in a fixed order and the first that claims the link ends
+  // the dispatch. Pictures of the page left go from the cache first.
   host_.EmptyImageCache();
   link_target_ = target;
-  // 2. An address with a scheme.
+  // An address with a scheme leaves the viewer or is only shown.
   if (IsExternalLink(url)) {
     handled = true;
     OpenAddress(url);
     return;
   }
-  // 3.
   const TPreparedLink link = PrepareLink(url);
   const std::string& ext = link.Extension;
-  // 4.
+  // A command word is carried out; the pop-up note goes whatever the link.
   bool command = procesaMacros(url);
   host_.HidePopup();
   if (command || LowerCase(url) == "close") {
     handled = true;
     return;
   }
-  // 5.-11.
+  // Then by the extension: a picture to zoom, a sound, a help file, a
+  // number to dial, another publication, a pop-up note, a document for its
+  // program, a video, and last a program or a local form handler. A page
+  // (or a name with "#") is left to the frame viewer.
   if (ext == ".GIF" || ext == ".JPG" || ext == ".JPEG" || ext == ".PNG" || ext == ".BMP") {
     std::string t = LowerCase(target);
     if (StartsWith(t, "_zoom")) {
@@ -209,7 +212,8 @@ void TLinkDispatcher::Click(const std::string& target, const std::string& url, b
     handled = true;
     RunProgram(link, url, target);
   }
-  // 12.
+  // The frame viewer follows the link to another page: a sound that is not
+  // persistent stops.
   if (!handled) host_.StopSoundUnlessPersistent();
 }
 
