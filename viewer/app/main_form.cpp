@@ -30,7 +30,6 @@
 #include "platform/gui/controls/url_label.h"
 #include "viewer/publication/font_installer.h"
 #include "viewer/languages/lang_strings.h"
-#include "viewer/utils/page_directory.h"
 #include "viewer/utils/viewer_utils.h"
 #include "platform/gui/process_fonts.h"
 
@@ -171,6 +170,10 @@ void TForm1::makeVi() {
   viewer_->OnStreamRequest = [this](TObject* s, const std::string& src, std::unique_ptr<TStream>& stream) {
     viewerStreamRequest(s, src, stream);
   };
+  // Every name a page gives means what it means from that page's folder.
+  viewer_->SetOnResolveName([this](TObject*, const std::string& src, const std::string& base, bool picture) {
+    return ResolveName(src, base, picture);
+  });
   // Forms go to local programs or the print dialog; printed pages get the
   // publication's header and footer. Sounds are answered by their own
   // handler; until then a sound request plays nothing.
@@ -618,8 +621,3 @@ void TForm1::ajustaImagen(int& width, int& height) {
   image_fit_ = false;
 }
 
-void TForm1::HistoryMove(TObject* viewer, const std::string& to, const std::string& from) {
-  // Only the main frame viewer's pages move the page directory; the about
-  // box's viewer keeps no history of its own.
-  if (viewer == static_cast<TObject*>(viewer_)) joinRelativePath(to, from);
-}

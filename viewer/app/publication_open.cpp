@@ -24,7 +24,6 @@
 #include "platform/gui/controls/flat_button.h"
 #include "viewer/publication/font_installer.h"
 #include "viewer/languages/lang_strings.h"
-#include "viewer/utils/page_directory.h"
 #include "viewer/utils/viewer_utils.h"
 
 void TForm1::OpenPublication() {
@@ -62,7 +61,6 @@ void TForm1::OpenPublication() {
   viewer_->SetImageCacheCount(5);
   InstallFonts();
   cargaLogo(contents_.Logo);
-  PageDirectories().Clear();
   const TPublicationOptions& o = contents_.Options;
   setWindowTitle(AnsiToQString(o.Title));
   QApplication::setApplicationDisplayName(AnsiToQString(o.Title));
@@ -220,6 +218,8 @@ void TForm1::configura() {
     aboutViewer->SetOnImageRequest([this](TObject* s, const std::string& src, TMemoryStream*& stream) {
       viewerImageRequest(s, src, stream);
     });
+    aboutViewer->SetOnResolveName([this](TObject*, const std::string& src, const std::string& base,
+                                         bool picture) { return ResolveName(src, base, picture); });
     aboutViewer->SetViewImages(true);
     aboutViewer->SetHistoryMaxCount(0);
     aboutViewer->setGeometry(aboutbox->contentsRect());
@@ -282,12 +282,30 @@ bool TForm1::ReadRequest(const TUntrustedPublication::TResolved& what, TMemorySt
   return false;
 }
 
+std::string TForm1::ResolveName(const std::string& src, const std::string& base, bool picture) const {
+  const std::string& external = contents_.Options.External;
+  if (picture && !external.empty() && (src.empty() || src[0] != '/')) {
+    // Pictures kept beside the publication, by their file names.
+    return pub_.FileInRootFolder(external.substr(0, external.size() - 1),
+                                 ExternalNameOf(src, contents_.ExternalImages));
+  }
+  TUntrustedPublication::TResolved what = pub_.Resolve(src, base);
+  return what.Kind == TUntrustedPublication::TResolved::None ? std::string() : what.Name;
+}
+
+std::string TForm1::ActiveBase() const {
+  if (!name_base_.empty()) return name_base_;
+  if (!viewer_) return "";
+  if (!viewer_->LinkBase().empty()) return viewer_->LinkBase();
+  if (TDocViewer* v = viewer_->CurrentFrameViewer()) return v->DocName();
+  return "";
+}
+
 void TForm1::viewerStreamRequest(TObject*, const std::string& src, std::unique_ptr<TStream>& stream) {
-  if (src.find_first_of("\\/") != std::string::npos) resolvePagePath(src);
   Tmeta_.SetEnabled(false);
   SetScreenCursor(crHourGlass);
-  const TPageDirectories& dirs = PageDirectories();
-  TUntrustedPublication::TResolved what = pub_.Resolve(src, dirs.CurrentDir, dirs.PreviousDir);
+  // The frame viewer asks for pages by the names ResolveName gave.
+  TUntrustedPublication::TResolved what = pub_.Resolve(src, "");
   if (what.Kind == TUntrustedPublication::TResolved::None) return;
   auto s = std::make_unique<TMemoryStream>();
   if (!ReadRequest(what, *s)) return;
@@ -297,8 +315,10 @@ void TForm1::viewerStreamRequest(TObject*, const std::string& src, std::unique_p
 
 void TForm1::viewerImageRequest(TObject*, const std::string& src, TMemoryStream*& stream) {
   const TPublicationOptions& o = contents_.Options;
+  // A resolved name stands for itself; the viewers without a resolver
+  // (search and zoom windows) give names from the root.
   TUntrustedPublication::TResolved what;
-  if (!o.External.empty()) {
+  if (!o.External.empty() && (src.empty() || src[0] != '/')) {
     std::string folder = o.External.substr(0, o.External.size() - 1);
     std::string file = pub_.FileInRootFolder(folder, ExternalNameOf(src, contents_.ExternalImages));
     if (!file.empty()) {
@@ -306,8 +326,7 @@ void TForm1::viewerImageRequest(TObject*, const std::string& src, TMemoryStream*
       what.Name = file;
     }
   } else {
-    const TPageDirectories& dirs = PageDirectories();
-    what = pub_.Resolve(src, dirs.CurrentDir, dirs.PreviousDir);
+    what = pub_.Resolve(src, "");
   }
   image_stream_.Clear();
   stream = nullptr;
@@ -319,7 +338,6 @@ void TForm1::viewerImageRequest(TObject*, const std::string& src, TMemoryStream*
 void TForm1::HomeButtonClick() {
   popup->hide();
   Tmeta_.SetEnabled(false);
-  PageDirectories().CurrentDir.clear();
   try {
     viewer_->LoadFromFile(extraeNombre(contents_.Options.Home));
   } catch (const std::exception& e) {
@@ -334,6 +352,7 @@ void TForm1::About1Click() {
     try {
       if (pub_.ExpandMember(about, s)) {
         s.SetPosition(0);
+        aboutViewer->SetDocName(about);  // its pictures are named from its folder
         aboutViewer->LoadFromStream(s);
       }
     } catch (const std::exception& e) {

@@ -300,7 +300,7 @@ void TLinkDispatcher::Helpindex1Click() {
 
 std::string TLinkDispatcher::ResolveFile(const std::string& name) {
   TUntrustedPublication& pub = host_.Publication();
-  std::string member = pub.Lookup.Find(name, host_.CurrentDir(), host_.PreviousDir());
+  std::string member = pub.Lookup.Find(name, host_.CurrentDir(), "");
   if (!member.empty()) {
     // Keyed by the archive too: another publication may hold the same name.
     const std::string key = pub.Archive() + '\n' + member;

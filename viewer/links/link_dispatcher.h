@@ -26,9 +26,9 @@ class ILinkHost {
   virtual ~ILinkHost() = default;
   virtual TUntrustedPublication& Publication() = 0;
   virtual const TPublicationOptions& Options() const = 0;
-  // The page directories the names of the page being shown are relative to.
+  // The directory (below the publication's base directory) of the page
+  // whose names are being followed.
   virtual std::string CurrentDir() const = 0;
-  virtual std::string PreviousDir() const = 0;
 
   virtual void EmptyImageCache() = 0;
   virtual void ShowStatus(const std::string& text) = 0;

@@ -1,10 +1,10 @@
 // How the viewer finds the archive member behind a page or picture name
 // from a publication: the member list (special members taken out), the base
-// directory of the "DIR" setting and the page directories. Members are
-// compared exactly first (the compile path stores them in lower case and
-// the request is lower-cased); only when no place matches exactly are the
-// same places tried again without regard to case, so that a publication
-// whose member names carry capitals still shows its pages.
+// directory of the "DIR" setting and the directory of the page that names
+// it. Members are compared exactly first (the compile path stores them in
+// lower case and the request is lower-cased); only when no place matches
+// exactly are the same places tried again without regard to case, so that
+// a publication whose member names carry capitals still shows its pages.
 #pragma once
 
 #include <string>
@@ -33,8 +33,10 @@ class TMemberLookup {
   std::string HoldsCaseBlind(const std::string& name) const;
 
   // The member a page or picture request names, or "". The current and
-  // previous page directories are relative to BaseDir. The four places in
-  // order, exactly, then the four again without regard to case.
+  // previous directories (of the page that names it, and one more place
+  // to try; "" for none) are relative to BaseDir. The four places in
+  // order, exactly, then the four again without regard to case. A name
+  // with ".." names only the first place.
   std::string Find(const std::string& name, const std::string& current_dir,
                    const std::string& previous_dir) const;
   // The first member whose file-name part is the bare file name of name,

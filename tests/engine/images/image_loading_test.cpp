@@ -306,8 +306,7 @@ TEST(ImageDrawing, TransparentStretchDrawAndDib) {
   TDib dib(picture);
   EXPECT_EQ(dib.BitCount(), 24);
   EXPECT_EQ(dib.ImageSize(), 12 * 2);
-  TBitmap copy = dib.CreateDDB();
-  EXPECT_EQ(copy.Pixel(3, 1), RGB(255, 0, 0));
+  EXPECT_EQ(dib.Bits().pixel(3, 1), qRgb(255, 0, 0));
   TBitmap tiles(8, 2);
   dib.DrawDib(tiles.Canvas(), 4, 0, 4, 2, TCopyMode::cmSrcCopy);
   tiles.Canvas().EndPaint();

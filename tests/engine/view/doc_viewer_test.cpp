@@ -59,6 +59,28 @@ TEST_F(DocViewerTest, ShortPageHasNoBarsAndAWideLineTheHorizontalOne) {
   EXPECT_EQ(viewer->HScrollBar()->maximum(), viewer->HorizontalMax() - viewer->PaintPanel()->width());
 }
 
+// A preformatted line far wider than 2,000 pixels can be scrolled to its
+// end, and its last word is drawn there.
+TEST_F(DocViewerTest, ContentWiderThan2000PixelsIsReachable) {
+  std::string line;
+  for (int i = 0; i < 500; ++i) line += "word" + std::to_string(i) + " ";
+  line += "LASTWORD";
+  viewer->LoadFromFile(Write("wide.htm", "<body bgcolor=\"#FFFFFF\" text=\"#000000\"><pre>" + line + "</pre>"));
+  ASSERT_GT(viewer->MaxDocumentWidth(), 10000);
+  EXPECT_EQ(viewer->HorizontalMax(), 2 * 10 + viewer->MaxDocumentWidth());
+  QScrollBar* bar = viewer->HScrollBar();
+  EXPECT_EQ(bar->maximum(), viewer->HorizontalMax() - viewer->PaintPanel()->width());
+  bar->setValue(bar->maximum());
+  QApplication::processEvents();
+  QPoint p;
+  ASSERT_TRUE(PointOf("LASTWORD", p));
+  // The word lies inside the panel and is drawn.
+  int x = p.x();  // drawn X: the scroll position is in it
+  EXPECT_GE(x, 0);
+  EXPECT_LT(x + 30, Panel()->width());
+  EXPECT_TRUE(AnyDark(Shot(), QRect(x, p.y() - 6, 30, 12)));
+}
+
 TEST_F(DocViewerTest, VerticalLayoutsAddTheMarginHeightTwice) {
   struct Case {
     TScrollStyle style;
