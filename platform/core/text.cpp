@@ -95,16 +95,12 @@ void ReplaceChar(std::string& s, char old_char, char new_char) {
     if (c == old_char) c = new_char;
 }
 
-namespace {
-
-int HexValue(char c) {
+int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-
-}  // namespace
 
 void DecodePercentEscapes(std::string& s, TPercentRule rule) {
   const bool until_first_bad = rule == TPercentRule::UntilFirstBad;
@@ -117,8 +113,8 @@ void DecodePercentEscapes(std::string& s, TPercentRule rule) {
       out.push_back(s[i++]);
       continue;
     }
-    const int hi = i + 2 < s.size() ? HexValue(s[i + 1]) : -1;
-    const int lo = i + 2 < s.size() ? HexValue(s[i + 2]) : -1;
+    const int hi = i + 2 < s.size() ? HexDigitValue(s[i + 1]) : -1;
+    const int lo = i + 2 < s.size() ? HexDigitValue(s[i + 2]) : -1;
     if (hi < 0 || lo < 0) {
       if (until_first_bad) break;
       out.push_back(s[i++]);

@@ -29,6 +29,9 @@ std::string TrimRight(const std::string& s);
 // start and end of text.
 std::string trimSpaces(const std::string& text);
 
+// The value of a hexadecimal digit of either case, -1 for any other character.
+int HexDigitValue(char c);
+
 // Every old_char of s becomes new_char.
 void ReplaceChar(std::string& s, char old_char, char new_char);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/core/text.h"
 
@@ -34,6 +35,11 @@ TEST(TextHelpers, ReplaceCharReplacesEveryOccurrence) {
   EXPECT_EQ(s, "a\\b\\c");
   ReplaceChar(s, 'x', 'y');
   EXPECT_EQ(s, "a\\b\\c");
+}
+
+TEST(TextHelpers, HexDigitValueOfEitherCase) {
+  const std::pair<char, int> cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'F', 15}, {'f', 15}, {'g', -1}, {'%', -1}, {' ', -1}};
+  for (const auto& [c, want] : cases) EXPECT_EQ(HexDigitValue(c), want) << c;
 }
 
 TEST(TextHelpers, PercentDecodingByEitherRule) {
