@@ -12,7 +12,7 @@
 #include "platform/core/text.h"
 
 void fileNotFoundMessage(IAuthoringHost& host, const std::string& name) {
-  host.MessageBox(loadResString(1) + name + "\r" + loadResString(2), TMsgKind::Error, TMsgButtons::OK);
+  host.MessageBox(loadResString(1) + ShownPath(name) + "\r" + loadResString(2), TMsgKind::Error, TMsgButtons::OK);
 }
 
 bool isHtmlFile(const std::string& name) {

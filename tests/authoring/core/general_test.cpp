@@ -48,7 +48,7 @@ TEST(GeneralRoutines, NotFoundMessage) {
   ScriptedHost host;
   fileNotFoundMessage(host, "c:\\x.htm");
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, "File: c:\\x.htm\r not found.");
+  EXPECT_EQ(host.messages[0].text, "File: /x.htm\r not found.");
   EXPECT_EQ(host.messages[0].kind, TMsgKind::Error);
 }
 
