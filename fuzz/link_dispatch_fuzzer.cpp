@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/web_address.h"
 #include "viewer/links/link_dispatcher.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ParseTelephoneLink(link.Name, number, port) && (number.size() >= link.Name.size() || port < 0 || port > 4))
     std::abort();
   const std::string address = TUntrustedPublication::AddressToOpen(url);
-  if (!address.empty() && !TUntrustedPublication::IsOpenableAddress(address)) std::abort();
+  if (!address.empty() && !IsOpenableAddress(address)) std::abort();
   std::string scheme = address.substr(0, 7);
   for (char& c : scheme) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   if (scheme == "mailto:") {

@@ -182,7 +182,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
         {&settings.Header, "headerdrevalt.ttt"},
         {&settings.Footer, "footerdrevalt.ttt"}};
     for (const auto& [file, member] : specials) {
-      if (file->empty() || !FileExists(*file)) continue;  // incluyeArchivo
+      if (file->empty() || !FileExists(*file)) continue;  // a picture not set or gone: no member
       TMemoryStream data;
       data.LoadFromFile(*file);
       add_stream(data, member);

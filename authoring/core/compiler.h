@@ -35,7 +35,10 @@ enum class TCompileResult {
   Failed,           // an error while writing: nothing written
 };
 
-// True for HTML pages and the extensions ".txt", ".ttf", ".bmp" (as given).
+// Whether the file is compressed in the archive (a yes or no, not a method;
+// the name is the one the compile rules give it): true for HTML pages and
+// the extensions ".txt", ".ttf", ".bmp" (as given), which get LZH; every
+// other file is stored.
 bool getCompressionMethod(const std::string& path);
 // The target of a compile as typed in the save dialog: blanks of the file
 // name turned into "_", and ".htz" unless the name ends in ".hhz" (a help

@@ -33,13 +33,6 @@ void removeBackslash(std::string& path) {
   if (!path.empty() && path.back() == '\\') path.pop_back();
 }
 
-std::string trimSpaces(const std::string& text) {
-  size_t b = text.find_first_not_of(' ');
-  if (b == std::string::npos) return std::string();
-  size_t e = text.find_last_not_of(' ');
-  return text.substr(b, e - b + 1);
-}
-
 std::string blanksToUnderscores(const std::string& path) {
   size_t slash = path.find_last_of("\\/");
   size_t start = slash == std::string::npos ? 0 : slash + 1;

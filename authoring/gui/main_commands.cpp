@@ -50,7 +50,8 @@ TPublicationForm* TMainForm::crearPublicationForm() {
   auto* form = new TPublicationForm(this);
   publication_ = form;
   form->SetCaption("");
-  form->SetDir(addBackslash(LowerCase(StoredPath(GetCurrentDir()))));  // inicializarPublication
+  // A new publication starts in the current directory.
+  form->SetDir(addBackslash(LowerCase(StoredPath(GetCurrentDir()))));
   QPoint at = mdi_->mapToGlobal(QPoint(16, 16));
   form->move(at);
   form->show();

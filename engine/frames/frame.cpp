@@ -44,7 +44,7 @@ TFrame::TFrame(TSubFrameSet* level, const std::string& base_dir, TFrameSet* mast
       case AttrCode::Name: name_ = a->Name; break;
       case AttrCode::Src: {
         std::string name;
-        SplitDestination(TrimBlanks(a->Name), name, dest_);
+        SplitDestination(Trim(a->Name), name, dest_);
         if (master && !master->AnyRequestEvent()) {
           // Any ":" makes the name absolute; under "DosPath" it is expanded.
           const TLinkNameRule rule{.RootedIsAbsolute = false, .DriveOnly = false,

@@ -425,7 +425,7 @@ bool THtmlTokenizer::ReadAttribute(AttrCode& code, std::string& name, std::strin
       }
     }
     if (ch_ == quote) NextCh();
-    value = TrimBlanks(value);
+    value = Trim(value);
     int_value = NumberIn(value);
   } else if (ch_ == '+' || ch_ == '-' || IsDigit(ch_)) {
     while (!(ch_ == ' ' || ch_ == '\t' || ch_ == '\r' || ch_ == '%' || ch_ == '>' || AtEnd())) {

@@ -5,6 +5,8 @@
 // user put beside it.
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "installer/core/install_manifest.h"
@@ -65,10 +67,14 @@ TEST(InstallRules, InstallThenUninstallLeavesOnlyTheUsersFiles) {
     EXPECT_EQ(exec.size(), program == "fvviewer" ? 2u : 1u);
     EXPECT_EQ(ReadFile(keys["Icon"]).substr(0, 8), "\x89PNG\r\n\x1a\n");
   }
-  // The installed viewer, started by its command, shows the installed help.
+  // The installed viewer, started by its command, shows the installed help
+  // (Qt's runtime folder, when the environment names none, is the test's
+  // own, so nothing is left in the temporary directory).
   const std::string shot = t.Path() + "help.png";
-  TProgramRun viewer = RunProgram(prefix + "/bin/fvviewer", {"--screenshot", shot, dir + "/help.hhz"},
-                                  [] { setenv("QT_QPA_PLATFORM", "offscreen", 1); });
+  TProgramRun viewer = RunProgram(prefix + "/bin/fvviewer", {"--screenshot", shot, dir + "/help.hhz"}, [&t] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("XDG_RUNTIME_DIR")) setenv("XDG_RUNTIME_DIR", t.Path().c_str(), 1);
+  });
   EXPECT_EQ(viewer.status, 0) << viewer.out;
   EXPECT_EQ(ReadFile(shot).substr(0, 8), "\x89PNG\r\n\x1a\n");
 

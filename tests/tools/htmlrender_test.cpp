@@ -2,8 +2,10 @@
 // message with exit status 1 for a page the engine cannot lay out.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <QImage>
 
@@ -16,6 +18,15 @@ std::string WritePage(const TestTempDir& dir, const std::string& name, const std
   std::string path = dir.Path() + "/" + name;
   std::ofstream(path, std::ios::binary) << html;
   return path;
+}
+
+// htmlrender on the arguments; Qt's runtime folder, when the environment
+// names none, is the test's own folder, so nothing is left in the
+// temporary directory.
+TProgramRun Htmlrender(const TestTempDir& dir, const std::vector<std::string>& args) {
+  return RunProgram(FV_HTMLRENDER, args, [&dir] {
+    if (!std::getenv("XDG_RUNTIME_DIR")) setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
+  });
 }
 
 // Rows of the picture that hold any dark pixel.
@@ -45,7 +56,7 @@ TEST(HtmlRenderTest, ATooWideTableIsReportedNotThrown) {
   std::string html = "<TABLE><TR>";
   for (int i = 0; i < 31; ++i) html += "<TD>c";
   std::string page = WritePage(dir, "wide.htm", html + "</TABLE>");
-  TProgramRun run = RunProgram(FV_HTMLRENDER, {page, dir.Path() + "/wide.png"});
+  TProgramRun run = Htmlrender(dir, {page, dir.Path() + "/wide.png"});
   EXPECT_EQ(run.status, 1) << run.out;
   EXPECT_NE(run.out.find("htmlrender: " + page + ": Table has too many Columns"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("terminate"), std::string::npos) << run.out;
@@ -69,7 +80,7 @@ TEST(HtmlRenderTest, LongParagraphsAndGreaterThanSignsAreDrawnWhole) {
                   {"nosign", body + "<P>a b</P>"}};
   for (Page& p : pages) {
     std::string png = dir.Path() + "/" + p.name + ".png";
-    TProgramRun run = RunProgram(FV_HTMLRENDER, {WritePage(dir, p.name + ".htm", p.html), png});
+    TProgramRun run = Htmlrender(dir, {WritePage(dir, p.name + ".htm", p.html), png});
     ASSERT_EQ(run.status, 0) << run.out;
     p.shot = QImage(QString::fromStdString(png));
     ASSERT_FALSE(p.shot.isNull()) << p.name;

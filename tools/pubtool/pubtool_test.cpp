@@ -50,19 +50,15 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
 class PubtoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = TestTempRoot() + "/fvpubtoolXXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    root_ = ::mkdtemp(buf.data());
     pub_ = root_ / "Garden";
     fs::copy(fs::path(FV_SOURCE_DIR) / "samples" / "garden", pub_, fs::copy_options::recursive);
     project_ = (root_ / "garden.pub").string();
     target_ = (root_ / "garden.htz").string();
     stored_ = StoredPath(pub_.string()) + "\\";
   }
-  void TearDown() override { fs::remove_all(root_); }
-
-  fs::path root_, pub_;
+  TestTempDir tmp_{"fvpubtool"};
+  const fs::path root_ = tmp_.Path();
+  fs::path pub_;
   std::string project_, target_, stored_;
 };
 

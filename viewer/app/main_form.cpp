@@ -435,7 +435,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* e) {
-  popup->hide();  // FormKeyUp
+  popup->hide();  // any key takes the pop-up note away
   QMainWindow::keyReleaseEvent(e);
 }
 
@@ -446,8 +446,8 @@ void TForm1::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  // FormClose: timers off; the frame viewer, about viewer and lists go
-  // with the window; the private folder goes with the program.
+  // Timers off; the frame viewer, about viewer and lists go with the
+  // window; the private folder goes with the program.
   Tmeta_.SetEnabled(false);
   statusTimer_.SetEnabled(false);
   sound_->cierraMP1();

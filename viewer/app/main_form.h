@@ -54,8 +54,8 @@ enum class TPrintSender { Button, Menu, Command };
 // without height or width is left as it is.
 void FitImageToScreen(int& width, int& height, int screen_width, int screen_height);
 
-// existeUnaPublicacion: the only "*.htz" file (any case) in dir, as a path;
-// "" when there are none or several.
+// The only "*.htz" file (any case) in dir, as a path, which the viewer
+// opens when it starts without one named; "" when there are none or several.
 std::string OnlyPublicationIn(const std::string& dir);
 
 class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {

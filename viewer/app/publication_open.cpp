@@ -9,15 +9,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QDesktopServices>
 #include <QScreen>
-#include <QUrl>
 
 #include "engine/frames/frame_viewer.h"
 #include "engine/view/doc_viewer.h"
 #include "platform/core/paths.h"
 #include "platform/core/quit_request.h"
 #include "platform/core/text.h"
+#include "platform/core/web_address.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/screen.h"
 #include "viewer/app/main_form.h"
@@ -29,14 +28,14 @@
 #include "viewer/utils/viewer_utils.h"
 
 void TForm1::OpenPublication() {
-  // 1.
+  // What the page shown before started stops: its META refresh and sound.
   Tmeta_.SetEnabled(false);
   sound_->cierraMP1();
   SetScreenCursor(crHourGlass);
   open_dialog_.InitialDir = ExtractFileDir(open_dialog_.FileName);
   viewer_->show();
-  // 2.-9. Everything is read before anything of the shown publication
-  // changes: an archive that cannot be read leaves the open one as it was.
+  // Everything is read before anything of the shown publication changes:
+  // an archive that cannot be read leaves the open one as it was.
   TPublicationContents contents;
   std::string previous = pub_.Archive();
   TMemberLookup previous_lookup = pub_.Lookup;
@@ -79,8 +78,7 @@ void TForm1::OpenPublication() {
   cargastrings();
   configura();
   PlaceChildren();
-  // 10.
-  // The history names pages of the archive they came from: another
+  // Then its home page. The history names pages of the archive they came from: another
   // publication starts with only its home page, so Back never shows a page
   // of the same name from the wrong publication.
   if (archive_file_name_ != previous) viewer_->ClearHistory();
@@ -190,7 +188,7 @@ void TForm1::cargastrings() {
 
 void TForm1::configura() {
   const TPublicationOptions& o = contents_.Options;
-  // 1. The help entry: a help page in the publication, or a help file
+  // The help entry: a help page in the publication, or a help file
   // beside it named after the home page (looked up under the root only).
   Helpindex1->setVisible(false);
   for (const std::string& m : contents_.Members) {
@@ -201,7 +199,7 @@ void TForm1::configura() {
   size_t dot = home.find('.');
   if (dot != std::string::npos && !pub_.FileUnderRoot(home.substr(0, dot + 1) + "hlp").empty())
     Helpindex1->setVisible(true);
-  // 2.
+  // The open, print and copy commands as the publication allows them.
   Open1->setVisible(o.OpenBut);
   Open1->setEnabled(o.OpenBut);
   Print1->setVisible(o.PrintBut);
@@ -213,14 +211,14 @@ void TForm1::configura() {
   SelectAllItem->setEnabled(o.CopyBtn);
   N2->setVisible(o.CopyBtn);
   viewer_->SetNoSelect(!o.CopyBtn);
-  // 3.
+  // The font buttons follow the print button, or take its place.
   FontMBtn->move(o.PrintBut ? printbtn->x() + printbtn->width() : printbtn->x(), FontMBtn->y());
   FontPbtn->move(FontMBtn->x() + FontMBtn->width(), FontPbtn->y());
-  // 4.
+  // The about box's close button in the publication's language.
   Bcclose->setText(AnsiToQString(loadLangString(47)));
   ++publications_opened_;
   FormResize();
-  // 5.
+  // The about box shows the publication's own about page when it has one.
   delete aboutViewer;
   aboutViewer = nullptr;
   if (!pub_.Lookup.FindUnique("about.htm").empty()) {
@@ -388,9 +386,8 @@ void TForm1::About1Click() {
 
 void TForm1::viaboutclick(const std::string& url, bool& handled) {
   handled = true;
-  std::string link = normalizeLinkName(url, false);
-  // Only web and mail addresses leave the about box (a mail address without
-  // the parameters that would attach files).
-  const std::string address = TUntrustedPublication::AddressToOpen(link);
-  if (!address.empty()) QDesktopServices::openUrl(QUrl(AnsiToQString(address), QUrl::StrictMode));
+  // Only web and mail addresses leave the about box, by the road of every
+  // address a page shows: the publication's question, then the system
+  // services with the address as written.
+  if (IsOpenableAddress(url)) links_->OpenAddress(url);
 }

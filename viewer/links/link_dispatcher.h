@@ -118,6 +118,13 @@ class TLinkDispatcher {
   // ViewerHotSpotTargetClick: handled true when the frame viewer must do
   // nothing more.
   void Click(const std::string& target, const std::string& url, bool& handled);
+  // An address a page shows (a link with a scheme), from a page or the
+  // about page: the publication's question first (mensajeConexion); a web
+  // or mail address (IsOpenableAddress) then goes to the system services as
+  // written, a mail address without the parameters that would attach files
+  // (TUntrustedPublication::AddressToOpen); any other is only shown in the
+  // status bar.
+  void OpenAddress(const std::string& url);
   // mensajeConexion: whether an address may be opened (MENURL / MENMAIL
   // asked until the first Yes).
   bool mensajeConexion(const std::string& url);

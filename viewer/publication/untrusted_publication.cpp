@@ -10,6 +10,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/quit_request.h"
 #include "platform/core/text.h"
+#include "platform/core/web_address.h"
 #include "viewer/utils/viewer_utils.h"
 
 namespace {
@@ -121,7 +122,7 @@ std::string TUntrustedPublication::ExpandMemberToFile(const std::string& member)
 std::string TUntrustedPublication::FileUnderRoot(const std::string& name) const {
   if (root_.empty()) return "";
   std::string n = name;
-  replaceChar('\\', '/', n);
+  ReplaceChar(n, '\\', '/');
   if (n.empty() || n[0] == '/' || n.find(':') != std::string::npos || n.find('\0') != std::string::npos)
     return "";
   std::string path = Canonical(NativePath(root_ + "/" + n));
@@ -154,7 +155,7 @@ std::string TUntrustedPublication::DirectoryOf(const std::string& base) const {
     // A file under the root: its folder below the root.
     if (root_.empty() || !Inside(base, root_)) return "";
     dir = base.substr(root_.size() + 1);
-    replaceChar('/', '\\', dir);
+    ReplaceChar(dir, '/', '\\');
   } else if (Lookup.Holds(base)) {
     dir = base;
     const std::string& prefix = Lookup.BaseDir;
@@ -212,13 +213,6 @@ TUntrustedPublication::TResolved TUntrustedPublication::Resolve(const std::strin
     resolved_files_.insert(file);
   }
   return r;
-}
-
-bool TUntrustedPublication::IsOpenableAddress(const std::string& link) {
-  std::string l = LowerCase(link);
-  for (const char* scheme : {"http:", "https:", "mailto:"})
-    if (l.rfind(scheme, 0) == 0 && l.size() > std::string(scheme).size()) return true;
-  return false;
 }
 
 namespace {

@@ -93,17 +93,14 @@ class TUntrustedPublication : public TPublicationMembers {
   // failed read. EPublicationLimit above kMemoryCap.
   bool Read(const TResolved& what, TMemoryStream& dest) const;
 
-  // Whether a link may be handed to the desktop as an address: only
-  // "http:", "https:" and "mailto:" (without regard to case), opened as
-  // the URL it is and never guessed from a bare name.
-  static bool IsOpenableAddress(const std::string& link);
   // The address to hand to the desktop for link, or "" when it is none
-  // (IsOpenableAddress). A mail address keeps only the parameters that
-  // fill in a message ("to", "cc", "bcc", "subject", "body",
-  // "in-reply-to"): "attach", "attachment" and every other parameter a
-  // mail program might take as a file to attach or insert are dropped, and
-  // ";", "?" and "#" inside the kept ones are escaped so that no mail
-  // program splits them into parameters of their own.
+  // (IsOpenableAddress of platform/core/web_address). A mail address keeps
+  // only the parameters that fill in a message ("to", "cc", "bcc",
+  // "subject", "body", "in-reply-to"): "attach", "attachment" and every
+  // other parameter a mail program might take as a file to attach or
+  // insert are dropped, and ";", "?" and "#" inside the kept ones are
+  // escaped so that no mail program splits them into parameters of their
+  // own.
   static std::string AddressToOpen(const std::string& link);
 
   TMemberLookup Lookup;  // the member list of the open publication

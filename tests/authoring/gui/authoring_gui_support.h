@@ -30,6 +30,7 @@
 #include "platform/core/paths.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/system_services.h"
+#include "tests/support/temp_dir.h"
 
 void RegisterEngineResources();
 
@@ -138,9 +139,7 @@ class AuthoringGuiTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    std::string t = TempDirectory() + "fvauthguiXXXXXX";
-    ASSERT_NE(::mkdtemp(t.data()), nullptr);
-    root = t + "/";
+    root = tmp_.Path() + "/";
     garden = root + "garden/";
     fs::copy(std::string(FV_SOURCE_DIR) + "/samples/garden", garden, fs::copy_options::recursive);
     saved_cwd = QDir::currentPath();
@@ -155,7 +154,6 @@ class AuthoringGuiTest : public ::testing::Test {
     main.reset();
     Settle();
     QDir::setCurrent(saved_cwd);
-    fs::remove_all(root);
   }
 
   void MakeMain() {
@@ -182,6 +180,7 @@ class AuthoringGuiTest : public ::testing::Test {
     return out;
   }
 
+  TestTempDir tmp_{"fvauthgui"};
   TScriptedDialogs dialogs;
   TRecordingSystemServices services;
   TAuthoringPaths paths;

@@ -5,7 +5,6 @@
 // GIFs stepping on the manual timer clock and the print copy.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -25,6 +24,7 @@
 #include "tests/engine/gif_test_util.h"
 #include "tests/engine/html_test_util.h"
 #include "tests/support/qt_image_bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -34,7 +34,6 @@ class ImageDoc : public ::testing::Test {
  protected:
   void SetUp() override {
     EngineInit();
-    ASSERT_TRUE(dir_.isValid());
     doc_.list->ShowImages = true;
     std::string base = Dir();
     doc_.list->ExpandName = [base](const std::string& n) { return base + n; };
@@ -44,7 +43,7 @@ class ImageDoc : public ::testing::Test {
       for (int x = 0; x < 40; ++x) pic.SetPixel(x, y, kPicColor);
     pic.SaveToFile(Dir() + "pic.bmp");
   }
-  std::string Dir() const { return dir_.path().toStdString() + "/"; }
+  std::string Dir() const { return dir_.Path() + "/"; }
   // Parses, lays out at Width and draws on a white bitmap of that width.
   void Show(const std::string& html, int width = 300) {
     doc_.list->Clear();
@@ -75,7 +74,7 @@ class ImageDoc : public ::testing::Test {
     return std::unique_ptr<TUrlTarget>(t);
   }
 
-  QTemporaryDir dir_;
+  TestTempDir dir_;
   ParsedDoc doc_;
   std::unique_ptr<TBitmap> shot_;
   int height_ = 0;

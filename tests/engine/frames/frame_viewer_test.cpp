@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,6 +27,7 @@
 #include "platform/gui/screen.h"
 
 #include "tests/engine/frame_viewer_test_util.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -326,12 +326,12 @@ TEST_F(FrameViewerTest, AFailedLoadKeepsTheDocumentAndTheFlags) {
   TFrameSet* set = Set();
   std::vector<bool> processing;
   viewer->OnProcessing = [&](TObject*, bool on) { processing.push_back(on); };
-  EXPECT_ANY_THROW(viewer->LoadFromFile(dir.path().toStdString() + "/gone.htm"));
+  EXPECT_ANY_THROW(viewer->LoadFromFile(dir.Path() + "/gone.htm"));
   EXPECT_EQ(Set(), set);
   EXPECT_EQ(viewer->GetDocTitle(), "Kept");
   EXPECT_FALSE(viewer->IsBusy());
   // Reloading the shown document after its file went away keeps it shown.
-  std::remove((dir.path().toStdString() + "/one.htm").c_str());
+  std::remove((dir.Path() + "/one.htm").c_str());
   EXPECT_ANY_THROW(viewer->LoadFromFile(Set()->FileName));  // the same frameset
   Settle();
   EXPECT_EQ(Set(), set);
@@ -352,9 +352,9 @@ TEST_F(FrameViewerTest, AFailedLoadKeepsTheDocumentAndTheFlags) {
 
 TEST_F(FrameViewerTest, LoadIntoFrameByName) {
   LoadTwoFrames();
-  viewer->LoadIntoFrame("MAIN", dir.path().toStdString() + "/p2.htm");
+  viewer->LoadIntoFrame("MAIN", dir.Path() + "/p2.htm");
   EXPECT_TRUE(Shows(viewer->ViewerOfFrame("main"), "P2 text"));
-  EXPECT_THROW(viewer->LoadIntoFrame("main", dir.path().toStdString() + "/none.htm"), EInOutError);
+  EXPECT_THROW(viewer->LoadIntoFrame("main", dir.Path() + "/none.htm"), EInOutError);
   std::string asked;
   viewer->OnBlankWindowRequest = [&](TObject*, const std::string& t, const std::string&) { asked = t; };
   viewer->LoadIntoFrame("popup", "p1.htm");

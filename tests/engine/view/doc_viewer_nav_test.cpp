@@ -202,7 +202,7 @@ TEST_F(DocViewerNavTest, HistoryMovesBackAndForwardWithPositions) {
   // A new page from an older entry drops the forward entries.
   viewer->LoadFromFile(Write("c.htm", "<title>C</title><p>c"));
   ASSERT_EQ(viewer->History().Count(), 2);
-  EXPECT_EQ(viewer->History()[0], ExpandFileName(dir.path().toStdString() + "/c.htm"));
+  EXPECT_EQ(viewer->History()[0], ExpandFileName(dir.Path() + "/c.htm"));
   EXPECT_EQ(viewer->History()[1], ExpandFileName(a));
   EXPECT_EQ(viewer->HistoryPosition(1)->Pos, viewer->HistoryPosition(1)->Pos);
   EXPECT_EQ(viewer->HistoryIndex(), 0);

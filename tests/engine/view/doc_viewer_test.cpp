@@ -227,7 +227,7 @@ TEST_F(DocViewerTest, AFailedLoadReportsAfterBringingTheStateUpToDate) {
   std::vector<bool> processing;
   viewer->OnProcessing = [&](TObject*, bool on) { processing.push_back(on); };
   TCursor before = ScreenCursor();
-  std::string missing = dir.path().toStdString() + "/missing.htm";
+  std::string missing = dir.Path() + "/missing.htm";
   EXPECT_THROW(viewer->LoadFromFile(missing), Exception);
   EXPECT_EQ(ExtractFileName(viewer->CurrentFile()), "missing.htm");
   EXPECT_FALSE(viewer->Processing());
@@ -324,7 +324,7 @@ TEST_F(DocViewerTest, BackgroundPictureTilesAlignedToTheDocument) {
   TBitmap tile(8, 8);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) tile.SetPixel(x, y, (x == 0 && y == 0) ? clBlack : clRed);
-  tile.SaveToFile(dir.path().toStdString() + "/bg.bmp");
+  tile.SaveToFile(dir.Path() + "/bg.bmp");
   viewer->SetViewImages(true);
   viewer->LoadFromFile(Write("bg.htm", "<body background=\"bg.bmp\">" + Paragraphs(40)));
   ASSERT_NE(viewer->Document().GetBackgroundBitmap(), nullptr);
@@ -409,7 +409,7 @@ TEST_F(DocViewerTest, DefaultBackgroundAndImagesOffShowThePlainColour) {
   TBitmap tile(4, 4);
   tile.Canvas().Brush().SetColor(clRed);
   tile.Canvas().FillRect(Rect(0, 0, 4, 4));
-  tile.SaveToFile(dir.path().toStdString() + "/red.bmp");
+  tile.SaveToFile(dir.Path() + "/red.bmp");
   viewer->SetViewImages(true);
   viewer->LoadFromFile(Write("bg.htm", "<body background=\"red.bmp\"><p>x"));
   EXPECT_EQ(Shot().pixel(300, 150), qRgb(255, 0, 0));

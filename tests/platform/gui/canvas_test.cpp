@@ -5,10 +5,10 @@
 #include <QFontInfo>
 #include <QPicture>
 #include <QPrinter>
-#include <QTemporaryDir>
 
 #include "platform/gui/ansi.h"
 #include "platform/gui/canvas.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -290,10 +290,10 @@ TEST(Canvas, NonRasterDevicesGetTheSameMaskedPixelsAndRefuseRasterOps) {
 }
 
 TEST(Canvas, PrinterCanvasKnowsItsResolution) {
-  QTemporaryDir dir;
+  TestTempDir dir;
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(dir.filePath("page.pdf"));
+  printer.setOutputFileName(QString::fromStdString(dir.Path() + "/page.pdf"));
   {
     TCanvas c(&printer);
     EXPECT_EQ(c.DeviceDpiX(), printer.resolution());
@@ -305,7 +305,7 @@ TEST(Canvas, PrinterCanvasKnowsItsResolution) {
     c.TextOut(10, 10, "Printed page");
     c.Rectangle(0, 0, 100, 50);
   }
-  EXPECT_GT(QFileInfo(dir.filePath("page.pdf")).size(), 500);
+  EXPECT_GT(QFileInfo(QString::fromStdString(dir.Path() + "/page.pdf")).size(), 500);
 }
 
 TEST(Canvas, OverAnOutsidePainterKeepsItsTransformAndState) {

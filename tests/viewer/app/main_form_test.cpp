@@ -27,6 +27,7 @@
 #include "engine/view/paint_panel.h"
 #include "platform/core/paths.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/system_services.h"
 #include "platform/gui/timer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/app/form1_fixture.h"
@@ -179,6 +180,35 @@ TEST_F(MainFormTest, OpeningAppliesSettingsAndShowsTheHomePageWithItsPicture) {
   ASSERT_NE(f->aboutViewer, nullptr);
   f->About1Click();
   EXPECT_TRUE(f->aboutbox->isVisibleTo(f.get()));
+}
+
+// The about page's links take the one road of addresses: the publication's
+// question (MENURL, MENMAIL) until the first Yes, then the system services
+// with the address as written; no other scheme leaves the viewer.
+TEST_F(MainFormTest, AboutPageAddressesAskFirstAndGoThroughTheServices) {
+  std::string pub = Publication("about.htz", {"[MENURL]", "Go on line?", "[MENMAIL]", "Write a mail?"},
+                                {{"\\pub\\about.htm", "<p><a href=\"http://Example.org/A%20b\">us</a></p>"}});
+  auto f = Form({pub});
+  clock.Advance(1000);
+  ASSERT_TRUE(f->PublicationOpen());
+  ASSERT_NE(f->aboutViewer, nullptr);
+  TRecordingSystemServices services;
+  bool handled = false;
+  dialogs.message_answers = {mrNo};
+  f->viaboutclick("http://Example.org/A%20b", handled);
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(Calls("message"), std::vector<std::string>{"Go on line?"});
+  EXPECT_TRUE(services.log.empty());
+  dialogs.message_answers = {mrYes};
+  f->viaboutclick(" http://Example.org/A%20b ", handled);
+  EXPECT_EQ(services.log, std::vector<std::string>{"open http://Example.org/A%20b"});
+  // After the first Yes nothing is asked again, mail included.
+  f->viaboutclick("MAILTO:someone@example.org", handled);
+  f->viaboutclick("file:///etc/passwd", handled);
+  f->viaboutclick("javascript:alert(1)", handled);
+  EXPECT_EQ(Calls("message").size(), 2u);
+  EXPECT_EQ(services.log,
+            (std::vector<std::string>{"open http://Example.org/A%20b", "open MAILTO:someone@example.org"}));
 }
 
 // A file that is no publication leaves the open one answering its pages.

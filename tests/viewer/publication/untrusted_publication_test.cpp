@@ -175,7 +175,8 @@ TEST_F(UntrustedPublicationTest, ExternalFolderHoldsOnlyItsOwnFiles) {
   EXPECT_EQ(pub.FileInRootFolder("pics", "../other.gif"), "");
   EXPECT_EQ(pub.FileInRootFolder("..", "other.gif"), "");
   EXPECT_EQ(pub.FileInRootFolder("pics", "missing.dat"), "");
-  // Part example: the 4th line of the image list ends in logo.gif.
+  // The 4th line of the image list ends in logo.gif: its external name is
+  // the 0-based position as eight digits.
   std::vector<std::string> list = {"c:\\p\\a.gif", "c:\\p\\b.gif", "c:\\p\\c.jpg", "c:\\p\\img\\logo.gif"};
   EXPECT_EQ(ExternalNameOf("img/logo.gif", list), "00000003.dat");
   EXPECT_EQ(ExternalNameOf("IMG\\LOGO.GIF", list), "00000003.dat");

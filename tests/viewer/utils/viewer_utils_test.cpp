@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/paths.h"
+#include "tests/support/temp_dir.h"
 #include "viewer/utils/viewer_utils.h"
 
 namespace {
@@ -20,18 +21,6 @@ namespace {
 struct TextCase {
   std::string in, want;
 };
-
-TEST(ViewerUtils, UrlToPath) {
-  const std::vector<TextCase> cases = {
-      {"file:///C|/dir/a.htm", "c:\\dir\\a.htm"},
-      {"file://Server/A.htm", "server\\a.htm"},
-      {"Dir\\A.htm", "Dir\\A.htm"},  // no "/": unchanged, case kept
-      {"Sub/Page.HTM", "sub\\page.htm"},
-      {"a/file:///b", "a\\b"},  // the first prefix anywhere
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(urlToPath(c.in), c.want) << c.in;
-}
 
 TEST(ViewerUtils, NormalizeLinkName) {
   struct Case {
@@ -56,21 +45,7 @@ TEST(ViewerUtils, NormalizeLinkName) {
   for (const auto& c : cases) EXPECT_EQ(normalizeLinkName(c.in, c.keep_case), c.want) << c.in;
 }
 
-TEST(ViewerUtils, HexDigitValue) {
-  EXPECT_EQ(hexDigitValue('4', '1'), 'A');
-  EXPECT_EQ(hexDigitValue('7', 'e'), '~');
-  EXPECT_EQ(hexDigitValue('2', 'F'), '/');
-  EXPECT_EQ(static_cast<unsigned char>(hexDigitValue('f', 'f')), 255);
-  EXPECT_EQ(hexDigitValue('g', '1'), '\x01');  // no digit counts 0
-}
-
-TEST(ViewerUtils, TrimReplaceAndNames) {
-  const std::vector<TextCase> trims = {
-      {"  a b  ", "a b"}, {"\ta ", "\ta"}, {"   ", ""}, {"", ""}, {"x\r\n", "x\r\n"}};
-  for (const auto& c : trims) EXPECT_EQ(trimBlanks(c.in), c.want) << c.in;
-  std::string s = "a/b/c";
-  replaceChar('/', '\\', s);
-  EXPECT_EQ(s, "a\\b\\c");
+TEST(ViewerUtils, FileNamesAndDirectories) {
   const std::vector<TextCase> names = {
       {"dir/sub/Snd.WAV", "Snd.WAV"}, {"c:\\x\\y.mid", "y.mid"}, {"plain", "plain"}, {"dir/", ""}};
   for (const auto& c : names) EXPECT_EQ(extraeNombre(c.in), c.want) << c.in;
@@ -103,7 +78,8 @@ TEST(ViewerUtils, FloatToTextRounds) {
 }
 
 TEST(ViewerUtils, BorrafileDeletesQuietly) {
-  std::string path = TempDirectory() + "fv_viewer_core_" + std::to_string(getpid()) + ".tmp";
+  TestTempDir tmp("fvborra");
+  std::string path = tmp.Path() + "/gone.tmp";
   std::ofstream(path) << "x";
   ASSERT_TRUE(FileExists(path));
   borrafile(StoredPath(path));
@@ -131,12 +107,14 @@ class TempDirectoryTest : public ::testing::Test {
     std::string name, value;
     bool set;
   };
+  // Made before SetUp clears the variables, so under the test run's own
+  // temporary directory.
+  TestTempDir made_{"fv_Viewer_Temp_"};
   std::vector<Saved> saved_;
 };
 
 TEST_F(TempDirectoryTest, ChoosesTmpdirThenTmpThenTemp) {
-  std::string made = TempDirectory() + "fv_Viewer_Temp_" + std::to_string(getpid());
-  ASSERT_TRUE(ForceDirectories(made));
+  const std::string& made = made_.Path();
   struct Case {
     const char* tmp;
     const char* temp;
@@ -164,7 +142,6 @@ TEST_F(TempDirectoryTest, ChoosesTmpdirThenTmpThenTemp) {
     EXPECT_EQ(d.substr(0, 2), "c:") << d;
     EXPECT_EQ(NativePath(d), c.want_native) << d;
   }
-  RemoveDir(made);
 }
 
 }  // namespace
