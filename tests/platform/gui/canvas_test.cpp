@@ -9,6 +9,7 @@
 
 #include "platform/gui/ansi.h"
 #include "platform/gui/canvas.h"
+#include "tests/support/pdf_content.h"
 
 namespace {
 
@@ -306,6 +307,35 @@ TEST(Canvas, PrinterCanvasKnowsItsResolution) {
     c.Rectangle(0, 0, 100, 50);
   }
   EXPECT_GT(QFileInfo(dir.filePath("page.pdf")).size(), 500);
+}
+
+// One printer, two jobs, each drawing black text and then blanking a band
+// in white: the second job draws what the first one drew.
+TEST(Canvas, EveryJobOnAPrinterStartsFromTheDefaults) {
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  std::vector<std::vector<std::string>> jobs;
+  for (const char* name : {"first.pdf", "second.pdf"}) {
+    printer.setOutputFileName(dir.filePath(name));
+    {
+      TCanvas c(&printer);
+      c.Font().SetName("Times New Roman");
+      c.Font().SetColor(clBlack);
+      c.Brush().SetStyle(TBrushStyle::bsClear);
+      c.TextOut(10, 10, "Heading");
+      c.Brush().SetColor(clWhite);
+      c.Pen().SetColor(clWhite);
+      c.Rectangle(0, 100, 200, 150);
+    }
+    jobs.push_back(PdfTextStreams(dir.filePath(name)));
+  }
+  ASSERT_EQ(jobs[0].size(), 1u);
+  ASSERT_EQ(jobs[1].size(), 1u);
+  std::vector<std::string> fills = PdfFillColours(jobs[1][0]);
+  ASSERT_FALSE(fills.empty());
+  EXPECT_EQ(fills[0], "0 0 0");
+  EXPECT_EQ(jobs[1][0], jobs[0][0]);
 }
 
 TEST(Canvas, OverAnOutsidePainterKeepsItsTransformAndState) {
