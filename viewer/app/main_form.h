@@ -245,6 +245,8 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   void MakeAboutBox();
   void MakePopup();
   void buscapublicacion();
+  // New flags hide a shown window; unchanged ones leave it alone.
+  void SetWindowFlagsIfChanged(Qt::WindowFlags flags);
   void PlaceChildren();
   void ShowMessage(const std::string& text, TMsgDlgType type);
   void InstallFonts();

@@ -251,11 +251,20 @@ void TForm1::ajustaMenus(bool visible) {
   menuBar()->setVisible(visible);
 }
 
+void TForm1::SetWindowFlagsIfChanged(Qt::WindowFlags flags) {
+  if (flags != windowFlags()) setWindowFlags(flags);
+}
+
 void TForm1::ajustavGA() {
+  // New window flags take the window off the screen: a window that was
+  // shown is shown again once its flags and size are set.
+  const bool shown = isVisible();
   QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(800, 600);
   if (contents_.Options.Vga) {
-    setWindowFlags((windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    // A fixed border with the window menu and close button only.
+    SetWindowFlagsIfChanged((windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowFullscreenButtonHint)) |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     if (screen.width() <= 640) {
       setWindowState(Qt::WindowMaximized);
       setGeometry(0, 0, screen.width(), screen.height());
@@ -267,9 +276,10 @@ void TForm1::ajustavGA() {
   } else {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    SetWindowFlagsIfChanged((windowFlags() & ~(Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint)) |
+                            Qt::WindowMinMaxButtonsHint);
   }
-  if (isVisible()) show();  // new window flags hide the window until it is shown again
+  if (shown && !isVisible()) show();
 }
 
 // ----------------------------------------------------------------- requests

@@ -328,17 +328,39 @@ TEST_F(MainFormTest, FontsAreAddedOnceBeforeTheHomePage) {
   EXPECT_EQ(f->Contents().Members.size(), 3u);  // the font is no page
 }
 
-TEST_F(MainFormTest, VgaMakesASmallFixedWindow) {
-  auto f = Form({Publication("vga.htz", {"[VGA]", "ON"})});
-  clock.Advance(1000);
+// The window is on the screen when the publication opens (from the
+// command line, or File > Open in a window showing another one): with VGA
+// it stays there, 640 x 480 and centred; without, it is sizeable again.
+TEST_F(MainFormTest, VgaMakesASmallFixedWindowThatStaysShown) {
+  const std::string vga = Publication("vga.htz", {"[VGA]", "ON"});
+  const std::string plain = Publication("novga.htz", {});
   QSize screen = QGuiApplication::primaryScreen()->size();
-  if (screen.width() > 640) {
-    EXPECT_EQ(f->size(), QSize(640, 480));
-    EXPECT_EQ(f->minimumSize(), f->maximumSize());
-  }
-  auto g = Form({Publication("novga.htz", {})});
+  ASSERT_GT(screen.width(), 640);
+  auto small = [&](TForm1& f) {
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.size(), QSize(640, 480));
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    EXPECT_EQ(f.pos(), QPoint((screen.width() - 640) / 2, (screen.height() - 480) / 2));
+  };
+  auto f = Form({vga});
+  f->show();
   clock.Advance(1000);
-  EXPECT_NE(g->minimumSize(), g->maximumSize());
+  ASSERT_TRUE(f->PublicationOpen());
+  small(*f);
+  // File > Open: a plain one, then the VGA one again.
+  dialogs.file_answers = {plain, vga};
+  f->Openfile();
+  EXPECT_EQ(f->ArchiveFileName(), plain);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_NE(f->minimumSize(), f->maximumSize());
+  f->Openfile();
+  EXPECT_EQ(f->ArchiveFileName(), vga);
+  small(*f);
+  // A window not shown yet is not shown by opening.
+  auto g = Form({vga});
+  clock.Advance(1000);
+  EXPECT_FALSE(g->isVisible());
+  EXPECT_EQ(g->size(), QSize(640, 480));
 }
 
 TEST_F(MainFormTest, ComponentsCarryTheirNames) {
