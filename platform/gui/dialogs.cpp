@@ -44,7 +44,8 @@ class QtDialogs : public IDialogs {
     // render tags (pictures of local files among them).
     box.setTextFormat(Qt::PlainText);
     box.setText(MessageLines(text));
-    box.setWindowTitle(caption.empty() ? QApplication::applicationName() : Q(caption));
+    QString title = Q(caption.empty() ? ApplicationTitle() : caption);
+    box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
     switch (type) {
       case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
       case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
@@ -143,6 +144,7 @@ class QtDialogs : public IDialogs {
 };
 
 IDialogs* g_dialogs = nullptr;
+std::string g_application_title;
 
 }  // namespace
 
@@ -152,6 +154,10 @@ IDialogs& Dialogs() {
 }
 
 void SetDialogs(IDialogs* dialogs) { g_dialogs = dialogs; }
+
+void SetApplicationTitle(const std::string& title) { g_application_title = title; }
+
+const std::string& ApplicationTitle() { return g_application_title; }
 
 QPrinter& GlobalQPrinter() {
   static QPrinter* printer = new QPrinter(QPrinter::HighResolution);

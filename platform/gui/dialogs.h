@@ -65,6 +65,12 @@ class IDialogs {
   virtual void ShowFind(const TFindOptions& initial, std::function<void(const TFindOptions&)> on_find) = 0;
 };
 
+// The title of message boxes shown without a caption of their own: the
+// program's title, which it may change as it runs. Empty (the start) gives
+// the application's name.
+void SetApplicationTitle(const std::string& title);
+const std::string& ApplicationTitle();
+
 IDialogs& Dialogs();
 // nullptr restores the Qt dialogs.
 void SetDialogs(IDialogs* dialogs);

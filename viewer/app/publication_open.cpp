@@ -18,6 +18,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
+#include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
 #include "viewer/app/main_form.h"
 #include "viewer/app/viewer_pictures.h"
@@ -65,8 +66,12 @@ void TForm1::OpenPublication() {
   cargaLogo(contents_.Logo);
   PageDirectories().Clear();
   const TPublicationOptions& o = contents_.Options;
+  // The title names the window and the message boxes. It is no display
+  // name of the application: the platform would add that to the title of
+  // every other window, and keep an old one on a window whose title is
+  // emptied.
   setWindowTitle(AnsiToQString(o.Title));
-  QApplication::setApplicationDisplayName(AnsiToQString(o.Title));
+  SetApplicationTitle(o.Title);
   Panel1->setVisible(o.Status);
   Panel2->setVisible(o.Toolbar);
   ajustaMenus(o.Menu);

@@ -13,7 +13,10 @@
 #include <QScreen>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -176,6 +179,41 @@ TEST_F(MainFormTest, OpeningAppliesSettingsAndShowsTheHomePageWithItsPicture) {
   ASSERT_NE(f->aboutViewer, nullptr);
   f->About1Click();
   EXPECT_TRUE(f->aboutbox->isVisibleTo(f.get()));
+}
+
+// The publication's title names the window and titles the message boxes;
+// one without a title leaves neither the window nor the boxes with the
+// title of the publication before it.
+TEST_F(MainFormTest, TheTitleNamesTheWindowAndTheMessageBoxes) {
+  const std::string titled = Publication("titled.htz", {"[TITLE]", "Garden Book"});
+  const std::string untitled = Publication("untitled.htz", {});
+  // The box the window shows for a word not found, read and closed by a timer.
+  auto box_title = [](TForm1& f) {
+    QString title;
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        title = box->windowTitle();
+        box->buttons().first()->click();
+      }
+    });
+    f.FindDialogFind({"absent", frDown});
+    return title.toStdString();
+  };
+  auto f = Form({titled});
+  clock.Advance(1000);
+  EXPECT_EQ(f->windowTitle().toStdString(), "Garden Book");
+  SetDialogs(nullptr);
+  EXPECT_EQ(box_title(*f), "Garden Book");
+  // Other windows keep their own titles: no display name is added to them.
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+  dialogs.file_answers = {untitled};
+  SetDialogs(&dialogs);
+  f->Openfile();
+  EXPECT_EQ(f->ArchiveFileName(), untitled);
+  EXPECT_EQ(f->windowTitle().toStdString(), "");
+  SetDialogs(nullptr);
+  EXPECT_EQ(box_title(*f), QCoreApplication::applicationName().toStdString());
+  SetDialogs(&dialogs);
 }
 
 // A file that is no publication leaves the open one answering its pages.
