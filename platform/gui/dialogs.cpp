@@ -72,6 +72,9 @@ class QtDialogs : public IDialogs {
 
   bool FileDialog(TFileDialogOptions& o, bool save) {
     QFileDialog dlg(QApplication::activeWindow(), Q(o.Title));
+    // Qt's own dialog on every desktop: it matches a filter's extension in
+    // any case ("*.htz" lists BOOK.HTZ), where a desktop's dialog may not.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (!save) dlg.setFileMode(o.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (save && !o.ConfirmOverwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite);

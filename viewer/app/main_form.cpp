@@ -140,8 +140,8 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   TSubmit_.SetInterval(1500);
   open_dialog_.Title = "Open";
   open_dialog_.DefaultExt = "htz";
-  // The filter matches the extension whatever its case.
-  open_dialog_.Filter = "Folivane Publications|*.[hH][tT][zZ]";
+  // The dialog matches the extension whatever its case.
+  open_dialog_.Filter = "Folivane Publications|*.htz";
   open_dialog_.InitialDir = program_dir_;
   ShowImages->setChecked(viewer_->ViewImages());
   viewer_->SetHistoryMaxCount(20);

@@ -125,14 +125,12 @@ TEST_F(MainFormTest, CommandLineCases) {
   EXPECT_TRUE(f->PublicationOpen());
 }
 
-TEST_F(MainFormTest, TheOpenDialogMatchesHtzInAnyCase) {
+// The filter reads as the extension; the dialog matches it in any case
+// (the dialogs' own test shows BOOK.HTZ and Book.Htz listed).
+TEST_F(MainFormTest, TheOpenDialogFiltersHtz) {
   auto f = Form({"x"});
-  std::string filter = f->OpenDialog().Filter;
-  ASSERT_EQ(filter.rfind("Folivane Publications|", 0), 0u);
-  QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
-      QString::fromStdString(filter.substr(filter.find('|') + 1))));
-  for (const char* name : {"book.htz", "BOOK.HTZ", "Book.Htz"}) EXPECT_TRUE(re.match(name).hasMatch()) << name;
-  for (const char* name : {"book.htm", "book.htz.txt"}) EXPECT_FALSE(re.match(name).hasMatch()) << name;
+  EXPECT_EQ(f->OpenDialog().Filter, "Folivane Publications|*.htz");
+  EXPECT_EQ(QtFilterFromFramework(f->OpenDialog().Filter), "Folivane Publications (*.htz)");
 }
 
 TEST_F(MainFormTest, OpeningAppliesSettingsAndShowsTheHomePageWithItsPicture) {
