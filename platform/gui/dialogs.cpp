@@ -264,5 +264,6 @@ bool TScriptedDialogs::ChooseColor(TColor& color) {
 
 void TScriptedDialogs::ShowFind(const TFindOptions& initial, std::function<void(const TFindOptions&)> on_find) {
   calls.push_back({"find", initial.FindText});
+  find_initial = initial;
   find_handler = std::move(on_find);
 }

@@ -553,7 +553,9 @@ void TForm1::Find1Click() {
     if (TDocViewer* v = viewer_->ViewerOfFrame(main_frame_)) v->setFocus();
   if (TDocViewer* v = viewer_->CurrentFrameViewer()) v->ScrollToAnchor("###000");
   first_find_ = true;
+  // Down only: whole word and direction are hidden and disabled.
   TFindOptions initial;
+  initial.Options = frDown | frHideWholeWord | frHideUpDown | frDisableWholeWord | frDisableUpDown;
   Dialogs().ShowFind(initial, [this](const TFindOptions& o) { FindDialogFind(o); });
 }
 
