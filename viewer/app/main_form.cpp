@@ -567,10 +567,19 @@ void TForm1::FindDialogFind(const TFindOptions& options) {
 }
 
 void TForm1::CopyItemClick() {
-  if (viewer_->SelLength() >= 32001 &&
-      Dialogs().MessageDlg(loadLangString(4), "", TMsgDlgType::mtWarning, mbOK | mbCancel) != mrOk)
-    return;
-  viewer_->CopyToClipboard();
+  // The frame viewer copies less than MaxCopyLength characters. A longer
+  // selection is copied after the warning, cut short where the viewer's
+  // clipboard buffer ends, so every refused length is warned about first
+  // (the frame viewer's refusal would otherwise end the program).
+  try {
+    if (viewer_->SelLength() < TFrameSetViewer::MaxCopyLength) {
+      viewer_->CopyToClipboard();
+    } else if (Dialogs().MessageDlg(loadLangString(4), "", TMsgDlgType::mtWarning, mbOK | mbCancel) == mrOk) {
+      if (TDocViewer* v = viewer_->CurrentFrameViewer()) v->CopyToClipboard();
+    }
+  } catch (const std::exception& e) {
+    ShowMessage(e.what(), TMsgDlgType::mtError);
+  }
   viewer_->update();
 }
 

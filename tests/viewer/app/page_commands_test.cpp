@@ -6,12 +6,40 @@
 
 #include "engine/frames/frame_viewer.h"
 #include "engine/view/doc_viewer.h"
+#include "engine/document/sel_text.h"
 #include "platform/gui/find_dialog.h"
+#include "platform/gui/screen.h"
 #include "tests/viewer/app/form1_fixture.h"
 
 namespace {
 
-using PageCommandsTest = Form1Test;
+class PageCommandsTest : public Form1Test {
+ protected:
+  // A page of 40 paragraphs of letters, the last one `extra` characters
+  // longer than the others.
+  static std::string LongPage(int paragraph, int extra) {
+    std::string words;
+    while (static_cast<int>(words.size()) < paragraph + extra) words += "abcdefghij";
+    std::string html = "<title>Long</title>";
+    for (int i = 0; i < 40; ++i)
+      html += "<p>" + words.substr(0, static_cast<size_t>(paragraph + (i == 39 ? extra : 0))) + "</p>";
+    return html;
+  }
+  // The window showing a page whose whole text, selected, is exactly
+  // length characters.
+  std::unique_ptr<TForm1> OpenWithSelection(int length) {
+    const int paragraph = length / 40 - 40;  // room for the line ends
+    auto f = Open(Publication("a" + std::to_string(length) + ".htz", {"[COPYBTN]", "ON"},
+                              {{"\\pub\\index.htm", LongPage(paragraph, 0)}}));
+    f->SelectAllItemClick();
+    const int extra = length - f->Viewer()->SelLength();
+    f->OpenDialog().FileName = Publication("b" + std::to_string(length) + ".htz", {"[COPYBTN]", "ON"},
+                                           {{"\\pub\\index.htm", LongPage(paragraph, extra)}});
+    f->OpenPublication();
+    f->SelectAllItemClick();
+    return f;
+  }
+};
 
 // Find searches down only: the dialog shows neither the whole-word box nor
 // the direction, and they cannot be set.
@@ -37,6 +65,42 @@ TEST_F(PageCommandsTest, TheFindDialogOffersOnlyWhatTheSearchDoes) {
   EXPECT_EQ(dialog->Options().Options & (frWholeWord | frDown), unsigned(frDown));
   dialog->close();
   SetDialogs(&dialogs);
+}
+
+// Copy below the frame viewer's limit copies at once; from the limit on it
+// warns first, and OK copies the text cut short at the clipboard buffer;
+// Cancel copies nothing. The program never ends on a long selection.
+TEST_F(PageCommandsTest, ALongSelectionIsCopiedCutShortAfterTheWarning) {
+  const int limit = TFrameSetViewer::MaxCopyLength;
+  const int buffer = ClipBuffer::BufferBytes - 1;
+  struct Case {
+    int length;
+    int answer;
+    bool warned;
+    int copied;  // -1: nothing
+  } cases[] = {
+      {limit - 1, mrOk, false, limit - 1},
+      {limit, mrCancel, true, -1},
+      {limit, mrOk, true, limit},
+      {40000, mrOk, true, buffer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    auto f = OpenWithSelection(c.length);
+    ASSERT_EQ(f->Viewer()->SelLength(), c.length);
+    SetClipboardText("before");
+    dialogs.calls.clear();
+    dialogs.message_answers = {c.answer};
+    f->CopyItemClick();
+    EXPECT_EQ(Calls("message"), c.warned ? std::vector<std::string>{loadLangString(4)} : std::vector<std::string>{});
+    const std::string copied = ClipboardText();
+    if (c.copied < 0) {
+      EXPECT_EQ(copied, "before");
+    } else {
+      EXPECT_EQ(static_cast<int>(copied.size()), c.copied);
+      EXPECT_EQ(copied.substr(0, 10), "abcdefghij");
+    }
+  }
 }
 
 }  // namespace
