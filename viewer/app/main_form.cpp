@@ -294,7 +294,7 @@ void TForm1::MakeMenus() {
   Print1->setShortcut(QKeySequence("Ctrl+P"));
   File1->addSeparator();
   item(File1, Exit1, "Exit1", [this] { Exit1Click(); });
-  connect(File1, &QMenu::aboutToShow, this, [this] { File1Click(); });
+  connect(File1, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
   top(Edit2, "Edit2");
   item(Edit2, Find1, "Find1", [this] { Find1Click(); });
   Find1->setShortcut(QKeySequence("Ctrl+F"));
@@ -305,7 +305,7 @@ void TForm1::MakeMenus() {
   item(Edit2, CopyItem, "CopyItem", [this] { CopyItemClick(); });
   CopyItem->setShortcut(QKeySequence("Ctrl+C"));
   item(Edit2, SelectAllItem, "SelectAllItem", [this] { SelectAllItemClick(); });
-  connect(Edit2, &QMenu::aboutToShow, this, [this] { Edit2Click(); });
+  connect(Edit2, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
   top(Navigate1, "Navigate1");
   item(Navigate1, GoHome1, "GoHome1", [this] { HomeButtonClick(); });
   item(Navigate1, GoBack1, "GoBack1", [this] { retrocede(); });
@@ -431,6 +431,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
   return QMainWindow::eventFilter(watched, e);
 }
 
+bool TForm1::event(QEvent* e) {
+  // A key on its way to the shortcuts passes here first (the focused page
+  // leaves it to its window).
+  if (e->type() == QEvent::ShortcutOverride) UpdateCommandStates();
+  return QMainWindow::event(e);
+}
+
 void TForm1::keyReleaseEvent(QKeyEvent* e) {
   popup->hide();  // FormKeyUp
   QMainWindow::keyReleaseEvent(e);
@@ -540,6 +547,12 @@ void TForm1::Edit2Click() {
   bool active = viewer_->CurrentFrameViewer() != nullptr;
   SelectAllItem->setEnabled(active);
   Find1->setEnabled(active);
+}
+
+void TForm1::UpdateCommandStates() {
+  if (viewer_->IsBusy()) return;  // the processing handler keeps them off
+  File1Click();
+  Edit2Click();
 }
 
 void TForm1::LogoMouseUp() { About1Click(); }

@@ -100,6 +100,11 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   void FormResize();
   void File1Click();
   void Edit2Click();
+  // The menu commands' enabled states from the active frame and the
+  // selection as they are now (nothing while a page loads): brought up to
+  // date when a menu opens and before a shortcut is looked up, since a
+  // disabled command ignores its shortcut.
+  void UpdateCommandStates();
   void LogoMouseUp();
   void BccloseClick();
   void About1Click();
@@ -233,6 +238,7 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  bool event(QEvent* e) override;
   void changeEvent(QEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void closeEvent(QCloseEvent* e) override;

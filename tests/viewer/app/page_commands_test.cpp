@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QMenu>
+#include <QTest>
 
 #include "engine/frames/frame_viewer.h"
+#include "engine/frames/frameset.h"
 #include "engine/view/doc_viewer.h"
 #include "engine/document/sel_text.h"
 #include "platform/gui/find_dialog.h"
@@ -100,6 +103,50 @@ TEST_F(PageCommandsTest, ALongSelectionIsCopiedCutShortAfterTheWarning) {
       EXPECT_EQ(static_cast<int>(copied.size()), c.copied);
       EXPECT_EQ(copied.substr(0, 10), "abcdefghij");
     }
+  }
+}
+
+// The shortcuts work whatever the menus showed when they were last open:
+// Ctrl+C after a selection made with Edit closed, Ctrl+P after a frame
+// became the active one with File closed.
+TEST_F(PageCommandsTest, ShortcutsFollowTheSelectionAndTheActiveFrame) {
+  auto press = [](TForm1& f, Qt::Key key) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+    QTest::keyClick(target, key, Qt::ControlModifier);
+  };
+  {
+    auto f = Open(Publication("copy.htz", {"[COPYBTN]", "ON"},
+                              {{"\\pub\\index.htm", "<title>Copy</title><p>Words to copy</p>"}}));
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    emit f->Edit2->aboutToShow();  // Edit opened with nothing selected
+    EXPECT_FALSE(f->CopyItem->isEnabled());
+    f->Viewer()->SelectAll();
+    SetClipboardText("before");
+    press(*f, Qt::Key_C);
+    EXPECT_EQ(ClipboardText(), "Words to copy\r\n");
+  }
+  {
+    const char* frameset =
+        "<html><title>Frames</title><frameset cols=\"50%,50%\"><frame name=\"left\" src=\"left.htm\">"
+        "<frame name=\"main\" src=\"main.htm\"></frameset></html>";
+    auto f = Open(Publication("frames.htz", {},
+                              {{"\\pub\\index.htm", frameset},
+                               {"\\pub\\left.htm", "<html><title>Left side</title><p>Menu</p>"},
+                               {"\\pub\\main.htm", "<html><title>Main side</title><p>Body</p>"}}));
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    emit f->File1->aboutToShow();  // File opened with no active frame
+    EXPECT_FALSE(f->Print1->isEnabled());
+    TDocViewer* left = f->Viewer()->ViewerOfFrame("left");
+    ASSERT_NE(left, nullptr);
+    f->Viewer()->CurrentFrameSet()->ViewerEnter(left);
+    dialogs.calls.clear();
+    dialogs.message_answers = {mrCancel};
+    press(*f, Qt::Key_P);
+    EXPECT_EQ(Calls("message"), std::vector<std::string>{PrintQuestion("Left side")});
   }
 }
 
