@@ -246,6 +246,18 @@ void TFont::DrawGlyphs(QPainter& painter, double x, int baseline, const QString&
   run.setPositions(positions);
   run.setUnderline(cache_->font.underline());
   run.setStrikeOut(cache_->font.strikeOut());
+  const QTransform moved = painter.worldTransform();
+  if (moved.type() == QTransform::TxTranslate && (run.underline() || run.strikeOut())) {
+    // A moved painter (a canvas whose window origin is not 0, as when a
+    // part of a page is repainted) would draw the underline and strike-out
+    // moved twice, away from their text: the run is drawn at its pixel
+    // without the move.
+    painter.save();
+    painter.resetTransform();
+    painter.drawGlyphRun(moved.map(QPointF(origin, baseline)), run);
+    painter.restore();
+    return;
+  }
   painter.drawGlyphRun(QPointF(origin, baseline), run);
 }
 

@@ -504,6 +504,20 @@ TEST_F(DocViewerNavTest, TheWheelOverThePageScrollsItAndStopsAtTheEnds) {
   }
 }
 
+// A strip of the page repainted alone (what a scroll uncovers) is what the
+// whole page's paint shows there, underlined links included.
+TEST_F(DocViewerNavTest, AStripRepaintedAloneShowsWhatTheWholePaintShows) {
+  viewer->LoadFromFile(Write("strip.htm", Paragraphs(20) + "<p><a href=\"x.htm\">About this book</a></p>"));
+  viewer->SetVScrollBarPosition(viewer->DocumentHeight());
+  TPaintPanel* panel = viewer->PaintPanel();
+  const int w = panel->width(), h = panel->height();
+  const QImage whole = panel->PaintOffscreen(TRect{0, 0, w, h});
+  for (int strip : {16, 48, 64}) {
+    const QImage part = panel->PaintOffscreen(TRect{0, h - strip, w, h});
+    EXPECT_EQ(part, whole.copy(0, h - strip, w, strip)) << strip;
+  }
+}
+
 TEST_F(DocViewerNavTest, HitTestsFollowTheHorizontalPosition) {
   viewer->LoadFromFile(Write("wide.htm", "<pre>" + std::string(20, 'W') +
                                              "<a href=\"far.htm\">Far link</a>" +
