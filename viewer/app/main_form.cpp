@@ -61,6 +61,18 @@ std::string OnlyPublicationIn(const std::string& dir) {
 
 namespace {
 
+// The captions of the toolbar in every language stand whole in the widths
+// of their language: a small sans serif fitted to the pixels holds each
+// word ("Imprimeix", "Chercher") in the 41 pixels a 45-wide button leaves,
+// and a caption of two words that is wider still ("Chercher tout",
+// "Localizar tudo") takes two lines.
+void SetCaptionFont(TFlatButton& button) {
+  button.Font().SetName("MS Sans Serif");
+  button.Font().SetHeight(-9);
+  button.Font().SetHinted(true);
+  button.SetWordWrap(true);
+}
+
 // The toolbar, status bar and about box are button-face panels whatever
 // colour the window behind them has.
 QPalette FacePalette() {
@@ -220,6 +232,7 @@ void TForm1::MakeToolbar() {
     button->setObjectName(b.name);
     button->setGeometry(x, 2, 45, 42);
     button->SetBitmap(ViewerBitmap(b.glyph));
+    SetCaptionFont(*button);
     button->SetShowHint(true);
     SetControlCursor(button, 1);
     *b.field = button;

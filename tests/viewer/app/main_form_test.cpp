@@ -239,6 +239,43 @@ TEST_F(MainFormTest, AnUnreadableArchiveKeepsTheOpenPublication) {
   }
 }
 
+// Every toolbar caption of every language stands whole in its button as
+// the language places it: no line wider than the button leaves for it (a
+// wider one would end in "..."), at most two lines, and the last line's
+// letters inside the button.
+TEST_F(MainFormTest, ToolbarCaptionsOfEveryLanguageFitTheirButtons) {
+  for (const char* code : {"EN", "SP", "DU", "FR", "CA", "GR", "IT", "PO"}) {
+    SCOPED_TRACE(code);
+    auto f = Form({Publication(std::string("tb") + code + ".htz", {"[LANGUAGE]", code})});
+    clock.Advance(1000);
+    ASSERT_EQ(LanguageCode(), code);
+    for (TFlatButton* b : {f->homebutton, f->backbutton, f->forwardbutton, f->findbtn, f->FindAllBtn, f->printbtn}) {
+      SCOPED_TRACE(b->Caption());
+      ASSERT_FALSE(b->Caption().empty());
+      TBitmap measure(1, 1);
+      TCanvas& c = measure.Canvas();
+      c.Font() = b->Font();
+      const unsigned flags = DT_CENTER | (b->WordWrap() ? DT_WORDBREAK : DT_SINGLELINE);
+      TRect r = Rect(0, 0, b->width() - 4, 0);
+      c.DrawText(b->Caption(), r, flags | DT_CALCRECT);
+      const TTextMetric m = c.TextMetrics();
+      EXPECT_LE(r.Width(), b->width() - 4);
+      EXPECT_LE(r.Height(), 2 * m.Height);
+      const TBitmap& picture = b->Bitmap();
+      const int top = (b->height() - (picture.Height() + 2 + r.Height())) / 2;
+      EXPECT_LE(top + picture.Height() + 2 + r.Height() - m.Descent, b->height()) << "the last baseline";
+      int first_row = 0;  // the picture's first row that is not its see-through colour
+      auto blank_row = [&](int y) {
+        for (int x = 0; x < picture.Width(); ++x)
+          if (picture.Pixel(x, y) != picture.Pixel(0, 0)) return false;
+        return true;
+      };
+      while (first_row < picture.Height() && blank_row(first_row)) ++first_row;
+      EXPECT_GE(top + first_row, 0) << "the picture's top";
+    }
+  }
+}
+
 TEST_F(MainFormTest, AnUnknownLanguageGivesEnglishCaptionsAndButtons) {
   for (const char* code : {"XX", ""}) {
     auto f = Form({Publication(std::string("lang") + code + ".htz", {"[LANGUAGE]", code})});
