@@ -514,7 +514,10 @@ void TForm1::ProcessingHandler(TObject*, bool processing) {
     backbutton->SetEnabled(false);
     for (QAction* a : {Print1, Find1, Findall1, SelectAllItem, Open1}) a->setEnabled(false);
     for (TFlatButton* b : {printbtn, findbtn, FindAllBtn, FontPbtn, FontMBtn}) b->SetEnabled(false);
-    Tmeta_.SetEnabled(false);
+    // A page being loaded disarms the refresh; a frame laid out again for
+    // a new size (the window placed or maximised just after a publication
+    // opened) leaves the shown page's refresh armed.
+    if (viewer_->Loading()) Tmeta_.SetEnabled(false);
     return;
   }
   forwardbutton->SetEnabled(viewer_->FwdButtonEnabled());
