@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -276,10 +277,19 @@ bool TLinkDispatcher::procesaMacros(const std::string& url) {
 }
 
 void TLinkDispatcher::MetaTarget(const std::string& target) {
+  // A page that moves on by itself loads a page or moves in the history;
+  // it never closes the program, prints, asks for files, opens windows or
+  // changes the reader's font size.
+  static const char* const kCommandWords[] = {"close", "print", "open",    "fontp", "fontm",
+                                              "find",  "findall", "back", "forward", "about"};
   const std::string w = LowerCase(target);
-  if (w == "print" || w == "open") return;  // a page cannot print or ask for files by itself
-  if (procesaMacros(target) || w == "close") return;
-  host_.LoadPage(target);
+  if (w == "back") {
+    host_.Back();
+  } else if (w == "forward") {
+    host_.Forward();
+  } else if (std::find(std::begin(kCommandWords), std::end(kCommandWords), w) == std::end(kCommandWords)) {
+    host_.LoadPage(target);
+  }
 }
 
 void TLinkDispatcher::Helpindex1Click() {

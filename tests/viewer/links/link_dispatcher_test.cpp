@@ -168,10 +168,13 @@ TEST(LinkDispatch, CommandWordsAndWhatRefreshMayDo) {
     EXPECT_EQ(handled, c.handled) << c.url;
     EXPECT_EQ(host.calls.back(), c.call) << c.url;
   }
-  // A META refresh moves between pages and views, never prints or opens.
+  // A META refresh loads a page or moves back or forward; every other
+  // command word does nothing.
   struct Meta {
     std::string target, call;
-  } metas[] = {{"back", "back"}, {"print", ""}, {"open", ""}, {"next.htm", "load next.htm"}};
+  } metas[] = {{"back", "back"},   {"Forward", "forward"}, {"print", ""},   {"open", ""},
+               {"close", ""},      {"fontp", ""},          {"FONTM", ""},   {"find", ""},
+               {"findall", ""},    {"about", ""},          {"next.htm", "load next.htm"}};
   for (const Meta& m : metas) {
     host.calls.clear();
     d.MetaTarget(m.target);
