@@ -2,6 +2,7 @@
 // every page that carries one, the home page of a publication just opened
 // too; carried out only as a page load or a move in the history.
 #include <QApplication>
+#include <QFrame>
 #include <QTest>
 
 #include "engine/frames/frame_viewer.h"
@@ -37,6 +38,61 @@ TEST_F(MetaRefreshTest, TheHomePageOfAPublicationJustOpenedMovesOn) {
   EXPECT_FALSE(f->Meta().Armed());
   clock.Advance(2000);
   EXPECT_EQ(f->Viewer()->GetDocTitle(), "Other");
+}
+
+// A frameset page's refresh is seen as a page's is, once its frames are
+// loaded, and moves on the same way.
+TEST_F(MetaRefreshTest, AFramesetPageRefreshesLikeAPage) {
+  const char* frameset =
+      "<html><head><title>Frames</title><meta http-equiv=\"refresh\" content=\"1;URL=next.htm\"></head>"
+      "<frameset cols=\"50%,50%\"><frame name=\"left\" src=\"left.htm\"><frame name=\"main\" src=\"main.htm\">"
+      "</frameset></html>";
+  auto f = Open(Publication("frames.htz", {},
+                            {{"\\pub\\index.htm", frameset},
+                             {"\\pub\\left.htm", "<title>Left</title><p>Menu</p>"},
+                             {"\\pub\\main.htm", "<title>Main</title><p>Body</p>"},
+                             {"\\pub\\next.htm", "<title>Next</title><p>Arrived</p>"}}));
+  ASSERT_EQ(f->Viewer()->GetDocTitle(), "Frames");
+  EXPECT_TRUE(f->Meta().Armed());
+  EXPECT_EQ(f->Meta().Target(), "next.htm");
+  f->show();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  clock.Advance(1000);
+  EXPECT_EQ(f->Viewer()->GetDocTitle(), "Next");
+}
+
+// Whatever a refresh names, the window only loads a page or moves back or
+// forward: the program stays open, no window opens, the font stays.
+TEST_F(MetaRefreshTest, ARefreshOnlyLoadsPagesOrMovesInTheHistory) {
+  auto f = Open(Publication("words.htz", {"[MENU]", "ON"},
+                            {{"\\pub\\index.htm", "<title>Home</title><p>Start</p>"},
+                             {"\\pub\\about.htm", "<title>About</title><p>Us</p>"}}));
+  f->show();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  const int size = f->Viewer()->DefFontSize();
+  for (const char* word : {"close", "fontp", "fontm", "find", "findall", "about", "print", "open"}) {
+    SCOPED_TRACE(word);
+    dialogs.calls.clear();
+    f->Meta().ProcesaMeta(std::string("http-equiv=\"refresh\" content=\"0;URL=") + word + "\"");
+    ASSERT_TRUE(f->Meta().Armed());
+    clock.Advance(1);
+    EXPECT_FALSE(f->Meta().Armed());
+    EXPECT_FALSE(f->Terminated());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->Viewer()->DefFontSize(), size);
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_EQ(f->SearchWindow(), nullptr);
+    EXPECT_FALSE(f->aboutbox->isVisible());
+    EXPECT_EQ(f->Viewer()->GetDocTitle(), "Home");
+  }
+  f->Meta().ProcesaMeta("http-equiv=\"refresh\" content=\"0;URL=about.htm\"");
+  clock.Advance(1);
+  EXPECT_EQ(f->Viewer()->GetDocTitle(), "About");
+  f->Meta().ProcesaMeta("http-equiv=\"refresh\" content=\"0;URL=back\"");
+  clock.Advance(1);
+  EXPECT_EQ(f->Viewer()->GetDocTitle(), "Home");
 }
 
 }  // namespace
