@@ -182,6 +182,36 @@ TEST(LinkDispatch, CommandWordsAndWhatRefreshMayDo) {
   }
 }
 
+// The dispatcher's own refusals and questions speak the publication's
+// language, with the names and numbers in them.
+TEST(LinkDispatch, RefusalsAndQuestionsInEveryLanguage) {
+  const auto texts = [] {
+    return std::vector<std::string>{TLinkMessages::NotAProgram("tool.exe"), TLinkMessages::DocumentRefused("run.sh"),
+                                    TLinkMessages::HelpFileKind("manual.hlp"),
+                                    TLinkMessages::DialQuestion("5550123", "COM2"),
+                                    TLinkMessages::NotATelephoneLink("x.tel")};
+  };
+  const std::vector<std::string> names = {"tool.exe", "run.sh", "manual.hlp", "5550123", "x.tel"};
+  SetLanguageCode("EN");
+  const std::vector<std::string> english = texts();
+  EXPECT_EQ(english[3], "Dial the number 5550123 on COM2?");
+  for (const char* code : {"SP", "DU", "FR", "CA", "GR", "IT", "PO"}) {
+    SCOPED_TRACE(code);
+    SetLanguageCode(code);
+    const std::vector<std::string> translated = texts();
+    for (size_t i = 0; i < translated.size(); ++i) {
+      EXPECT_NE(translated[i], english[i]);
+      EXPECT_NE(translated[i].find(names[i]), std::string::npos) << translated[i];
+    }
+    EXPECT_NE(translated[3].find("COM2"), std::string::npos);
+  }
+  SetLanguageCode("FR");
+  EXPECT_EQ(TLinkMessages::DialQuestion("5550123", "COM2"), "Composer le num\xE9ro 5550123 sur COM2 ?");
+  SetLanguageCode("GR");
+  EXPECT_EQ(TLinkMessages::HelpFileKind("a.hlp"), "Hilfedateien dieser Art k\xF6nnen nicht ge\xF6\x66\x66net werden: a.hlp");
+  SetLanguageCode("EN");
+}
+
 TEST(LinkDispatch, PopupsSoundsAndPictureTargets) {
   TScriptedDialogs dialogs;
   FakeHost host;
