@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -273,6 +275,32 @@ TEST_F(MainFormTest, ToolbarCaptionsOfEveryLanguageFitTheirButtons) {
       while (first_row < picture.Height() && blank_row(first_row)) ++first_row;
       EXPECT_GE(top + first_row, 0) << "the picture's top";
     }
+  }
+}
+
+// Whether the media back end's plugin is loaded into this process.
+bool MediaBackEndLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("/multimedia/lib") != std::string::npos) return true;
+  return false;
+}
+
+// The media back end starts with the first sound played, not with the
+// program: a publication without sound never starts it.
+TEST_F(MainFormTest, TheMediaBackEndStartsWithTheFirstSound) {
+  if (MediaBackEndLoaded()) GTEST_SKIP() << "an earlier test of this process started it";
+  auto f = Form({Publication("quiet.htz", {}, {{"\\pub\\sounds\\chime.wav", std::string(64, '\0')}})});
+  clock.Advance(1000);
+  ASSERT_TRUE(f->PublicationOpen());
+  f->Viewer()->LoadFromFile("sub/page.htm");
+  EXPECT_FALSE(MediaBackEndLoaded());
+  f->PlaySound("sounds/chime.wav");
+  EXPECT_TRUE(f->Sound().Playing());
+  // Without an audio device the sound is followed silently and nothing starts.
+  if (!QMediaDevices::defaultAudioOutput().isNull()) {
+    EXPECT_TRUE(MediaBackEndLoaded());
   }
 }
 
