@@ -157,6 +157,7 @@ class TFrameSetViewer : public QWidget, public TObject {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   // Sets the loading flag and raises OnProcessing for its lifetime.

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
 
@@ -114,10 +116,11 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   SetViewerHost(this);
   client_ = new QWidget(this);
   client_->setObjectName("ClientArea");
-  client_->setAutoFillBackground(true);
-  QPalette pal = client_->palette();
-  pal.setColor(QPalette::Window, Qt::black);
-  client_->setPalette(pal);
+  // The window's colour is painted (eventFilter): a palette of its own
+  // would give each widget of each page below it one too, and the style
+  // would keep pictures of every page's scroll bars and controls.
+  client_->setAttribute(Qt::WA_OpaquePaintEvent);
+  client_color_ = clBlack;
   setCentralWidget(client_);
   // The panels are placed when the client area itself has its new size.
   client_->installEventFilter(this);
@@ -437,6 +440,10 @@ void TForm1::changeEvent(QEvent* e) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
   if (watched == client_ && e->type() == QEvent::Resize) PlaceChildren();
+  if (watched == client_ && e->type() == QEvent::Paint) {
+    QPainter painter(client_);
+    painter.fillRect(static_cast<QPaintEvent*>(e)->rect(), ToQColor(client_color_));
+  }
   if (e->type() == QEvent::MouseButtonRelease) {
     if (watched == AnimImage1) LogoMouseUp();
     if (watched == popuptext) popuptextMouseUp();

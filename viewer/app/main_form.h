@@ -260,6 +260,7 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
 
   std::string program_dir_;
   QWidget* client_ = nullptr;
+  TColor client_color_ = clBlack;  // Form1's colour, painted behind the panels
   TFrameSetViewer* viewer_ = nullptr;
   TUntrustedPublication pub_;
   TPublicationContents contents_;

@@ -244,9 +244,8 @@ void TForm1::cargacolores() {
   viewer_->SetDefFontColor(o.FontColor);
   viewer_->SetDefHotSpotColor(o.LinkColor);
   viewer_->SetDefBackground(o.BackColor);
-  QPalette pal = client_->palette();
-  pal.setColor(QPalette::Window, QColor(GetRValue(o.BackColor), GetGValue(o.BackColor), GetBValue(o.BackColor)));
-  client_->setPalette(pal);
+  client_color_ = o.BackColor;
+  client_->update();
   viewer_->SetDefFontSize(o.FontSize);
   viewer_->SetDefFontName(o.FontName.empty() ? "Times New Roman" : o.FontName);
 }

@@ -1,11 +1,16 @@
 // A page that moves on by itself (META refresh) in the main window: armed by
 // every page that carries one, the home page of a publication just opened
 // too; carried out only as a page load or a move in the history.
+#include <set>
+
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QTest>
 
 #include "engine/frames/frame_viewer.h"
+#include "engine/view/doc_viewer.h"
+#include "engine/view/paint_panel.h"
 #include "tests/viewer/app/form1_fixture.h"
 
 namespace {
@@ -93,6 +98,44 @@ TEST_F(MetaRefreshTest, ARefreshOnlyLoadsPagesOrMovesInTheHistory) {
   f->Meta().ProcesaMeta("http-equiv=\"refresh\" content=\"0;URL=back\"");
   clock.Advance(1);
   EXPECT_EQ(f->Viewer()->GetDocTitle(), "Home");
+}
+
+// Two pages that move on to each other at once (the program busy with it
+// for as long as it runs) keep nothing of the pages before: every page's
+// scroll bars draw with the same palette as the last one's, so the style's
+// pictures of them are the same pictures, not new ones for each page.
+TEST_F(MetaRefreshTest, PagesRefreshingEachOtherKeepNothingOfThePagesBefore) {
+  std::string lines;
+  for (int i = 0; i < 80; ++i) lines += "<p>Line " + std::to_string(i) + "</p>";
+  auto page = [&](const char* title, const char* next) {
+    return std::string("<html><head><title>") + title + "</title><meta http-equiv=\"refresh\" content=\"0;URL=" +
+           next + "\"></head><body><form><select name=s><option>one<option>two</select></form>" + lines +
+           "</body></html>";
+  };
+  auto f = Open(Publication("loop.htz", {"[BACKCOLOR]", "$00E0FFFF"},
+                            {{"\\pub\\index.htm", page("A", "b.htm")}, {"\\pub\\b.htm", page("B", "index.htm")}}));
+  f->show();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  std::set<qint64> palettes;
+  std::set<std::string> titles;
+  for (int i = 0; i < 40; ++i) {
+    clock.Advance(1);
+    QApplication::processEvents();
+    TDocViewer* v = f->Viewer()->CurrentFrameViewer();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(v->VScrollBar()->isVisible());
+    titles.insert(v->GetDocumentName());
+    palettes.insert(v->VScrollBar()->palette().cacheKey());
+    for (QComboBox* box : v->findChildren<QComboBox*>()) palettes.insert(box->palette().cacheKey());
+  }
+  EXPECT_EQ(titles, (std::set<std::string>{"A", "B"})) << "the pages moved on";
+  EXPECT_EQ(palettes.size(), 1u);
+  // The colours are still there: the window's behind the pages, the
+  // pages' own.
+  f->Viewer()->hide();
+  const QImage window = f->centralWidget()->grab().toImage();
+  EXPECT_EQ(window.pixelColor(window.width() / 2, window.height() / 2), QColor(0xFF, 0xFF, 0xE0));
 }
 
 }  // namespace
