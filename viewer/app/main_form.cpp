@@ -75,6 +75,18 @@ void SetCaptionFont(TFlatButton& button) {
   button.SetWordWrap(true);
 }
 
+// A link label standing in for a label of the about box takes that label's
+// font (its face, size and style), underlined.
+void TakeLabelFont(TUrlLabel& link, const QLabel& replaced) {
+  const QFont f = replaced.font();
+  link.Font().SetName(QStringToAnsi(f.family()));
+  if (f.pointSize() > 0)
+    link.Font().SetSize(f.pointSize());
+  else
+    link.Font().SetHeight(-f.pixelSize());
+  link.Font().SetStyle((f.bold() ? fsBold : 0u) | (f.italic() ? fsItalic : 0u) | fsUnderline);
+}
+
 // The toolbar, status bar and about box are button-face panels whatever
 // colour the window behind them has.
 QPalette FacePalette() {
@@ -376,13 +388,13 @@ void TForm1::MakeAboutBox() {
   MailLabel->SetCaption("readers@folivane.example.org");
   MailLabel->SetURL(kMakerMail);
   MailLabel->move(16, 88);
-  MailLabel->Font().SetStyle(MailLabel->Font().Style() | fsUnderline);
+  TakeLabelFont(*MailLabel, *VersionLabel);
   WebLabel = new TUrlLabel(aboutbox);
   WebLabel->setObjectName("WebLabel");
   WebLabel->SetCaption("folivane.example.org");
   WebLabel->SetURL(kMakerWeb);
   WebLabel->move(16, 112);
-  WebLabel->Font().SetStyle(WebLabel->Font().Style() | fsUnderline);
+  TakeLabelFont(*WebLabel, *VersionLabel);
   Bcclose = new QPushButton("Close", aboutbox);
   Bcclose->setObjectName("Bcclose");
   Bcclose->setGeometry(105, 177, 75, 25);

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QLabel>
 #include <QAudioDevice>
+#include <QFontInfo>
 #include <QMediaDevices>
 #include <QMenu>
 #include <QMessageBox>
@@ -37,6 +38,7 @@
 #include "viewer/app/viewer_pictures.h"
 #include "platform/gui/controls/animated.h"
 #include "platform/gui/controls/flat_button.h"
+#include "platform/gui/controls/url_label.h"
 #include "viewer/publication/font_installer.h"
 #include "viewer/languages/lang_strings.h"
 #include "viewer/utils/page_directory.h"
@@ -301,6 +303,20 @@ TEST_F(MainFormTest, TheMediaBackEndStartsWithTheFirstSound) {
   // Without an audio device the sound is followed silently and nothing starts.
   if (!QMediaDevices::defaultAudioOutput().isNull()) {
     EXPECT_TRUE(MediaBackEndLoaded());
+  }
+}
+
+// The about box's link labels stand in for labels of the box: they take
+// the box's label font, the version line's, underlined.
+TEST_F(MainFormTest, TheAboutBoxLinksTakeTheFontOfItsLabels) {
+  auto f = Form({"x"});
+  const QFontInfo version(f->VersionLabel->font());
+  for (TUrlLabel* link : {f->MailLabel, f->WebLabel}) {
+    const QFontInfo shown(link->font());
+    EXPECT_EQ(shown.pixelSize(), version.pixelSize()) << link->Caption();
+    EXPECT_EQ(shown.family(), version.family()) << link->Caption();
+    EXPECT_TRUE(link->font().underline());
+    EXPECT_GE(link->height(), QFontMetrics(f->VersionLabel->font()).height() - 1);
   }
 }
 
