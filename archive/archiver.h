@@ -109,8 +109,9 @@ class TArchiver {
   // A stream over an archive compiled into the program (resource type
   // "TARCHIVER"). Only the program's own module (an empty name) exists here.
   std::unique_ptr<TStream> OpenResourceArchive(const std::string& resource_name, const std::string& module_name);
-  // Free space for target (plus the size of an existing target), or MaxInt
-  // when CheckSpaceBeforeExpand is off or the space is unknown.
+  // Free space for target (plus the size of an existing target), or
+  // CoderRun::kMaxInt when CheckSpaceBeforeExpand is off or the space is
+  // unknown.
   int64_t FreeSpaceFor(const std::string& target);
 
   // ---- writing ----

@@ -15,26 +15,14 @@
 #include <string>
 
 #include "archive/archiver.h"
+#include "fuzz/scratch_file.h"
 #include "platform/core/paths.h"
 
 namespace {
 
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
-std::string Scratch() {
-  static std::string dir = [] {
-    std::string t = "/tmp/fvextractXXXXXX";
-    if (mkdtemp(t.data()) == nullptr) abort();
-    return t;
-  }();
-  // The scratch folder goes when the fuzzer exits (registered after the
-  // name exists, so it runs while the name still does).
-  static const bool removed_at_exit = [] {
-    return std::atexit([] { ::nftw(dir.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }) == 0;
-  }();
-  (void)removed_at_exit;
-  return dir;
-}
+const std::string& Scratch() { return ScratchFolder("fvextract"); }
 
 
 

@@ -10,17 +10,11 @@
 #include <string>
 
 #include "archive/archiver.h"
+#include "fuzz/scratch_file.h"
 
 namespace {
 
-std::string ScratchDir() {
-  static std::string dir = [] {
-    std::string t = "/tmp/fvfuzzXXXXXX";
-    if (mkdtemp(t.data()) == nullptr) abort();
-    return t + "/inner";
-  }();
-  return dir;
-}
+std::string ScratchDir() { return ScratchFolder("fvfuzz") + "/inner"; }
 
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 

@@ -1,12 +1,15 @@
 // Fuzzes the viewer's link-name routines: a link or FRAME SRC name expanded
 // against a server root and a base under every rule switch, and the
-// viewer's own normalising, file URL and directory routines. The input is
+// viewer's own normalising and directory routines, and the percent decoding
+// and trimming they use. The input is
 // "rule byte, name, LF, server root, LF, base".
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "engine/base/engine_utils.h"
 #include "engine/base/link_names.h"
+#include "platform/core/text.h"
 #include "viewer/utils/viewer_utils.h"
 
 namespace {
@@ -44,15 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (expanded.size() < 2 || expanded[1] != ':') abort();
   if ((expanded + "\\").find("\\..\\") != std::string::npos) abort();
 
-  (void)urlToPath(name);
+  (void)UrlToDosPath(name, false);
   std::string normal = normalizeLinkName(name, bits & 64);
   if (normal.size() > name.size()) abort();  // decoding only ever shortens
   (void)urlDirectory(base);
   (void)stripLastDir(base);
   (void)extraeNombre(name);
-  (void)trimBlanks(name);
+  (void)trimSpaces(name);
   std::string dir = root;
   ajustaDir(dir);
-  if (name.size() >= 2) (void)hexDigitValue(name[0], name[1]);
+  for (TPercentRule rule : {TPercentRule::EachOnce, TPercentRule::UntilFirstBad}) {
+    std::string decoded = name;
+    DecodePercentEscapes(decoded, rule);
+    if (decoded.size() > name.size()) abort();
+  }
   return 0;
 }

@@ -61,7 +61,7 @@ void Archive(const std::string& bytes) {
     TPublicationContents c = pub.ReadContents();
     for (const std::string& m : c.Members) {
       TMemoryStream s;
-      pub.Read(pub.Resolve(m, "", ""), s);
+      pub.Read(pub.Resolve(m, ""), s);
       break;
     }
   } catch (const Exception&) {

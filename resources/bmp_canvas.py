@@ -1,7 +1,9 @@
 """Drawing small pictures from code and saving them as 24-bit BMP files:
 the colours, a canvas of RGB pixels with lines, rectangles and discs, and
-the BMP writer that the picture scripts of both programs use."""
+the BMP writer that the picture scripts of both programs use; the programs'
+icons are written as PNG files."""
 import struct
+import zlib
 
 FACE = (192, 192, 192)
 BLACK = (0, 0, 0)
@@ -68,3 +70,19 @@ def save(canvas, name):
     info = struct.pack('<IiiHHIIiiII', 40, canvas.w, canvas.h, 1, 24, 0, len(data), 3780, 3780, 0, 0)
     with open(name, 'wb') as f:
         f.write(header + info + data)
+
+
+def save_png(canvas, name, transparent=None):
+    """An RGBA PNG file; pixels of the colour transparent are left clear."""
+    raw = b''
+    for row in canvas.px:
+        raw += b'\0' + b''.join(struct.pack('>BBBB', r, g, b, 0 if (r, g, b) == transparent else 255)
+                                for r, g, b in row)
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+
+    head = struct.pack('>IIBBBBB', canvas.w, canvas.h, 8, 6, 0, 0, 0)
+    with open(name, 'wb') as f:
+        f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', head) + chunk(b'IDAT', zlib.compress(raw, 9)) +
+                chunk(b'IEND', b''))

@@ -55,7 +55,7 @@ bool TPublicationCompiler::CheckNames(TCaseClashChecker& clashes, const std::str
     return false;
   }
   if (path.size() - 2 > kMaxMemberName) {
-    host_.MessageBox(loadResString(901) + path, TMsgKind::Error, TMsgButtons::OK);
+    host_.MessageBox(loadResString(901) + ShownPath(path), TMsgKind::Error, TMsgButtons::OK);
     return false;
   }
   return true;
@@ -70,7 +70,8 @@ bool TPublicationCompiler::CheckExternalImages(const TOutline& outline, const st
     std::string name = ExtractFileName(path);
     auto [it, fresh] = seen.emplace(name, path);
     if (!fresh && it->second != path) {
-      host_.MessageBox(loadResString(902) + "\r" + it->second + "\r" + path, TMsgKind::Error, TMsgButtons::OK);
+      host_.MessageBox(loadResString(902) + "\r" + ShownPath(it->second) + "\r" + ShownPath(path), TMsgKind::Error,
+                       TMsgButtons::OK);
       return false;
     }
   }
@@ -90,7 +91,6 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
   // ones; nothing is written yet.
   host_.SetBusy(true);
   std::vector<Entry> entries;
-  bool stopped = false;
   TCaseClashChecker clashes;
   if (external && !CheckExternalImages(outline, pub_dir)) {
     host_.SetBusy(false);
@@ -102,11 +102,11 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
   for (const std::string& path : paths) {
     if (!path.empty() && outlineItemClimbs(path.substr(std::min(path.size(), pub_dir.size())))) {
       host_.SetBusy(false);
-      host_.MessageBox(loadResString(939) + path, TMsgKind::Error, TMsgButtons::OK);
+      host_.MessageBox(loadResString(939) + ShownPath(path), TMsgKind::Error, TMsgButtons::OK);
       return TCompileResult::Refused;
     }
   }
-  for (size_t i = 0; i < paths.size() && !stopped; ++i) {
+  for (size_t i = 0; i < paths.size(); ++i) {
     const std::string& path = paths[i];
     if (path.empty()) continue;
     // Each file is mapped to the file system once, here.
@@ -122,12 +122,14 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
     }
     if (native.empty() || !FileExists(native)) {
       host_.SetBusy(false);
-      TMsgAnswer a = host_.MessageBox(loadResString(1) + path + loadResString(2) + "\r" + loadResString(182),
-                                      TMsgKind::Error, TMsgButtons::YesNo);
+      TMsgAnswer a =
+          host_.MessageBox(loadResString(1) + ShownPath(path) + loadResString(2) + "\r" + loadResString(182),
+                           TMsgKind::Error, TMsgButtons::YesNo);
       if (a != TMsgAnswer::Yes) {
+        // A compile that does not finish writes nothing: the old target
+        // stays as it was, and a partial publication replaces nothing.
         host_.MessageBox(loadResString(7), TMsgKind::Information, TMsgButtons::OK);
-        stopped = true;
-        break;
+        return TCompileResult::StoppedAtMissing;
       }
       host_.SetBusy(true);
       continue;
@@ -159,7 +161,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
       if (host_.ProcessMessagesAndCheckCancel()) throw CompileCancelled();
     };
 
-    if (!stopped) host_.ShowProgress(true);
+    host_.ShowProgress(true);
     // Files stored from disk come first, the last of the outline first; a
     // file listed twice is stored once, where its last listing puts it.
     std::set<std::string> stored;
@@ -180,7 +182,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
         {&settings.Header, "headerdrevalt.ttt"},
         {&settings.Footer, "footerdrevalt.ttt"}};
     for (const auto& [file, member] : specials) {
-      if (file->empty() || !FileExists(*file)) continue;  // incluyeArchivo
+      if (file->empty() || !FileExists(*file)) continue;  // a picture not set or gone: no member
       TMemoryStream data;
       data.LoadFromFile(*file);
       add_stream(data, member);
@@ -196,7 +198,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
     }
     host_.ShowProgress(false);
 
-    if (keywords && !stopped) {
+    if (keywords) {
       if (index.Empty()) {
         host_.SetBusy(false);
         host_.MessageBox(loadResString(193), TMsgKind::Error, TMsgButtons::OK);
@@ -242,10 +244,9 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
   host_.SetBusy(false);
   if (!finished || !RenameFile(temp, target)) {
     DeleteFile(temp);
-    host_.MessageBox(loadResString(907) + target, TMsgKind::Error, TMsgButtons::OK);
+    host_.MessageBox(loadResString(907) + ShownPath(target), TMsgKind::Error, TMsgButtons::OK);
     return TCompileResult::Failed;
   }
-  if (stopped) return TCompileResult::StoppedAtMissing;
   if (host_.MessageBox(loadResString(16), TMsgKind::Information, TMsgButtons::YesNo) == TMsgAnswer::Yes) {
     host_.StartProgram(ViewerProgram, {target, "FV"});
   }

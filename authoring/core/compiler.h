@@ -13,8 +13,9 @@
 // file is stored (method 0); so are members that coding would make grow.
 //
 // The archive is written in one pass into a temporary file beside the target,
-// which replaces the target only once every member is written: a failed or
-// cancelled compile leaves the old target as it was.
+// which replaces the target only once every member is written: a compile
+// that does not finish (an error, Cancel, or No at a missing file) leaves the
+// old target as it was and no temporary file.
 #pragma once
 
 #include <string>
@@ -28,13 +29,16 @@
 
 enum class TCompileResult {
   Done,             // every member written
-  StoppedAtMissing, // the user chose not to go on at a missing file: the members so far were written
+  StoppedAtMissing, // the user chose not to go on at a missing file: nothing written
   Cancelled,        // the Cancel button: nothing written
   Refused,          // the settings or the files cannot make a publication: nothing written
   Failed,           // an error while writing: nothing written
 };
 
-// True for HTML pages and the extensions ".txt", ".ttf", ".bmp" (as given).
+// Whether the file is compressed in the archive (a yes or no, not a method;
+// the name is the one the compile rules give it): true for HTML pages and
+// the extensions ".txt", ".ttf", ".bmp" (as given), which get LZH; every
+// other file is stored.
 bool getCompressionMethod(const std::string& path);
 // The target of a compile as typed in the save dialog: blanks of the file
 // name turned into "_", and ".htz" unless the name ends in ".hhz" (a help

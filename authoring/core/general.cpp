@@ -12,7 +12,7 @@
 #include "platform/core/text.h"
 
 void fileNotFoundMessage(IAuthoringHost& host, const std::string& name) {
-  host.MessageBox(loadResString(1) + name + "\r" + loadResString(2), TMsgKind::Error, TMsgButtons::OK);
+  host.MessageBox(loadResString(1) + ShownPath(name) + "\r" + loadResString(2), TMsgKind::Error, TMsgButtons::OK);
 }
 
 bool isHtmlFile(const std::string& name) {
@@ -31,13 +31,6 @@ std::string addBackslash(const std::string& path) {
 
 void removeBackslash(std::string& path) {
   if (!path.empty() && path.back() == '\\') path.pop_back();
-}
-
-std::string trimSpaces(const std::string& text) {
-  size_t b = text.find_first_not_of(' ');
-  if (b == std::string::npos) return std::string();
-  size_t e = text.find_last_not_of(' ');
-  return text.substr(b, e - b + 1);
 }
 
 std::string blanksToUnderscores(const std::string& path) {

@@ -21,8 +21,6 @@ std::string changeExt(const std::string& name, const std::string& ext);
 std::string addBackslash(const std::string& path);
 // One trailing "\" removed when present.
 void removeBackslash(std::string& path);
-// The text without blanks (" " only) at both ends.
-std::string trimSpaces(const std::string& text);
 // Blanks of the part after the last "\" (or "/") turned into "_".
 std::string blanksToUnderscores(const std::string& path);
 // Decimal digits grouped by three with "." between groups: 1234567 -> "1.234.567".

@@ -264,7 +264,7 @@ void viewFile(const TOutline& outline, const std::string& pub_dir, int n, IAutho
   std::string path = obtienePath(outline, pub_dir, n);
   if (path.empty()) return;
   if (!FileExists(path)) {
-    host.MessageBox(loadResString(1) + path + loadResString(2), TMsgKind::Error, TMsgButtons::OK);
+    host.MessageBox(loadResString(1) + ShownPath(path) + loadResString(2), TMsgKind::Error, TMsgButtons::OK);
     return;
   }
   int cls = tipoExt(path);

@@ -34,7 +34,7 @@ bool abrepub(const std::string& file, TPublicationSettings& settings, TOutline& 
   try {
     list.LoadFromFile(file);
     if (!extraeOpciones(list, s, host)) {
-      host.MessageBox(loadResString(906) + file, TMsgKind::Error, TMsgButtons::OK);
+      host.MessageBox(loadResString(906) + ShownPath(file), TMsgKind::Error, TMsgButtons::OK);
       return false;
     }
   } catch (const Exception& e) {
@@ -48,5 +48,5 @@ bool abrepub(const std::string& file, TPublicationSettings& settings, TOutline& 
 }
 
 TMsgAnswer askSaveChanges(IAuthoringHost& host, const std::string& file) {
-  return host.MessageBox(loadResString(185) + file + "?", TMsgKind::Confirmation, TMsgButtons::YesNoCancel);
+  return host.MessageBox(loadResString(185) + ShownPath(file) + "?", TMsgKind::Confirmation, TMsgButtons::YesNoCancel);
 }

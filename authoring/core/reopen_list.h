@@ -19,8 +19,7 @@ class TReopenList {
   // agregarReopen: the lower-cased name goes to the top; entries equal to
   // it are removed first, and the fifth entry drops out.
   void Add(const std::string& name);
-  // eliminanombre: the entry equal to name is removed, the later ones move
-  // up.
+  // The entry equal to name is removed, the later ones move up.
   void Remove(const std::string& name);
   // The entries shown in the File menu: 0..4 up to the first empty one.
   std::vector<std::string> Shown() const;

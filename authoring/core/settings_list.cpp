@@ -185,7 +185,7 @@ bool extraeOpciones(TStringList& list, TPublicationSettings& settings, IAuthorin
   // Everything parsed: apply it.
   settings = s;
   if (!s.IconFile.empty() && !FileExists(s.IconFile)) {
-    host.MessageBox(LowerCase(s.IconFile) + loadResString(208), TMsgKind::Warning, TMsgButtons::OK);
+    host.MessageBox(ShownPath(s.IconFile) + loadResString(208), TMsgKind::Warning, TMsgButtons::OK);
   }
   for (int i = files; i >= 0; --i) list.Delete(i);
   return true;

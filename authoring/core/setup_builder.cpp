@@ -7,6 +7,7 @@
 
 #include "authoring/core/external_images.h"
 #include "authoring/core/general.h"
+#include "authoring/core/program_copy.h"
 #include "authoring/core/string_table.h"
 #include "platform/core/dir_listing.h"
 #include "platform/core/exceptions.h"
@@ -164,8 +165,9 @@ TSetupBuilder::TSizes TSetupBuilder::ComputeSize() const {
     if (size > 0) s.publications += size;
   }
   s.size_text = loadResString(68) + formatThousands(s.publications);
-  if (IncludeSetup) s.fixed += std::max<int64_t>(FileSizeOf(InstallerSource), 0);
-  int64_t viewer = std::max<int64_t>(FileSizeOf(ViewerSource), 0);
+  // The programs are copied without their debug information.
+  if (IncludeSetup) s.fixed += std::max<int64_t>(programSizeWithoutDebugInfo(InstallerSource), 0);
+  int64_t viewer = std::max<int64_t>(programSizeWithoutDebugInfo(ViewerSource), 0);
   s.fixed += CompressViewer ? (viewer / 19) * 9 : viewer;
   s.total = s.publications + s.fixed;
   s.total_text = loadResString(69) + formatThousands(s.total);
@@ -201,7 +203,7 @@ void TSetupBuilder::CheckPublications() {
       s = leePub(archiver_, Publications[i]);
     } catch (const Exception&) {
       std::string text = FileExists(Publications[i]) ? loadResString(203) + name + loadResString(945)
-                                                     : loadResString(944) + Publications[i];
+                                                     : loadResString(944) + ShownPath(Publications[i]);
       host_.MessageBox(text, TMsgKind::Warning, TMsgButtons::OK);
       continue;
     }
@@ -224,7 +226,7 @@ bool TSetupBuilder::OpenSources(std::vector<TSource>& sources) {
       struct stat st;
       if (::fstat(src.stream->Handle(), &st) != 0 || !S_ISREG(st.st_mode)) throw EFOpenError(path);
     } catch (const Exception&) {
-      host_.MessageBox(loadResString(944) + path, TMsgKind::Error, TMsgButtons::OK);
+      host_.MessageBox(loadResString(944) + ShownPath(path), TMsgKind::Error, TMsgButtons::OK);
       return false;
     }
     for (const auto& other : sources) {
@@ -233,7 +235,8 @@ bool TSetupBuilder::OpenSources(std::vector<TSource>& sources) {
         return false;
       }
       if (SameText(other.name, src.name)) {
-        host_.MessageBox(loadResString(947) + kCR + other.path + kCR + path, TMsgKind::Error, TMsgButtons::OK);
+        host_.MessageBox(loadResString(947) + kCR + ShownPath(other.path) + kCR + ShownPath(path), TMsgKind::Error,
+                         TMsgButtons::OK);
         return false;
       }
     }
@@ -271,7 +274,8 @@ bool TSetupBuilder::RefuseSameFiles(const std::vector<TSource>& sources, const T
   }
   for (const auto& [source, dest] : copies) {
     if (!source.empty() && SameFile(source, dest)) {
-      host_.MessageBox(loadResString(940) + source + kCR + loadResString(941), TMsgKind::Error, TMsgButtons::OK);
+      host_.MessageBox(loadResString(940) + ShownPath(source) + kCR + loadResString(941), TMsgKind::Error,
+                       TMsgButtons::OK);
       return false;
     }
   }
@@ -468,7 +472,6 @@ TSetupBuilder::TSplit TSetupBuilder::Split(std::vector<TSource>& sources, const 
 TSetupResult TSetupBuilder::Build() {
   cancel_ = false;
   error_ = false;
-  options_changed_ = false;
   created_files_.clear();
   created_dirs_.clear();
 
@@ -481,16 +484,12 @@ TSetupResult TSetupBuilder::Build() {
   if (!OpenSources(sources)) return TSetupResult::Stopped;
   const TSetupPubSettings first = sources[0].settings;
   const std::string& first_name = sources[0].name;
+  // External images go into a folder beside the publication, which only a
+  // single folder can hold; the installer copies that folder too, so it is
+  // offered like for any other publication.
   if (!first.external.empty() && SeveralDisks) {
     host_.MessageBox(loadResString(203) + first_name + loadResString(224), TMsgKind::Error, TMsgButtons::OK);
     return TSetupResult::Stopped;
-  }
-  if (!first.external.empty()) {
-    host_.MessageBox(loadResString(203) + first_name + loadResString(225), TMsgKind::Warning, TMsgButtons::OK);
-    // "Copy only FVViewer": a single disk and the viewer uncompressed.
-    IncludeSetup = false;
-    CompressViewer = false;
-    options_changed_ = true;
   }
   if (first.icon.empty() || first.group.empty() || first.speech.empty() || first.title.empty()) {
     host_.MessageBox(loadResString(203) + first_name + loadResString(205), TMsgKind::Warning, TMsgButtons::OK);
@@ -555,12 +554,14 @@ TSetupResult TSetupBuilder::Build() {
     return TSetupResult::Cancelled;
   };
 
-  // The installer and the viewer.
+  // The installer and the viewer, each from a copy without debug
+  // information (the build's own files are only read).
   if (IncludeSetup) {
     if (Progress(loadResString(71) + ExtractFileName(InstallerSource) + " to " + kSetupInstallerName))
       return cancelled();
     std::string dest = plan.work + kSetupInstallerName;
-    if (CopyTracked(InstallerSource, dest)) {
+    TProgramCopy installer(InstallerSource);
+    if (!installer.Path().empty() && CopyTracked(installer.Path(), dest)) {
       MakeExecutable(dest);
     } else {
       fileNotFoundMessage(host_, InstallerSource);
@@ -582,8 +583,9 @@ TSetupResult TSetupBuilder::Build() {
     };
     bool ok = false;
     try {
-      ok = FileExists(ViewerSource) && compressToDat(archiver_, ExtractFilePath(ViewerSource),
-                                                     ExtractFileName(ViewerSource), plan.work + kSetupViewerName);
+      TProgramCopy viewer(ViewerSource);
+      ok = !viewer.Path().empty() && compressToDat(archiver_, viewer.Folder(), ExtractFileName(viewer.Path()),
+                                                   plan.work + kSetupViewerName);
     } catch (const Exception&) {
       ok = false;
     }
@@ -596,7 +598,8 @@ TSetupResult TSetupBuilder::Build() {
   } else {
     if (Progress(loadResString(71) + ExtractFileName(ViewerSource) + " to " + kSetupViewerName)) return cancelled();
     std::string dest = plan.work + kSetupViewerName;
-    if (CopyTracked(ViewerSource, dest)) {
+    TProgramCopy viewer(ViewerSource);
+    if (!viewer.Path().empty() && CopyTracked(viewer.Path(), dest)) {
       MakeExecutable(dest);
     } else {
       fileNotFoundMessage(host_, ViewerSource);

@@ -110,10 +110,6 @@ class TSetupBuilder {
   // has shown the final message).
   TSetupResult Build();
 
-  // Options changed by the last build (an external image directory chooses
-  // "Copy only FVViewer"): the window shows them again after a build.
-  bool OptionsChanged() const { return options_changed_; }
-
  private:
   struct TSource;
   struct TPlan;
@@ -137,7 +133,6 @@ class TSetupBuilder {
   IAuthoringHost& host_;
   bool cancel_ = false;
   bool error_ = false;
-  bool options_changed_ = false;
   std::vector<std::string> created_files_;
   std::vector<std::string> created_dirs_;
 };

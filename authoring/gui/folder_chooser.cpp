@@ -203,6 +203,7 @@ void TFseldir::resizeEvent(QResizeEvent* e) {
 void TFseldir::makedirbtnClick() {
   std::string name;
   if (!AskName || !AskName(name) || name.empty()) return;
+  TDialogOwner owner(this);
   // One new folder inside the current one: a name that would lead elsewhere
   // is refused.
   if (name == "." || name == ".." || name.find('/') != std::string::npos) {

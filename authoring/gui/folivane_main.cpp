@@ -37,7 +37,9 @@ class TAuthoringViewerHost : public TViewerHost {
 // folder names; it refuses when there is none.
 int RunUninstaller() {
   QApplication::setApplicationName(QStringLiteral("Folivane Uninstaller"));
-  TUninstallForm form(DefaultAuthoringPaths().ProgramDir, TXdgFolders::FromEnvironment());
+  // Only the program's folder (the real one, also when started through a
+  // link on PATH): uninstalling makes no settings folder.
+  TUninstallForm form(QCoreApplication::applicationDirPath().toStdString() + "/", TXdgFolders::FromEnvironment());
   form.exec();
   return 0;
 }

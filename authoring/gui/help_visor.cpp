@@ -246,6 +246,7 @@ void THelpvisor::printBtnClick() {
   TPrintDialogOptions o;
   o.MaxPage = 9999;
   o.ToPage = 9999;
+  TDialogOwner owner(this);
   if (!Dialogs().Print(o)) return;
   try {
     Viewer->Print(1, 9999);

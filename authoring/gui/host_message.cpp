@@ -3,7 +3,8 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
 
-TMsgAnswer ShowHostMessage(const std::string& text, TMsgKind kind, TMsgButtons buttons) {
+TMsgAnswer ShowHostMessage(QWidget* owner, const std::string& text, TMsgKind kind, TMsgButtons buttons) {
+  TDialogOwner scope(owner);
   TMsgDlgType type = kind == TMsgKind::Error         ? TMsgDlgType::mtError
                      : kind == TMsgKind::Warning     ? TMsgDlgType::mtWarning
                      : kind == TMsgKind::Information ? TMsgDlgType::mtInformation

@@ -50,7 +50,8 @@ TPublicationForm* TMainForm::crearPublicationForm() {
   auto* form = new TPublicationForm(this);
   publication_ = form;
   form->SetCaption("");
-  form->SetDir(addBackslash(LowerCase(StoredPath(GetCurrentDir()))));  // inicializarPublication
+  // A new publication starts in the current directory.
+  form->SetDir(addBackslash(LowerCase(StoredPath(GetCurrentDir()))));
   QPoint at = mdi_->mapToGlobal(QPoint(16, 16));
   form->move(at);
   form->show();
@@ -177,7 +178,7 @@ bool TMainForm::Saveas1Click() {
   if (!Dialogs().SaveFile(o)) return false;
   std::string name = correctExt(Stored(o.FileName), ".pub");
   if (FileExists(name)) {
-    std::string q = name + "\r\n" + loadResString(23) + "\r" + loadResString(24);
+    std::string q = ShownPath(name) + "\r\n" + loadResString(23) + "\r" + loadResString(24);
     if (Dialogs().MessageDlg(q, "", TMsgDlgType::mtWarning, mbYes | mbNo) != mrYes) return false;
   }
   compile_dir_ = ExtractFilePath(name);
@@ -212,7 +213,7 @@ void TMainForm::Compile1Click() {
   // form lower-cases it.
   std::string target = Stored(compileTargetFor(o.FileName));
   if (FileExists(target)) {
-    std::string q = target + "\r\n" + loadResString(23) + "\r\n" + loadResString(24);
+    std::string q = ShownPath(target) + "\r\n" + loadResString(23) + "\r\n" + loadResString(24);
     if (Dialogs().MessageDlg(q, "", TMsgDlgType::mtWarning, mbYes | mbNo) != mrYes) return;
     // The old publication stays until the new one replaces it: a cancelled
     // or failed compile leaves it as it was.
@@ -236,6 +237,7 @@ void TMainForm::setupbtnClick() {
   QRect area = geometry();
   form->move(area.center() - QPoint(form->width() / 2, form->height() / 2));
   form->show();
+  form->AddCompileTarget();
 }
 
 void TMainForm::Preferences1Click() {
@@ -258,7 +260,7 @@ void TMainForm::reabrir(int index) {
   if (!FileExists(file)) {
     settings_.Reopen.Remove(file);
     ajustaReopen();
-    Error(file + loadResString(2));
+    Error(ShownPath(file) + loadResString(2));
     return;
   }
   // One publication window at a time: the open one closes first.
@@ -334,7 +336,7 @@ TPreviewForm* TMainForm::ShowPreview(const std::string& file, int file_class) {
   auto* preview = new TPreviewForm(publication_ ? publication_->Dir() : ExtractFilePath(file));
   QMdiSubWindow* window = mdi_->addSubWindow(preview);
   window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setWindowTitle(Q(file));
+  window->setWindowTitle(Q(ShownPath(file)));
   window->setWindowIcon(AuthoringGlyph("TOOLNEW"));
   window->resize(435, 300);
   QDir::setCurrent(Q(NativePath(ExtractFilePath(file))));

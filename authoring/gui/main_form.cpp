@@ -17,6 +17,7 @@
 #include "authoring/gui/publication_form.h"
 #include "authoring/gui/wizard_form.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/paths.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
 
@@ -190,7 +191,7 @@ void TMainForm::ajustaReopen() {
   for (QAction* a : f) a->setVisible(false);
   std::vector<std::string> shown = settings_.Reopen.Shown();
   for (size_t i = 0; i < shown.size(); ++i) {
-    f[i]->setText(MenuCaption(shown[i]));
+    f[i]->setText(MenuCaption(ShownPath(shown[i])));
     f[i]->setData(Q(shown[i]));
     f[i]->setVisible(true);
   }

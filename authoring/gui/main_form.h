@@ -82,12 +82,12 @@ class TMainForm : public QMainWindow {
   // index pane) when none is open; a missing help file is reported instead.
   void helpV(const std::string& page);
   THelpvisor* HelpWindow() const;
-  // Creates and shows the publication window (inicializarPublication).
+  // Creates and shows the publication window, its directory the current one.
   TPublicationForm* crearPublicationForm();
   TFWizard* Wizard() const;
   TFWiz1* Chooser() const;
   void agregarReopen(const std::string& name);
-  // Writes folivane.ini ("graba"); a failure is shown, not raised.
+  // Writes folivane.ini; a failure is shown, not raised.
   void WriteIni();
   // A preview window for a file of the outline.
   TPreviewForm* ShowPreview(const std::string& path, int file_class);
@@ -143,7 +143,7 @@ class TMainForm : public QMainWindow {
   std::string project_file_;
   std::string home_page_dir_;
   std::string project_dir_;
-  std::string compile_target_;  // SaveDialog2's file name
-  std::string compile_dir_;     // SaveDialog2's initial directory
-  std::string open_file_;       // OpenDialog1's file name
+  std::string compile_target_;  // the compile's save dialog: file name
+  std::string compile_dir_;     // and initial directory
+  std::string open_file_;       // the project open dialog's file name
 };

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "platform/gui/dialogs.h"
+
 namespace {
 TScriptedModal* g_runner = nullptr;
 }
@@ -12,6 +14,8 @@ int RunModal(QDialog& dialog) {
     dialog.ensurePolished();
     return g_runner->runner_(dialog);
   }
+  // Above every window of the program that stays on top.
+  PlaceDialog(&dialog);
   return dialog.exec();
 }
 

@@ -145,6 +145,7 @@ void TPreviewForm::ViewerHotSpotTargetClick(const std::string&, const std::strin
 // parameters as an argument vector, never a shell.
 void TPreviewForm::RunProgram(const std::string& name, const std::string& params) {
   std::string file = Canonical(NativePath(name));
+  TDialogOwner owner(this);
   struct stat st;
   bool inside = !file.empty() && !root_.empty() && file.compare(0, root_.size() + 1, root_ + "/") == 0 &&
                 ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);

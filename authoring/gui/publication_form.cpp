@@ -25,6 +25,7 @@
 #include "authoring/gui/authoring_pictures.h"
 #include "authoring/gui/main_form.h"
 #include "engine/view/doc_viewer.h"
+#include "platform/core/paths.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/controls/animated.h"
 
@@ -411,7 +412,11 @@ void TPublicationForm::LoadSamplePage() {
 
 void TPublicationForm::SetCaption(const std::string& caption) {
   caption_ = caption;
-  setWindowTitle(Q(caption));
+  // The project's name, then its folder as a Linux path.
+  size_t bar = caption.find(" | ");
+  std::string shown =
+      bar == std::string::npos ? caption : caption.substr(0, bar + 3) + ShownPath(caption.substr(bar + 3));
+  setWindowTitle(Q(shown));
 }
 
 // The rebuild button: the left button rebuilds (its click), the right one

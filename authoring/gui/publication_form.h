@@ -178,6 +178,11 @@ class TPublicationForm : public QWidget, public IAuthoringHost {
   void ShowExclusions(const std::vector<std::string>& list);
   std::vector<std::string> Exclusions() const;
   void ApplyTrimmed(const TPublicationSettings& s);
+  // The picture and icon edits show a file as its Linux path, from its
+  // start; the settings keep the stored form (a Linux path typed or shown
+  // is stored, anything else is kept as typed).
+  static void ShowPathIn(QLineEdit* edit, const std::string& path);
+  static std::string PathIn(const QLineEdit* edit);
   bool ConfirmRebuild();
   void Rebuild();
 

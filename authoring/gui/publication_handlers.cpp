@@ -101,7 +101,7 @@ void TPublicationForm::refrescaRelocate(bool right_button) {
     return;
   }
   if (!DirectoryExists(dir_)) {
-    std::string q = loadResString(183) + dir_ + loadResString(2) + "\r" + loadResString(184);
+    std::string q = loadResString(183) + ShownPath(dir_) + loadResString(2) + "\r" + loadResString(184);
     if (MessageBox(q, TMsgKind::Error, TMsgButtons::YesNo) != TMsgAnswer::Yes) return;
     if (!main_->seleccionaHTM(loadResString(219), home)) return;
     dir_ = corrigepath(LowerCase(home));
@@ -171,9 +171,10 @@ void TPublicationForm::logobClick(TPictureEdit which) {
   std::string current = A(edit->text());
   std::string folder = current.empty() ? NativePath(dir_) : ExtractFilePath(NativePath(current));
   if (!folder.empty() && DirectoryExists(folder)) o.InitialDir = folder;
+  TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o) || !FileExists(o.FileName)) return;
   std::string chosen = Stored(o.FileName);
-  edit->setText(Q(chosen));
+  ShowPathIn(edit, chosen);
   cambia();
   if (which == TPictureEdit::Logo) cargaLogo(chosen);
 }
@@ -183,7 +184,7 @@ void TPublicationForm::cargaLogo(const std::string& file) {
   try {
     strip.LoadFromFile(file);
   } catch (const Exception&) {
-    MessageBox(loadResString(919) + file, TMsgKind::Error, TMsgButtons::OK);
+    MessageBox(loadResString(919) + ShownPath(file), TMsgKind::Error, TMsgButtons::OK);
     return;
   }
   int width = strip.Width();
@@ -208,13 +209,14 @@ void TPublicationForm::resetlogoClick() {
 void TPublicationForm::iconbClick() {
   TFileDialogOptions o;
   o.Filter = loadResString(206);
+  TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o) || !FileExists(o.FileName)) return;
   std::string chosen = Stored(o.FileName);
   if (QPixmap(Q(NativePath(chosen))).isNull()) {
-    MessageBox(chosen + loadResString(207), TMsgKind::Error, TMsgButtons::OK);
+    MessageBox(ShownPath(chosen) + loadResString(207), TMsgKind::Error, TMsgButtons::OK);
     return;
   }
-  icofile->setText(Q(chosen));
+  ShowPathIn(icofile, chosen);
   cambia();
   ShowIcon(chosen, true);
 }
@@ -253,6 +255,7 @@ void TPublicationForm::fontbClick() {
   font.SetName(Viewer->DefFontName());
   font.SetSize(Viewer->DefFontSize());
   font.SetColor(Viewer->DefFontColor());
+  TDialogOwner owner(this);
   if (!Dialogs().ChooseFont(font)) return;
   Viewer->SetDefFontColor(font.Color());
   Viewer->SetDefFontSize(font.Size());
@@ -263,6 +266,7 @@ void TPublicationForm::fontbClick() {
 
 void TPublicationForm::colorclick(bool link) {
   TColor c = link ? Viewer->DefHotSpotColor() : Viewer->DefBackground();
+  TDialogOwner owner(this);
   if (!Dialogs().ChooseColor(c)) return;
   cambia();
   if (link) Viewer->SetDefHotSpotColor(c);

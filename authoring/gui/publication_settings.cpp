@@ -58,7 +58,7 @@ TPublicationSettings TPublicationForm::CollectSettings() const {
   s.Path = A(path->text());
   s.IniFile = A(inifile->text());
   s.Speech = A(Speech->text());
-  s.IconFile = A(icofile->text());
+  s.IconFile = PathIn(icofile);
   s.Language = CLan->currentIndex() < 0 ? 0 : CLan->currentIndex();
   s.Search = CFullS->isChecked() ? TSearchMode::Full : CBS->isChecked() ? TSearchMode::Both : TSearchMode::Keyword;
   s.SearchMethod = CKM->isChecked() ? 'K' : 'T';
@@ -67,14 +67,14 @@ TPublicationSettings TPublicationForm::CollectSettings() const {
   s.BackColor = Viewer->DefBackground();
   s.FontSize = Viewer->DefFontSize();
   s.FontName = Viewer->DefFontName();
-  s.Logo = A(logo->text());
+  s.Logo = PathIn(logo);
   s.MenMail = menmail_;
   s.MenUrl = menurl_;
-  s.Header = A(_header->text());
+  s.Header = PathIn(_header);
   s.Hal = hal_;
-  s.Footer = A(_footer->text());
+  s.Footer = PathIn(_footer);
   s.Fal = fal_;
-  s.Splash = A(_splash->text());
+  s.Splash = PathIn(_splash);
   s.MainFrame = A(_mainframe->text());
   s.External = A(externo->text());
   return s;
@@ -98,7 +98,7 @@ void TPublicationForm::ShowSettings(const TPublicationSettings& s) {
   path->setText(Q(s.Path));
   inifile->setText(Q(s.IniFile));
   Speech->setText(Q(s.Speech));
-  icofile->setText(Q(s.IconFile));
+  ShowPathIn(icofile, s.IconFile);
   if (s.Language >= 0 && s.Language < CLan->count()) CLan->setCurrentIndex(s.Language);
   (s.Search == TSearchMode::Full ? CFullS : s.Search == TSearchMode::Both ? CBS : CKS)->setChecked(true);
   (s.SearchMethod == 'K' ? CKM : CFM)->setChecked(true);
@@ -109,16 +109,16 @@ void TPublicationForm::ShowSettings(const TPublicationSettings& s) {
   Viewer->SetDefFontSize(s.FontSize);
   Viewer->SetDefFontName(s.FontName);
   LoadSamplePage();
-  logo->setText(Q(s.Logo));
+  ShowPathIn(logo, s.Logo);
   menmail_ = s.MenMail;
   menurl_ = s.MenUrl;
-  _header->setText(Q(s.Header));
+  ShowPathIn(_header, s.Header);
   hal_ = s.Hal;
   ajustaHal();
-  _footer->setText(Q(s.Footer));
+  ShowPathIn(_footer, s.Footer);
   fal_ = s.Fal;
   ajustafal();
-  _splash->setText(Q(s.Splash));
+  ShowPathIn(_splash, s.Splash);
   _mainframe->setText(Q(s.MainFrame));
   externo->setText(Q(s.External));
   // The logo preview: the named bitmap when it exists, else the built-in one.
@@ -132,6 +132,16 @@ void TPublicationForm::ShowSettings(const TPublicationSettings& s) {
   ShowIcon(s.IconFile, false);
 }
 
+void TPublicationForm::ShowPathIn(QLineEdit* edit, const std::string& path) {
+  edit->setText(Q(ShownPath(path)));
+  edit->setCursorPosition(0);
+}
+
+std::string TPublicationForm::PathIn(const QLineEdit* edit) {
+  std::string text = A(edit->text());
+  return !text.empty() && text[0] == '/' ? StoredPath(text) : text;
+}
+
 // insertaOpciones gives the trimmed texts back to their edits.
 void TPublicationForm::ApplyTrimmed(const TPublicationSettings& s) {
   _mainframe->setText(Q(s.MainFrame));
@@ -140,13 +150,20 @@ void TPublicationForm::ApplyTrimmed(const TPublicationSettings& s) {
 }
 
 void TPublicationForm::ShowExclusions(const std::vector<std::string>& list) {
+  // Pages inside the publication's folder: shown with "/", kept as stored.
   findlist->clear();
-  for (const auto& e : list) findlist->addItem(Q(e));
+  for (const auto& e : list) {
+    std::string shown = e;
+    for (char& c : shown)
+      if (c == '\\') c = '/';
+    auto* item = new QListWidgetItem(Q(shown), findlist);
+    item->setData(Qt::UserRole, Q(e));
+  }
 }
 
 std::vector<std::string> TPublicationForm::Exclusions() const {
   std::vector<std::string> list;
-  for (int i = 0; i < findlist->count(); ++i) list.push_back(A(findlist->item(i)->text()));
+  for (int i = 0; i < findlist->count(); ++i) list.push_back(A(findlist->item(i)->data(Qt::UserRole).toString()));
   return list;
 }
 
@@ -160,7 +177,7 @@ void TPublicationForm::ShowIcon(const std::string& file, bool report) {
   if (file.empty() || !FileExists(file)) return;
   QPixmap pixmap(Q(NativePath(file)));
   if (pixmap.isNull()) {
-    if (report) MessageBox(LowerCase(file) + loadResString(207), TMsgKind::Error, TMsgButtons::OK);
+    if (report) MessageBox(ShownPath(file) + loadResString(207), TMsgKind::Error, TMsgButtons::OK);
     return;
   }
   customico->setPixmap(pixmap.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -271,7 +288,7 @@ TMsgAnswer TPublicationForm::MessageBox(const std::string& text, TMsgKind kind, 
     MessageBox(loadResString(912), TMsgKind::Information, TMsgButtons::OK);
     return TMsgAnswer::No;
   }
-  return ShowHostMessage(text, kind, buttons);
+  return ShowHostMessage(this, text, kind, buttons);
 }
 
 void TPublicationForm::SetBusy(bool busy) { SetScreenCursor(busy ? crHourGlass : crDefault); }
@@ -306,6 +323,7 @@ bool TPublicationForm::OpenFilesDialog(const std::string& filter, const std::str
   o.InitialDir = initial_dir;
   o.FileName = file_name;
   o.MultiSelect = true;
+  TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o)) return false;
   files = o.Files.empty() ? std::vector<std::string>{o.FileName} : o.Files;
   return true;

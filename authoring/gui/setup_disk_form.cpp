@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include "authoring/core/string_table.h"
 #include "authoring/gui/host_message.h"
@@ -41,11 +44,12 @@ TSetupDiskForm::TSetupDiskForm(TMainForm* main, const std::string& viewer, const
   archiver_.Key = kSystemKey;
   setObjectName("fsetupd");
   setAttribute(Qt::WA_DeleteOnClose);
-  setFixedSize(400, 417);
   BuildControls();
   cargatexto();
+  ensurePolished();
+  setFixedSize(layout()->sizeHint().expandedTo(QSize(400, 417)));
+  mensaje->move((width() - mensaje->width()) / 2, (height() - mensaje->height()) / 2);
   disco->setCurrentIndex(0);
-  AddCompileTarget();
   computasize();
 }
 
@@ -63,42 +67,92 @@ void TSetupDiskForm::AddCompileTarget() {
 }
 
 void TSetupDiskForm::BuildControls() {
-  GroupBox1 = Place(new QGroupBox(this), "GroupBox1", 8, 6, 384, 190);
-  pubList = Place(new QListWidget(GroupBox1), "pubList", 10, 22, 290, 134);
+  // Laid out, so that every caption shows whole; FitToTexts sizes the
+  // window (never below the classic 400 x 417).
+  auto named = [](auto* w, const char* name) {
+    w->setObjectName(name);
+    return w;
+  };
+  GroupBox1 = named(new QGroupBox(this), "GroupBox1");
+  pubList = named(new QListWidget(GroupBox1), "pubList");
   pubList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  insertar = Place(new QPushButton(GroupBox1), "insertar", 308, 22, 66, 26);
-  eraseBt = Place(new QPushButton(GroupBox1), "eraseBt", 308, 52, 66, 26);
-  moveup = Place(new QPushButton(QString::fromUtf8("\u25B2"), GroupBox1), "moveup", 308, 96, 66, 26);
-  movedown = Place(new QPushButton(QString::fromUtf8("\u25BC"), GroupBox1), "movedown", 308, 126, 66, 26);
-  tamanio = Place(new QLabel(GroupBox1), "tamanio", 10, 162, 364, 20);
+  pubList->setMinimumSize(290, 134);
+  insertar = named(new QPushButton(GroupBox1), "insertar");
+  eraseBt = named(new QPushButton(GroupBox1), "eraseBt");
+  moveup = named(new QPushButton(QString::fromUtf8("\u25B2"), GroupBox1), "moveup");
+  movedown = named(new QPushButton(QString::fromUtf8("\u25BC"), GroupBox1), "movedown");
+  for (QPushButton* b : {insertar, eraseBt, moveup, movedown}) b->setMinimumSize(66, 26);
+  tamanio = named(new QLabel(GroupBox1), "tamanio");
+  auto* list_grid = new QGridLayout(GroupBox1);
+  list_grid->addWidget(pubList, 0, 0, 5, 1);
+  list_grid->addWidget(insertar, 0, 1);
+  list_grid->addWidget(eraseBt, 1, 1);
+  list_grid->setRowStretch(2, 1);
+  list_grid->addWidget(moveup, 3, 1);
+  list_grid->addWidget(movedown, 4, 1);
+  list_grid->addWidget(tamanio, 5, 0, 1, 2);
 
-  auto* options = Place(new QGroupBox(QStringLiteral("Options"), this), "GroupBox2", 8, 202, 214, 138);
-  copall = Place(new QRadioButton(QStringLiteral("Include Setup program"), options), "copall", 10, 22, 196, 22);
-  coponlyhm = Place(new QRadioButton(QStringLiteral("Copy only FVViewer"), options), "coponlyhm", 10, 46, 196, 22);
-  Panel1 = Place(new QFrame(options), "Panel1", 8, 74, 198, 56);
+  auto* options = named(new QGroupBox(QStringLiteral("Options"), this), "GroupBox2");
+  copall = named(new QRadioButton(QStringLiteral("Include Setup program"), options), "copall");
+  coponlyhm = named(new QRadioButton(QStringLiteral("Copy only FVViewer"), options), "coponlyhm");
+  Panel1 = named(new QFrame(options), "Panel1");
   Panel1->setFrameShape(QFrame::StyledPanel);
-  hmcom = Place(new QRadioButton(QStringLiteral("Compress FVViewer"), Panel1), "hmcom", 6, 4, 188, 22);
-  hmun = Place(new QRadioButton(QStringLiteral("Copy FVViewer uncompressed"), Panel1), "hmun", 6, 28, 188, 22);
+  hmcom = named(new QRadioButton(QStringLiteral("Compress FVViewer"), Panel1), "hmcom");
+  hmun = named(new QRadioButton(QStringLiteral("Copy FVViewer uncompressed"), Panel1), "hmun");
   copall->setChecked(true);
   hmcom->setChecked(true);
+  auto* panel_box = new QVBoxLayout(Panel1);
+  panel_box->setContentsMargins(6, 4, 6, 4);
+  panel_box->addWidget(hmcom);
+  panel_box->addWidget(hmun);
+  auto* options_box = new QVBoxLayout(options);
+  options_box->addWidget(copall);
+  options_box->addWidget(coponlyhm);
+  options_box->addWidget(Panel1);
+  options_box->addStretch();
 
-  auto* disks = Place(new QGroupBox(QStringLiteral("Disks"), this), "GroupBox3", 228, 202, 164, 138);
-  mediaOther = Place(new QRadioButton(QStringLiteral("Single disk"), disks), "mediaOther", 10, 22, 146, 22);
-  mediaFloppy = Place(new QRadioButton(QStringLiteral("Several disks"), disks), "mediaFloppy", 10, 46, 146, 22);
+  auto* disks = named(new QGroupBox(QStringLiteral("Disks"), this), "GroupBox3");
+  mediaOther = named(new QRadioButton(QStringLiteral("Single disk"), disks), "mediaOther");
+  mediaFloppy = named(new QRadioButton(QStringLiteral("Several disks"), disks), "mediaFloppy");
   mediaOther->setChecked(true);
-  disco = Place(new QComboBox(disks), "disco", 8, 74, 148, 26);
+  disco = named(new QComboBox(disks), "disco");
   disco->setEditable(true);
   for (const char* preset : kSetupDiskPresets) disco->addItem(AnsiToQString(preset));
-  recalcula = Place(new QPushButton(QStringLiteral("Recalculate"), disks), "recalcula", 8, 104, 148, 26);
+  disco->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  recalcula = named(new QPushButton(QStringLiteral("Recalculate"), disks), "recalcula");
+  auto* disks_box = new QVBoxLayout(disks);
+  disks_box->addWidget(mediaOther);
+  disks_box->addWidget(mediaFloppy);
+  disks_box->addWidget(disco);
+  disks_box->addWidget(recalcula);
+  disks_box->addStretch();
 
-  tamanio2 = Place(new QLabel(this), "tamanio2", 12, 346, 380, 20);
-  savebtn = Place(new QPushButton(this), "savebtn", 8, 376, 150, 32);
-  readmbtn = Place(new QPushButton(QStringLiteral("Help"), this), "readmbtn", 302, 376, 90, 32);
+  tamanio2 = named(new QLabel(this), "tamanio2");
+  savebtn = named(new QPushButton(this), "savebtn");
+  savebtn->setMinimumSize(150, 32);
+  readmbtn = named(new QPushButton(QStringLiteral("Help"), this), "readmbtn");
+  readmbtn->setMinimumSize(90, 32);
 
-  mensaje = Place(new QFrame(this), "mensaje", 50, 150, 300, 110);
+  auto* middle = new QHBoxLayout;
+  middle->addWidget(options, 1);
+  middle->addWidget(disks);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(savebtn);
+  bottom->addStretch();
+  bottom->addWidget(readmbtn);
+  auto* top = new QVBoxLayout(this);
+  top->setContentsMargins(8, 6, 8, 8);
+  top->addWidget(GroupBox1);
+  top->addLayout(middle);
+  top->addWidget(tamanio2);
+  top->addLayout(bottom);
+
+  // The progress panel lies over the window's middle, outside the layout.
+  mensaje = named(new QFrame(this), "mensaje");
   mensaje->setFrameShape(QFrame::Panel);
   mensaje->setFrameShadow(QFrame::Raised);
   mensaje->setAutoFillBackground(true);
+  mensaje->resize(300, 110);
   Label7 = Place(new QLabel(mensaje), "Label7", 12, 10, 276, 20);
   aviso = Place(new QLabel(mensaje), "aviso", 12, 36, 276, 20);
   CancelBtn = Place(new QPushButton(mensaje), "CancelBtn", 105, 68, 90, 28);
@@ -133,11 +187,18 @@ void TSetupDiskForm::cargatexto() {
   disco->setToolTip(Res(201));
 }
 
-void TSetupDiskForm::AddPublication(const std::string& path) { pubList->addItem(AnsiToQString(LowerCase(StoredPath(NativePath(path))))); }
+// The list shows each publication as its Linux path and keeps its stored
+// form (lower case) for the build.
+void TSetupDiskForm::AddPublication(const std::string& path) {
+  std::string stored = LowerCase(StoredPath(NativePath(path)));
+  auto* item = new QListWidgetItem(AnsiToQString(ShownPath(stored)), pubList);
+  item->setData(Qt::UserRole, AnsiToQString(stored));
+}
 
 std::vector<std::string> TSetupDiskForm::Publications() const {
   std::vector<std::string> list;
-  for (int i = 0; i < pubList->count(); ++i) list.push_back(QStringToAnsi(pubList->item(i)->text()));
+  for (int i = 0; i < pubList->count(); ++i)
+    list.push_back(QStringToAnsi(pubList->item(i)->data(Qt::UserRole).toString()));
   return list;
 }
 
@@ -160,6 +221,7 @@ void TSetupDiskForm::openbtnClick() {
   o.FileName = "*.htz";
   o.Title = loadResString(67);
   o.MultiSelect = true;
+  TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o)) return;
   std::vector<std::string> files = o.Files.empty() ? std::vector<std::string>{o.FileName} : o.Files;
   if (files.empty() || !FileExists(files.front())) return;
@@ -223,13 +285,6 @@ void TSetupDiskForm::savebtnClick() {
   TSetupBuilder builder(archiver_, *this);
   Configure(builder);
   builder.Build();
-  if (builder.OptionsChanged()) {
-    (builder.IncludeSetup ? copall : coponlyhm)->setChecked(true);
-    (builder.CompressViewer ? hmcom : hmun)->setChecked(true);
-    (builder.SeveralDisks ? mediaFloppy : mediaOther)->setChecked(true);
-    Panel1->setEnabled(copall->isChecked() && mediaOther->isChecked());
-    computasize();
-  }
   building_ = false;
 }
 
@@ -238,7 +293,7 @@ void TSetupDiskForm::readmbtnClick() {
 }
 
 TMsgAnswer TSetupDiskForm::MessageBox(const std::string& text, TMsgKind kind, TMsgButtons buttons) {
-  return ShowHostMessage(text, kind, buttons);
+  return ShowHostMessage(this, text, kind, buttons);
 }
 
 void TSetupDiskForm::SetBusy(bool busy) { SetScreenCursor(busy ? crHourGlass : crDefault); }

@@ -42,11 +42,13 @@ class TSetupDiskForm : public QWidget, public IAuthoringHost {
   void CancelBtnClick() { cancel_ = true; }
   void readmbtnClick();
 
-  // Adds a publication to the list (lower-cased stored form).
+  // Adds a publication to the list (shown as its Linux path, kept in the
+  // lower-cased stored form).
   void AddPublication(const std::string& path);
   // The main window's last compiled publication, when it exists and is not
-  // listed yet, is added and checked (at creation, and when the open
-  // window is brought up again after another compile).
+  // listed yet, is added and checked (once the window is shown, so that
+  // what the check says opens over it, and when the open window is brought
+  // up again after another compile).
   void AddCompileTarget();
   std::vector<std::string> Publications() const;
 

@@ -159,6 +159,7 @@ void TPreferencesDialog::ChooseProgram(QLineEdit* into) {
   o.Filter = "Programs|*";
   std::string current = QStringToAnsi(into->text());
   if (current.find('/') != std::string::npos) o.InitialDir = current.substr(0, current.find_last_of('/') + 1);
+  TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o)) return;
   into->setText(Q(o.FileName));
 }

@@ -1,5 +1,7 @@
 #include "authoring/gui/uninstall_form.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -49,39 +51,55 @@ TUninstallForm::TUninstallForm(const std::string& program_dir, const TXdgFolders
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), program_dir_(program_dir), xdg_(xdg) {
   setObjectName("Form2");
   setWindowTitle(QStringLiteral(" Folivane Uninstaller"));
-  setFixedSize(313, 207);
-  auto label = [this](const QString& text, int x, int y, const char* name) {
+  auto label = [this](const QString& text, const char* name) {
     auto* l = new QLabel(text, this);
     l->setObjectName(name);
-    l->move(x, y);
-    l->resize(313 - x - 8, 18);
     return l;
   };
-  label(QStringLiteral("The \"Uninstall Folivane\" procedure will:"), 16, 12, "Label1");
-  label(QStringLiteral("Remove the \"Drevalt Folivane\" program group."), 32, 40, "Label2");
-  label(QStringLiteral("Remove the \"Folivane\" files its setup placed in:"), 32, 64, "Label3");
-  std::string dir = program_dir_;
-  QLabel* where = label(AnsiToQString(LowerCase(dir)), 32, 84, "Label4");
+  auto dot = [this](const char* name) {
+    auto* d = new TDot(this);
+    d->setObjectName(name);
+    return d;
+  };
+  // Laid out, so that every text shows whole however wide it is; the
+  // window is never smaller than the classic 313 x 207.
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(16, 12, 16, 16);
+  grid->setHorizontalSpacing(10);
+  grid->setColumnMinimumWidth(0, 6);
+  grid->addWidget(label(QStringLiteral("The \"Uninstall Folivane\" procedure will:"), "Label1"), 0, 0, 1, 2);
+  grid->setRowMinimumHeight(1, 6);
+  grid->addWidget(dot("Shape1"), 2, 0, Qt::AlignCenter);
+  grid->addWidget(label(QStringLiteral("Remove the \"Drevalt Folivane\" program group."), "Label2"), 2, 1);
+  grid->addWidget(dot("Shape2"), 3, 0, Qt::AlignCenter);
+  grid->addWidget(label(QStringLiteral("Remove the \"Folivane\" files its setup placed in:"), "Label3"), 3, 1);
+  QLabel* where = label(QString::fromStdString(program_dir_), "Label4");
   where->setToolTip(where->text());
-  label(QStringLiteral("Do you want to continue?"), 16, 120, "Label5");
-  auto* dot1 = new TDot(this);
-  dot1->setObjectName("Shape1");
-  dot1->move(20, 46);
-  auto* dot2 = new TDot(this);
-  dot2->setObjectName("Shape2");
-  dot2->move(20, 70);
+  grid->addWidget(where, 4, 1);
+  grid->setRowMinimumHeight(5, 12);
+  grid->addWidget(label(QStringLiteral("Do you want to continue?"), "Label5"), 6, 0, 1, 2);
+  grid->setRowStretch(7, 1);
   Uninstall = new QPushButton(QStringLiteral("Uninstall"), this);
   Uninstall->setObjectName("Uninstall");
-  Uninstall->setGeometry(64, 160, 89, 27);
+  Uninstall->setMinimumSize(89, 27);
   Uninstall->setDefault(true);
   babort = new QPushButton(QStringLiteral("Cancel"), this);
   babort->setObjectName("babort");
-  babort->setGeometry(164, 160, 89, 27);
+  babort->setMinimumSize(89, 27);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(Uninstall);
+  buttons->addWidget(babort);
+  buttons->addStretch();
+  grid->addLayout(buttons, 8, 0, 1, 2);
+  ensurePolished();
+  setFixedSize(grid->sizeHint().expandedTo(QSize(313, 207)));
   connect(Uninstall, &QPushButton::clicked, this, [this] { UninstallClick(); });
   connect(babort, &QPushButton::clicked, this, [this] { babortClick(); });
 }
 
 void TUninstallForm::UninstallClick() {
+  TDialogOwner owner(this);
   TUninstallReport report = UninstallFolder(program_dir_, xdg_);
   if (!report.had_manifest) {
     Dialogs().MessageDlg(loadResString(960) + program_dir_ + loadResString(961), "Folivane Uninstaller",
@@ -95,6 +113,7 @@ void TUninstallForm::UninstallClick() {
 }
 
 void TUninstallForm::babortClick() {
+  TDialogOwner owner(this);
   Dialogs().MessageDlg("Uninstall of Folivane canceled", " ", TMsgDlgType::mtInformation, mbOK);
   reject();
 }

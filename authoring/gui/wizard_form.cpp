@@ -1,6 +1,7 @@
 #include "authoring/gui/wizard_form.h"
 
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
@@ -162,6 +163,8 @@ void TFWizard::vieHotSpotClick(TObject*, const std::string& src, bool& handled) 
   // so the click is left unhandled.
   handled = false;
   ++in_click_;
+  // What the links start asks its questions over the wizard.
+  TDialogOwner owner(this);
   try {
     if (src == "new") {
       newbtnClick();
@@ -206,12 +209,18 @@ void TFWizard::newbtnClick() {
 
 // ------------------------------------------------------ the start-up chooser
 
+// A tool window without a caption: no title bar at all (window managers
+// give a tool window's title bar minimise and maximise buttons whatever it
+// asks for), the panel's raised border framing it; Close and Escape close it.
 TFWiz1::TFWiz1(TMainForm* main)
-    : QWidget(main, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main_(main) {
+    : QWidget(main, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint), main_(main) {
   setObjectName("FWiz1");
   setWindowTitle(QString());
   setFixedSize(437, 185);
-  Panel1 = new QWidget(this);
+  auto* panel = new QFrame(this);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setLineWidth(2);
+  Panel1 = panel;
   Panel1->setObjectName("Panel1");
   Panel1->setGeometry(0, 0, 437, 185);
   Panel1->setAutoFillBackground(true);

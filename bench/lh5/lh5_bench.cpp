@@ -16,6 +16,7 @@
 #include "lh5_test_data.h"
 #include "lha_wrap.h"
 #include "platform/core/stream.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ void Corpus(const char* name, const std::string& corpus) {
   std::printf("%-28s %8.1f MB/s\n", "encode (ours)", Mbps(corpus.size(), enc));
   std::printf("%-28s %8.1f MB/s\n", "decode (ours)", Mbps(corpus.size(), dec));
 
-  const std::string dir = MakeTempDir();
-  const std::string archive = dir + "/corpus.lzh";
+  const TestTempDir dir("fvlh5bench");
+  const std::string archive = dir.Path() + "/corpus.lzh";
   WriteWholeFile(archive, WrapLhaLevel0("-lh5-", "corpus.bin", coded, corpus));
   const struct {
     const char* name;
@@ -110,8 +111,6 @@ void Corpus(const char* name, const std::string& corpus) {
     const double s = Seconds([&] { (void)std::system(t.command.c_str()); }, 3);
     std::printf("%-28s %8.1f MB/s\n", t.name, Mbps(corpus.size(), s));
   }
-  std::remove(archive.c_str());
-  std::remove(dir.c_str());
 }
 
 }  // namespace

@@ -19,59 +19,9 @@ int MulDiv(int a, int b, int c) {
   return static_cast<int>(q);
 }
 
-std::string TrimBlanks(const std::string& s) {
-  size_t end = s.size();
-  while (end > 0 && static_cast<unsigned char>(s[end - 1]) <= 32) --end;
-  size_t start = 0;
-  while (start < end && static_cast<unsigned char>(s[start]) <= 32) ++start;
-  return s.substr(start, end - start);
-}
-
-namespace {
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-}  // namespace
-
-void DecodePercentEscapes(std::string& s) {
-  // Every search restarts at the beginning of the text, but characters
-  // before a decoded escape never hold "%", so one forward pass that stays
-  // on a decoded character gives the same result in linear time.
-  if (s.empty() || s[0] == '%') return;
-  std::string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    size_t p = s.find('%', i);
-    if (p == std::string::npos) break;
-    out.append(s, i, p - i);
-    i = p;
-    if (p + 2 >= s.size()) break;
-    int hi = HexValue(s[p + 1]);
-    int lo = HexValue(s[p + 2]);
-    if (hi < 0 || lo < 0) break;
-    s[p + 2] = static_cast<char>(hi * 16 + lo);
-    i = p + 2;
-    if (s[i] != '%') {
-      out.push_back(s[i]);
-      ++i;
-    }
-  }
-  out.append(s, i, std::string::npos);
-  s = std::move(out);
-}
-
-void ReplaceChar(std::string& s, char old_char, char new_char) {
-  for (char& c : s)
-    if (c == old_char) c = new_char;
-}
-
 std::string UrlToDosPath(const std::string& url, bool decode_percents) {
   std::string s = url;
-  if (decode_percents) DecodePercentEscapes(s);
+  if (decode_percents) DecodePercentEscapes(s, TPercentRule::UntilFirstBad);
   if (s.find('/') == std::string::npos) return s;
   s = LowerCase(s);
   size_t p = s.find("file:///");

@@ -1,6 +1,7 @@
 // Small routines shared by the whole engine and by the viewer program:
-// integer minimum, maximum and scaling, blank trimming, percent decoding and
-// the URL-to-DOS-path conversion, and the large-block allocator.
+// integer minimum, maximum and scaling, the URL-to-DOS-path conversion, and
+// the large-block allocator. Trimming, percent decoding and character
+// replacement are platform/core/text.h's.
 #pragma once
 
 #include <cstdint>
@@ -22,17 +23,11 @@ constexpr int MaxHtmlPixels = 32000;
 // divisor or a result outside the 32-bit range gives -1, never a trap.
 int MulDiv(int a, int b, int c);
 
-// S without leading and trailing characters of code 0..32.
-std::string TrimBlanks(const std::string& s);
-// Replaces "%hh" escapes in place. An escape in the first position is never
-// decoded, and decoding ends at the first "%" that is not followed by two
-// hexadecimal digits. An escape that decodes to "%" is decoded again with
-// the characters after it.
-void DecodePercentEscapes(std::string& s);
-void ReplaceChar(std::string& s, char old_char, char new_char);
-// Percent-decodes the URL (unless told not to); a text holding "/" is then
-// lower-cased, loses its "file:///" (or "file://") prefix and gets ":" for
-// "|" and "\" for "/".
+// The URL in path form: percent-decoded first (by the engine's rule,
+// TPercentRule::UntilFirstBad) unless told not to; then a text holding "/"
+// is lower-cased, loses its first "file:///" (else its first "file://") and
+// gets ":" for every "|" and "\" for every "/". A text without "/" comes
+// back (decoded but) unchanged.
 std::string UrlToDosPath(const std::string& url, bool decode_percents = true);
 // UrlToDosPath; a result that starts with "\" gets ServerRoot in front.
 std::string UrlToServerPath(const std::string& url, const std::string& server_root);

@@ -40,7 +40,7 @@ std::string ExpandFileName(const std::string& name) {
 }
 
 std::string TrimServerRoot(const std::string& root) {
-  std::string s = TrimBlanks(root);
+  std::string s = Trim(root);
   if (!s.empty() && s.back() == '\\') s.pop_back();
   return s;
 }
@@ -49,7 +49,7 @@ std::string ExpandLinkName(const std::string& name, const std::string& server_ro
                            const std::string& base,
                            const std::function<std::string(const std::string&)>& without_base,
                            const TLinkNameRule& rule) {
-  std::string s = UrlToServerPath(TrimBlanks(name), server_root);
+  std::string s = UrlToServerPath(Trim(name), server_root);
   bool absolute = rule.DriveOnly ? (s.size() >= 2 && s[1] == ':') : s.find(':') != std::string::npos;
   if (absolute) return s;
   if (rule.RootedIsAbsolute && !s.empty() && s[0] == '\\') return ExpandFileName(s);

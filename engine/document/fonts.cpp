@@ -4,6 +4,7 @@
 
 #include "engine/base/engine_utils.h"
 #include "engine/document/section_list.h"
+#include "platform/core/text.h"
 
 void TMyFont::Assign(const TMyFont& source) {
   NominalSize = source.NominalSize;
@@ -54,7 +55,7 @@ std::string FirstInstalledFace(const std::string& face_list) {
   while (start <= list.size()) {
     size_t comma = list.find(',', start);
     if (comma == std::string::npos) comma = list.size();
-    std::string name = TrimBlanks(list.substr(start, comma - start));
+    std::string name = Trim(list.substr(start, comma - start));
     if (!name.empty()) {
       if (first.empty()) first = name;
       if (FontFaceInstalled(name)) return name;

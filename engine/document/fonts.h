@@ -31,7 +31,7 @@ class TMyFont : public TFont {
   bool FixedPitch = false;  // uses the document's fixed-pitch (PRE) name
 };
 
-// The point size a nominal size gets at a base size, kept to 1..MaxPoints.
+// The point size a nominal size gets at a base size, kept to 1..MaxFontPoints.
 int ScaledFontSize(int base_size, int nominal);
 constexpr int MaxFontPoints = 500;
 

@@ -50,6 +50,14 @@ TBitmap Whitened(const TBitmap& bitmap, const TMask& mask) {
   return TBitmap(image);
 }
 
+// Printed pictures go to paper as a device-independent copy in the
+// engine's palette, stretched to the box.
+void PrintPicture(TCanvas& canvas, const TBitmap& picture, const TRect& box) {
+  std::unique_ptr<TBitmap> shown = ConvertToPalette(std::make_unique<TBitmap>(picture));
+  TDib(*shown).DrawDib(canvas, box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top,
+                       TCopyMode::cmSrcCopy);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------- creation
@@ -123,6 +131,10 @@ TImageObj::TImageObj(TSectionList* list, const TImageObj& source)
       transp_asked_(source.transp_asked_),
       fetched_(source.fetched_),
       missing_(source.missing_) {
+  if (source.own_mask_) {
+    own_mask_ = std::make_unique<TMask>(*source.own_mask_);
+    PictureMask = own_mask_.get();
+  }
   if (auto* gif = dynamic_cast<TGIFImage*>(source.Picture)) {
     own_gif_ = std::make_unique<TGIFImage>(*gif);
     own_gif_->SetCurrentFrame(gif->FrameIndex);
@@ -133,7 +145,7 @@ TImageObj::TImageObj(TSectionList* list, const TImageObj& source)
 TImageObj::~TImageObj() {
   // Only a user this object's own fetch counted is given back: print
   // copies and missing pictures took none.
-  if (counted_) ImageCache().DecUsage(SrcName);
+  if (counted_) ImageCache().DecUsage(cache_key_);
 }
 
 bool TImageObj::Substitute() const { return missing_ || !OwnerList || !OwnerList->ShowImages; }
@@ -157,7 +169,7 @@ void TImageObj::FetchAndSize(TSectionList* list, int available_width, const TFon
       int transparent = transp_asked_ ? 1 : 0;
       bool from_cache = false;
       TMaskPicture* mask = nullptr;
-      TPictureBase* picture = list->FetchImage(SrcName, transparent, from_cache, mask);
+      TPictureBase* picture = list->FetchImage(SrcName, transparent, from_cache, mask, &cache_key_);
       if (picture) {
         counted_ = true;
         if (auto* gif = dynamic_cast<TGIFImage*>(picture)) {
@@ -174,6 +186,15 @@ void TImageObj::FetchAndSize(TSectionList* list, int available_width, const TFon
           if (mask) {
             PictureMask = &mask->Mask;
             TransparencyKind = 1;
+          } else if (transp_asked_) {
+            // TRANSP is this image's: its own mask of the lower-left
+            // colour, never the cached picture's, so other uses of the
+            // picture stay opaque.
+            if (auto* still = dynamic_cast<TBitmapPicture*>(picture)) {
+              own_mask_ = std::make_unique<TMask>(TMask::FromLowerLeft(still->Bitmap));
+              PictureMask = own_mask_.get();
+              TransparencyKind = 1;
+            }
           }
         }
       }
@@ -256,7 +277,7 @@ void TImageObj::DrawPicture(TCanvas& canvas, int x, int y, bool frame) {
         TransparencyKind = 2;
         picture = Whitened(picture, gif->ComposedMask());
       }
-      canvas.StretchDraw(Bounds(x, y, PicWidth, PicHeight), picture);
+      PrintPicture(canvas, picture, Bounds(x, y, PicWidth, PicHeight));
     } else {
       gif->Drawn = true;
       gif->SetShown(true);
@@ -272,9 +293,11 @@ void TImageObj::DrawPicture(TCanvas& canvas, int x, int y, bool frame) {
   int h = frame ? still->Height() : PicHeight;
   if (mask && TransparencyKind != 0 && !mask->Empty()) {
     if (printing)
-      canvas.StretchDraw(Bounds(x, y, w, h), Whitened(*still, *mask));
+      PrintPicture(canvas, Whitened(*still, *mask), Bounds(x, y, w, h));
     else
       TransparentStretchDraw(canvas, *still, *mask, h, w, y, x);
+  } else if (printing) {
+    PrintPicture(canvas, *still, Bounds(x, y, w, h));
   } else if (frame) {
     canvas.Draw(x, y, *still);
   } else {

@@ -94,6 +94,8 @@ class TImageObj : public TObject {
   bool missing_ = false;                  // the missing-picture stands in
   bool drawn_ = false;                    // LastX and LastDocY are set
   std::unique_ptr<TGIFImage> own_gif_;    // our own copy of an animated picture
+  std::unique_ptr<TMask> own_mask_;       // TRANSP's mask of the lower-left colour
+  std::string cache_key_;                 // the cache entry the fetch took a user of
 };
 
 // The images of one section, in text order.

@@ -87,7 +87,6 @@ TSectionBase* TSection::CreateCopy(TSectionList* master) const { return new TSec
 // ------------------------------------------------------------------ text
 
 void TSection::AppendRaw(const std::string& text) {
-  if (static_cast<int>(Buff.size()) > MaxTextLength) return;
   size_t from = Buff.size();
   Buff += text;
   // Markers belong to the objects that put them in; plain text has none.
@@ -96,7 +95,7 @@ void TSection::AppendRaw(const std::string& text) {
 }
 
 void TSection::AddText(const std::string& text) {
-  if (text.empty() || static_cast<int>(Buff.size()) > MaxTextLength) return;
+  if (text.empty()) return;
   // Text after nothing but floating images starts the line beside them.
   bool only_floats = !Buff.empty();
   for (size_t i = 0; only_floats && i < Buff.size(); ++i) {
@@ -147,7 +146,6 @@ void TSection::SetClear(const TAttributeList& attributes) {
 }
 
 TImageObj* TSection::AddImage(const TAttributeList& attributes, TCell* cell) {
-  if (static_cast<int>(Buff.size()) > MaxTextLength) return nullptr;
   auto* image = new TImageObj(static_cast<int>(Buff.size()), attributes);
   image->OwnerCell = cell;
   image->OwnerList = ParentSectionList;
@@ -157,7 +155,6 @@ TImageObj* TSection::AddImage(const TAttributeList& attributes, TCell* cell) {
 }
 
 bool TSection::AddFormControl(TFormControlBase* control) {
-  if (static_cast<int>(Buff.size()) > MaxTextLength) return false;
   control->Pos = static_cast<int>(Buff.size());
   FormControls.push_back(control);
   Buff.push_back(SelTextCount::ControlMarker);

@@ -39,8 +39,6 @@ struct LineRec {
 
 class TSection : public TSectionBase {
  public:
-  // Longest text a section takes; later text is dropped.
-  static constexpr int MaxTextLength = 20000;
   static constexpr int LevelIndent = 35;
 
   // The first font run is a copy of Font with the builder's style flags

@@ -6,6 +6,7 @@
 #include "engine/document/fonts.h"
 #include "engine/document/paragraph_section.h"
 #include "engine/images/image_cache.h"
+#include "engine/images/image_loading.h"
 #include "engine/images/image_sources.h"
 #include "engine/images/picture_size.h"
 #include "platform/gui/screen.h"
@@ -35,6 +36,8 @@ TSectionList::TSectionList(const TSectionList& source) : TCell(this, source) {
   PPanel = source.PPanel;
   GetBitmap = source.GetBitmap;
   GetImage = source.GetImage;
+  ResolveName = source.ResolveName;
+  DocBase = source.DocBase;
   ObjectClick = source.ObjectClick;
   Background = source.Background;
 }
@@ -57,8 +60,9 @@ void TSectionList::TimerTick() {
 
 void TSectionList::Clear() {
   BackgroundBitmap = nullptr;
-  if (BitmapLoaded && !BitmapName.empty()) ImageCache().DecUsage(BitmapName);
+  if (BitmapLoaded && !BitmapKey.empty()) ImageCache().DecUsage(BitmapKey);
   BitmapName.clear();
+  BitmapKey.clear();
   BitmapLoaded = false;
   HtmlFormList.Clear();
   FormControlList.clear();
@@ -167,8 +171,9 @@ void TSectionList::SetBackground(TColor color) {
 void TSectionList::SetBackgroundBitmap(const std::string& name) {
   // A background fetched before gives its cache entry back, so that the
   // entry can age out.
-  if (BitmapLoaded && !BitmapName.empty()) ImageCache().DecUsage(BitmapName);
+  if (BitmapLoaded && !BitmapKey.empty()) ImageCache().DecUsage(BitmapKey);
   BackgroundBitmap = nullptr;
+  BitmapKey.clear();
   BitmapName = name;
   BitmapLoaded = false;
 }
@@ -179,47 +184,57 @@ TBitmapPicture* TSectionList::GetBackgroundBitmap() {
     int transparent = 0;
     bool from_cache;
     TMaskPicture* mask;
-    TPictureBase* picture = FetchImage(BitmapName, transparent, from_cache, mask);
+    TPictureBase* picture = FetchImage(BitmapName, transparent, from_cache, mask, &BitmapKey);
     BackgroundBitmap = dynamic_cast<TBitmapPicture*>(picture);
     // The fetch counted a user even for a picture that cannot be a
-    // background; Clear gives it back by name.
+    // background; Clear gives it back by its key.
     BitmapLoaded = picture != nullptr;
   }
   return BackgroundBitmap;
 }
 
+std::string TSectionList::ImageKey(const std::string& name) const {
+  if (name.empty()) return "";
+  // With a resolver the picture is the file or member the name means from
+  // this document: two documents in two folders asking for "pic.gif" ask
+  // for two pictures, and one picture asked for by two names is one.
+  if (ResolveName) return ResolveName(TheOwner, name, DocBase, true);
+  return name;
+}
+
 TPictureBase* TSectionList::FetchImage(const std::string& name, int& transparent,
-                                       bool& from_cache, TMaskPicture*& mask) {
+                                       bool& from_cache, TMaskPicture*& mask, std::string* key_out) {
   mask = nullptr;
   from_cache = false;
-  if (name.empty()) return nullptr;
+  if (key_out) key_out->clear();
+  const std::string key = ImageKey(name);
+  if (key.empty() || TStringBitmapList::KeyOf(key).empty()) return nullptr;
   TStringBitmapList& cache = ImageCache();
-  int index = cache.IndexOf(name);
+  int index = cache.IndexOf(key);
   if (index >= 0) {
     // A cached picture counts against this document's budget the first
     // time the document uses it.
-    if (counted_pictures_.count(TStringBitmapList::KeyOf(name)) == 0) {
+    if (counted_pictures_.count(TStringBitmapList::KeyOf(key)) == 0) {
       const TBitmapItem* cached = cache.Items(index);
       int64_t bytes = (cached->MImage ? DecodedPictureBytes(*cached->MImage) : 0) +
                       (cached->Mask ? DecodedPictureBytes(*cached->Mask) : 0);
       if (!PictureFits(bytes)) return nullptr;
-      CountPicture(name, bytes);
+      CountPicture(key, bytes);
     }
     TPictureBase* image = cache.GetImage(index);
     from_cache = true;
+    if (key_out) *key_out = key;
+    // The cache holds only what the picture itself says is transparent;
+    // a TRANSP of one image is that image's own mask (TImageObj).
     TBitmapItem* item = cache.Items(index);
-    if (auto* bitmap = dynamic_cast<TBitmapPicture*>(image)) {
-      if (item->Transp == 2 || item->Transp == 3) {
-        transparent = item->Transp;
-      } else if (transparent == 1) {
-        if (!item->Mask) item->Mask = std::make_unique<TMaskPicture>(TMask::FromLowerLeft(bitmap->Bitmap));
-        item->Transp = 1;
-      }
+    if (dynamic_cast<TBitmapPicture*>(image) && item->Mask && item->Transp != 0) {
+      transparent = item->Transp;
       mask = dynamic_cast<TMaskPicture*>(item->Mask.get());
     }
     return image;
   }
-  TPictureBase* image = FetchFromSources(name, transparent, mask);
+  int own = 0;
+  TPictureBase* image = FetchFromSources(key, own, mask);
   if (!image) return nullptr;
   // What the picture holds decoded; past the budget it is dropped and the
   // caller shows its error picture in its place.
@@ -230,14 +245,14 @@ TPictureBase* TSectionList::FetchImage(const std::string& name, int& transparent
     mask = nullptr;
     return nullptr;
   }
-  // Every picture handed out belongs to the cache and is released by name;
-  // one that cannot be stored (a name of blanks only, no memory) is freed
-  // here and the caller shows its error picture, so no picture is left
-  // without an owner.
-  auto* item = new TBitmapItem(image, mask ? transparent : 0, mask);
+  // Every picture handed out belongs to the cache and is released by its
+  // key; one that cannot be stored (no memory) is freed here and the
+  // caller shows its error picture, so no picture is left without an
+  // owner.
+  auto* item = new TBitmapItem(image, mask ? own : 0, mask);
   bool stored = false;
   try {
-    stored = cache.AddObject(name, item) >= 0;
+    stored = cache.AddObject(key, item) >= 0;
   } catch (...) {
     stored = false;
   }
@@ -246,13 +261,13 @@ TPictureBase* TSectionList::FetchImage(const std::string& name, int& transparent
     mask = nullptr;
     return nullptr;
   }
-  CountPicture(name, bytes);
+  if (mask) transparent = own;
+  CountPicture(key, bytes);
+  if (key_out) *key_out = key;
   return image;
 }
 
-TPictureBase* TSectionList::FetchFromSources(const std::string& name, int& transparent,
-                                             TMaskPicture*& mask) {
-  TStillPicture still;
+TPictureBase* TSectionList::FetchFromSources(const std::string& name, int& own, TMaskPicture*& mask) {
   if (GetBitmap) {
     TBitmap bitmap;
     TColor color = -1;
@@ -261,12 +276,12 @@ TPictureBase* TSectionList::FetchFromSources(const std::string& name, int& trans
     auto* picture = new TBitmapPicture(bitmap);
     if (color != -1) {
       mask = new TMaskPicture(TMask::FromColor(bitmap, color));
-      transparent = 2;
-    } else if (transparent == 1) {
-      mask = new TMaskPicture(TMask::FromLowerLeft(bitmap));
+      own = 2;
     }
     return picture;
   }
+  std::unique_ptr<TBitmap> still;
+  std::unique_ptr<TMask> still_mask;
   if (GetImage) {
     TMemoryStream* stream = nullptr;
     GetImage(TheOwner, name, stream);
@@ -282,7 +297,7 @@ TPictureBase* TSectionList::FetchFromSources(const std::string& name, int& trans
       bool not_animated = true;
       if (TAnimatedImage* gif = MakeAnimatedGif(data, size, not_animated)) return gif;
     }
-    if (!LoadStillPicture(data, size, transparent, still)) return nullptr;
+    still = LoadTransparentImageStream(stream, own, still_mask);
   } else {
     std::string path = name;
     int64_t declared = DeclaredPictureFileBytes(path);
@@ -291,10 +306,11 @@ TPictureBase* TSectionList::FetchFromSources(const std::string& name, int& trans
       bool not_animated = true;
       if (TAnimatedImage* gif = MakeAnimatedGifFromFile(path, not_animated)) return gif;
     }
-    if (!LoadStillPictureFile(path, transparent, still)) return nullptr;
+    still = LoadTransparentImageFile(path, own, still_mask);
   }
-  if (!still.Mask.Empty()) mask = new TMaskPicture(still.Mask);
-  return new TBitmapPicture(still.Bitmap);
+  if (!still) return nullptr;
+  if (still_mask) mask = new TMaskPicture(std::move(*still_mask));
+  return new TBitmapPicture(std::move(*still));
 }
 
 int TSectionList::GetSectionTop(int index) const {

@@ -57,11 +57,20 @@ class TSectionList : public TCell {
   // The background picture, fetched on first use (nil for none).
   TBitmapPicture* GetBackgroundBitmap();
   // An image through the shared cache, or from the first image source that
-  // is assigned (OnBitmapRequest, OnImageRequest, else the file). Transparent
-  // in: 0 none, 1 from the lower-left pixel; out: the kind the image has.
-  // The result (a TBitmapPicture or a TAnimatedImage) belongs to the cache.
+  // is assigned (OnBitmapRequest, OnImageRequest, else the file). The cache
+  // key is the name resolved for this document (ResolveName), else the
+  // name itself; Key, when given, receives it (the user releases the
+  // picture by it). Transparent in: 0 none, 1 the caller wants the
+  // lower-left colour left out, which the caller does with a mask of its
+  // own; Mask and Transparent (2 or 3) come back only for the picture's
+  // own transparency (a GIF's transparent colour, a PNG's, a colour the
+  // host gave). The result (a TBitmapPicture or a TAnimatedImage) belongs
+  // to the cache.
   TPictureBase* FetchImage(const std::string& name, int& transparent, bool& from_cache,
-                           TMaskPicture*& mask);
+                           TMaskPicture*& mask, std::string* key = nullptr);
+  // The key a picture name has in the cache for this document ("" for
+  // none).
+  std::string ImageKey(const std::string& name) const;
   int GetSectionTop(int index) const;
   TSectionBase* GetLineTopAt(int y, int& line_top, int& index) const;
 
@@ -90,6 +99,8 @@ class TSectionList : public TCell {
   TObject* PPanel = nullptr;
   TGetBitmapEvent GetBitmap;    // OnBitmapRequest
   TGetImageEvent GetImage;      // OnImageRequest
+  TResolveNameEvent ResolveName;  // OnResolveName
+  std::string DocBase;          // the document's own resolved name, for ResolveName
   TObjectClickEvent ObjectClick;
   TColor Background = clBtnFace;
 
@@ -98,6 +109,7 @@ class TSectionList : public TCell {
   std::function<std::string(const std::string& name)> ExpandName;  // the owner's
   TBitmapPicture* BackgroundBitmap = nullptr;  // the cache's
   std::string BitmapName;
+  std::string BitmapKey;                       // its cache key once fetched
   bool BitmapLoaded = false;
   TFreeList<TFormBase> HtmlFormList;
   std::vector<TAnimatedImage*> AnimList;       // not owned
@@ -127,7 +139,8 @@ class TSectionList : public TCell {
  private:
   void SetTimer(bool enabled);
   void WalkSelection(SelTextCount& sink);
-  TPictureBase* FetchFromSources(const std::string& name, int& transparent, TMaskPicture*& mask);
+  // Own: the kind of the picture's own transparency when Mask comes back.
+  TPictureBase* FetchFromSources(const std::string& name, int& own, TMaskPicture*& mask);
   // Whether a picture of that many bytes fits what is left of the budget.
   bool PictureFits(int64_t bytes) const;
   void CountPicture(const std::string& name, int64_t bytes);

@@ -4,7 +4,10 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -19,6 +22,28 @@
 #include "platform/gui/canvas.h"
 
 namespace {
+
+// Password fields hide their letters behind "*", on screen and so in the
+// printed picture of the field (which draws the field's display text).
+class TPasswordStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return '*';
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+// One style for every password field of the process, freed with the
+// application.
+QStyle* PasswordStyle() {
+  static QPointer<TPasswordStyle> style;
+  if (!style) {
+    style = new TPasswordStyle;
+    style->setParent(QApplication::instance());
+  }
+  return style;
+}
 
 constexpr int kOffPage = -400;
 
@@ -167,7 +192,10 @@ TEditFormControlObj::TEditFormControlObj(TSectionList* master, ThtmlForm* form,
   edit->setText(AnsiToQString(Value));
   if (TAttribute* a = attributes.Find(AttrCode::MaxLength); a && a->Value > 0)
     edit->setMaxLength(std::min(a->Value, MaxLength));
-  if (type == "password") edit->setEchoMode(QLineEdit::Password);
+  if (type == "password") {
+    edit->setStyle(PasswordStyle());
+    edit->setEchoMode(QLineEdit::Password);
+  }
   QObject::connect(edit, &QLineEdit::returnPressed, edit, [this] { MyForm->EnterPressed(); });
   SetControl(edit);
 }

@@ -173,6 +173,8 @@ class TListBoxFormControlObj : public TFormControlObj {
   void SizeFromFont(TCanvas& canvas) override;
   void DrawControl(TCanvas& canvas, int x, int y) override;
   QListWidget* List() const;
+  // The rows shown: SIZE, else as many options as there are, 1 to 8.
+  int Rows() const;
 
   int LBSize = -1;       // SIZE, -1 when not given
   int Longest = 3;       // the longest option text so far
@@ -186,6 +188,11 @@ class TListBoxFormControlObj : public TFormControlObj {
                          bool make_list);
   // The submitted text of option I.
   std::string OptionValue(int i) const;
+
+ private:
+  // Scrolls the list to its top, or to its chosen option when that lies
+  // below the first rows.
+  void ShowFirstRows();
 };
 
 class TComboFormControlObj : public TListBoxFormControlObj {

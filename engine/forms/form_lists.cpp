@@ -65,6 +65,9 @@ TListBoxFormControlObj::TListBoxFormControlObj(TSectionList* master, ThtmlForm* 
   list->setFont(ControlFont().ToQFont());
   list->setSelectionMode(Multiple ? QAbstractItemView::ExtendedSelection
                                   : QAbstractItemView::SingleSelection);
+  // The list is made wide enough for its longest option (SizeFromFont):
+  // it never needs a horizontal bar.
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->resize(100, 60);
   SetControl(list);
 }
@@ -103,7 +106,7 @@ void TListBoxFormControlObj::Reset() {
   } else if (list->count() > 0) {
     list->setCurrentRow(std::max(last_selected, 0));
   }
-  list->scrollToTop();
+  ShowFirstRows();
 }
 
 bool TListBoxFormControlObj::GetSubmission(int index, std::string& s) {
@@ -114,13 +117,37 @@ bool TListBoxFormControlObj::GetSubmission(int index, std::string& s) {
   return true;
 }
 
+int TListBoxFormControlObj::Rows() const {
+  return LBSize > 0 ? LBSize : std::max(1, std::min(8, static_cast<int>(Texts.size())));
+}
+
 void TListBoxFormControlObj::SizeFromFont(TCanvas&) {
   QListWidget* list = List();
   if (!list) return;
-  int rows = LBSize > 0 ? LBSize : std::max(1, std::min(8, static_cast<int>(Texts.size())));
+  int rows = Rows();
   TFont f = ControlFont();
+  list->ensurePolished();  // item sizes as the list will draw them
+  // The client area holds the rows as the list draws them (an item is a
+  // little taller than the font) and the longest option beside the
+  // vertical bar, so no row is cut and no horizontal bar is needed.
+  int row_h = std::max(f.Metrics().Height, list->count() > 0 ? list->sizeHintForRow(0) : 0);
+  int text_w = std::max(f.TextWidth("A") * Longest + 15, list->count() > 0 ? list->sizeHintForColumn(0) : 0);
+  int bar_w = list->count() > rows ? list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) : 0;
   int extra = FrameExtra(list);
-  list->resize(f.TextWidth("A") * Longest + 15 + extra, f.Metrics().Height * rows + extra);
+  list->resize(text_w + bar_w + extra, row_h * rows + extra);
+  ShowFirstRows();
+}
+
+void TListBoxFormControlObj::ShowFirstRows() {
+  QListWidget* list = List();
+  if (!list || list->count() == 0) return;
+  // The top of the list, unless the chosen option lies below the first
+  // rows: then that option at the top.
+  int current = list->currentRow();
+  if (current >= Rows())
+    list->scrollToItem(list->item(current), QAbstractItemView::PositionAtTop);
+  else
+    list->scrollToTop();
 }
 
 void TListBoxFormControlObj::DrawControl(TCanvas& canvas, int x, int y) {
@@ -129,7 +156,7 @@ void TListBoxFormControlObj::DrawControl(TCanvas& canvas, int x, int y) {
   canvas.Brush() = brush;
   QListWidget* list = List();
   if (!list) return;
-  int rows = LBSize > 0 ? LBSize : std::max(1, std::min(8, static_cast<int>(Texts.size())));
+  int rows = Rows();
   int top = 0;
   if (QListWidgetItem* item = list->itemAt(0, 0)) top = list->row(item);
   DrawTextLines(canvas, ControlFont(), TRect{x + 4, y + 4, x + Width() - 4, y + Height() - 4}, Texts,

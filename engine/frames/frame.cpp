@@ -44,7 +44,7 @@ TFrame::TFrame(TSubFrameSet* level, const std::string& base_dir, TFrameSet* mast
       case AttrCode::Name: name_ = a->Name; break;
       case AttrCode::Src: {
         std::string name;
-        SplitDestination(TrimBlanks(a->Name), name, dest_);
+        SplitDestination(Trim(a->Name), name, dest_);
         if (master && !master->AnyRequestEvent()) {
           // Any ":" makes the name absolute; under "DosPath" it is expanded.
           const TLinkNameRule rule{.RootedIsAbsolute = false, .DriveOnly = false,
@@ -134,6 +134,8 @@ void TFrame::FreeViewer() {
 
 void TFrame::LoadViewer(TFrameSource& source, bool image, bool text, const std::string& name,
                         const std::string& dest) {
+  // The names the document gives are resolved against its own.
+  viewer_->SetDocName(name);
   if (image) {
     viewer_->LoadImageFile(name);
     return;
@@ -195,6 +197,15 @@ void TFrame::LoadSources() {
       MasterSet->LoadedFrames >= TFrameSet::MaxFrames)
     return;  // the frame stays empty
   ++MasterSet->LoadedFrames;
+  // FRAME SRC names a page from the frameset document that holds it.
+  if (TFrameSetViewer* fv = MasterSet->Viewer) {
+    std::string resolved = fv->ResolvePage(source_, Level ? Level->DocName : "");
+    if (resolved.empty()) {
+      ShowErrorPage(source_);
+      return;
+    }
+    source_ = resolved;
+  }
   bool image = IsImageFileName(source_), text = IsTextFileName(source_);
   std::string name = source_;
   TFrameSource source;
@@ -265,9 +276,15 @@ void TFrame::SavePositions() {
   viewer_->OnSoundRequest = nullptr;
 }
 
-void TFrame::LoadFile(const std::string& name_in, const std::string& dest, bool add_history) {
+void TFrame::LoadFile(const std::string& name_in, const std::string& dest, bool add_history,
+                      const std::string& base) {
   std::string old = source_;
-  std::string name = name_in.empty() ? old : name_in;
+  std::string name = old;
+  if (!name_in.empty()) {
+    TFrameSetViewer* fv = MasterSet->Viewer;
+    name = fv ? fv->ResolvePage(name_in, base) : name_in;
+    if (name.empty()) throw EInOutError("Can't load: " + name_in, 2);
+  }
   // The frame limit counts the frames of one load: a link starts afresh.
   if (MasterSet->Depth == 0) MasterSet->LoadedFrames = 0;
   source_ = name;
@@ -455,6 +472,7 @@ void TFrame::HistoryGoTo(int index) {
     target->show();
     target->ReloadSources(-1);
     FreeViewer();
+    SetBevelWidth(0);  // as when the nested frameset was first loaded
     source_ = name;
   } else {
     nested_ = nullptr;
@@ -469,7 +487,13 @@ void TFrame::HistoryGoTo(int index) {
         ShowErrorPage(name);
       }
     }
-    if (viewer_) viewer_->SetPosition(pos);
+    if (viewer_) {
+      // A frame that held a nested frameset had no bevel: the page gets it
+      // (and the grab area of the frame's border) back.
+      SetBevelWidth(MasterSet->BorderWidth());
+      resizeEvent(nullptr);
+      viewer_->SetPosition(pos);
+    }
     source_ = name;
   }
   history_index_ = index;

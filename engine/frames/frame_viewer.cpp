@@ -11,7 +11,6 @@
 #include "engine/base/link_names.h"
 #include "engine/frames/frameset.h"
 #include "engine/view/action_guard.h"
-#include "engine/markup/viewer_host.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
@@ -97,10 +96,18 @@ void TFrameSetViewer::LoadFromFile(const std::string& name) {
   LoadFile(name);
 }
 
-void TFrameSetViewer::LoadFile(const std::string& full_name) {
+std::string TFrameSetViewer::ResolvePage(const std::string& name, const std::string& base) const {
+  if (!on_resolve_name_ || name.empty()) return name;
+  return on_resolve_name_(const_cast<TFrameSetViewer*>(this), name, base, IsImageFileName(name));
+}
+
+void TFrameSetViewer::LoadFile(const std::string& full_name, const std::string& base) {
   TLoading loading(this);
   std::string name, dest;
   SplitDestination(full_name, name, dest);
+  std::string resolved = ResolvePage(name, base);
+  if (resolved.empty() && !name.empty()) throw EInOutError("Can't load: " + name, 2);
+  name = resolved;
   processing_.clear();
   StopSound();
   if (!frameset_->FileName.empty() && SameText(name, frameset_->FileName)) {
@@ -199,6 +206,12 @@ void TFrameSetViewer::FrameLinkClick(TDocViewer* sender, const std::string& src,
   }
   if (OnHotSpotTargetClick) {
     handled = false;
+    // The host resolves what the link names from the page that holds it.
+    struct TLinkBase {
+      std::string& held;
+      TLinkBase(std::string& h, const std::string& base) : held(h) { held = base; }
+      ~TLinkBase() { held.clear(); }
+    } link_base(link_base_, sender->DocName());
     OnHotSpotTargetClick(this, target, url, handled);
     if (handled) return;
   }
@@ -226,14 +239,18 @@ void TFrameSetViewer::FrameLinkClick(TDocViewer* sender, const std::string& src,
   std::string name, dest;
   SplitDestination(url, name, dest);
   if (!name.empty() && !frameset_->AnyRequestEvent()) name = sender->ExpandName(name);
+  // The link's name means what it means from the page that holds it; a
+  // name the resolver does not know is left for the load to report.
+  const std::string base = sender->DocName();
+  if (std::string resolved = ResolvePage(name, base); !resolved.empty()) name = resolved;
   TLoading loading(this);
   if (place && frameset_->Viewers().size() == 1 && !name.empty() &&
       !SameText(name, frameset_->FileName))
     whole = true;  // a link in a single-page document replaces the document
   if (whole)
-    LoadFile(name + dest);
+    LoadFile(name + dest, base);
   else
-    place->LoadFile(name, dest, true);
+    place->LoadFile(name, dest, true, base);
 }
 
 void TFrameSetViewer::FrameHotSpotCovered(TDocViewer* sender, const std::string& src) {
@@ -398,8 +415,6 @@ void TFrameSetViewer::HistoryBack() {
   if (best)
     best->HistoryGoTo(best->HistoryIndex() + 1);
   else if (history_.Count() - 2 >= history_index_) {
-    if (TViewerHost* host = ViewerHost())
-      host->HistoryMove(this, history_[history_index_ + 1], history_[history_index_]);
     HistoryGoTo(history_index_ + 1);
   }
   StopSound();
@@ -419,8 +434,6 @@ void TFrameSetViewer::HistoryForward() {
   if (best)
     best->HistoryGoTo(best->HistoryIndex() - 1);
   else if (history_index_ > 0) {
-    if (TViewerHost* host = ViewerHost())
-      host->HistoryMove(this, history_[history_index_ - 1], history_[history_index_]);
     HistoryGoTo(history_index_ - 1);
   }
   StopSound();
@@ -524,6 +537,7 @@ void TFrameSetViewer::SetupViewer(TDocViewer* v, TFrame* frame) {
   v->SetOnFormSubmit(on_form_submit_);
   v->SetOnBitmapRequest(on_bitmap_request_);
   v->SetOnImageRequest(on_image_request_);
+  v->SetOnResolveName(on_resolve_name_);
   v->OnMouseDown = OnMouseDown;
   v->OnMouseUp = OnMouseUp;
   v->OnMouseMove = OnMouseMove;
@@ -639,6 +653,11 @@ void TFrameSetViewer::SetOnFormSubmit(TFormSubmitEvent e) {
 void TFrameSetViewer::SetOnBitmapRequest(TGetBitmapEvent e) {
   on_bitmap_request_ = std::move(e);
   ForEachViewer([this](TDocViewer* v) { v->SetOnBitmapRequest(on_bitmap_request_); });
+}
+
+void TFrameSetViewer::SetOnResolveName(TResolveNameEvent e) {
+  on_resolve_name_ = std::move(e);
+  ForEachViewer([this](TDocViewer* v) { v->SetOnResolveName(on_resolve_name_); });
 }
 
 void TFrameSetViewer::SetOnImageRequest(TGetImageEvent e) {

@@ -115,6 +115,18 @@ class TFrameSetViewer : public QWidget, public TObject {
   void SetOnFormSubmit(TFormSubmitEvent e);
   void SetOnBitmapRequest(TGetBitmapEvent e);
   void SetOnImageRequest(TGetImageEvent e);
+  // The host's resolver (TResolveNameEvent): every page, frame and picture
+  // a document names is resolved against that document's own resolved
+  // name, and requested, recorded in the history and cached under the
+  // result. Without it names are passed on as the documents give them.
+  void SetOnResolveName(TResolveNameEvent e);
+  const TResolveNameEvent& OnResolveName() const { return on_resolve_name_; }
+  // Name resolved against Base as a page (a picture when the name is one);
+  // "" when the resolver knows no such page. Without a resolver, Name.
+  std::string ResolvePage(const std::string& name, const std::string& base) const;
+  // The resolved name of the document whose link is being followed (""
+  // when no link is).
+  const std::string& LinkBase() const { return link_base_; }
   void SetOnScript(TScriptEvent e);
   const TScriptEvent& OnScript() const { return on_script_; }
   void SetOnPrintHeader(TPagePrinted e);
@@ -162,7 +174,8 @@ class TFrameSetViewer : public QWidget, public TObject {
  private:
   // Sets the loading flag and raises OnProcessing for its lifetime.
   class TLoading;
-  void LoadFile(const std::string& name);
+  // Base: the resolved name of the document that names Name ("" for none).
+  void LoadFile(const std::string& name, const std::string& base = "");
   void HistoryAddNewSet(TFrameSet* old_set, int64_t old_pos);
   void HistoryAddSameSet(int64_t old_pos);
   void DropForwards();
@@ -204,6 +217,8 @@ class TFrameSetViewer : public QWidget, public TObject {
   TFormSubmitEvent on_form_submit_;
   TGetBitmapEvent on_bitmap_request_;
   TGetImageEvent on_image_request_;
+  TResolveNameEvent on_resolve_name_;
+  std::string link_base_;
   TScriptEvent on_script_;
   TPagePrinted on_print_header_, on_print_footer_;
   TImageClickEvent on_image_click_;

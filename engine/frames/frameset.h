@@ -223,7 +223,9 @@ class TFrame : public TFrameBase {
          const TAttributeList* attributes, const std::string& doc_base);
   ~TFrame() override;
 
-  void LoadFile(const std::string& name, const std::string& dest, bool add_history);
+  // Base: the resolved name of the document that names Name ("" for none).
+  void LoadFile(const std::string& name, const std::string& dest, bool add_history,
+                const std::string& base = "");
   void HistoryGoTo(int index);
 
   bool GetResizeLock(bool& first, bool& last) override;

@@ -1,5 +1,8 @@
 #include "engine/html/html_builder.h"
 
+#include <memory>
+
+#include "engine/document/anchor_mark.h"
 #include "engine/document/block_sections.h"
 #include "engine/base/engine_utils.h"
 #include "engine/markup/html_tables.h"
@@ -361,9 +364,21 @@ void THtmlBuilder::DoAnchor(int level) {
       if (section_) section_->ChangeLink(TopFont(), style_, script_, &link_);
     } else if (a->Which == AttrCode::Name) {
       EnsureSection(level);
-      if (anchors_) anchors_->AddObject(UpperCase(a->Name), section_);
+      if (anchors_) {
+        auto mark = std::make_unique<TAnchorMark>(section_, static_cast<int>(section_->Text().size()));
+        anchors_->AddObject(UpperCase(a->Name), mark.get());
+        master_->MapList.Add(mark.release());
+      }
     }
   }
+}
+
+bool THtmlBuilder::Anchored(const TSectionBase* section) const {
+  if (!anchors_) return false;
+  for (int i = 0; i < anchors_->Count(); ++i)
+    if (auto* mark = dynamic_cast<TAnchorMark*>(anchors_->Objects(i)); mark && mark->Section == section)
+      return true;
+  return false;
 }
 
 void THtmlBuilder::EndAnchor() {
@@ -437,8 +452,7 @@ void THtmlBuilder::DoBodyTag() {
   if (cell_ == master_ && master_->Count() == 0) {
     // The section opened before BODY is dropped, unless text went into it
     // (text before BODY is shown, not lost) or an anchor names it.
-    if (section_ && (!section_->Text().empty() ||
-                     (anchors_ && anchors_->IndexOfObject(section_) >= 0))) {
+    if (section_ && (!section_->Text().empty() || Anchored(section_))) {
       EndSection();
     } else {
       delete section_;
@@ -537,6 +551,9 @@ void THtmlBuilder::DoList(int level, Symbol list_symbol, const SymbolSet& termin
   for (;;) {
     Symbol sy = Sy();
     if (sy == TokenKind::EndOfSource || IsListEnd(sy)) break;
+    // An item that starts with a table keeps a line of its own for its
+    // bullet or number.
+    if (sy == TagCode::Table && section_) section_->EnsureText();
     if (IsCommonSymbol(sy)) {
       DoCommonSymbol(level);
       continue;

@@ -26,6 +26,7 @@
 class TSectionList;
 class TCell;
 class TSection;
+class TSectionBase;
 class TStringList;
 class ThtmlForm;
 class TListBoxFormControlObj;
@@ -99,6 +100,8 @@ class THtmlBuilder {
   void DoHeading(int level);
   void DoAnchor(int level);
   void EndAnchor();
+  // Whether a named anchor stands in the section.
+  bool Anchored(const TSectionBase* section) const;
   void DoFont(Symbol sym, bool in_pre);
   void DoBigSmall(Symbol sym);
   void DoBodyTag();

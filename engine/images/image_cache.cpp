@@ -11,7 +11,7 @@ TStringBitmapList::TStringBitmapList() : list_(true) {
 TStringBitmapList::~TStringBitmapList() { Clear(); }
 
 std::string TStringBitmapList::KeyOf(const std::string& name) {
-  return TrimBlanks(UpperCase(name));
+  return Trim(UpperCase(name));
 }
 
 TBitmapItem* TStringBitmapList::Items(int index) const {

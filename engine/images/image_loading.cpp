@@ -99,6 +99,33 @@ std::unique_ptr<TBitmap> LoadImageFromFile(const std::string& name, bool to_pale
 
 std::unique_ptr<TBitmap> LoadImageFile(const std::string& name) { return LoadImageFromFile(name, true); }
 
+namespace {
+
+// The colour type of a PNG (IHDR's tenth byte), or -1.
+int PngColorType(const uint8_t* data, size_t size) {
+  if (size < 26 || GetImageType(data, size) != pkPng || std::memcmp(data + 12, "IHDR", 4) != 0) return -1;
+  return data[25];
+}
+
+// A picture without a scanned transparent colour. A PNG that is not a
+// palette picture keeps the transparency of its own alpha channel (or
+// colour key), partly clear pixels blended with what lies behind them;
+// every other kind is plain. Kind becomes 3 when such a mask comes back.
+std::unique_ptr<TBitmap> LoadPlainOrAlpha(const uint8_t* data, size_t size, int& kind,
+                                          std::unique_ptr<TMask>& mask) {
+  int color_type = PngColorType(data, size);
+  if (color_type < 0 || color_type == 3) return nullptr;
+  TDecodedPicture decoded;
+  if (!DecodePicture(data, size, decoded, pkPng)) return nullptr;
+  if (!decoded.Mask.Empty()) {
+    mask = std::make_unique<TMask>(decoded.Mask);
+    kind = tkPngEntry0;
+  }
+  return ConvertToPalette(std::make_unique<TBitmap>(decoded.Bitmap));
+}
+
+}  // namespace
+
 std::unique_ptr<TBitmap> LoadTransparentImageFile(const std::string& name, int& kind,
                                                   std::unique_ptr<TMask>& mask) {
   mask.reset();
@@ -115,7 +142,19 @@ std::unique_ptr<TBitmap> LoadTransparentImageFile(const std::string& name, int& 
   }
   // Kinds 2 and 3 only mean something with the colour the scan found.
   if ((kind == tkGifIndex || kind == tkPngEntry0) && !found) kind = tkNone;
-  if (kind == tkNone) return LoadImageFile(name);
+  if (kind == tkNone) {
+    if (GetImageFileType(name) == pkPng) {
+      try {
+        TMemoryStream bytes;
+        bytes.LoadFromFile(name);
+        if (auto alpha = LoadPlainOrAlpha(bytes.Memory(), static_cast<size_t>(bytes.Size()), kind, mask))
+          return alpha;
+      } catch (const Exception&) {
+        return nullptr;
+      }
+    }
+    return LoadImageFile(name);
+  }
   return LoadWithMask(kind, found, color, mask,
                       [&](bool to_palette) { return LoadImageFromFile(name, to_palette); });
 }
@@ -135,7 +174,15 @@ std::unique_ptr<TBitmap> LoadTransparentImageStream(TMemoryStream* stream, int& 
     found = true;
   }
   if ((kind == tkGifIndex || kind == tkPngEntry0) && !found) kind = tkNone;
-  if (kind == tkNone) return LoadImageFromStream(stream, true);
+  if (kind == tkNone) {
+    try {
+      if (auto alpha = LoadPlainOrAlpha(stream->Memory(), static_cast<size_t>(stream->Size()), kind, mask))
+        return alpha;
+    } catch (...) {
+      return nullptr;
+    }
+    return LoadImageFromStream(stream, true);
+  }
   return LoadWithMask(kind, found, color, mask,
                       [&](bool to_palette) { return LoadImageFromStream(stream, to_palette); });
 }
@@ -262,4 +309,3 @@ void TDib::DrawDib(TCanvas& canvas, int x, int y, int w, int h, TCopyMode rop) c
   canvas.SetCopyMode(saved);
 }
 
-TBitmap TDib::CreateDDB() const { return TBitmap(image_); }

@@ -30,11 +30,17 @@ std::unique_ptr<TBitmap> LoadImageFromStream(TMemoryStream* stream, bool to_pale
 std::unique_ptr<TBitmap> LoadImageFromFile(const std::string& name, bool to_palette);
 std::unique_ptr<TBitmap> LoadImageFile(const std::string& name);
 
-// Pictures with a transparency mask. The scan decides kinds 2 and 3 (for
-// files by the extension ".gif" or ".png", for streams by trying the GIF
-// scan, then the PNG scan); kind 1 comes from the caller. Kind 0 loads the
-// plain picture with no mask; otherwise the result is null unless a mask
-// could be made. Streams of fewer than 20 bytes give null.
+// Pictures with a transparency mask: the one way documents read still
+// pictures. The scan decides kinds 2 and 3 (for files by the extension
+// ".gif" or ".png", for streams by trying the GIF scan, then the PNG scan):
+// the mask leaves out every pixel of the found colour, whatever the
+// decoder makes of the file's own transparency. Kind 1 comes from the
+// caller. Kind 0 loads the plain picture with no mask, except that a PNG
+// which is not a palette picture keeps its alpha channel as a mask with
+// partial coverage (kind 3 then). Otherwise the result is null unless a
+// mask could be made. On palette screens the picture is moved to the
+// engine's palette after the mask is made. Streams of fewer than 20 bytes
+// give null.
 std::unique_ptr<TBitmap> LoadTransparentImageFile(const std::string& name, int& kind,
                                                   std::unique_ptr<TMask>& mask);
 std::unique_ptr<TBitmap> LoadTransparentImageStream(TMemoryStream* stream, int& kind,
@@ -62,8 +68,7 @@ std::unique_ptr<TBitmap> ConvertToPalette(std::unique_ptr<TBitmap> bitmap);
 void TransparentStretchDraw(TCanvas& canvas, const TBitmap& bitmap, const TMask& mask, int h, int w,
                             int y, int x);
 
-// A device-independent copy of a bitmap, for printing and for tiling
-// backgrounds: rows of 24-bit colours (bit count 24; a picture of 16 or 32
+// A device-independent copy of a bitmap, for printing pictures: rows of 24-bit colours (bit count 24; a picture of 16 or 32
 // bits per pixel is kept as 24).
 class TDib {
  public:
@@ -77,8 +82,6 @@ class TDib {
   const QImage& Bits() const { return image_; }
   // The whole DIB stretched to the rectangle with the raster operation.
   void DrawDib(TCanvas& canvas, int x, int y, int w, int h, TCopyMode rop) const;
-  // A device bitmap made from the DIB.
-  TBitmap CreateDDB() const;
 
  private:
   QImage image_;  // RGB888

@@ -25,6 +25,16 @@ using TGetBitmapEvent =
 // host's.
 using TGetImageEvent =
     std::function<void(TObject* sender, const std::string& src, TMemoryStream*& stream)>;
+// Resolving a name that a document gives (a link, a frame's SRC, a
+// picture's SRC) against the document it stands in: Base is that
+// document's own resolved name ("" for none), Picture tells a picture from
+// a page. The result is the name of the file or member the host will
+// deliver for it, the same for every document that means the same file
+// ("" when there is none). A resolved name resolves to itself. The engine
+// asks for pages and pictures by their resolved names and caches pictures
+// under them.
+using TResolveNameEvent = std::function<std::string(TObject* sender, const std::string& src,
+                                                    const std::string& base, bool picture)>;
 using TScriptEvent =
     std::function<void(TObject* sender, const std::string& language, const std::string& script)>;
 using TFormSubmitEvent = std::function<void(TObject* sender, const std::string& action,

@@ -150,13 +150,6 @@ constexpr std::array<const char*, 20> kRoman = {{
     "xi", "xii", "xiii", "xiv", "xv", "xvi", "xvii", "xviii", "xix", "xx",
 }};
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 }  // namespace
 
 Symbol LookupTag(const std::string& upper_name, bool end_tag) {
@@ -219,7 +212,7 @@ bool ColorFromText(const std::string& text, uint32_t& color) {
   if (s.empty() || s.size() > 8) return false;
   uint32_t v = 0;
   for (char c : s) {
-    int d = HexDigit(c);
+    int d = HexDigitValue(c);
     if (d < 0) return false;
     v = v * 16 + static_cast<uint32_t>(d);
   }

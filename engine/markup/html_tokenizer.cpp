@@ -319,7 +319,8 @@ bool THtmlTokenizer::ReadEntity() {
 bool THtmlTokenizer::ReadText() {
   while (sym_text_.size() < MaxTextWord) {
     auto c = static_cast<unsigned char>(ch_);
-    if ((c < 32 && c != '\r') || c == '&' || c == '<' || c == '>') break;
+    // A ">" outside a tag is running text ("a > b"), as "&gt;" is.
+    if ((c < 32 && c != '\r') || c == '&' || c == '<') break;
     if (Preformatted) {
       sym_text_.push_back(ch_);
       NextCh();
@@ -424,7 +425,7 @@ bool THtmlTokenizer::ReadAttribute(AttrCode& code, std::string& name, std::strin
       }
     }
     if (ch_ == quote) NextCh();
-    value = TrimBlanks(value);
+    value = Trim(value);
     int_value = NumberIn(value);
   } else if (ch_ == '+' || ch_ == '-' || IsDigit(ch_)) {
     while (!(ch_ == ' ' || ch_ == '\t' || ch_ == '\r' || ch_ == '%' || ch_ == '>' || AtEnd())) {

@@ -31,12 +31,6 @@ class TViewerHost {
   // size and ajustaImagen may reduce it to fit the screen.
   virtual bool ImageFitOn() const { return false; }
   virtual void ajustaImagen(int& width, int& height) { (void)width, (void)height; }
-  // Back or Forward moves the given frame viewer's own history from the
-  // entry named from to the entry named to (the viewer program follows its
-  // page directory with it). Called just before the move.
-  virtual void HistoryMove(TObject* viewer, const std::string& to, const std::string& from) {
-    (void)viewer, (void)to, (void)from;
-  }
 };
 
 // The host of this process (nullptr: none). The host stays the caller's.

@@ -298,12 +298,15 @@ void TDocViewer::Layout() {
 }
 
 void TDocViewer::SyncDrawPositions() {
-  doc_->TCell::Draw(scratch_.Canvas(), TRect{0, 0, 0, 0}, MaxLayoutWidth, margin_width_ - hpos_,
+  doc_->TCell::Draw(scratch_.Canvas(), TRect{0, 0, 0, 0}, ClipWidth(), margin_width_ - hpos_,
                     margin_height_);
 }
 
+// The whole laid-out width is drawn and reachable by the horizontal bar,
+// however wide a preformatted line or a table makes the document.
+int TDocViewer::ClipWidth() const { return std::max(max_width_, PanelWidth()); }
+
 void TDocViewer::ArrangeBars() {
-  max_width_ = std::min(max_width_, MaxLayoutWidth);
   int b = border_style_ == THTMLBorderStyle::htNone ? 0 : 1;
   int w_all = width(), h_all = height(), sw = scroll_width_;
   border_->setGeometry(0, 0, w_all, h_all);
@@ -638,6 +641,12 @@ void TDocViewer::SetOnImageRequest(TGetImageEvent e) {
   doc_->GetImage = std::move(e);
 }
 
+void TDocViewer::SetOnResolveName(TResolveNameEvent e) { doc_->ResolveName = std::move(e); }
+
+const std::string& TDocViewer::DocName() const { return doc_->DocBase; }
+
+void TDocViewer::SetDocName(const std::string& name) { doc_->DocBase = name; }
+
 void TDocViewer::SetOnScript(TScriptEvent e) {
   on_script_ = e;
   doc_->ScriptEvent = std::move(e);
@@ -662,7 +671,7 @@ void TDocViewer::SetOnFormSubmit(TFormSubmitEvent e) {
 void TDocViewer::HTMLPaint(TCanvas& canvas, const TRect& clip) {
   (void)clip;
   if (layout_in_progress_) return;
-  doc_->Draw(canvas, TRect{margin_width_, 1, PanelWidth(), PanelHeight()}, MaxLayoutWidth,
+  doc_->Draw(canvas, TRect{margin_width_, 1, PanelWidth(), PanelHeight()}, ClipWidth(),
              margin_width_ - hpos_, margin_height_);
 }
 

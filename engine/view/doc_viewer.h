@@ -61,7 +61,6 @@ class TDocViewer : public QWidget, public TObject {
   static constexpr int WM_FORMSUBMIT = WM_USER + 100;
   static constexpr int WM_BORDERREDRAW = WM_USER + 101;
   static constexpr int WM_AUTOSCROLL = WM_USER + 102;
-  static constexpr int MaxLayoutWidth = 2000;
   static constexpr int AutoScrollInterval = 100;
 
   explicit TDocViewer(QWidget* parent = nullptr);
@@ -128,6 +127,11 @@ class TDocViewer : public QWidget, public TObject {
   const std::string& URL() const { return url_; }
   const std::string& Target() const { return target_; }
   uint8_t DocumentKind() const { return doc_kind_; }
+  // The resolved name under which the shown document was delivered by the
+  // host (set by the frame that loads it; "" for none): the names the
+  // document gives are resolved against it.
+  const std::string& DocName() const;
+  void SetDocName(const std::string& name);
 
   // ---- properties
   bool ViewImages() const;
@@ -182,6 +186,9 @@ class TDocViewer : public QWidget, public TObject {
   TNotifyEvent OnEnter;
   void SetOnBitmapRequest(TGetBitmapEvent e);
   void SetOnImageRequest(TGetImageEvent e);
+  // The host's resolver: pictures are cached and requested under the name
+  // it gives for the document's own name (DocName).
+  void SetOnResolveName(TResolveNameEvent e);
   void SetOnScript(TScriptEvent e);
   void SetOnObjectClick(TObjectClickEvent e);
   void SetOnFormSubmit(TFormSubmitEvent e);
@@ -262,6 +269,7 @@ class TDocViewer : public QWidget, public TObject {
   int PanelHeight() const;
   int MaxVPos() const;
   int MaxHPos() const;
+  int ClipWidth() const;
   void SetHPos(int x);
   void ApplyFontSettings();
   void Relayout(bool keep_position);
@@ -274,7 +282,9 @@ class TDocViewer : public QWidget, public TObject {
   int DocY(int y) const;
   void BackgroundChange();
   void HandleMessage(int msg, const std::any& payload);
-  bool IsWordChar(int position) const;
+  // Whether the character at Position is a word character; Section is the
+  // section that holds it.
+  bool IsWordChar(int position, TObject*& section) const;
 
   std::unique_ptr<TSectionList> doc_;
   TBorderBox* border_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
+#include "engine/document/anchor_mark.h"
 #include "engine/markup/attributes.h"
 #include "engine/view/action_guard.h"
 #include "engine/view/doc_viewer.h"
@@ -148,10 +149,10 @@ void TDocViewer::HTMLMouseUp(TMouseButton button, TShiftState shift, int x, int 
   link_pending_ = false;
 }
 
-bool TDocViewer::IsWordChar(int position) const {
+bool TDocViewer::IsWordChar(int position, TObject*& section) const {
   char ch = 0;
-  TObject* obj = nullptr;
-  if (position < 0 || !doc_->GetChAtPos(position, ch, obj)) return false;
+  section = nullptr;
+  if (position < 0 || !doc_->GetChAtPos(position, ch, section)) return false;
   return WordChar(static_cast<unsigned char>(ch));
 }
 
@@ -166,10 +167,17 @@ void TDocViewer::HTMLDoubleClick(int x, int y) {
   // The character must lie on the clicked line (the nearer edge may be the
   // next line's first character).
   if (!doc_->CursorToXY(scratch_.Canvas(), pos, cx, cy) || cy != line_y + margin_height_) return;
-  if (!IsWordChar(pos)) return;
+  TObject* section = nullptr;
+  if (!IsWordChar(pos, section)) return;
+  // A word ends where its section ends: the next list item or line does
+  // not continue it.
+  auto in_word = [&](int p) {
+    TObject* at = nullptr;
+    return IsWordChar(p, at) && at == section;
+  };
   int start = pos, end = pos;
-  while (start > 0 && IsWordChar(start - 1)) --start;
-  while (IsWordChar(end)) ++end;
+  while (start > 0 && in_word(start - 1)) --start;
+  while (in_word(end)) ++end;
   doc_->SelB = start;
   doc_->SelE = end;
   panel_->update();
@@ -344,11 +352,17 @@ bool TDocViewer::ScrollToAnchor(const std::string& name) {
   std::string key = UpperCase(name[0] == '#' ? name.substr(1) : name);
   int index = anchors_.IndexOf(key);
   if (index < 0) return false;
+  auto* mark = dynamic_cast<TAnchorMark*>(anchors_.Objects(index));
+  if (!mark) return false;
   int y;
-  if (auto* section = dynamic_cast<TSection*>(anchors_.Objects(index))) {
+  if (auto* section = dynamic_cast<TSection*>(mark->Section)) {
+    // The line that holds the anchor; the section's top when the name
+    // stands after its last character.
+    int x = 0;
     y = section->YValue;
+    section->CursorToXY(scratch_.Canvas(), section->StartCurs + mark->Offset, x, y);
   } else {
-    int at = doc_->IndexOf(dynamic_cast<TSectionBase*>(anchors_.Objects(index)));
+    int at = doc_->IndexOf(mark->Section);
     if (at < 0) return false;
     y = doc_->GetSectionTop(at) + margin_height_;
   }

@@ -25,12 +25,14 @@ std::string TInstallManifest::Text() const {
   std::string t = std::string(kManifestHeader) + "\n";
   for (const auto& f : files) t += "file " + f + "\n";
   for (const auto& l : launchers) t += "launcher " + l + "\n";
+  for (const auto& l : links) t += "link " + l + "\n";
   return t;
 }
 
 bool TInstallManifest::Parse(const std::string& text, std::vector<std::string>& unknown) {
   files.clear();
   launchers.clear();
+  links.clear();
   size_t start = 0;
   bool first = true;
   while (start < text.size()) {
@@ -45,6 +47,7 @@ bool TInstallManifest::Parse(const std::string& text, std::vector<std::string>& 
     if (line.empty()) continue;
     if (line.rfind("file ", 0) == 0) files.push_back(line.substr(5));
     else if (line.rfind("launcher ", 0) == 0) launchers.push_back(line.substr(9));
+    else if (line.rfind("link ", 0) == 0) links.push_back(line.substr(5));
     else unknown.push_back(line);
   }
   return !first;

@@ -1,13 +1,15 @@
-// The install manifest: what an install by our own setup program put on
-// the disk, so that the uninstaller removes exactly that and nothing else.
-// It lies in the install folder as "fvinstall.manifest", a text file of LF
-// lines:
+// The install manifest: what an install by our own setup program (or the
+// build's install rules) put on the disk, so that the uninstaller removes
+// exactly that and nothing else. It lies in the install folder as
+// "fvinstall.manifest", a text file of LF lines:
 //   Folivane install manifest 1
 //   file <name relative to the install folder>
 //   launcher <absolute path of a launcher file>
+//   link <absolute path of a symbolic link into the install folder>
 // Launcher files are the ".desktop" entries in the user's applications
 // folder, the ".directory" file of the menu folder and the ".menu" file
-// that merges it into the applications menu.
+// that merges it into the applications menu. Links are the commands the
+// build's install puts on PATH, pointing at the programs in the folder.
 #pragma once
 
 #include <string>
@@ -31,6 +33,7 @@ struct TXdgFolders {
 struct TInstallManifest {
   std::vector<std::string> files;      // relative to the install folder
   std::vector<std::string> launchers;  // absolute paths
+  std::vector<std::string> links;      // absolute paths
 
   std::string Text() const;
   // False when the text does not begin with the header line. Lines of

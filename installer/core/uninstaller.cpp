@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -42,6 +43,27 @@ bool RemoveFile(const std::string& path, TUninstallReport& report) {
   return true;
 }
 
+// True when path is a symbolic link whose target lies inside the install
+// folder (given as written and as its real path); a target already gone is
+// judged by the link's text.
+bool IsLinkInto(const std::string& path, const std::string& folder, const std::string& real_folder) {
+  struct stat st;
+  if (path.empty() || path[0] != '/' || path.find("/../") != std::string::npos ||
+      path.find("/./") != std::string::npos || ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+    return false;
+  std::string target = RealPath(path);
+  if (target.empty()) {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+    if (n <= 0) return false;
+    std::string text(buf, static_cast<size_t>(n));
+    std::string base = RealPath(ParentOf(path));
+    if (text[0] != '/' && base.empty()) return false;
+    target = std::filesystem::path(text[0] == '/' ? text : base + "/" + text).lexically_normal().string();
+  }
+  return (Inside(target, real_folder) || Inside(target, folder)) && target != real_folder && target != folder;
+}
+
 }  // namespace
 
 bool IsSafeRelativeName(const std::string& rel) {
@@ -73,6 +95,17 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
     return report;
   }
   for (const auto& line : unknown) report.failed.push_back(line);
+
+  // The links first, while what they lead to can still be checked.
+  for (const auto& path : manifest.links) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) continue;  // already gone
+    if (!IsLinkInto(path, folder, real_folder)) {
+      report.failed.push_back(path);
+      continue;
+    }
+    RemoveFile(path, report);
+  }
 
   std::set<std::string> parents;
   for (const auto& rel : manifest.files) {

@@ -120,6 +120,12 @@ std::string NativePath(const std::string& path) {
   return out;
 }
 
+std::string ShownPath(const std::string& path) {
+  bool stored = path.size() >= 3 && path[1] == ':' && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') &&
+                path[2] == '\\';
+  return stored ? NativePath(path) : path;
+}
+
 std::string ExtractFilePath(const std::string& s) {
   size_t i = s.find_last_of("\\/:");
   return i == std::string::npos ? std::string() : s.substr(0, i + 1);

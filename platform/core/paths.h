@@ -16,6 +16,9 @@ std::string StoredPath(const std::string& linux_path);
 // ("x:") dropped, and each existing component matched without regard to case
 // (an exact match wins; components that do not exist yet are kept as given).
 std::string NativePath(const std::string& path);
+// A path as the user is shown it (messages, edit fields, captions, menus):
+// a stored path as its Linux path (NativePath), anything else as it is.
+std::string ShownPath(const std::string& path);
 // Every directory entry of dir whose name equals name without regard to case.
 std::vector<std::string> CaseInsensitiveMatches(const std::string& native_dir, const std::string& name);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/core/exceptions.h"
 
@@ -81,6 +82,59 @@ std::string TrimRight(const std::string& s) {
 }
 
 std::string Trim(const std::string& s) { return TrimLeft(TrimRight(s)); }
+
+std::string trimSpaces(const std::string& text) {
+  size_t b = text.find_first_not_of(' ');
+  if (b == std::string::npos) return std::string();
+  size_t e = text.find_last_not_of(' ');
+  return text.substr(b, e - b + 1);
+}
+
+void ReplaceChar(std::string& s, char old_char, char new_char) {
+  for (char& c : s)
+    if (c == old_char) c = new_char;
+}
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void DecodePercentEscapes(std::string& s, TPercentRule rule) {
+  const bool until_first_bad = rule == TPercentRule::UntilFirstBad;
+  if (until_first_bad && !s.empty() && s[0] == '%') return;
+  std::string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] != '%') {
+      out.push_back(s[i++]);
+      continue;
+    }
+    const int hi = i + 2 < s.size() ? HexDigitValue(s[i + 1]) : -1;
+    const int lo = i + 2 < s.size() ? HexDigitValue(s[i + 2]) : -1;
+    if (hi < 0 || lo < 0) {
+      if (until_first_bad) break;
+      out.push_back(s[i++]);
+      continue;
+    }
+    const char c = static_cast<char>(hi * 16 + lo);
+    if (until_first_bad && c == '%') {
+      // The decoded "%" stands where the second digit was and starts an
+      // escape again; the characters before it never hold "%", so the scan
+      // goes on from here rather than from the start of the text.
+      s[i + 2] = c;
+      i += 2;
+      continue;
+    }
+    out.push_back(c);
+    i += 3;
+  }
+  out.append(s, i, std::string::npos);
+  s = std::move(out);
+}
 
 std::string IntToHex(uint32_t v, int digits) {
   char buf[16];

@@ -25,6 +25,32 @@ int AnsiCompareText(const std::string& a, const std::string& b);
 std::string Trim(const std::string& s);
 std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);
+// Drops the blanks (the character " " only, not tabs or line ends) at the
+// start and end of text.
+std::string trimSpaces(const std::string& text);
+
+// The value of a hexadecimal digit of either case, -1 for any other character.
+int HexDigitValue(char c);
+
+// Every old_char of s becomes new_char.
+void ReplaceChar(std::string& s, char old_char, char new_char);
+
+// The two rules by which the programs decode "%hh" escapes (hh two
+// hexadecimal digits of either case) in names and addresses.
+enum class TPercentRule {
+  // Every escape is decoded once, left to right; a "%" without two
+  // hexadecimal digits after it stays as it is and the scan goes on (the
+  // viewer's link names and program parameters).
+  EachOnce,
+  // Nothing is decoded when the text begins with "%"; the first "%" without
+  // two hexadecimal digits after it ends the decoding; an escape that
+  // decodes to "%" is decoded again with the two characters after it (the
+  // engine's URLs).
+  UntilFirstBad,
+};
+// Replaces the "%hh" escapes of s by the bytes they stand for, by the rule.
+// Linear in the length of s under both rules.
+void DecodePercentEscapes(std::string& s, TPercentRule rule);
 
 std::string IntToStr(int64_t v);
 // Upper-case hexadecimal digits of V as 32 bits, at least Digits of them.

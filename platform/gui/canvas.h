@@ -136,7 +136,9 @@ class TCanvas {
   // The clip box in logical units (the device bounds when unclipped).
   TRect ClipRect() const;
 
-  // Lines exclude their end point, as on the original platform.
+  // Lines exclude their end point, so that a line drawn on from where the
+  // last one ended sets no pixel twice (which matters under xor modes) and
+  // a closed figure's corners are drawn once.
   void MoveTo(int x, int y);
   void LineTo(int x, int y);
   void Polyline(const std::vector<TPoint>& points);

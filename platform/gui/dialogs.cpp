@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -14,6 +13,7 @@
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/find_dialog.h"
+#include "platform/gui/font_dialog.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ QString MessageLines(const std::string& s) {
 class QtDialogs : public IDialogs {
  public:
   int MessageDlg(const std::string& text, const std::string& caption, TMsgDlgType type, unsigned buttons) override {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(DialogParent());
+    PlaceDialog(&box);
     // Always plain text: messages carry names and titles from publications
     // and projects, and Qt would otherwise guess rich text from a "<" and
     // render tags (pictures of local files among them).
@@ -71,7 +72,8 @@ class QtDialogs : public IDialogs {
   }
 
   bool FileDialog(TFileDialogOptions& o, bool save) {
-    QFileDialog dlg(QApplication::activeWindow(), Q(o.Title));
+    QFileDialog dlg(DialogParent(), Q(o.Title));
+    PlaceDialog(&dlg);
     // Qt's own dialog on every desktop: it matches a filter's extension in
     // any case ("*.htz" lists BOOK.HTZ), where a desktop's dialog may not.
     dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -95,7 +97,8 @@ class QtDialogs : public IDialogs {
   bool SaveFile(TFileDialogOptions& o) override { return FileDialog(o, true); }
 
   bool Print(TPrintDialogOptions& o) override {
-    QPrintDialog dlg(&GlobalQPrinter(), QApplication::activeWindow());
+    QPrintDialog dlg(&GlobalQPrinter(), DialogParent());
+    PlaceDialog(&dlg);
     dlg.setMinMax(o.MinPage, o.MaxPage);
     dlg.setFromTo(o.FromPage, o.ToPage);
     if (dlg.exec() != QDialog::Accepted) return false;
@@ -109,31 +112,31 @@ class QtDialogs : public IDialogs {
   }
 
   bool PrinterSetup() override {
-    QPageSetupDialog dlg(&GlobalQPrinter(), QApplication::activeWindow());
+    QPageSetupDialog dlg(&GlobalQPrinter(), DialogParent());
+    PlaceDialog(&dlg);
     return dlg.exec() == QDialog::Accepted;
   }
 
   bool ChooseFont(TFont& font) override {
-    bool ok = false;
-    QFont chosen = QFontDialog::getFont(&ok, font.ToQFont(), QApplication::activeWindow());
-    if (!ok) return false;
-    font.SetName(QStringToAnsi(chosen.family()));
-    if (chosen.pointSize() > 0) font.SetSize(chosen.pointSize());
-    font.SetStyle((chosen.bold() ? fsBold : 0u) | (chosen.italic() ? fsItalic : 0u) |
-                  (chosen.underline() ? fsUnderline : 0u) | (chosen.strikeOut() ? fsStrikeOut : 0u));
+    TFontDialog dlg(DialogParent());
+    PlaceDialog(&dlg);
+    dlg.SetFont(font);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    dlg.ApplyTo(font);
     return true;
   }
 
   bool ChooseColor(TColor& color) override {
-    QColor c = QColorDialog::getColor(ToQColor(color), QApplication::activeWindow());
-    if (!c.isValid()) return false;
-    color = FromQColor(c);
+    QColorDialog dlg(ToQColor(color), DialogParent());
+    PlaceDialog(&dlg);
+    if (dlg.exec() != QDialog::Accepted || !dlg.selectedColor().isValid()) return false;
+    color = FromQColor(dlg.selectedColor());
     return true;
   }
 
   void ShowFind(const TFindOptions& initial, std::function<void(const TFindOptions&)> on_find) override {
     if (!find_) {
-      find_ = new TFindDialog(QApplication::activeWindow());
+      find_ = new TFindDialog(DialogParent());
       find_->setAttribute(Qt::WA_DeleteOnClose);
     }
     find_->SetOptions(initial);
@@ -147,9 +150,67 @@ class QtDialogs : public IDialogs {
 };
 
 IDialogs* g_dialogs = nullptr;
+QPointer<QWidget> g_owner;
 std::string g_application_title;
 
 }  // namespace
+
+TDialogOwner::TDialogOwner(QWidget* owner) : previous_(g_owner) { g_owner = owner; }
+TDialogOwner::~TDialogOwner() { g_owner = previous_; }
+
+QWidget* DialogOwner() { return g_owner ? g_owner->window() : nullptr; }
+
+namespace {
+
+bool StaysOnTop(const QWidget* w) { return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+// A shown window of the program that stays on top, other than except: the
+// active window when it is one, else the last one found.
+QWidget* ShownTopWindow(const QWidget* except) {
+  QWidget* active = QApplication::activeWindow();
+  if (active != except && StaysOnTop(active) && active->isVisible()) return active;
+  QWidget* found = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != except && w->isVisible() && StaysOnTop(w)) found = w;
+  return found;
+}
+
+// Centres a dialog over a window when the dialog is shown.
+class TCentreOver : public QObject {
+ public:
+  TCentreOver(QWidget* dialog, QWidget* over) : QObject(dialog), over_(over) { dialog->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Show && over_) {
+      auto* dialog = static_cast<QWidget*>(watched);
+      QSize size = dialog->size().expandedTo(dialog->sizeHint());
+      dialog->move(over_->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> over_;
+};
+
+}  // namespace
+
+QWidget* DialogParent() {
+  QWidget* owner = DialogOwner();
+  return owner ? owner : QApplication::activeWindow();
+}
+
+void PlaceDialog(QWidget* dialog) {
+  QWidget* over = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  QWidget* top = StaysOnTop(over) ? over : ShownTopWindow(dialog);
+  if (!top) return;
+  if (top != over) {
+    dialog->setParent(top, dialog->windowFlags());
+    if (over && over->isVisible()) new TCentreOver(dialog, over);
+  }
+  dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
 
 IDialogs& Dialogs() {
   static QtDialogs qt;
@@ -198,7 +259,7 @@ TScriptedDialogs::~TScriptedDialogs() {
 }
 
 int TScriptedDialogs::MessageDlg(const std::string& text, const std::string&, TMsgDlgType, unsigned) {
-  calls.push_back({"message", text});
+  calls.push_back({"message", text, DialogOwner()});
   if (message_answers.empty()) return mrCancel;
   int a = message_answers.front();
   message_answers.pop_front();
@@ -207,7 +268,7 @@ int TScriptedDialogs::MessageDlg(const std::string& text, const std::string&, TM
 
 // The next scripted file name; none left, or "", answers Cancel.
 bool TScriptedDialogs::FileAnswer(const char* kind, TFileDialogOptions& o) {
-  calls.push_back({kind, o.Title});
+  calls.push_back({kind, o.Title, DialogOwner()});
   file_dialogs.push_back(o);
   if (file_answers.empty()) return false;
   std::string a = file_answers.front();
@@ -236,17 +297,17 @@ bool TScriptedDialogs::Plain() {
 }
 
 bool TScriptedDialogs::Print(TPrintDialogOptions&) {
-  calls.push_back({"print", ""});
+  calls.push_back({"print", "", DialogOwner()});
   return Plain();
 }
 
 bool TScriptedDialogs::PrinterSetup() {
-  calls.push_back({"setup", ""});
+  calls.push_back({"setup", "", DialogOwner()});
   return Plain();
 }
 
 bool TScriptedDialogs::ChooseFont(TFont& font) {
-  calls.push_back({"font", font.Name()});
+  calls.push_back({"font", font.Name(), DialogOwner()});
   if (!font_answers.empty()) {
     font = font_answers.front();
     font_answers.pop_front();
@@ -256,14 +317,14 @@ bool TScriptedDialogs::ChooseFont(TFont& font) {
 }
 
 bool TScriptedDialogs::ChooseColor(TColor& color) {
-  calls.push_back({"color", ""});
+  calls.push_back({"color", "", DialogOwner()});
   if (!Plain()) return false;
   color = color_answer;
   return true;
 }
 
 void TScriptedDialogs::ShowFind(const TFindOptions& initial, std::function<void(const TFindOptions&)> on_find) {
-  calls.push_back({"find", initial.FindText});
+  calls.push_back({"find", initial.FindText, DialogOwner()});
   find_initial = initial;
   find_handler = std::move(on_find);
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "platform/gui/color.h"
 #include "platform/gui/font.h"
 
@@ -64,6 +66,8 @@ class IDialogs {
   virtual bool SaveFile(TFileDialogOptions& options) = 0;
   virtual bool Print(TPrintDialogOptions& options) = 0;
   virtual bool PrinterSetup() = 0;
+  // The font dialog (platform/gui/font_dialog.h): name, size, style and
+  // colour come back in font.
   virtual bool ChooseFont(TFont& font) = 0;
   virtual bool ChooseColor(TColor& color) = 0;
   // Shows the (modeless) find dialog; on_find runs for each "Find Next".
@@ -79,6 +83,32 @@ const std::string& ApplicationTitle();
 IDialogs& Dialogs();
 // nullptr restores the Qt dialogs.
 void SetDialogs(IDialogs* dialogs);
+
+// The window that the dialogs opened while it lives belong to: they open
+// over that window, not over whichever window happens to be active. Scopes
+// nest; without one the application's active window owns them. Whoever
+// owns a modal dialog, it stays above every window of the program that
+// stays on top, so a window it blocks can never hide it.
+class TDialogOwner {
+ public:
+  explicit TDialogOwner(QWidget* owner);
+  ~TDialogOwner();
+  TDialogOwner(const TDialogOwner&) = delete;
+  TDialogOwner& operator=(const TDialogOwner&) = delete;
+
+ private:
+  QPointer<QWidget> previous_;
+};
+// The innermost owner's window, or nullptr outside every TDialogOwner.
+QWidget* DialogOwner();
+// The parent a dialog opened now gets: DialogOwner(), else the active window.
+QWidget* DialogParent();
+// For a modal dialog about to be shown: while a window of the program that
+// stays on top is shown, the dialog stays on top too and, when its own
+// parent window does not stay on top, is given that window as its parent
+// (window managers keep a dialog above the window it belongs to) and opens
+// centred over its former parent.
+void PlaceDialog(QWidget* dialog);
 // The printer the print dialogs and printing share.
 QPrinter& GlobalQPrinter();
 // "Text|*.txt|All|*.*" -> "Text (*.txt);;All (*.*)".
@@ -93,6 +123,7 @@ class TScriptedDialogs : public IDialogs {
   struct Call {
     std::string kind;  // "message", "open", "save", "print", "setup", "font", "color", "find"
     std::string text;  // message text, file dialog title, find text
+    QWidget* owner = nullptr;  // DialogOwner() when the dialog was asked for
   };
   std::vector<Call> calls;
   std::deque<int> message_answers;

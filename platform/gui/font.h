@@ -1,8 +1,13 @@
 // Fonts by name, size in points, style and colour, pinned at 96 pixels per
 // inch so that layout is the same on every machine. The three classic core
 // names resolve to their metric-compatible Liberation families. Metrics
-// (height, ascent, descent, external leading) come from the font file's
-// own tables, scaled the way the original platform scales them.
+// come from the font file's own tables, scaled to the em in pixels and
+// rounded: ascent and descent are the OS/2 table's Windows ascent and
+// descent, the external leading is what the hhea line gap adds beyond
+// them, the character widths are the average and largest advance. A
+// positive height is a cell height (ascent plus descent), so its em is the
+// height times units per em over ascent plus descent; a negative height is
+// the em itself.
 #pragma once
 
 #include <functional>

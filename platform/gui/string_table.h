@@ -30,7 +30,7 @@ class TStringTable {
   void LoadFromResource(const std::string& name);
   void LoadFromString(const std::string& text);
 
-  // The text of a number, empty when the table has none (as LoadStr).
+  // The text of a number, empty when the table has none.
   std::string Text(int id) const;
   bool Has(int id) const { return texts_.count(id) > 0; }
   size_t Count() const { return texts_.size(); }

@@ -18,6 +18,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/core/web_address.h"
 #include "platform/gui/ansi.h"
 
 #ifdef FV_HAVE_MULTIMEDIA
@@ -187,15 +188,6 @@ bool ISystemServices::ShellOpen(const std::string& target) {
   if (IsOpenableAddress(t)) return OpenAddress(t);
   if (LowerCase(t).rfind("www.", 0) == 0 && t.size() > 4) return OpenAddress("http://" + t);
   if (!t.empty() && (t[0] == '/' || (t.size() > 2 && t[1] == ':' && t[2] == '\\'))) return OpenDocument(t);
-  return false;
-}
-
-bool IsOpenableAddress(const std::string& target) {
-  std::string l = LowerCase(Trim(target));
-  for (const char* scheme : {"http:", "https:", "mailto:"}) {
-    std::string s = scheme;
-    if (l.size() > s.size() && l.compare(0, s.size(), s) == 0) return true;
-  }
   return false;
 }
 

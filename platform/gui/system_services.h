@@ -22,8 +22,9 @@ class ISerialPort {
 class ISystemServices {
  public:
   virtual ~ISystemServices() = default;
-  // A web or mail address: only "http:", "https:" and "mailto:" reach the
-  // desktop, as the URL written (nothing is guessed from a bare name).
+  // A web or mail address: only what IsOpenableAddress takes
+  // (platform/core/web_address.h) reaches the desktop, as the URL written
+  // (nothing is guessed from a bare name).
   virtual bool OpenAddress(const std::string& url) = 0;
   // A local file (Linux path or stored "c:\..." path) opened by the
   // desktop's program for its type, as a file:// URL. Refused (false) when
@@ -45,9 +46,6 @@ class ISystemServices {
   virtual std::unique_ptr<ISerialPort> OpenSerialPort(const std::string& name, int baud) = 0;
 };
 
-// Whether target is an address OpenAddress takes ("http:", "https:",
-// "mailto:" followed by something, any case).
-bool IsOpenableAddress(const std::string& target);
 // Whether a file would run rather than be read when the desktop opens it:
 // its exec bit, a program, shared library, script, desktop launcher,
 // Windows program or Java archive by its type (content and name).

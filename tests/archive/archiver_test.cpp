@@ -12,6 +12,7 @@
 #include "archive/archiver.h"
 #include "lha_wrap.h"
 #include "platform/core/paths.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -53,11 +54,7 @@ std::string MixedCorpus(size_t n) {
 
 class ArchiveTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = MakeTempDir();
-    archive_ = dir_ + "/book.htz";
-  }
-  void TearDown() override { RunCommand("chmod -R u+w '" + dir_ + "'; rm -rf '" + dir_ + "'"); }
+  void SetUp() override { archive_ = dir_ + "/book.htz"; }
 
   void Append(TArchiver& a, const std::string& name, const std::string& data, TCompressMethod m) {
     TMemoryStream s(data);
@@ -83,7 +80,8 @@ class ArchiveTest : public ::testing::Test {
     return v;
   }
 
-  std::string dir_;
+  TestTempDir tmp_{"fvarchive"};
+  const std::string dir_ = tmp_.Path();
   std::string archive_;
 };
 

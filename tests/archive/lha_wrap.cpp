@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include "tests/support/temp_dir.h"
 
 uint16_t LhaCrc16(const std::string& data) {
   uint16_t crc = 0;
@@ -107,10 +106,4 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!f) throw std::runtime_error("cannot write " + path);
-}
-
-std::string MakeTempDir() {
-  std::string tmpl = TestTempRoot() + "/fvtestXXXXXX";
-  if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return tmpl;
 }

@@ -26,5 +26,3 @@ int RunCommand(const std::string& command, std::string* out = nullptr);
 // Reads or writes a whole file.
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
-// A fresh directory under the temporary directory.
-std::string MakeTempDir();

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,11 +14,11 @@
 #include "engine/view/paint_panel.h"
 #include "engine/document/section_list.h"
 #include "platform/core/paths.h"
+#include "tests/support/temp_dir.h"
 
 class DocViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
     viewer = new TDocViewer();
     viewer->resize(320, 200);
     viewer->show();
@@ -34,7 +33,7 @@ class DocViewerTest : public ::testing::Test {
 
   // Writes a page and returns its Linux path.
   std::string Write(const std::string& name, const std::string& text) {
-    std::string path = dir.path().toStdString() + "/" + name;
+    std::string path = dir.Path() + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
@@ -75,6 +74,6 @@ class DocViewerTest : public ::testing::Test {
   }
   QWidget* Panel() { return viewer->PaintPanel(); }
 
-  QTemporaryDir dir;
+  TestTempDir dir;
   TDocViewer* viewer = nullptr;
 };

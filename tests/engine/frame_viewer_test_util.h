@@ -6,7 +6,6 @@
 #include <string>
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -14,11 +13,11 @@
 #include "engine/frames/frame_viewer.h"
 #include "engine/frames/frameset.h"
 #include "engine/view/paint_panel.h"
+#include "tests/support/temp_dir.h"
 
 class FrameViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
     viewer = new TFrameSetViewer();
     viewer->resize(400, 400);
     viewer->show();
@@ -34,7 +33,7 @@ class FrameViewerTest : public ::testing::Test {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   std::string Write(const std::string& name, const std::string& text) {
-    std::string path = dir.path().toStdString() + "/" + name;
+    std::string path = dir.Path() + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
@@ -78,7 +77,7 @@ class FrameViewerTest : public ::testing::Test {
     Settle();
   }
 
-  QTemporaryDir dir;
+  TestTempDir dir;
   TFrameSetViewer* viewer = nullptr;
   std::string frames;
 };

@@ -200,12 +200,16 @@ TEST(Installer, InstallsTheExternalImageFolder) {
   TSetupBuilder b(ar, host);
   b.Publications = {pub};
   b.ViewerSource = src.Path() + "bin/fvviewer";
+  b.InstallerSource = src.Path() + "bin/fvsetup";
+  WriteFile(b.InstallerSource, PatternBytes(500, 2));
+  b.CompressViewer = false;
   b.ChooseFolder = [&out](std::string& f) {
     f = out.Path() + "setup";
     return true;
   };
   ASSERT_EQ(b.Build(), TSetupResult::Done) << testing::PrintToString(host.Texts());
   ASSERT_TRUE(fs::exists(out.Path() + "setup/Pics/00000001.dat"));
+  ASSERT_TRUE(fs::exists(out.Path() + "setup/fvsetup"));
 
   TInstallRequest r;
   r.setup_folder = out.Path() + "setup";
@@ -214,7 +218,7 @@ TEST(Installer, InstallsTheExternalImageFolder) {
   ASSERT_TRUE(InstallSetup(ReadSetupList(r.setup_folder), r, result));
   const std::string folder = home.Path() + "share/garden";
   EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"Pics/", "Pics/00000000.dat", "Pics/00000001.dat",
-                                                          "fvinstall.manifest", "fvviewer", "garden.htz"}));
+                                                          "fvinstall.manifest", "fvsetup", "fvviewer", "garden.htz"}));
   EXPECT_TRUE(ReadFile(folder + "/Pics/00000000.dat") == ReadFile(src.Path() + "art/sun.gif"));
   EXPECT_TRUE(ReadFile(folder + "/Pics/00000001.dat") == ReadFile(src.Path() + "art/pot.bmp"));
   // The uninstaller takes the images and their folder away too.
@@ -283,4 +287,45 @@ TEST(Uninstaller, RefusesEntriesOutsideTheFolder) {
   for (const char* kept : {"outside.txt", "elsewhere/file", "share/book/sub/inner.txt", "x.desktop",
                            "share/applications/note.txt"})
     EXPECT_EQ(ReadFile(t.Path() + kept), "keep") << kept;
+}
+
+// Links the manifest names go when they lead into the install folder (also
+// when what they led to is gone already); a link that leads elsewhere, or
+// a file of the user's own in its place, stays and is reported.
+TEST(Uninstaller, RemovesOnlyLinksIntoTheFolder) {
+  authtest::TempDir t;
+  const std::string folder = t.Path() + "lib/folivane";
+  const std::string bin = t.Path() + "bin/";
+  TXdgFolders xdg{t.Path() + "share", t.Path() + "config"};
+  WriteFile(folder + "/folivane", "program");
+  WriteFile(folder + "/fvviewer", "viewer");
+  WriteFile(t.Path() + "elsewhere", "keep");
+  WriteFile(bin + "mine", "the user's own");
+  fs::create_symlink("../lib/folivane/folivane", bin + "folivane");   // relative, into the folder
+  fs::create_symlink(folder + "/fvviewer", bin + "fvviewer");         // absolute, into the folder
+  fs::create_symlink("../lib/folivane/gone", bin + "dangling");       // into the folder, target gone
+  fs::create_symlink(t.Path() + "elsewhere", bin + "other");          // out of the folder
+  fs::create_symlink("../lib/folivane", bin + "whole");               // the folder itself
+  TInstallManifest m;
+  m.files = {"folivane", "fvviewer"};
+  m.links = {bin + "../bin/folivane", bin + "folivane", bin + "fvviewer", bin + "dangling", bin + "other",
+             bin + "whole", bin + "mine", bin + "never-made"};
+  WriteFile(folder + "/" + kManifestName, m.Text());
+  TInstallManifest read;
+  std::vector<std::string> unknown;
+  ASSERT_TRUE(ReadInstallManifest(folder, read, unknown));
+  EXPECT_EQ(read.links, m.links);
+  EXPECT_TRUE(unknown.empty());
+
+  TUninstallReport report = UninstallFolder(folder, xdg);
+  EXPECT_EQ(report.failed,
+            (std::vector<std::string>{bin + "../bin/folivane", bin + "other", bin + "whole", bin + "mine"}));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(bin + "folivane")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(bin + "fvviewer")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(bin + "dangling")));
+  EXPECT_TRUE(fs::is_symlink(bin + "other"));
+  EXPECT_TRUE(fs::is_symlink(bin + "whole"));
+  EXPECT_EQ(ReadFile(bin + "mine"), "the user's own");
+  EXPECT_EQ(ReadFile(t.Path() + "elsewhere"), "keep");
+  EXPECT_FALSE(fs::exists(folder));
 }

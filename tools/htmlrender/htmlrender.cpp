@@ -4,6 +4,7 @@
 // The page is laid out as a viewer of width W (default 800) shows it: the
 // viewer's default fonts and colours, margins of 10 and 5 pixels, no
 // scroll bar. A developer check, not a user feature.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -86,30 +87,37 @@ int main(int argc, char** argv) {
   }
   double parse_ms = MsSince(t0);
 
-  TBitmap scratch(1, 1);
-  auto t1 = std::chrono::steady_clock::now();
-  int max_width = 0, curs = 0;
-  int layout_width = width - 2 * kMarginWidth;
-  int height = doc.DoLogic(scratch.Canvas(), kMarginHeight, layout_width, max_width, curs) +
-               2 * kMarginHeight;
-  double layout_ms = MsSince(t1);
+  // Layout and drawing report their failures (a table of too many columns)
+  // as the viewer shows them: the message, and no picture.
+  try {
+    TBitmap scratch(1, 1);
+    auto t1 = std::chrono::steady_clock::now();
+    int max_width = 0, curs = 0;
+    int layout_width = width - 2 * kMarginWidth;
+    int height = doc.DoLogic(scratch.Canvas(), kMarginHeight, layout_width, max_width, curs) +
+                 2 * kMarginHeight;
+    double layout_ms = MsSince(t1);
 
-  if (timing) {
-    std::printf("parse %.1f ms\nlayout %.1f ms\n", parse_ms, layout_ms);
-    return 0;
-  }
-  if (height > kMaxImageHeight) {
-    std::fprintf(stderr, "htmlrender: document is %d pixels tall; the picture keeps the first %d\n",
-                 height, kMaxImageHeight);
-    height = kMaxImageHeight;
-  }
-  TBitmap picture(width, height);
-  TCanvas& canvas = picture.Canvas();
-  canvas.Brush().SetColor(doc.Background);
-  canvas.FillRect(TRect{0, 0, width, height});
-  doc.Draw(canvas, TRect{0, 0, width, height}, 2000, kMarginWidth, kMarginHeight);
-  if (!picture.Image().save(QString::fromLocal8Bit(out.c_str()), "PNG")) {
-    std::fprintf(stderr, "htmlrender: cannot write %s\n", out.c_str());
+    if (timing) {
+      std::printf("parse %.1f ms\nlayout %.1f ms\n", parse_ms, layout_ms);
+      return 0;
+    }
+    if (height > kMaxImageHeight) {
+      std::fprintf(stderr, "htmlrender: document is %d pixels tall; the picture keeps the first %d\n",
+                   height, kMaxImageHeight);
+      height = kMaxImageHeight;
+    }
+    TBitmap picture(width, height);
+    TCanvas& canvas = picture.Canvas();
+    canvas.Brush().SetColor(doc.Background);
+    canvas.FillRect(TRect{0, 0, width, height});
+    doc.Draw(canvas, TRect{0, 0, width, height}, std::max(width, max_width), kMarginWidth, kMarginHeight);
+    if (!picture.Image().save(QString::fromLocal8Bit(out.c_str()), "PNG")) {
+      std::fprintf(stderr, "htmlrender: cannot write %s\n", out.c_str());
+      return 1;
+    }
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "htmlrender: %s: %s\n", page.c_str(), e.Message().c_str());
     return 1;
   }
   if (!parser.Title.empty()) std::printf("title: %s\n", parser.Title.c_str());

@@ -29,7 +29,7 @@
 // Message boxes are printed as "Error: ...", "Information: ...",
 // "Warning: ..." or "Question: ... [No]" (the answer given), on stdout.
 // Exit status: 0 done, 1 refused or failed, 2 usage, 3 the compile stopped
-// at a missing file (the archive holds the files before it) or the setup
+// at a missing file (nothing written: an old target stays as it was) or the setup
 // finished with files that could not be copied.
 #include <unistd.h>
 

@@ -19,6 +19,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/string_list.h"
 #include "tests/support/archive_reading.h"
+#include "tests/support/debug_sections.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -49,19 +50,15 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
 class PubtoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = TestTempRoot() + "/fvpubtoolXXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    root_ = ::mkdtemp(buf.data());
     pub_ = root_ / "Garden";
     fs::copy(fs::path(FV_SOURCE_DIR) / "samples" / "garden", pub_, fs::copy_options::recursive);
     project_ = (root_ / "garden.pub").string();
     target_ = (root_ / "garden.htz").string();
     stored_ = StoredPath(pub_.string()) + "\\";
   }
-  void TearDown() override { fs::remove_all(root_); }
-
-  fs::path root_, pub_;
+  TestTempDir tmp_{"fvpubtool"};
+  const fs::path root_ = tmp_.Path();
+  fs::path pub_;
   std::string project_, target_, stored_;
 };
 
@@ -182,13 +179,24 @@ TEST_F(PubtoolTest, SampleMediaMatchTheGenerator) {
 
 TEST_F(PubtoolTest, MissingFileAnswers) {
   ASSERT_EQ(RunPubtool({"new", (pub_ / "index.htm").string(), project_}).status, 0);
+  // A good publication compiled before the page went away.
+  ASSERT_EQ(RunPubtool({"compile", project_, target_}).status, 0);
+  const std::string good = ReadFile(target_);
   fs::remove(pub_ / "pages" / "summer.htm");
   std::string missing = stored_ + "pages\\summer.htm";
 
-  // Default No: the compile stops at the missing file.
+  // Default No: the compile stops at the missing file and leaves the good
+  // publication byte for byte, with no temporary file beside it.
   RunResult no = RunPubtool({"compile", project_, target_});
   EXPECT_EQ(no.status, 3) << no.out;
-  EXPECT_NE(no.out.find("Error: File: " + missing + " not found.\n  Do you want continue the compilation? [No]"),
+  EXPECT_EQ(ReadFile(target_), good);
+  std::vector<std::string> beside;
+  for (const auto& e : fs::directory_iterator(root_)) beside.push_back(e.path().filename().string());
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside, (std::vector<std::string>{"Garden", "garden.htz", "garden.pub"}));
+  // The question names the file by its Linux path.
+  const std::string shown = (pub_ / "pages" / "summer.htm").string();
+  EXPECT_NE(no.out.find("Error: File: " + shown + " not found.\n  Do you want continue the compilation? [No]"),
             std::string::npos)
       << no.out;
   EXPECT_NE(no.out.find("Information: Cancelled process!"), std::string::npos) << no.out;
@@ -304,4 +312,25 @@ TEST_F(PubtoolSetupTest, OneFolderAndSeveralDisks) {
   EXPECT_TRUE(joined == ReadFile(fs::path(folder) / "garden.htz")) << joined.size();
   EXPECT_TRUE(fs::exists(fs::path(disks) / "Disk_01" / "fvviewer.dat"));
   EXPECT_TRUE(fs::exists(fs::path(disks) / "Disk_01" / "Books.ini"));
+}
+
+// A setup folder made with the programs of this build (pubtool's own
+// folder): the viewer and the installer in it carry no debug information,
+// and the build's own files keep theirs.
+TEST_F(PubtoolSetupTest, ProgramsOfThisBuildGoWithoutDebugInformation) {
+  const fs::path built = fs::path(FV_PUBTOOL).parent_path();
+  if (!fs::exists(built / "fvviewer") || !fs::exists(built / "fvsetup")) GTEST_SKIP() << "no programs built";
+  if (!fvtest::HaveBinutils()) GTEST_SKIP() << "readelf and objcopy are needed";
+  bool ok = false;
+  const size_t built_debug = fvtest::DebugSections((built / "fvviewer").string(), ok).size();
+  const std::string folder = (root_ / "setup").string();
+  RunResult r = RunPubtool({"setup", project_, folder});
+  ASSERT_EQ(r.status, 0) << r.out;
+  for (const char* name : {"fvviewer", "fvsetup"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fvtest::DebugSections((fs::path(folder) / name).string(), ok).empty());
+    EXPECT_TRUE(ok);
+    EXPECT_LE(fs::file_size(fs::path(folder) / name), fs::file_size(built / name));
+  }
+  EXPECT_EQ(fvtest::DebugSections((built / "fvviewer").string(), ok).size(), built_debug);
 }

@@ -19,7 +19,6 @@
 #include "viewer/app/main_form.h"
 #include "platform/gui/controls/flat_button.h"
 #include "viewer/languages/lang_strings.h"
-#include "viewer/utils/page_directory.h"
 #include "viewer/utils/viewer_utils.h"
 #include "viewer/links/zoom_window.h"
 #include "viewer/media/background_sound.h"
@@ -81,14 +80,23 @@ void TForm1::MetaTag(TObject* viewer, const std::string& text) {
 }
 
 void TForm1::BackgroundSoundTag(TObject* viewer, const std::string& text) {
-  if (IsMainViewer(viewer)) sound_->PlaySound(text);
+  if (!IsMainViewer(viewer)) return;
+  // The sound is named from the page that holds the tag.
+  auto* page = dynamic_cast<TDocViewer*>(viewer);
+  name_base_ = page ? page->DocName() : "";
+  try {
+    sound_->PlaySound(text);
+  } catch (...) {
+    name_base_.clear();
+    throw;
+  }
+  name_base_.clear();
 }
 
 // ----------------------------------------------------------------- sound
 
 std::string TForm1::SoundFile(const std::string& name) {
-  const TPageDirectories& dirs = PageDirectories();
-  std::string member = pub_.Lookup.Find(name, dirs.CurrentDir, dirs.PreviousDir);
+  std::string member = pub_.Lookup.Find(name, CurrentDir(), "");
   if (!member.empty()) {
     // Each member keeps its own file, so two sounds of one file name in
     // two folders stay two sounds; a member is written once per run.
@@ -123,9 +131,7 @@ void TForm1::ApplicationDeActivate() { sound_->ApplicationDeActivate(); }
 
 // ----------------------------------------------------------------- ILinkHost
 
-std::string TForm1::CurrentDir() const { return PageDirectories().CurrentDir; }
-
-std::string TForm1::PreviousDir() const { return PageDirectories().PreviousDir; }
+std::string TForm1::CurrentDir() const { return pub_.DirectoryOf(ActiveBase()); }
 
 void TForm1::EmptyImageCache() { viewer_->SetImageCacheCount(0); }
 
@@ -158,7 +164,9 @@ void TForm1::ZoomPicture(const std::string& picture_name, bool fit) {
     viewerImageRequest(s, src, stream);
   });
   image_fit_ = fit;
-  visor.ShowPicture(picture_name);
+  // The picture of the page whose link asks for it.
+  std::string resolved = ResolveName(picture_name, ActiveBase(), true);
+  visor.ShowPicture(resolved.empty() ? picture_name : resolved);
   image_fit_ = false;  // only this picture is fitted
   SetScreenCursor(crDefault);
   if (RunModal)
@@ -185,7 +193,16 @@ void TForm1::ShowVideo(const std::string& parameters) {
 
 void TForm1::LoadPage(const std::string& name) {
   try {
-    viewer_->LoadFromFile(name);
+    // A page named by the page shown (a META refresh, a command) is found
+    // from that page's folder.
+    std::string file = name, dest;
+    size_t hash = name.find('#');
+    if (hash != std::string::npos) {
+      file = name.substr(0, hash);
+      dest = name.substr(hash);
+    }
+    std::string resolved = file.empty() ? file : ResolveName(file, ActiveBase(), false);
+    viewer_->LoadFromFile((resolved.empty() ? file : resolved) + dest);
   } catch (const std::exception& e) {
     ShowMessage(e.what(), TMsgDlgType::mtError);
   }

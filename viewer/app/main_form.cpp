@@ -32,7 +32,6 @@
 #include "platform/gui/controls/url_label.h"
 #include "viewer/publication/font_installer.h"
 #include "viewer/languages/lang_strings.h"
-#include "viewer/utils/page_directory.h"
 #include "viewer/utils/viewer_utils.h"
 #include "platform/gui/process_fonts.h"
 
@@ -198,6 +197,10 @@ void TForm1::makeVi() {
   viewer_->OnStreamRequest = [this](TObject* s, const std::string& src, std::unique_ptr<TStream>& stream) {
     viewerStreamRequest(s, src, stream);
   };
+  // Every name a page gives means what it means from that page's folder.
+  viewer_->SetOnResolveName([this](TObject*, const std::string& src, const std::string& base, bool picture) {
+    return ResolveName(src, base, picture);
+  });
   // Forms go to local programs or the print dialog; printed pages get the
   // publication's header and footer. Sounds are answered by their own
   // handler; until then a sound request plays nothing.
@@ -471,7 +474,7 @@ bool TForm1::event(QEvent* e) {
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* e) {
-  popup->hide();  // FormKeyUp
+  popup->hide();  // any key takes the pop-up note away
   QMainWindow::keyReleaseEvent(e);
 }
 
@@ -482,8 +485,8 @@ void TForm1::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  // FormClose: timers off; the frame viewer, about viewer and lists go
-  // with the window; the private folder goes with the program.
+  // Timers off; the frame viewer, about viewer and lists go with the
+  // window; the private folder goes with the program.
   Tmeta_.SetEnabled(false);
   statusTimer_.SetEnabled(false);
   sound_->cierraMP1();
@@ -677,8 +680,3 @@ void TForm1::ajustaImagen(int& width, int& height) {
   image_fit_ = false;
 }
 
-void TForm1::HistoryMove(TObject* viewer, const std::string& to, const std::string& from) {
-  // Only the main frame viewer's pages move the page directory; the about
-  // box's viewer keeps no history of its own.
-  if (viewer == static_cast<TObject*>(viewer_)) joinRelativePath(to, from);
-}

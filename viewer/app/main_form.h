@@ -54,8 +54,8 @@ enum class TPrintSender { Button, Menu, Command };
 // without height or width is left as it is.
 void FitImageToScreen(int& width, int& height, int screen_width, int screen_height);
 
-// existeUnaPublicacion: the only "*.htz" file (any case) in dir, as a path;
-// "" when there are none or several.
+// The only "*.htz" file (any case) in dir, as a path, which the viewer
+// opens when it starts without one named; "" when there are none or several.
 std::string OnlyPublicationIn(const std::string& dir);
 
 class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
@@ -88,6 +88,13 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   // ---- requests of the viewers
   void viewerStreamRequest(TObject* sender, const std::string& src, std::unique_ptr<TStream>& stream);
   void viewerImageRequest(TObject* sender, const std::string& src, TMemoryStream*& stream);
+  // The frame viewer's resolver: a name from the document named Base, as
+  // the member or file the publication delivers for it ("" for none).
+  std::string ResolveName(const std::string& src, const std::string& base, bool picture) const;
+  // The resolved name of the page the names being followed come from: the
+  // page of a background sound tag, the page whose link is clicked, else
+  // the active frame's page.
+  std::string ActiveBase() const;
 
   // ---- handlers
   void ProcessingHandler(TObject* sender, bool processing);
@@ -149,7 +156,6 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   void ActionFailed(TObject* viewer, const std::string& message) override;
   bool ImageFitOn() const override { return image_fit_; }
   void ajustaImagen(int& width, int& height) override;
-  void HistoryMove(TObject* viewer, const std::string& to, const std::string& from) override;
   void MetaTag(TObject* viewer, const std::string& text) override;
   void BackgroundSoundTag(TObject* viewer, const std::string& text) override;
 
@@ -175,7 +181,6 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   // ILinkHost
   const TPublicationOptions& Options() const override { return contents_.Options; }
   std::string CurrentDir() const override;
-  std::string PreviousDir() const override;
   void EmptyImageCache() override;
   void ShowStatus(const std::string& text) override;
   void HidePopup() override;
@@ -275,6 +280,7 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   std::map<std::string, std::string> sound_files_;  // member -> its file in the private folder
   TMemoryStream image_stream_;  // handed to the engine; stays ours
   std::string archive_file_name_;
+  std::string name_base_;  // the page of a background sound tag, while it is played
   std::string language_ = "EN";
   int publications_opened_ = 0;
   bool publication_open_ = false;

@@ -9,14 +9,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QDesktopServices>
 #include <QScreen>
-#include <QUrl>
 
 #include "engine/frames/frame_viewer.h"
 #include "engine/view/doc_viewer.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/core/web_address.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
@@ -26,18 +25,17 @@
 #include "platform/gui/controls/flat_button.h"
 #include "viewer/publication/font_installer.h"
 #include "viewer/languages/lang_strings.h"
-#include "viewer/utils/page_directory.h"
 #include "viewer/utils/viewer_utils.h"
 
 void TForm1::OpenPublication() {
-  // 1.
+  // What the page shown before started stops: its META refresh and sound.
   Tmeta_.SetEnabled(false);
   sound_->cierraMP1();
   SetScreenCursor(crHourGlass);
   open_dialog_.InitialDir = ExtractFileDir(open_dialog_.FileName);
   viewer_->show();
-  // 2.-9. Everything is read before anything of the shown publication
-  // changes: an archive that cannot be read leaves the open one as it was.
+  // Everything is read before anything of the shown publication changes:
+  // an archive that cannot be read leaves the open one as it was.
   TPublicationContents contents;
   std::string previous = pub_.Archive();
   TMemberLookup previous_lookup = pub_.Lookup;
@@ -64,7 +62,6 @@ void TForm1::OpenPublication() {
   viewer_->SetImageCacheCount(5);
   InstallFonts();
   cargaLogo(contents_.Logo);
-  PageDirectories().Clear();
   const TPublicationOptions& o = contents_.Options;
   // The title names the window and the message boxes. It is no display
   // name of the application: the platform would add that to the title of
@@ -84,8 +81,7 @@ void TForm1::OpenPublication() {
   cargastrings();
   configura();
   PlaceChildren();
-  // 10.
-  // The history names pages of the archive they came from: another
+  // Then its home page. The history names pages of the archive they came from: another
   // publication starts with only its home page, so Back never shows a page
   // of the same name from the wrong publication.
   if (archive_file_name_ != previous) viewer_->ClearHistory();
@@ -185,7 +181,7 @@ void TForm1::cargastrings() {
 
 void TForm1::configura() {
   const TPublicationOptions& o = contents_.Options;
-  // 1. The help entry: a help page in the publication, or a help file
+  // The help entry: a help page in the publication, or a help file
   // beside it named after the home page (looked up under the root only).
   Helpindex1->setVisible(false);
   for (const std::string& m : contents_.Members) {
@@ -196,7 +192,7 @@ void TForm1::configura() {
   size_t dot = home.find('.');
   if (dot != std::string::npos && !pub_.FileUnderRoot(home.substr(0, dot + 1) + "hlp").empty())
     Helpindex1->setVisible(true);
-  // 2.
+  // The open, print and copy commands as the publication allows them.
   Open1->setVisible(o.OpenBut);
   Open1->setEnabled(o.OpenBut);
   Print1->setVisible(o.PrintBut);
@@ -208,14 +204,14 @@ void TForm1::configura() {
   SelectAllItem->setEnabled(o.CopyBtn);
   N2->setVisible(o.CopyBtn);
   viewer_->SetNoSelect(!o.CopyBtn);
-  // 3.
+  // The font buttons follow the print button, or take its place.
   FontMBtn->move(o.PrintBut ? printbtn->x() + printbtn->width() : printbtn->x(), FontMBtn->y());
   FontPbtn->move(FontMBtn->x() + FontMBtn->width(), FontPbtn->y());
-  // 4.
+  // The about box's close button in the publication's language.
   Bcclose->setText(AnsiToQString(loadLangString(47)));
   ++publications_opened_;
   FormResize();
-  // 5.
+  // The about box shows the publication's own about page when it has one.
   delete aboutViewer;
   aboutViewer = nullptr;
   if (!pub_.Lookup.FindUnique("about.htm").empty()) {
@@ -227,6 +223,8 @@ void TForm1::configura() {
     aboutViewer->SetOnImageRequest([this](TObject* s, const std::string& src, TMemoryStream*& stream) {
       viewerImageRequest(s, src, stream);
     });
+    aboutViewer->SetOnResolveName([this](TObject*, const std::string& src, const std::string& base,
+                                         bool picture) { return ResolveName(src, base, picture); });
     aboutViewer->SetViewImages(true);
     aboutViewer->SetHistoryMaxCount(0);
     aboutViewer->setGeometry(aboutbox->contentsRect());
@@ -298,12 +296,30 @@ bool TForm1::ReadRequest(const TUntrustedPublication::TResolved& what, TMemorySt
   return false;
 }
 
+std::string TForm1::ResolveName(const std::string& src, const std::string& base, bool picture) const {
+  const std::string& external = contents_.Options.External;
+  if (picture && !external.empty() && (src.empty() || src[0] != '/')) {
+    // Pictures kept beside the publication, by their file names.
+    return pub_.FileInRootFolder(external.substr(0, external.size() - 1),
+                                 ExternalNameOf(src, contents_.ExternalImages));
+  }
+  TUntrustedPublication::TResolved what = pub_.Resolve(src, base);
+  return what.Kind == TUntrustedPublication::TResolved::None ? std::string() : what.Name;
+}
+
+std::string TForm1::ActiveBase() const {
+  if (!name_base_.empty()) return name_base_;
+  if (!viewer_) return "";
+  if (!viewer_->LinkBase().empty()) return viewer_->LinkBase();
+  if (TDocViewer* v = viewer_->CurrentFrameViewer()) return v->DocName();
+  return "";
+}
+
 void TForm1::viewerStreamRequest(TObject*, const std::string& src, std::unique_ptr<TStream>& stream) {
-  if (src.find_first_of("\\/") != std::string::npos) resolvePagePath(src);
   Tmeta_.SetEnabled(false);
   SetScreenCursor(crHourGlass);
-  const TPageDirectories& dirs = PageDirectories();
-  TUntrustedPublication::TResolved what = pub_.Resolve(src, dirs.CurrentDir, dirs.PreviousDir);
+  // The frame viewer asks for pages by the names ResolveName gave.
+  TUntrustedPublication::TResolved what = pub_.Resolve(src, "");
   if (what.Kind == TUntrustedPublication::TResolved::None) return;
   auto s = std::make_unique<TMemoryStream>();
   if (!ReadRequest(what, *s)) return;
@@ -313,8 +329,10 @@ void TForm1::viewerStreamRequest(TObject*, const std::string& src, std::unique_p
 
 void TForm1::viewerImageRequest(TObject*, const std::string& src, TMemoryStream*& stream) {
   const TPublicationOptions& o = contents_.Options;
+  // A resolved name stands for itself; the viewers without a resolver
+  // (search and zoom windows) give names from the root.
   TUntrustedPublication::TResolved what;
-  if (!o.External.empty()) {
+  if (!o.External.empty() && (src.empty() || src[0] != '/')) {
     std::string folder = o.External.substr(0, o.External.size() - 1);
     std::string file = pub_.FileInRootFolder(folder, ExternalNameOf(src, contents_.ExternalImages));
     if (!file.empty()) {
@@ -322,8 +340,7 @@ void TForm1::viewerImageRequest(TObject*, const std::string& src, TMemoryStream*
       what.Name = file;
     }
   } else {
-    const TPageDirectories& dirs = PageDirectories();
-    what = pub_.Resolve(src, dirs.CurrentDir, dirs.PreviousDir);
+    what = pub_.Resolve(src, "");
   }
   image_stream_.Clear();
   stream = nullptr;
@@ -335,7 +352,6 @@ void TForm1::viewerImageRequest(TObject*, const std::string& src, TMemoryStream*
 void TForm1::HomeButtonClick() {
   popup->hide();
   Tmeta_.SetEnabled(false);
-  PageDirectories().CurrentDir.clear();
   try {
     viewer_->LoadFromFile(extraeNombre(contents_.Options.Home));
   } catch (const std::exception& e) {
@@ -350,6 +366,7 @@ void TForm1::About1Click() {
     try {
       if (pub_.ExpandMember(about, s)) {
         s.SetPosition(0);
+        aboutViewer->SetDocName(about);  // its pictures are named from its folder
         aboutViewer->LoadFromStream(s);
       }
     } catch (const std::exception& e) {
@@ -371,8 +388,8 @@ void TForm1::About1Click() {
 
 void TForm1::viaboutclick(const std::string& url, bool& handled) {
   handled = true;
-  std::string link = normalizeLinkName(url, false);
-  // Only web and mail addresses leave the about box.
-  if (TUntrustedPublication::IsOpenableAddress(link))
-    QDesktopServices::openUrl(QUrl(AnsiToQString(link), QUrl::StrictMode));
+  // Only web and mail addresses leave the about box, by the road of every
+  // address a page shows: the publication's question, then the system
+  // services with the address as written.
+  if (IsOpenableAddress(url)) links_->OpenAddress(url);
 }

@@ -10,6 +10,7 @@
 #include "engine/base/engine_utils.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/core/web_address.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/system_services.h"
 #include "viewer/languages/lang_strings.h"
@@ -21,23 +22,6 @@ namespace {
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-
-// %XX escapes decoded in one pass; nothing else changes (a program's
-// parameters keep their slashes).
-std::string DecodePercent(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && IsHex(text[i + 1]) && IsHex(text[i + 2])) {
-      out += hexDigitValue(text[i + 1], text[i + 2]);
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
 
 std::vector<std::string> SplitBlanks(const std::string& text) {
   std::vector<std::string> words;
@@ -74,7 +58,7 @@ bool IsExecutableRegularFile(const std::string& file) {
 
 TPreparedLink PrepareLink(const std::string& url) {
   TPreparedLink link;
-  std::string s = LowerCase(trimBlanks(url)).substr(0, 255);
+  std::string s = LowerCase(trimSpaces(url)).substr(0, 255);
   const std::string lower = LowerCase(url);
   size_t sep = std::string::npos;
   if (Contains(lower, ".exe") || Contains(lower, ".bat") || Contains(lower, ".avi") || Contains(lower, ".mid") ||
@@ -83,7 +67,10 @@ TPreparedLink PrepareLink(const std::string& url) {
     if (sep == std::string::npos) sep = s.find('?');
   }
   if (sep != std::string::npos) {
-    link.Parameters = trimBlanks(DecodePercent(s.substr(sep + 1)));
+    // Only the escapes are decoded: a program's parameters keep their slashes.
+    std::string parameters = s.substr(sep + 1);
+    DecodePercentEscapes(parameters, TPercentRule::EachOnce);
+    link.Parameters = trimSpaces(parameters);
     s.resize(sep);
   }
   link.Name = normalizeLinkName(s, false);
@@ -212,32 +199,29 @@ std::string TLinkMessages::NotATelephoneLink(const std::string& name) {
 // ----------------------------------------------------------------- dispatch
 
 void TLinkDispatcher::Click(const std::string& target, const std::string& url, bool& handled) {
-  // 1.
+  // The tests go in a fixed order and the first that claims the link ends
+  // the dispatch. Pictures of the page left go from the cache first.
   host_.EmptyImageCache();
   link_target_ = target;
-  // 2. An address with a scheme: only web and mail addresses leave the
-  // viewer, as written; any other scheme is only shown.
+  // An address with a scheme leaves the viewer or is only shown.
   if (IsExternalLink(url)) {
     handled = true;
-    if (!mensajeConexion(url)) return;
-    std::string address = Trim(url);
-    if (IsOpenableAddress(address))
-      SystemServices().OpenAddress(address);
-    else
-      host_.ShowStatus(url);
+    OpenAddress(url);
     return;
   }
-  // 3.
   const TPreparedLink link = PrepareLink(url);
   const std::string& ext = link.Extension;
-  // 4.
+  // A command word is carried out; the pop-up note goes whatever the link.
   bool command = procesaMacros(url);
   host_.HidePopup();
   if (command || LowerCase(url) == "close") {
     handled = true;
     return;
   }
-  // 5.-11.
+  // Then by the extension: a picture to zoom, a sound, a help file, a
+  // number to dial, another publication, a pop-up note, a document for its
+  // program, a video, and last a program or a local form handler. A page
+  // (or a name with "#") is left to the frame viewer.
   if (ext == ".GIF" || ext == ".JPG" || ext == ".JPEG" || ext == ".PNG" || ext == ".BMP") {
     std::string t = LowerCase(target);
     if (StartsWith(t, "_zoom")) {
@@ -277,13 +261,23 @@ void TLinkDispatcher::Click(const std::string& target, const std::string& url, b
     handled = true;
     RunProgram(link, url, target);
   }
-  // 12.
+  // The frame viewer follows the link to another page: a sound that is not
+  // persistent stops.
   if (!handled) host_.StopSoundUnlessPersistent();
+}
+
+void TLinkDispatcher::OpenAddress(const std::string& url) {
+  if (!mensajeConexion(url)) return;
+  std::string address = Trim(url);
+  if (IsOpenableAddress(address))
+    SystemServices().OpenAddress(address);
+  else
+    host_.ShowStatus(url);
 }
 
 bool TLinkDispatcher::mensajeConexion(const std::string& url) {
   if (!question_armed_) return true;
-  std::string s = LowerCase(TrimBlanks(url));
+  std::string s = LowerCase(Trim(url));
   std::string question;
   if (StartsWith(s, "htt"))
     question = host_.Options().MenUrl;
@@ -364,7 +358,7 @@ void TLinkDispatcher::Helpindex1Click() {
 
 std::string TLinkDispatcher::ResolveFile(const std::string& name) {
   TUntrustedPublication& pub = host_.Publication();
-  std::string member = pub.Lookup.Find(name, host_.CurrentDir(), host_.PreviousDir());
+  std::string member = pub.Lookup.Find(name, host_.CurrentDir(), "");
   if (!member.empty()) {
     // Keyed by the archive too: another publication may hold the same name.
     const std::string key = pub.Archive() + '\n' + member;

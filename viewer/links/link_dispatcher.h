@@ -26,9 +26,9 @@ class ILinkHost {
   virtual ~ILinkHost() = default;
   virtual TUntrustedPublication& Publication() = 0;
   virtual const TPublicationOptions& Options() const = 0;
-  // The page directories the names of the page being shown are relative to.
+  // The directory (below the publication's base directory) of the page
+  // whose names are being followed.
   virtual std::string CurrentDir() const = 0;
-  virtual std::string PreviousDir() const = 0;
 
   virtual void EmptyImageCache() = 0;
   virtual void ShowStatus(const std::string& text) = 0;
@@ -118,6 +118,11 @@ class TLinkDispatcher {
   // ViewerHotSpotTargetClick: handled true when the frame viewer must do
   // nothing more.
   void Click(const std::string& target, const std::string& url, bool& handled);
+  // An address a page shows (a link with a scheme), from a page or the
+  // about page: the publication's question first (mensajeConexion); a web
+  // or mail address (IsOpenableAddress) then goes to the system services as
+  // written, any other is only shown in the status bar.
+  void OpenAddress(const std::string& url);
   // mensajeConexion: whether an address may be opened (MENURL / MENMAIL
   // asked until the first Yes).
   bool mensajeConexion(const std::string& url);

@@ -22,5 +22,5 @@ class TFvisor : public QDialog {
   TDocViewer* Viewer = nullptr;
 
  protected:
-  void keyPressEvent(QKeyEvent* e) override;  // FormKeyPress
+  void keyPressEvent(QKeyEvent* e) override;  // any key closes the window
 };

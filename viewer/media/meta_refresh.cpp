@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "viewer/utils/viewer_utils.h"
+#include "platform/core/text.h"
 
 std::optional<TMetaRefresh> ParseMetaRefresh(const std::string& tag_text) {
   std::string s = tag_text;
@@ -16,7 +16,7 @@ std::optional<TMetaRefresh> ParseMetaRefresh(const std::string& tag_text) {
   if (sep == std::string::npos) sep = s.find(';');
   if (sep == std::string::npos) return std::nullopt;
 
-  const std::string delay = trimBlanks(s.substr(0, sep));
+  const std::string delay = trimSpaces(s.substr(0, sep));
   if (delay.empty() || delay.size() > 9 ||
       !std::all_of(delay.begin(), delay.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
     return std::nullopt;
@@ -28,7 +28,7 @@ std::optional<TMetaRefresh> ParseMetaRefresh(const std::string& tag_text) {
   std::string target = s.substr(sep + 1);
   const size_t quote = target.find_last_of("\"'");
   if (quote != std::string::npos) target.erase(quote);
-  target = trimBlanks(target);
+  target = trimSpaces(target);
   if (target.compare(0, 3, "url") == 0) target.erase(0, 3);
   target.erase(0, std::min(target.size(), target.find_first_not_of("= ")));
   refresh.Target = target;

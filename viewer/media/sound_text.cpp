@@ -2,11 +2,11 @@
 
 #include <cctype>
 
-#include "viewer/utils/viewer_utils.h"
+#include "platform/core/text.h"
 
 TSoundText ParseSoundText(const std::string& text) {
   TSoundText result;
-  std::string s = trimBlanks(text);
+  std::string s = trimSpaces(text);
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   std::string source = s;
   if (text.find('=') != std::string::npos) {
@@ -27,6 +27,6 @@ TSoundText ParseSoundText(const std::string& text) {
   const std::string name = source.substr(0, source.find_first_of("\"'"));
   const size_t folder_end = name.find_last_of("\\/");
   const size_t dot = name.find('.', folder_end == std::string::npos ? 0 : folder_end + 1);
-  result.Name = trimBlanks(dot == std::string::npos ? name : name.substr(0, dot + 4));
+  result.Name = trimSpaces(dot == std::string::npos ? name : name.substr(0, dot + 4));
   return result;
 }

@@ -59,6 +59,10 @@ std::string TMemberLookup::Walk(const std::string& name, const std::string& curr
   };
   std::string found = held(nombre2(name, current_dir, BaseDir));
   if (!found.empty()) return found;
+  // A name that climbs out of its page's folder ("../../logo.png") names
+  // one place: when nothing is there, another folder's file of that name
+  // is not it.
+  if (normalizeLinkName(name, false).find("..") != std::string::npos) return "";
   found = held(nombre2(name, previous_dir, BaseDir));
   if (!found.empty()) return found;
   std::string n = normalizeLinkName(name, false);

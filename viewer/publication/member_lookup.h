@@ -1,10 +1,10 @@
 // How the viewer finds the archive member behind a page or picture name
 // from a publication: the member list (special members taken out), the base
-// directory of the "DIR" setting and the page directories. Members are
-// compared exactly first (the compile path stores them in lower case and
-// the request is lower-cased); only when no place matches exactly are the
-// same places tried again without regard to case, so that a publication
-// whose member names carry capitals still shows its pages.
+// directory of the "DIR" setting and the directory of the page that names
+// it. Members are compared exactly first (the compile path stores them in
+// lower case and the request is lower-cased); only when no place matches
+// exactly are the same places tried again without regard to case, so that
+// a publication whose member names carry capitals still shows its pages.
 #pragma once
 
 #include <string>
@@ -18,7 +18,7 @@ std::string nombre2(const std::string& name, const std::string& dir, const std::
 // dir without its last directory level (unchanged without a "\").
 std::string saca1dir(const std::string& dir);
 
-// The external file name of an image request (equivalente83): the
+// The external file name of an image request: the
 // request's file-name part normalised; listed at 0-based position n in
 // the external image list, the name n as eight digits + ".dat".
 std::string ExternalNameOf(const std::string& src, const std::vector<std::string>& image_list);
@@ -32,13 +32,15 @@ class TMemberLookup {
   // The first member equal to name without regard to case, or "".
   std::string HoldsCaseBlind(const std::string& name) const;
 
-  // obtienefile: the member for a requested name, or "". The current and
-  // previous page directories are relative to BaseDir. The four places in
-  // order, exactly, then the four again without regard to case.
+  // The member a page or picture request names, or "". The current and
+  // previous directories (of the page that names it, and one more place
+  // to try; "" for none) are relative to BaseDir. The four places in
+  // order, exactly, then the four again without regard to case. A name
+  // with ".." names only the first place.
   std::string Find(const std::string& name, const std::string& current_dir,
                    const std::string& previous_dir) const;
-  // obtieneUnicofile: the first member whose file-name part is the bare
-  // file name of name, or "".
+  // The first member whose file-name part is the bare file name of name,
+  // or "" (the about page, a help file: members looked for by name alone).
   std::string FindUnique(const std::string& name) const;
   std::string FindUniqueCaseBlind(const std::string& name) const;
 

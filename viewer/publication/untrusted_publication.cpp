@@ -55,6 +55,7 @@ void TUntrustedPublication::Open(const std::string& archive_path) {
   if (root_.empty()) root_ = "/";
   entries_ = std::move(entries);
   by_name_ = std::move(by_name);
+  resolved_files_.clear();
   Lookup = TMemberLookup();
 }
 
@@ -100,7 +101,7 @@ std::string TUntrustedPublication::ExpandMemberToFile(const std::string& member)
 std::string TUntrustedPublication::FileUnderRoot(const std::string& name) const {
   if (root_.empty()) return "";
   std::string n = name;
-  replaceChar('\\', '/', n);
+  ReplaceChar(n, '\\', '/');
   if (n.empty() || n[0] == '/' || n.find(':') != std::string::npos || n.find('\0') != std::string::npos)
     return "";
   std::string path = Canonical(NativePath(root_ + "/" + n));
@@ -116,7 +117,9 @@ std::string TUntrustedPublication::FileInRootFolder(const std::string& folder,
     return "";
   std::string path = FileUnderRoot(folder + "/" + file_name);
   std::string dir = Canonical(NativePath(root_ + "/" + folder));
-  return !path.empty() && !dir.empty() && Inside(path, dir) ? path : "";
+  if (path.empty() || dir.empty() || !Inside(path, dir)) return "";
+  resolved_files_.insert(path);  // asked for by this name again, it stands for itself
+  return path;
 }
 
 std::string TUntrustedPublication::FileInPrivateFolder(const std::string& path) const {
@@ -125,35 +128,70 @@ std::string TUntrustedPublication::FileInPrivateFolder(const std::string& path) 
   return !canonical.empty() && private_.Holds(canonical) && IsRegularFile(canonical) ? canonical : "";
 }
 
+std::string TUntrustedPublication::DirectoryOf(const std::string& base) const {
+  std::string dir;
+  if (!base.empty() && base[0] == '/') {
+    // A file under the root: its folder below the root.
+    if (root_.empty() || !Inside(base, root_)) return "";
+    dir = base.substr(root_.size() + 1);
+    ReplaceChar(dir, '/', '\\');
+  } else if (Lookup.Holds(base)) {
+    dir = base;
+    const std::string& prefix = Lookup.BaseDir;
+    if (!prefix.empty() && LowerCase(dir.substr(0, prefix.size())) == LowerCase(prefix))
+      dir.erase(0, prefix.size());
+    else if (!dir.empty() && dir[0] == '\\')
+      dir.erase(0, 1);
+  } else {
+    return "";
+  }
+  size_t last = dir.rfind('\\');
+  return last == std::string::npos ? "" : dir.substr(0, last + 1);
+}
+
 TUntrustedPublication::TResolved TUntrustedPublication::Resolve(const std::string& name,
-                                                                const std::string& current_dir,
-                                                                const std::string& previous_dir) const {
+                                                                const std::string& base) const {
   TResolved r;
-  std::string member = Lookup.Find(name, current_dir, previous_dir);
+  if (name.empty()) return r;
+  // A name resolved before stands for itself.
+  if (Lookup.Holds(name)) {
+    r.Kind = TResolved::Member;
+    r.Name = name;
+    return r;
+  }
+  if (name[0] == '/') {
+    // Absolute paths are only those this object gave out: files it wrote
+    // into the private folder and files under the root it resolved.
+    std::string file = FileInPrivateFolder(name);
+    if (file.empty() && resolved_files_.count(name) != 0) {
+      std::string canonical = Canonical(name);
+      if (canonical == name && Inside(canonical, root_) && IsRegularFile(canonical)) file = canonical;
+    }
+    if (!file.empty()) {
+      r.Kind = TResolved::File;
+      r.Name = file;
+    }
+    return r;
+  }
+  const std::string dir = DirectoryOf(base);
+  std::string member = Lookup.Find(name, dir, "");
   if (!member.empty()) {
     r.Kind = TResolved::Member;
     r.Name = member;
     return r;
   }
-  std::string file = FileInPrivateFolder(name);
-  if (file.empty()) {
-    std::string n = normalizeLinkName(name, false);
-    size_t hash = n.find('#');
-    if (hash != std::string::npos) n.resize(hash);
-    file = FileUnderRoot(n);
-  }
+  std::string n = normalizeLinkName(name, false);
+  size_t hash = n.find('#');
+  if (hash != std::string::npos) n.resize(hash);
+  std::string file = dir.empty() ? "" : FileUnderRoot(dir + n);
+  // A name that climbs out of its page's folder names that one place.
+  if (file.empty() && (dir.empty() || n.find("..") == std::string::npos)) file = FileUnderRoot(n);
   if (!file.empty()) {
     r.Kind = TResolved::File;
     r.Name = file;
+    resolved_files_.insert(file);
   }
   return r;
-}
-
-bool TUntrustedPublication::IsOpenableAddress(const std::string& link) {
-  std::string l = LowerCase(link);
-  for (const char* scheme : {"http:", "https:", "mailto:"})
-    if (l.rfind(scheme, 0) == 0 && l.size() > std::string(scheme).size()) return true;
-  return false;
 }
 
 bool TUntrustedPublication::Read(const TResolved& what, TMemoryStream& dest) const {

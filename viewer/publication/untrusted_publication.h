@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/exceptions.h"
@@ -56,7 +57,8 @@ class TUntrustedPublication : public TPublicationMembers {
   // Linux path of an existing regular file inside the root, else "".
   std::string FileUnderRoot(const std::string& name) const;
   // A file named file_name (one name, no folders) in the single folder
-  // folder under the root, as FileUnderRoot; "" otherwise.
+  // folder under the root, as FileUnderRoot; "" otherwise. The path given
+  // out resolves to itself (Resolve).
   std::string FileInRootFolder(const std::string& folder, const std::string& file_name) const;
   // An absolute path of a file the viewer wrote into its private folder
   // (canonical), else "".
@@ -68,18 +70,22 @@ class TUntrustedPublication : public TPublicationMembers {
     TKind Kind = None;
     std::string Name;  // member name or Linux path
   };
-  // Member (lookup from the page directories), else a file of the private
-  // folder named by its full path, else a file under the root, else None.
-  TResolved Resolve(const std::string& name, const std::string& current_dir,
-                    const std::string& previous_dir) const;
+  // What a name given by a document means. Base is that document's own
+  // resolved name (a member name, the path of a file under the root or of
+  // the private folder, or "" for the root). A resolved name (an exact
+  // member name, the path of a file under the root that this object
+  // resolved, or of a file of the private folder) stands for itself. Otherwise: the member found by the
+  // member lookup from Base's directory, else a file under the root from
+  // Base's directory, else from the root, else None. The same name from
+  // the same base always gives the same answer.
+  TResolved Resolve(const std::string& name, const std::string& base) const;
+  // The directory of a resolved name relative to the publication, as the
+  // member lookup takes it ("a\b\" style; "" for the root or an unknown
+  // name).
+  std::string DirectoryOf(const std::string& base) const;
   // The bytes of a resolved name into dest (appended); false for None or a
   // failed read. EPublicationLimit above kMemoryCap.
   bool Read(const TResolved& what, TMemoryStream& dest) const;
-
-  // Whether a link may be handed to the desktop as an address: only
-  // "http:", "https:" and "mailto:" (without regard to case), opened as
-  // the URL it is and never guessed from a bare name.
-  static bool IsOpenableAddress(const std::string& link);
 
   TMemberLookup Lookup;  // the member list of the open publication
   TPrivateFolder& Private() { return private_; }
@@ -93,5 +99,9 @@ class TUntrustedPublication : public TPublicationMembers {
   std::string archive_, root_;
   std::vector<TEntry> entries_;
   std::unordered_map<std::string, std::vector<size_t>> by_name_;  // lower-cased name
+  // Files under the root that Resolve or FileInRootFolder gave out: their
+  // paths stand for themselves; no other absolute path from a publication
+  // is taken.
+  mutable std::unordered_set<std::string> resolved_files_;
   TPrivateFolder private_;
 };

@@ -12,6 +12,7 @@
 #include <cctype>
 
 #include "platform/core/paths.h"
+#include "platform/core/text.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
 #include "viewer/utils/viewer_utils.h"
@@ -123,7 +124,7 @@ void Tanima::procesaParametros(const std::string& parameters) {
   int width = kDefaultWidth, height = kDefaultHeight;
   const std::string lower = Lower(parameters);
   size_t avi = lower.find(".avi");
-  file_ = trimBlanks(avi == std::string::npos ? parameters : parameters.substr(0, avi + 4));
+  file_ = trimSpaces(avi == std::string::npos ? parameters : parameters.substr(0, avi + 4));
   if (!FileExists(file_)) {
     Dialogs().MessageDlg(file_ + " not found.", "", TMsgDlgType::mtInformation, mbOK);
     Timer2.SetEnabled(true);
@@ -131,11 +132,11 @@ void Tanima::procesaParametros(const std::string& parameters) {
   }
   close_at_end_ = lower.find("close") != std::string::npos;
   rewind_ = lower.find("rewind") != std::string::npos;
-  std::string rest = avi == std::string::npos ? "" : trimBlanks(parameters.substr(avi + 4));
+  std::string rest = avi == std::string::npos ? "" : trimSpaces(parameters.substr(avi + 4));
   size_t blank = rest.find(' ');
   if (!rest.empty() && blank != std::string::npos) {
     width = SizeOr(rest.substr(0, blank), kDefaultWidth);
-    rest = trimBlanks(rest.substr(blank + 1));
+    rest = trimSpaces(rest.substr(blank + 1));
     if (!rest.empty() && rest != "close") height = SizeOr(rest.substr(0, rest.find(' ')), kDefaultHeight);
   }
   // A size from a publication never makes a window larger than the screen.

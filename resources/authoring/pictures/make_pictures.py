@@ -5,7 +5,8 @@ splash window's animation strip (17 frames of 41 x 41), the alignment glyphs
 of the header and footer buttons, the main window's tool button glyphs and
 the about box picture, the pictures of the wizard's pages, the help window's
 button glyphs, the start-up chooser's picture and the help pages' logo
-(written into resources/help). Run it in this folder."""
+(written into resources/help), and the program's 48 x 48 icon (folivane.png,
+for its menu entry). Run it in this folder."""
 import math
 import os
 import sys
@@ -196,6 +197,26 @@ def chooser_picture():
     return p
 
 
+def program_icon():
+    """The open book under a falling leaf, on a navy tile with round corners
+    (the corners are left clear)."""
+    clear = MAGENTA
+    p = Canvas(48, 48, clear)
+    for y in range(48):
+        for x in range(48):
+            dx, dy = max(0, abs(x - 23.5) - 18), max(0, abs(y - 23.5) - 18)
+            if dx * dx + dy * dy <= 36:
+                p.set(x, y, (0, 0, 96 + y * 2))
+    p.rect(6, 30, 22, 40, (240, 240, 224))
+    p.rect(25, 30, 41, 40, (240, 240, 224))
+    p.rect(23, 29, 24, 41, MAROON)
+    for y in (33, 36, 39):
+        p.line(8, y, 20, y, GRAY)
+        p.line(27, y, 39, y, GRAY)
+    leaf(p, 24, 15, 12, -math.pi / 5, LIME, GREEN)
+    return p, clear
+
+
 def help_logo():
     p = Canvas(32, 32, WHITE)
     p.rect(3, 19, 14, 28, (240, 240, 224))
@@ -223,3 +244,5 @@ for kind in ('back', 'print', 'close'):
     save(help_button_glyph(kind), 'help_%s.bmp' % kind)
 save(chooser_picture(), 'chooser.bmp')
 save(help_logo(), '../../help/folivane.bmp')
+icon, clear = program_icon()
+save_png(icon, 'folivane.png', clear)

@@ -3,7 +3,8 @@
 picture (206 x 73) and the splash.bmp copied beside the program (240 x 90), the toolbar
 logo strip LOGOB (17 frames of 41 x 41) and the tool button glyphs (home,
 back, forward, find, find all, print; 24 x 24, the lower-left colour is
-transparent). Run it in this folder."""
+transparent), and the program's 48 x 48 icon (fvviewer.png, for its menu
+entry). Run it in this folder."""
 import math
 import os
 import sys
@@ -35,6 +36,26 @@ def logo_frame(i):
     a = 2 * math.pi * t
     f.disc(20 + 14 * math.cos(a), 11 + 6 * math.sin(a), 2.5, YELLOW)
     return f
+
+
+def program_icon():
+    """The open book under a yellow star, on a teal tile with round corners
+    (the corners are left clear)."""
+    clear = MAGENTA
+    p = Canvas(48, 48, clear)
+    for y in range(48):
+        for x in range(48):
+            dx, dy = max(0, abs(x - 23.5) - 18), max(0, abs(y - 23.5) - 18)
+            if dx * dx + dy * dy <= 36:
+                p.set(x, y, (0, 96 + y, 128 + y))
+    for dy in range(2):
+        book(p, 8, 26 + dy * 6, MAROON)
+    p.frame(7, 25, 40, 44, NAVY)
+    p.disc(24, 13, 6, YELLOW)
+    for k in range(8):
+        a = 2 * math.pi * k / 8
+        p.line(24, 13, round(24 + 10 * math.cos(a)), round(13 + 10 * math.sin(a)), YELLOW)
+    return p, clear
 
 
 def splash():
@@ -118,3 +139,5 @@ save(splash(), 'splash_builtin.bmp')
 save(splash_file(), 'splash.bmp')
 for kind in ('home', 'back', 'forward', 'find', 'findall', 'print'):
     save(glyph(kind), 'tool_%s.bmp' % kind)
+icon, clear = program_icon()
+save_png(icon, 'fvviewer.png', clear)

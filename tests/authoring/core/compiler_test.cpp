@@ -322,7 +322,7 @@ TEST(Compiler, MissingFileQuestion) {
     ScriptedHost host;
     host.answers = {answer, TMsgAnswer::No};
     TCompileResult r = Compile(f, host);
-    std::string question = "File: " + f.pub + "gone.htm not found.\rDo you want continue the compilation?";
+    std::string question = "File: " + f.dir.Path() + "Pub/gone.htm not found.\rDo you want continue the compilation?";
     ASSERT_FALSE(host.messages.empty());
     EXPECT_EQ(host.messages[0].text, question);
     EXPECT_EQ(host.messages[0].buttons, TMsgButtons::YesNo);
@@ -333,20 +333,30 @@ TEST(Compiler, MissingFileQuestion) {
                                           "footerdrevalt.ttt", f.Member("index.htm"), f.Member("b.htm"),
                                           "index.ttt", "indexPal.ttt", "filelist.ttt"}));
     } else {
-      // The members so far are kept and listed; no index, no viewer.
+      // A stopped compile writes nothing at all; no viewer is offered.
       EXPECT_EQ(r, TCompileResult::StoppedAtMissing);
       EXPECT_EQ(host.Texts(), (std::vector<std::string>{question, "Cancelled process!"}));
-      EXPECT_EQ(Names(Members(f.target)),
-                (std::vector<std::string>{"config.ttt", "logodrevalt", "headerdrevalt.ttt", "footerdrevalt.ttt",
-                                          f.Member("index.htm"), "filelist.ttt"}));
+      EXPECT_TRUE(FolderNames(f.dir.Path() + "out").empty());
       EXPECT_TRUE(host.started.empty());
     }
   }
 }
 
-// A cancelled or failed compile leaves the old target as it was and no
-// temporary file; a successful one replaces it.
+// A cancelled, stopped or failed compile leaves the old target as it was
+// and no temporary file; a successful one replaces it.
 TEST(Compiler, OldTargetUntouchedUnlessCompileSucceeds) {
+  {
+    // No to "continue the compilation?" at a missing page.
+    Fixture f;
+    WriteFile(f.target, "OLD");
+    f.outline.Lines = {"index.htm", "a.gif", "gone.htm", "b.htm"};
+    ScriptedHost host;
+    host.answers = {TMsgAnswer::No};
+    EXPECT_EQ(Compile(f, host), TCompileResult::StoppedAtMissing);
+    EXPECT_EQ(ReadFile(f.target), "OLD");
+    EXPECT_EQ(FolderNames(f.dir.Path() + "out"), std::vector<std::string>{"guide.htz"});
+    EXPECT_TRUE(host.started.empty());
+  }
   {
     Fixture f;
     WriteFile(f.target, "OLD");
@@ -429,7 +439,7 @@ TEST(Compiler, PublicationsThatCannotBeWrittenAreRefused) {
     EXPECT_EQ(Compile(f, host), TCompileResult::Refused);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "This file name is too long for a publication (at most 255 characters): " +
-                                         f.pub + folder + "\\" + std::string(60, 'p') + ".htm");
+                                         f.dir.Path() + "Pub/" + folder + "/" + std::string(60, 'p') + ".htm");
     EXPECT_EQ(ReadFile(f.target), "OLD");
   }
   {
@@ -442,7 +452,7 @@ TEST(Compiler, PublicationsThatCannotBeWrittenAreRefused) {
     EXPECT_EQ(Compile(f, host), TCompileResult::Refused);
     EXPECT_EQ(host.Texts(), (std::vector<std::string>{
                                 "These images have the same file name; an external image directory cannot hold "
-                                "both:\r" + f.pub + "a.gif\r" + f.pub + "pics\\a.gif"}));
+                                "both:\r" + f.dir.Path() + "Pub/a.gif\r" + f.dir.Path() + "Pub/Pics/a.gif"}));
     EXPECT_FALSE(FileExists(f.target));
   }
   {
@@ -482,8 +492,9 @@ TEST(Compiler, ItemsLeavingThePublicationFolderAreRefused) {
     ScriptedHost host;
     EXPECT_EQ(Compile(f, host), TCompileResult::Refused);
     std::string item = extra.back().substr(extra.back().find_first_not_of('\t'));
-    std::string expected = f.pub + (extra.size() > 1 ? "pics\\" : "") + item;
-    std::transform(expected.begin(), expected.end(), expected.begin(), [](unsigned char c) { return std::tolower(c); });
+    // Shown as the Linux path, the ".." parts as they are.
+    std::string expected = f.dir.Path() + "Pub/" + (extra.size() > 1 ? "Pics/" : "") + item;
+    std::replace(expected.begin(), expected.end(), '\\', '/');
     EXPECT_EQ(host.Texts(), (std::vector<std::string>{
                                 "This outline item leads outside the publication folder and cannot be compiled: " +
                                 expected}));

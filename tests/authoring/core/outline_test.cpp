@@ -150,7 +150,7 @@ TEST(Outline, ViewFile) {
   for (int n = 1; n <= 5; ++n) viewFile(o, d.Stored(), n, host);
   EXPECT_EQ(host.previews, (std::vector<std::pair<std::string, int>>{{d.Stored() + "index.htm", 0},
                                                                      {d.Stored() + "pics\\b.jpg", 1}}));
-  EXPECT_EQ(host.Texts(), (std::vector<std::string>{"File: " + d.Stored() + "gone.htm not found.",
+  EXPECT_EQ(host.Texts(), (std::vector<std::string>{"File: " + d.Path() + "gone.htm not found.",
                                                     "This file type is not supported!"}));
 }
 

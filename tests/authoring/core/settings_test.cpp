@@ -232,7 +232,7 @@ TEST(SettingsList, MissingIconFileWarns) {
   ASSERT_TRUE(extraeOpciones(l, s, host));
   EXPECT_EQ(s.IconFile, "C:\\Icons\\Book.ICO");
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, "c:\\icons\\book.ico is missing.");
+  EXPECT_EQ(host.messages[0].text, "/Icons/Book.ICO is missing.");  // the Linux path it stands for
   WriteFile(dir.Path() + "book.ico", "ico");
   ScriptedHost quiet;
   TStringList ok;

@@ -10,6 +10,7 @@
 #include "authoring/core/general.h"
 #include "publication/scramble.h"
 #include "test_support.h"
+#include "tests/support/debug_sections.h"
 
 using namespace authtest;
 namespace fs = std::filesystem;
@@ -346,20 +347,62 @@ TEST(SetupBuilder, ExternalImagesInBothLayouts) {
       "disks options!"});
   EXPECT_FALSE(fs::exists(f.Setup()));
 
+  // One folder: the installer comes along (it installs the image folder
+  // too) and the options stay as chosen.
   f.host.messages.clear();
   f.builder.SeveralDisks = false;
   EXPECT_EQ(f.builder.Build(), TSetupResult::Done);
-  EXPECT_TRUE(f.builder.OptionsChanged());
-  EXPECT_FALSE(f.builder.IncludeSetup);
-  EXPECT_FALSE(f.builder.CompressViewer);
-  ASSERT_EQ(f.host.messages.size(), 2u);
-  EXPECT_EQ(f.host.messages[0].text,
-            "The publication file ext.htz store the images in an external directory. You must supply your own "
-            "Setup program. Only the publication(s) and the FVViewer program will be copied.");
-  EXPECT_EQ(f.host.messages[0].kind, TMsgKind::Warning);
-  EXPECT_EQ(Tree(f.Setup()), (std::vector<std::string>{"Book.ini", "ext.htz", "fvviewer", "images/",
+  EXPECT_TRUE(f.builder.IncludeSetup);
+  EXPECT_TRUE(f.builder.CompressViewer);
+  EXPECT_EQ(f.host.Texts(), std::vector<std::string>{"The process successfully completed!"});
+  EXPECT_EQ(Tree(f.Setup()), (std::vector<std::string>{"Book.ini", "ext.htz", "fvsetup", "fvviewer.dat", "images/",
                                                         "images/00000000.dat"}));
   EXPECT_EQ(ReadFile(f.Setup("images/00000000.dat")), "GIF89a");
+}
+
+// The programs go into the setup folder without their debug information,
+// plain or compressed, and still run; the build's own files stay as they
+// are, and the size estimate counts the programs as they will be copied.
+TEST(SetupBuilder, ProgramsGoWithoutDebugInformation) {
+  if (!fvtest::HaveBinutils()) GTEST_SKIP() << "readelf and objcopy are needed";
+  Fixture f;
+  const size_t debug = 300000;
+  ASSERT_TRUE(fvtest::MakeProgramWithDebugInfo(f.builder.ViewerSource, debug));
+  ASSERT_TRUE(fvtest::MakeProgramWithDebugInfo(f.builder.InstallerSource, debug));
+  bool ok = false;
+  ASSERT_EQ(fvtest::DebugSections(f.builder.ViewerSource, ok), std::vector<std::string>{".debug_info"});
+  const std::string viewer_before = ReadFile(f.builder.ViewerSource);
+  const std::string installer_before = ReadFile(f.builder.InstallerSource);
+  f.builder.Publications = {MakePub(f.src.Path() + "a.htz", FullSettings("A"), RandomBytes(4000, 3))};
+
+  f.builder.CompressViewer = false;
+  const int64_t fixed = f.builder.ComputeSize().fixed;
+  ASSERT_EQ(f.builder.Build(), TSetupResult::Done) << testing::PrintToString(f.host.Texts());
+  for (const char* name : {"fvviewer", "fvsetup"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(fvtest::DebugSections(f.Setup(name), ok).empty());
+    EXPECT_TRUE(ok);
+    EXPECT_LT(fs::file_size(f.Setup(name)), viewer_before.size() - debug);
+  }
+  EXPECT_EQ(std::system(fvtest::Quoted(f.Setup("fvviewer")).c_str()), 0);
+  const int64_t copied = static_cast<int64_t>(fs::file_size(f.Setup("fvviewer")) + fs::file_size(f.Setup("fvsetup")));
+  EXPECT_NEAR(static_cast<double>(fixed), static_cast<double>(copied), copied * 0.02);
+
+  // Compressed: the program in "fvviewer.dat" has no debug sections either.
+  Fixture g;
+  g.builder.ViewerSource = f.builder.ViewerSource;
+  g.builder.InstallerSource = f.builder.InstallerSource;
+  g.builder.Publications = f.builder.Publications;
+  ASSERT_EQ(g.builder.Build(), TSetupResult::Done) << testing::PrintToString(g.host.Texts());
+  TMemoryStream expanded;
+  ASSERT_TRUE(expandMember(g.ar, g.Setup("fvviewer.dat"), expanded, "fvviewer"));
+  expanded.SaveToFile(g.out.Path() + "expanded");
+  EXPECT_TRUE(fvtest::DebugSections(g.out.Path() + "expanded", ok).empty());
+  EXPECT_TRUE(ok);
+  EXPECT_LT(expanded.Size(), static_cast<int64_t>(viewer_before.size() - debug));
+
+  EXPECT_TRUE(ReadFile(f.builder.ViewerSource) == viewer_before);
+  EXPECT_TRUE(ReadFile(f.builder.InstallerSource) == installer_before);
 }
 
 TEST(SetupBuilder, MissingTitleMessages) {

@@ -17,29 +17,19 @@
 
 namespace authtest {
 
+// A folder of tests/support's TestTempDir, with the paths in the two forms
+// the authoring core takes.
 class TempDir {
  public:
-  TempDir() {
-    std::string tmpl = TestTempRoot() + "/fvauthXXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    path_ = ::mkdtemp(buf.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+  TempDir() : dir_("fvauth") {}
 
   // Linux path of the folder, ending in "/".
-  std::string Path() const { return path_ + "/"; }
+  std::string Path() const { return dir_.Path() + "/"; }
   // Stored form of the folder ("c:\...\"), as the publication directory.
-  std::string Stored() const { return StoredPath(path_) + "\\"; }
+  std::string Stored() const { return StoredPath(dir_.Path()) + "\\"; }
 
  private:
-  std::string path_;
+  TestTempDir dir_;
 };
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {

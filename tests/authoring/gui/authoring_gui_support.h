@@ -11,8 +11,17 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "authoring/gui/main_form.h"
@@ -21,6 +30,7 @@
 #include "platform/core/paths.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/system_services.h"
+#include "tests/support/temp_dir.h"
 
 void RegisterEngineResources();
 
@@ -43,6 +53,84 @@ inline void Settle() {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The texts of a shown window's labels and buttons that do not show whole:
+// a label narrower or lower than its text (a word-wrapped one: lower than
+// its text needs at its width), a radio button or check box narrower than
+// its mark and text, a push button narrower than its text.
+inline std::vector<std::string> ClippedTexts(QWidget* window) {
+  std::vector<std::string> clipped;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window)) continue;
+    QFontMetrics fm(w->font());
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+      if (l->text().isEmpty() || l->textFormat() == Qt::RichText) continue;
+      QRect room = l->contentsRect();
+      bool whole = l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
+                                 : fm.horizontalAdvance(l->text()) <= room.width() && fm.height() <= room.height();
+      if (!whole) clipped.push_back(l->text().toStdString());
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      QString text = b->text();
+      text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+      if (text.isEmpty()) continue;
+      bool whole = qobject_cast<QPushButton*>(b) ? fm.horizontalAdvance(text) + 6 <= b->width()
+                                                 : b->sizeHint().width() <= b->width();
+      if (!whole || fm.height() > b->height()) clipped.push_back(text.toStdString());
+    }
+  }
+  return clipped;
+}
+
+// While it lives, message boxes are the program's real Qt boxes, each read
+// and answered with its first button as soon as it is up; every other
+// dialog still comes from the scripted dialogs.
+class TRealMessageBoxes : public IDialogs {
+ public:
+  struct Box {
+    std::string text;
+    QWidget* parent = nullptr;
+    bool on_top = false;
+    QPoint centre;  // of the box's frame
+  };
+  std::vector<Box> boxes;
+
+  explicit TRealMessageBoxes(TScriptedDialogs& scripted) : scripted_(scripted) {
+    SetDialogs(this);
+    poll_.setInterval(5);
+    QObject::connect(&poll_, &QTimer::timeout, [this] { Answer(); });
+  }
+  ~TRealMessageBoxes() override { SetDialogs(&scripted_); }
+
+  int MessageDlg(const std::string& t, const std::string& c, TMsgDlgType k, unsigned b) override {
+    SetDialogs(nullptr);
+    poll_.start();
+    int r = Dialogs().MessageDlg(t, c, k, b);
+    poll_.stop();
+    SetDialogs(this);
+    return r;
+  }
+  bool OpenFile(TFileDialogOptions& o) override { return scripted_.OpenFile(o); }
+  bool SaveFile(TFileDialogOptions& o) override { return scripted_.SaveFile(o); }
+  bool Print(TPrintDialogOptions& o) override { return scripted_.Print(o); }
+  bool PrinterSetup() override { return scripted_.PrinterSetup(); }
+  bool ChooseFont(TFont& f) override { return scripted_.ChooseFont(f); }
+  bool ChooseColor(TColor& c) override { return scripted_.ChooseColor(c); }
+  void ShowFind(const TFindOptions& i, std::function<void(const TFindOptions&)> f) override {
+    scripted_.ShowFind(i, f);
+  }
+
+ private:
+  void Answer() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box->buttons().isEmpty()) return;
+    boxes.push_back({box->text().toStdString(), box->parentWidget(),
+                     box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), box->frameGeometry().center()});
+    box->buttons().first()->click();
+  }
+
+  TScriptedDialogs& scripted_;
+  QTimer poll_;
+};
+
 class AuthoringGuiTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -51,9 +139,7 @@ class AuthoringGuiTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    std::string t = TempDirectory() + "fvauthguiXXXXXX";
-    ASSERT_NE(::mkdtemp(t.data()), nullptr);
-    root = t + "/";
+    root = tmp_.Path() + "/";
     garden = root + "garden/";
     fs::copy(std::string(FV_SOURCE_DIR) + "/samples/garden", garden, fs::copy_options::recursive);
     saved_cwd = QDir::currentPath();
@@ -68,7 +154,6 @@ class AuthoringGuiTest : public ::testing::Test {
     main.reset();
     Settle();
     QDir::setCurrent(saved_cwd);
-    fs::remove_all(root);
   }
 
   void MakeMain() {
@@ -95,6 +180,7 @@ class AuthoringGuiTest : public ::testing::Test {
     return out;
   }
 
+  TestTempDir tmp_{"fvauthgui"};
   TScriptedDialogs dialogs;
   TRecordingSystemServices services;
   TAuthoringPaths paths;

@@ -6,7 +6,6 @@
 // while so a forgotten run ends.
 #include <QApplication>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -17,6 +16,7 @@
 #include "authoring/gui/publication_form.h"
 #include "engine/images/engine_startup.h"
 #include "platform/gui/dialogs.h"
+#include "tests/support/temp_dir.h"
 
 void RegisterEngineResources();
 
@@ -25,10 +25,10 @@ int main(int argc, char** argv) {
   RegisterEngineResources();
   EngineInit();
   RegisterAuthoringPictures();
-  QTemporaryDir config;
+  TestTempDir config;
   TAuthoringPaths paths;
   paths.ProgramDir = QCoreApplication::applicationDirPath().toStdString() + "/";
-  paths.IniFile = config.path().toStdString() + "/folivane.ini";
+  paths.IniFile = config.Path() + "/folivane.ini";
   TMainForm main_form(paths);
   main_form.setGeometry(0, 0, 1024, 768);
   main_form.show();

@@ -5,7 +5,6 @@
 // window on the program's own help file ("help"). It closes itself after a
 // while so a forgotten run ends.
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <string>
@@ -18,6 +17,7 @@
 #include "engine/images/engine_startup.h"
 #include "engine/view/doc_viewer.h"
 #include "platform/gui/dialogs.h"
+#include "tests/support/temp_dir.h"
 
 void RegisterEngineResources();
 
@@ -27,10 +27,10 @@ int main(int argc, char** argv) {
   EngineInit();
   RegisterAuthoringPictures();
   std::string mode = argc > 1 ? argv[1] : "chooser";
-  QTemporaryDir config;
+  TestTempDir config;
   TAuthoringPaths paths;
   paths.ProgramDir = QCoreApplication::applicationDirPath().toStdString() + "/";
-  paths.IniFile = config.path().toStdString() + "/folivane.ini";
+  paths.IniFile = config.Path() + "/folivane.ini";
   paths.HelpFile = FV_HELP_FILE;
   TMainForm main_form(paths);
   main_form.setGeometry(0, 0, 1024, 768);

@@ -99,7 +99,7 @@ TEST_F(MainFormTest, MessagesOfTheCommands) {
       {"new, dialog cancelled", [&] { dialogs.file_answers.push_back(""); }, [&] { main->New1Click(); }, {}},
       {"open, dialog cancelled", [&] { dialogs.file_answers.push_back(""); }, [&] { main->Open1Click(); }, {}},
       {"reopen of a missing project", [&] { main->agregarReopen(missing_project); }, [&] { main->reabrir(0); },
-       {missing_project + " not found."}},
+       {root + "gone.pub not found."}},
   };
   for (const auto& c : cases) {
     MakeMain();
@@ -150,7 +150,8 @@ TEST_F(MainFormTest, SaveAsNamesTheProjectAndAsksBeforeReplacing) {
   EXPECT_EQ(pub->Caption(), "my guide.pub | " + pub->Dir());
   EXPECT_EQ(main->Settings().Reopen.Shown(), std::vector<std::string>{saved});
   EXPECT_TRUE(main->f[0]->isVisible());
-  EXPECT_EQ(main->f[0]->text().toStdString(), saved);
+  // Menus and questions show the Linux path; the list keeps the stored form.
+  EXPECT_EQ(main->f[0]->text().toStdString(), root + "Out/my guide.pub");
   EXPECT_TRUE(main->Save1->isEnabled());
   EXPECT_TRUE(Messages().empty());
 
@@ -160,7 +161,7 @@ TEST_F(MainFormTest, SaveAsNamesTheProjectAndAsksBeforeReplacing) {
   dialogs.file_answers.push_back(root + "Out/my guide.old.txt");  // cut at the first dot
   dialogs.message_answers.push_back(mrNo);
   EXPECT_FALSE(main->Saveas1Click());
-  EXPECT_EQ(Messages(), std::vector<std::string>{saved + "\r\n" + S(23) + "\r" + S(24)});
+  EXPECT_EQ(Messages(), std::vector<std::string>{root + "Out/my guide.pub\r\n" + S(23) + "\r" + S(24)});
   EXPECT_EQ(ReadFile(root + "Out/my guide.pub"), before);
   dialogs.file_answers.push_back(root + "Out/MY GUIDE.PUB");
   dialogs.message_answers.push_back(mrYes);
@@ -205,12 +206,12 @@ TEST_F(MainFormTest, OpenReopenAndTheReopenList) {
   Messages();
   main->Open1Click();
   EXPECT_EQ(main->Publication(), nullptr);
-  EXPECT_EQ(Messages(), std::vector<std::string>{S(906) + StoredPath(root + "notes.pub")});
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(906) + root + "notes.pub"});
   EXPECT_EQ(main->Settings().Reopen.Shown().size(), 2u);
   // A missing project is dropped from the list (the menu follows).
   fs::remove(root + "two.pub");
   main->reabrir(0);
-  EXPECT_EQ(Messages(), std::vector<std::string>{projects[1] + " not found."});
+  EXPECT_EQ(Messages(), std::vector<std::string>{root + "two.pub not found."});
   EXPECT_EQ(main->Settings().Reopen.Shown(), std::vector<std::string>{projects[0]});
   EXPECT_FALSE(main->f[1]->isVisible());
 }
@@ -249,7 +250,7 @@ TEST_F(MainFormTest, SettingsFileOnPreferencesOkAndOnClose) {
   EXPECT_EQ(main->Settings().HtmlEditor, "/opt/Editors/My Editor");
   EXPECT_EQ(main->Settings().Filter, "*.htm;*.gif");
   EXPECT_EQ(main->Settings().Reopen.Shown(), std::vector<std::string>{"c:\\books\\a.pub"});
-  EXPECT_EQ(main->f[0]->text().toStdString(), "c:\\books\\a.pub");
+  EXPECT_EQ(main->f[0]->text().toStdString(), "/books/a.pub");
 }
 
 // The main window stays open while the publication's save question is
@@ -290,7 +291,8 @@ TEST_F(MainFormTest, CompileTargetsAndTheViewer) {
   Messages();
   main->Compile1Click();
   const std::string stored = StoredPath(root + "out") + "\\guide_book.htz";
-  EXPECT_EQ(Messages(), std::vector<std::string>{stored + "\r\n" + S(23) + "\r\n" + S(24)});
+  // The question names the target by its Linux path.
+  EXPECT_EQ(Messages(), std::vector<std::string>{target + "\r\n" + S(23) + "\r\n" + S(24)});
   EXPECT_EQ(ReadFile(target), "OLD PUBLICATION");
   EXPECT_EQ(dialogs.file_dialogs.back().Filter, "Compiled publications|*.htz");
   // The program asks about the corrected name itself, so the dialog does not.
@@ -300,7 +302,7 @@ TEST_F(MainFormTest, CompileTargetsAndTheViewer) {
   dialogs.file_answers.push_back(root + "out/Guide Book.HHZ");
   dialogs.message_answers.push_back(mrYes);
   main->Compile1Click();
-  EXPECT_EQ(Messages(), (std::vector<std::string>{stored + "\r\n" + S(23) + "\r\n" + S(24), S(912)}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{target + "\r\n" + S(23) + "\r\n" + S(24), S(912)}));
   std::vector<std::string> members = Members(target);
   ASSERT_FALSE(members.empty());
   EXPECT_EQ(members.back(), "filelist.ttt");
@@ -360,9 +362,7 @@ TEST_F(MainFormTest, CompileProgressAndCancel) {
   EXPECT_TRUE(checked);
   EXPECT_FALSE(pub->Compiling());
   EXPECT_FALSE(pub->mensaje->isVisible());
-  EXPECT_EQ(Messages(), (std::vector<std::string>{StoredPath(root + "out") + "\\garden.htz\r\n" + S(23) + "\r\n" +
-                                                      S(24),
-                                                  S(7)}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{root + "out/garden.htz\r\n" + S(23) + "\r\n" + S(24), S(7)}));
   EXPECT_EQ(ReadFile(target), old);
   EXPECT_EQ(FolderNames(root + "out"), std::vector<std::string>{"garden.htz"});
   EXPECT_TRUE(services.log.empty());
@@ -382,7 +382,7 @@ TEST_F(MainFormTest, PreviewWindowsTileCascadeAndClose) {
   Settle();
   std::vector<QMdiSubWindow*> previews = main->Previews();
   ASSERT_EQ(previews.size(), 3u);
-  EXPECT_EQ(previews[0]->windowTitle().toStdString(), StoredGarden("index.htm"));
+  EXPECT_EQ(previews[0]->windowTitle().toStdString(), garden + "index.htm");
   main->Window1Click();
   EXPECT_TRUE(main->TileVertical1->isEnabled());
   main->TileVertical1Click();

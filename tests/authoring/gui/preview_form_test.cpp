@@ -154,13 +154,13 @@ TEST_F(PreviewFormTest, PicturesAndMissingFiles) {
   pub->SelectItem(1);
   pub->ViewBtnClick();
   ASSERT_EQ(main->Previews().size(), 1u);
-  EXPECT_EQ(main->Previews()[0]->windowTitle().toStdString(), StoredGarden("index.htm"));
+  EXPECT_EQ(main->Previews()[0]->windowTitle().toStdString(), garden + "index.htm");
   fs::remove(garden + "about.htm");
   for (int n = 1; n <= pub->Outline().Count(); ++n)
     if (pub->Outline().Text(n) == "about.htm") pub->SelectItem(n);
   Messages();
   pub->ViewBtnClick();
-  EXPECT_EQ(Messages(), std::vector<std::string>{S(1) + StoredGarden("about.htm") + S(2)});
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(1) + garden + "about.htm" + S(2)});
   EXPECT_EQ(main->Previews().size(), 1u);
   // A sound has no preview.
   for (int n = 1; n <= pub->Outline().Count(); ++n)

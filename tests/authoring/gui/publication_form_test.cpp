@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -22,6 +23,7 @@
 #include "authoring/gui/help_visor.h"
 #include "authoring/gui/modal_runner.h"
 #include "authoring/gui/small_dialogs.h"
+#include "authoring/gui/wizard_form.h"
 #include "authoring_gui_support.h"
 #include "engine/view/doc_viewer.h"
 #include "platform/core/string_list.h"
@@ -73,7 +75,7 @@ TEST_F(PublicationFormTest, EverySettingThroughItsControl) {
   const std::vector<Field> fields = {
       {"Dir", [](auto& s) { s.Dir = "c:\\other\\"; }, [&] { return pub->Dir() == "c:\\other\\"; }},
       {"FindExclusions", [](auto& s) { s.FindExclusions = {"a.htm", "pages\\b.htm"}; },
-       [&] { return pub->findlist->count() == 2 && pub->findlist->item(1)->text() == "pages\\b.htm"; }},
+       [&] { return pub->findlist->count() == 2 && pub->findlist->item(1)->text() == "pages/b.htm"; }},
       {"OpenBut", [](auto& s) { s.OpenBut = false; }, [&] { return !pub->_open->isChecked(); }},
       {"PrintBut", [](auto& s) { s.PrintBut = false; }, [&] { return !pub->_print->isChecked(); }},
       {"CopyBtn", [](auto& s) { s.CopyBtn = false; }, [&] { return !pub->_COPY->isChecked(); }},
@@ -90,7 +92,9 @@ TEST_F(PublicationFormTest, EverySettingThroughItsControl) {
       {"Path", [](auto& s) { s.Path = "c:\\garden"; }, [&] { return pub->path->text() == "c:\\garden"; }},
       {"IniFile", [](auto& s) { s.IniFile = "garden.ini"; }, [&] { return pub->inifile->text() == "garden.ini"; }},
       {"Speech", [](auto& s) { s.Speech = "Install"; }, [&] { return pub->Speech->text() == "Install"; }},
-      {"IconFile", [](auto& s) { s.IconFile = "c:\\x\\g.ico"; }, [&] { return pub->icofile->text() == "c:\\x\\g.ico"; }},
+      // Files are shown as Linux paths, from their start, and stored back as
+      // they were; a name that is no stored path is kept as typed.
+      {"IconFile", [](auto& s) { s.IconFile = "c:\\x\\g.ico"; }, [&] { return pub->icofile->text() == "/x/g.ico"; }},
       {"Language", [](auto& s) { s.Language = 5; }, [&] { return pub->CLan->currentText() == "German"; }},
       {"Search", [](auto& s) { s.Search = TSearchMode::Both; },
        [&] { return pub->CBS->isChecked() && pub->CKM->isEnabled(); }},
@@ -101,10 +105,14 @@ TEST_F(PublicationFormTest, EverySettingThroughItsControl) {
       {"BackColor", [](auto& s) { s.BackColor = clWhite; }, [&] { return pub->Viewer->DefBackground() == clWhite; }},
       {"FontSize", [](auto& s) { s.FontSize = 16; }, [&] { return pub->Viewer->DefFontSize() == 16; }},
       {"FontName", [](auto& s) { s.FontName = "Arial"; }, [&] { return pub->Viewer->DefFontName() == "Arial"; }},
-      {"Logo", [](auto& s) { s.Logo = "c:\\art\\logo.bmp"; }, [&] { return pub->logo->text() == "c:\\art\\logo.bmp"; }},
+      {"Logo", [](auto& s) { s.Logo = "c:\\art\\some\\deep\\folder\\of\\pictures\\for\\the\\toolbar\\logo.bmp"; },
+       [&] {
+         return pub->logo->text() == "/art/some/deep/folder/of/pictures/for/the/toolbar/logo.bmp" &&
+                pub->logo->cursorPosition() == 0;
+       }},
       {"MenMail", [](auto& s) { s.MenMail = "Mail?"; }, [&] { return pub->MenMail() == "Mail?"; }},
       {"MenUrl", [](auto& s) { s.MenUrl = "Web?"; }, [&] { return pub->MenUrl() == "Web?"; }},
-      {"Header", [](auto& s) { s.Header = "h.bmp"; }, [&] { return pub->_header->text() == "h.bmp"; }},
+      {"Header", [](auto& s) { s.Header = "c:\\art\\h.bmp"; }, [&] { return pub->_header->text() == "/art/h.bmp"; }},
       {"Hal", [](auto& s) { s.Header = "h.bmp", s.Hal = 3; },
        [&] { return pub->Hal() == 3 && pub->hal->property("alignment").toInt() == 3; }},
       {"Footer", [](auto& s) { s.Footer = "f.bmp"; }, [&] { return pub->_footer->text() == "f.bmp"; }},
@@ -219,6 +227,48 @@ TEST_F(PublicationFormTest, EveryControlMarksTheWindowChanged) {
   EXPECT_TRUE(dialogs.font_answers.empty());
 }
 
+// Font... with the program's own font dialog: OK without a change keeps
+// the font's name (not the family that stands in for it here), the colour
+// list sets the text colour, and the dialog opens over the publication
+// window and above the Wizard, which stays on top (it belongs to the Wizard
+// for that).
+TEST_F(PublicationFormTest, FontDialogKeepsTheNameAndSetsTheColour) {
+  main->show();
+  main->NewWizard1Click();
+  ASSERT_NE(main->Wizard(), nullptr);
+  TPublicationForm* pub = NewGarden();
+  ASSERT_NE(pub, nullptr);
+  pub->Viewer->SetDefFontName("Times New Roman");
+  pub->Viewer->SetDefFontSize(12);
+  pub->Viewer->SetDefFontColor(clBlack);
+  pub->SetChanged(false);
+  SetDialogs(nullptr);
+  struct Seen {
+    QWidget* parent = nullptr;
+    bool on_top = false;
+    QPoint centre;
+  } seen;
+  for (const char* colour : {"", "Maroon"}) {
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      seen = {d->parentWidget(), d->windowFlags().testFlag(Qt::WindowStaysOnTopHint), d->frameGeometry().center()};
+      if (auto* box = d->findChild<QComboBox*>(QStringLiteral("FontColor")); box && *colour)
+        box->setCurrentIndex(box->findText(QString::fromLatin1(colour)));
+      d->accept();
+    });
+    pub->fontbClick();
+  }
+  SetDialogs(&dialogs);
+  EXPECT_EQ(pub->Viewer->DefFontName(), "Times New Roman");
+  EXPECT_EQ(pub->Viewer->DefFontSize(), 12);
+  EXPECT_EQ(pub->Viewer->DefFontColor(), clMaroon);
+  EXPECT_TRUE(pub->Changed());
+  EXPECT_EQ(seen.parent, main->Wizard());
+  EXPECT_TRUE(seen.on_top);
+  EXPECT_LE((seen.centre - pub->frameGeometry().center()).manhattanLength(), 60);
+}
+
 TEST_F(PublicationFormTest, HomeButtonRules) {
   TPublicationForm* pub = NewGarden();
   auto home = [&](const std::string& line) {
@@ -266,7 +316,8 @@ TEST_F(PublicationFormTest, LogoFrameCountsAndReset) {
     pub->logob->click();
     EXPECT_EQ(pub->anilogo->FrameCount(), c.frames) << c.width;
     EXPECT_EQ(pub->anilogo->Frame(), 0);
-    EXPECT_EQ(A(pub->logo->text()), StoredPath(file)) << c.width;
+    EXPECT_EQ(A(pub->logo->text()), file) << c.width;
+    EXPECT_EQ(pub->CollectSettings().Logo, StoredPath(file)) << c.width;
   }
   // The logo dialog: its filter and title, starting in the current logo's
   // folder.
@@ -284,7 +335,7 @@ TEST_F(PublicationFormTest, LogoFrameCountsAndReset) {
   dialogs.file_answers.push_back(root + "bad.bmp");
   Messages();
   pub->logob->click();
-  EXPECT_EQ(Messages(), std::vector<std::string>{S(919) + StoredPath(root + "bad.bmp")});
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(919) + root + "bad.bmp"});
   EXPECT_EQ(pub->anilogo->FrameCount(), 2);
   // Reset: the built-in strip, and the custom logo no longer named, so the
   // compile does not store it.
@@ -405,10 +456,11 @@ TEST_F(PublicationFormTest, RemoveRebuildAndRelocate) {
   const std::string moved = StoredPath(root + "Moved") + "\\";
   std::vector<std::string> asked = Messages();
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], S(183) + StoredGarden() + S(2) + "\r" + S(184));
+  EXPECT_EQ(asked[0], S(183) + root + "garden/" + S(2) + "\r" + S(184));
   EXPECT_EQ(dialogs.file_dialogs.back().Title, S(219));
   EXPECT_EQ(pub->Dir(), moved);
   EXPECT_EQ(pub->Caption(), "garden.pub | " + moved);
+  EXPECT_EQ(pub->windowTitle().toStdString(), "garden.pub | " + root + "Moved/");
   EXPECT_EQ(main->HomePageDir(), moved);
   EXPECT_EQ(pub->Outline().Lines[0], "about.htm");
   EXPECT_TRUE(pub->Changed());
@@ -455,7 +507,7 @@ TEST_F(PublicationFormTest, CloseQuestion) {
     for (int a : c.answers) dialogs.message_answers.push_back(a);
     for (const auto& f : c.files) dialogs.file_answers.push_back(f.empty() ? f : root + f);
     Messages();
-    const std::string project = main->ProjectFile();
+    const std::string project = c.saved_before ? root + "p.pub" : main->ProjectFile();  // "Untitled"
     bool closed = pub->close();
     std::vector<std::string> asked = Messages();
     ASSERT_FALSE(asked.empty()) << c.what;
@@ -478,7 +530,7 @@ TEST_F(PublicationFormTest, CloseQuestion) {
   dialogs.message_answers.push_back(mrYes);
   Messages();
   EXPECT_FALSE(pub->close());
-  EXPECT_EQ(Messages(), (std::vector<std::string>{S(185) + main->ProjectFile() + "?", S(221)}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{S(185) + root + "p.pub?", S(221)}));
   EXPECT_EQ(pub->PageControl1->currentWidget(), pub->Setup);
   EXPECT_EQ(main->Publication(), pub);
 }

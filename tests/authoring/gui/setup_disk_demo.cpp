@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <string>
@@ -14,6 +13,7 @@
 #include "authoring/gui/setup_disk_form.h"
 #include "platform/core/stream.h"
 #include "publication/scramble.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ std::string MakePub(const std::string& path, const std::string& title, size_t pa
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QTemporaryDir dir;
-  std::string d = dir.path().toStdString() + "/";
+  TestTempDir dir;
+  std::string d = dir.Path() + "/";
   TFileStream(d + "fvviewer", fmCreate).WriteString(std::string(2'400'000, 'v'));
   TFileStream(d + "fvsetup", fmCreate).WriteString(std::string(180'000, 's'));
   TSetupDiskForm form(nullptr, d + "fvviewer", d + "fvsetup");

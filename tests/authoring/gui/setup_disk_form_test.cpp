@@ -68,7 +68,9 @@ class SetupDiskFormTest : public AuthoringGuiTest {
 TEST_F(SetupDiskFormTest, ListOptionsAndEstimates) {
   EXPECT_EQ(form->objectName(), "fsetupd");
   EXPECT_EQ(form->windowTitle(), "Make Setup Disk");
-  EXPECT_EQ(form->size(), QSize(400, 417));
+  // At least the classic size, larger where the captions need it.
+  EXPECT_GE(form->width(), 400);
+  EXPECT_GE(form->height(), 417);
   ASSERT_EQ(form->disco->count(), 2);
   EXPECT_EQ(form->disco->currentText(), "1457664 bytes 3.5\"");
   EXPECT_EQ(form->disco->itemText(1), "1213952 bytes 5 1/4\"");
@@ -78,8 +80,10 @@ TEST_F(SetupDiskFormTest, ListOptionsAndEstimates) {
   std::string b = MakePub(root + "pubs2/b.htz", "", 100);
   dialogs.file_answers.push_back(a + "\n" + b);
   form->openbtnClick();
-  // Taken from last to first, lower case; the untitled one is reported.
-  EXPECT_EQ(Listed(), (std::vector<std::string>{StoredPath(b), LowerCase(StoredPath(a))}));
+  // Taken from last to first, shown as Linux paths and kept lower case;
+  // the untitled one is reported.
+  EXPECT_EQ(Listed(), (std::vector<std::string>{b, a}));
+  EXPECT_EQ(form->Publications(), (std::vector<std::string>{StoredPath(b), LowerCase(StoredPath(a))}));
   EXPECT_EQ(dialogs.file_dialogs.back().Title, "Select compiled publication");
   EXPECT_EQ(dialogs.file_dialogs.back().Filter, "Compiled publications|*.htz");
   EXPECT_TRUE(dialogs.file_dialogs.back().MultiSelect);
@@ -93,12 +97,12 @@ TEST_F(SetupDiskFormTest, ListOptionsAndEstimates) {
   // Moving and removing.
   form->pubList->setCurrentRow(0);
   form->movedownClick(true);
-  EXPECT_EQ(Listed()[1], StoredPath(b));
+  EXPECT_EQ(form->Publications()[1], StoredPath(b));
   EXPECT_TRUE(form->pubList->item(1)->isSelected());
   form->movedownClick(true);  // already last
-  EXPECT_EQ(Listed()[1], StoredPath(b));
+  EXPECT_EQ(Listed()[1], b);
   form->eraseBtClick();
-  EXPECT_EQ(Listed(), std::vector<std::string>{LowerCase(StoredPath(a))});
+  EXPECT_EQ(form->Publications(), std::vector<std::string>{LowerCase(StoredPath(a))});
 
   // The option rules.
   form->coponlyhm->click();
@@ -139,6 +143,25 @@ TEST_F(SetupDiskFormTest, BuildsAndCancels) {
   chosen.clear();
   form->savebtnClick();
   EXPECT_TRUE(Messages().empty());
+}
+
+// The setup window stays on top: its messages open over it and stay on
+// top with it, whichever window is active, so none hides behind it.
+TEST_F(SetupDiskFormTest, MessagesOpenOverTheSetupWindow) {
+  main->show();
+  form->show();
+  main->activateWindow();
+  TRealMessageBoxes real(dialogs);
+  form->savebtnClick();  // the list is empty
+  form->AddPublication(MakePub(root + "pubs/a.htz", "", 100));
+  form->savebtnClick();  // the publication lacks its setup settings
+  ASSERT_EQ(real.boxes.size(), 2u);
+  EXPECT_EQ(real.boxes[0].text, "Your publication list is empty.");
+  EXPECT_EQ(real.boxes[1].text.rfind("The publication file a.htz doesn't have", 0), 0u);
+  for (const auto& box : real.boxes) {
+    EXPECT_EQ(box.parent, form);
+    EXPECT_TRUE(box.on_top);
+  }
 }
 
 TEST_F(SetupDiskFormTest, MainWindowOpensOneSetupWindowWithTheCompileTarget) {
@@ -202,8 +225,9 @@ TEST_F(AuthoringGuiTest, UninstallerRemovesWhatTheManifestNames) {
     TUninstallForm form(dir + "/", xdg);
     EXPECT_EQ(form.objectName(), "Form2");
     EXPECT_EQ(form.windowTitle(), " Folivane Uninstaller");
-    EXPECT_EQ(form.size(), QSize(313, 207));
-    EXPECT_EQ(form.findChild<QLabel*>("Label4")->text().toStdString(), LowerCase(dir + "/"));
+    EXPECT_GE(form.width(), 313);
+    EXPECT_GE(form.height(), 207);
+    EXPECT_EQ(form.findChild<QLabel*>("Label4")->text().toStdString(), dir + "/");
     EXPECT_EQ(form.babort->text(), "Cancel");
     form.babortClick();
     EXPECT_EQ(Messages(), std::vector<std::string>{"Uninstall of Folivane canceled"});
@@ -225,8 +249,8 @@ TEST_F(AuthoringGuiTest, UninstallerRemovesWhatTheManifestNames) {
     form.UninstallClick();
     std::vector<std::string> m = Messages();
     ASSERT_EQ(m.size(), 1u);
-    EXPECT_EQ(m[0], "There is no install manifest in " + dir + "/: this copy of Folivane was not installed by its "
-                    "own setup program, and nothing is removed. A copy installed by the package manager is removed "
+    EXPECT_EQ(m[0], "There is no install manifest in " + dir + "/: this copy of Folivane was not installed with "
+                    "\"cmake --install\", and nothing is removed. A copy installed by the package manager is removed "
                     "with the package manager.");
     EXPECT_EQ(ReadFile(dir + "/mine.txt"), "the user's");
   }

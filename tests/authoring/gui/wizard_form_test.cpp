@@ -204,6 +204,33 @@ TEST_F(WizardTest, LinksOfThePages) {
   EXPECT_EQ(main->Wizard(), w);
 }
 
+// The wizard stays on top: the messages of its links and of the compile
+// they start stay on top too and belong to it, so none waits unseen behind
+// it; each opens over the window that asks it.
+TEST_F(WizardTest, MessagesOfItsLinksOpenAboveIt) {
+  main->show();
+  TFWizard* w = Start();
+  ASSERT_NE(w, nullptr);
+  dialogs.file_answers.push_back(garden + "index.htm");
+  Link(w, "new");
+  TPublicationForm* pub = main->Publication();
+  ASSERT_NE(pub, nullptr);
+  main->activateWindow();
+  TRealMessageBoxes real(dialogs);
+  Link(w, "error");
+  // The compile asks about the viewer (none here, so it says so).
+  dialogs.file_answers.push_back(root + "garden.htz");
+  Link(w, "compile");
+  ASSERT_TRUE(fs::exists(root + "garden.htz"));
+  ASSERT_EQ(real.boxes.size(), 2u);
+  EXPECT_EQ(real.boxes[0].text, S(171));
+  EXPECT_EQ(real.boxes[0].parent, w);
+  EXPECT_EQ(real.boxes[1].text, S(912));
+  EXPECT_EQ(real.boxes[1].parent, w);
+  EXPECT_LE((real.boxes[1].centre - pub->frameGeometry().center()).manhattanLength(), 40);
+  for (const auto& box : real.boxes) EXPECT_TRUE(box.on_top) << box.text;
+}
+
 TEST_F(WizardTest, TimerClosesTheWizardWhenThePublicationWindowGoesAfterStepOne) {
   TFWizard* w = Start();
   ASSERT_NE(w, nullptr);
@@ -308,6 +335,12 @@ TEST_F(ChooserTest, ShownOnceAfterStartThenTheCommandsCanBeUsed) {
   EXPECT_TRUE(c->isVisible());
   EXPECT_FALSE(main->wizard->isActive());
   EXPECT_EQ(c->size(), QSize(437, 185));
+  // A tool window that stays on top, without a caption and so without a
+  // title bar's minimise and maximise buttons.
+  EXPECT_EQ(c->windowType(), Qt::Tool);
+  EXPECT_TRUE(c->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(c->windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_FALSE(c->windowFlags().testFlag(Qt::WindowTitleHint));
   EXPECT_EQ(c->windowTitle(), "");
   EXPECT_EQ(c->readmebtn->text(), "&Help Contents");
   EXPECT_EQ(c->newpwbtn->text(), "&New publication Wizard");

@@ -21,27 +21,6 @@ TEST(MulDivTest, RoundsHalfAwayFromZeroAndNeverTraps) {
     EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.want) << c.a << "*" << c.b << "/" << c.c;
 }
 
-TEST(PercentDecodingTest, Cases) {
-  struct Case { const char* in; const char* want; };
-  const Case cases[] = {
-      {"%41bc", "%41bc"},        // an escape in the first position stays
-      {"x%41bc", "xAbc"},
-      {"x%4", "x%4"},            // one character after the percent sign
-      {"x%", "x%"},
-      {"x%zz%41", "x%zz%41"},    // non-hex ends the decoding
-      {"a%41%42", "aAB"},
-      {"a%2541", "aA"},          // "%25" decodes to "%", decoded again with "41"
-      {"a%252", "a%2"},
-      {"", ""},
-      {"plain", "plain"},
-  };
-  for (const auto& c : cases) {
-    std::string s = c.in;
-    DecodePercentEscapes(s);
-    EXPECT_EQ(s, c.want) << c.in;
-  }
-}
-
 TEST(UrlToDosPathTest, Cases) {
   struct Case { const char* in; const char* want; };
   const Case cases[] = {
@@ -52,14 +31,18 @@ TEST(UrlToDosPathTest, Cases) {
       {"Sub/Page.htm", "sub\\page.htm"},
   };
   for (const auto& c : cases) EXPECT_EQ(UrlToDosPath(c.in), c.want) << c.in;
+  // Without the decoding, as the viewer turns link names into paths.
+  const Case undecoded[] = {
+      {"file:///C|/dir/a.htm", "c:\\dir\\a.htm"},
+      {"file://Server/A.htm", "server\\a.htm"},
+      {"Dir\\A.htm", "Dir\\A.htm"},  // no "/": unchanged, case kept
+      {"Sub/My%20Page.HTM", "sub\\my%20page.htm"},
+      {"a/file:///b", "a\\b"},  // the first prefix anywhere
+      {"", ""},
+  };
+  for (const auto& c : undecoded) EXPECT_EQ(UrlToDosPath(c.in, false), c.want) << c.in;
   EXPECT_EQ(UrlToServerPath("/docs/a.htm", "c:\\root"), "c:\\root\\docs\\a.htm");
   EXPECT_EQ(UrlToServerPath("docs/a.htm", "c:\\root"), "docs\\a.htm");
-}
-
-TEST(TrimBlanksTest, Cases) {
-  EXPECT_EQ(TrimBlanks("   \t\r\n "), "");
-  EXPECT_EQ(TrimBlanks(std::string("\x01 ab c\x1f", 7)), "ab c");
-  EXPECT_EQ(TrimBlanks("\xA0x\xA0"), "\xA0x\xA0");  // code 160 is no blank
 }
 
 TEST(AttributeListTest, FindReturnsFirstOfItsCode) {

@@ -16,6 +16,7 @@
 #include "engine/images/picture_size.h"
 #include "engine/tables/html_table.h"
 #include "platform/core/stream.h"
+#include "engine/document/anchor_mark.h"
 #include "tests/engine/html_test_util.h"
 
 namespace {
@@ -193,7 +194,7 @@ TEST(DocumentCaps, SectionCapEndsTheDocumentWithANotice) {
             std::string(TSectionList::TruncationNotice).substr(0, std::strlen(TSectionList::TruncationNotice) - 1));
   // Every anchor names a section the document holds.
   for (int i = 0; i < doc.anchors.Count(); ++i)
-    EXPECT_GE(doc.list->IndexOf(dynamic_cast<TSectionBase*>(doc.anchors.Objects(i))), 0) << doc.anchors[i];
+    EXPECT_GE(doc.list->IndexOf(static_cast<TAnchorMark*>(doc.anchors.Objects(i))->Section), 0) << doc.anchors[i];
   EXPECT_GT(doc.Layout(300), 0);
   // A new document starts from nothing.
   doc.list->Clear();

@@ -424,13 +424,15 @@ TEST_F(DocumentTest, ImagesAreSharedThroughTheCacheByNormalisedName) {
   EXPECT_EQ(a, b);
   EXPECT_TRUE(from_cache);
   EXPECT_EQ(requests, 1);
-  ASSERT_NE(mask, nullptr);
-  EXPECT_TRUE(mask->Mask.Transparent(0, 2));
-  EXPECT_FALSE(mask->Mask.Transparent(1, 1));
+  // That wish is the user's own (it makes its own mask): the cached
+  // picture stays as the file has it.
+  EXPECT_EQ(mask, nullptr);
+  EXPECT_EQ(transparent, 1);
   int index = ImageCache().IndexOf("pic.gif");
   ASSERT_GE(index, 0);
   EXPECT_EQ(ImageCache().Items(index)->UsageCount, 2);
-  EXPECT_EQ(ImageCache().Items(index)->Transp, 1);
+  EXPECT_EQ(ImageCache().Items(index)->Transp, 0);
+  EXPECT_EQ(ImageCache().Items(index)->Mask, nullptr);
   EXPECT_EQ(list_.FetchImage("", transparent, from_cache, mask), nullptr);
 }
 

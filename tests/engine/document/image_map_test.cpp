@@ -3,7 +3,6 @@
 // and a map named by USEMAP resolving links on a drawn picture.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 #include "engine/document/image_obj.h"
 #include "platform/core/text.h"
 #include "tests/engine/html_test_util.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -100,14 +100,13 @@ class MapDoc : public ::testing::Test {
  protected:
   void SetUp() override {
     EngineInit();
-    ASSERT_TRUE(dir_.isValid());
     TBitmap pic(40, 20);
-    pic.SaveToFile(dir_.path().toStdString() + "/map.bmp");
+    pic.SaveToFile(dir_.Path() + "/map.bmp");
     doc_.list->ShowImages = true;
-    std::string base = dir_.path().toStdString() + "/";
+    std::string base = dir_.Path() + "/";
     doc_.list->ExpandName = [base](const std::string& n) { return base + n; };
   }
-  QTemporaryDir dir_;
+  TestTempDir dir_;
   ParsedDoc doc_;
 };
 

@@ -5,15 +5,16 @@
 // GIFs stepping on the manual timer clock and the print copy.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/images/engine_startup.h"
 #include "engine/images/gif_animation.h"
 #include "engine/images/image_cache.h"
+#include "engine/images/palette.h"
 #include "engine/document/image_obj.h"
 #include "engine/document/indent_manager.h"
 #include "engine/document/sel_text.h"
@@ -22,6 +23,8 @@
 #include "platform/gui/timer.h"
 #include "tests/engine/gif_test_util.h"
 #include "tests/engine/html_test_util.h"
+#include "tests/support/qt_image_bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -31,7 +34,6 @@ class ImageDoc : public ::testing::Test {
  protected:
   void SetUp() override {
     EngineInit();
-    ASSERT_TRUE(dir_.isValid());
     doc_.list->ShowImages = true;
     std::string base = Dir();
     doc_.list->ExpandName = [base](const std::string& n) { return base + n; };
@@ -41,7 +43,7 @@ class ImageDoc : public ::testing::Test {
       for (int x = 0; x < 40; ++x) pic.SetPixel(x, y, kPicColor);
     pic.SaveToFile(Dir() + "pic.bmp");
   }
-  std::string Dir() const { return dir_.path().toStdString() + "/"; }
+  std::string Dir() const { return dir_.Path() + "/"; }
   // Parses, lays out at Width and draws on a white bitmap of that width.
   void Show(const std::string& html, int width = 300) {
     doc_.list->Clear();
@@ -72,7 +74,7 @@ class ImageDoc : public ::testing::Test {
     return std::unique_ptr<TUrlTarget>(t);
   }
 
-  QTemporaryDir dir_;
+  TestTempDir dir_;
   ParsedDoc doc_;
   std::unique_ptr<TBitmap> shot_;
   int height_ = 0;
@@ -280,25 +282,35 @@ TEST_F(ImageDoc, RightFloatTakesTheRightEdge) {
   EXPECT_LE(max_right, 255);
 }
 
-TEST_F(ImageDoc, TranspLeavesTheLowerLeftColourOut) {
+// TRANSP belongs to the image that gives it: the other uses of the same
+// picture, on the same page, before it or on a later page, stay opaque.
+TEST_F(ImageDoc, TranspLeavesTheLowerLeftColourOutOfItsOwnImageOnly) {
   // A green picture with a red frame; its lower-left pixel is red.
   TBitmap framed(20, 20);
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x)
       framed.SetPixel(x, y, (x < 2 || y >= 18) ? clRed : kPicColor);
   framed.SaveToFile(Dir() + "framed.bmp");
-  Show("<img src=framed.bmp transp> <img src=framed.bmp>");
-  TImageObj* clear = Image(0);
-  TImageObj* solid = Image(1);
-  EXPECT_EQ(clear->TransparencyKind, 1);
-  EXPECT_EQ(Px(clear->LastX, clear->LastDocY), 0xFFFFFF);       // the page shows through
-  EXPECT_EQ(Px(clear->LastX + 5, clear->LastDocY + 5), kPicColor);
-  // The second image shares the cached picture and its mask.
-  EXPECT_EQ(solid->TransparencyKind, 1);
-  EXPECT_EQ(Px(solid->LastX, solid->LastDocY), 0xFFFFFF);
-  // Another document asking without TRANSP gets the plain picture.
-  Show("<img src=pic.bmp>");
-  EXPECT_EQ(Image()->TransparencyKind, 0);
+  struct Case {
+    const char* html;
+    std::vector<bool> clear;  // per image: the page shows through its corner
+  };
+  const Case cases[] = {
+      {"<img src=framed.bmp transp> <img src=framed.bmp>", {true, false}},
+      {"<img src=framed.bmp> <img src=framed.bmp transp>", {false, true}},
+      {"<img src=framed.bmp>", {false}},  // a later page, the picture still cached
+      {"<img src=framed.bmp transp>", {true}},
+  };
+  for (const Case& c : cases) {
+    Show(c.html);
+    for (size_t i = 0; i < c.clear.size(); ++i) {
+      TImageObj* img = Image(static_cast<int>(i));
+      EXPECT_EQ(img->TransparencyKind, c.clear[i] ? 1 : 0) << c.html << " image " << i;
+      EXPECT_EQ(Px(img->LastX, img->LastDocY), c.clear[i] ? TColor(0xFFFFFF) : TColor(clRed & 0xFFFFFF))
+          << c.html << " image " << i;
+      EXPECT_EQ(Px(img->LastX + 5, img->LastDocY + 5), kPicColor) << c.html << " image " << i;
+    }
+  }
 }
 
 TEST_F(ImageDoc, SelectionAndSearchStepOverImages) {
@@ -539,3 +551,107 @@ TEST(ImageObjList, LookupsByPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 4 x 2 palette PNG: entry 0 (red) at alpha `alpha` on the left half,
+// entry 1 (blue) on the right.
+std::string PalettePng(int alpha) {
+  QImage img(4, 2, QImage::Format_Indexed8);
+  img.setColorTable({qRgba(255, 0, 0, alpha), qRgba(0, 0, 255, 255)});
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) img.setPixel(x, y, x < 2 ? 0 : 1);
+  return EncodeImage(img, "png");
+}
+
+// A 4 x 2 true-colour PNG: red at alpha 128 on the left, blue on the right.
+std::string AlphaPng() {
+  QImage img(4, 2, QImage::Format_ARGB32);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) img.setPixel(x, y, x < 2 ? qRgba(255, 0, 0, 128) : qRgba(0, 0, 255, 255));
+  return EncodeImage(img, "png");
+}
+
+// A 4 x 2 GIF89a: red (index 1, transparent) on the left, blue on the
+// right; Before: blocks between the colour table and the control block.
+std::string TransparentGif(const std::string& before) {
+  giftest::Gif g;
+  g.screen_w = 4;
+  g.screen_h = 2;
+  g.global = {0x000000, 0xFF0000, 0x0000FF, 0xFFFFFF};
+  g.after_table = before;
+  giftest::Frame f = giftest::Solid(0, 0, 4, 2, 1);
+  f.px = {1, 1, 2, 2, 1, 1, 2, 2};
+  f.transparent = 1;
+  g.frames = {f};
+  return giftest::Encode(g);
+}
+
+}  // namespace
+
+// Pages read still pictures the one way: a palette PNG's entry 0 is left
+// out only below alpha 127, wholly; a GIF89a is transparent only when its
+// control block comes right after the colour table; a true-colour PNG
+// keeps its alpha, blended. The same from a file and from the host.
+TEST_F(ImageDoc, PagesReadPicturesByTheTransparencyRules) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TColor left;  // the left half as drawn on the white page
+  };
+  const Case cases[] = {
+      {"entry0-126.png", PalettePng(126), 0xFFFFFF},
+      {"entry0-127.png", PalettePng(127), 0x0000FF},  // red, opaque (BGR)
+      {"entry0-0.png", PalettePng(0), 0xFFFFFF},
+      {"gce-first.gif", TransparentGif(""), 0xFFFFFF},
+      {"comment-first.gif", TransparentGif(std::string("\x21\xFE\x03" "abc\x00", 7)), 0x0000FF},
+      {"alpha.png", AlphaPng(), 0x7F7FFF},  // half red over white
+  };
+  for (bool from_host : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (from_host ? " from the host" : " from a file"));
+      ImageCache().Clear();
+      TMemoryStream served(c.bytes);
+      if (from_host) {
+        doc_.list->GetImage = [&](TObject*, const std::string&, TMemoryStream*& s) { s = &served; };
+      } else {
+        doc_.list->GetImage = nullptr;
+        TMemoryStream(c.bytes).SaveToFile(Dir() + c.name);
+      }
+      Show(std::string("<img src=\"") + c.name + "\" width=40 height=20>");
+      TImageObj* img = Image();
+      ASSERT_NE(img, nullptr);
+      TColor left = Px(img->LastX + 5, img->LastDocY + 10);
+      EXPECT_NEAR(GetRValue(left), GetRValue(c.left), 2);
+      EXPECT_NEAR(GetGValue(left), GetGValue(c.left), 2);
+      EXPECT_NEAR(GetBValue(left), GetBValue(c.left), 2);
+      EXPECT_EQ(Px(img->LastX + 35, img->LastDocY + 10), 0xFF0000u) << "blue, opaque (BGR)";
+    }
+  }
+  doc_.list->GetImage = nullptr;
+  ImageCache().Clear();
+}
+
+// On an 8-bit screen a page's still pictures are moved to the engine's
+// palette: a JPEG gradient shows only palette colours.
+TEST_F(ImageDoc, PaletteScreensShowPicturesInThePalette) {
+  QImage gradient(64, 8, QImage::Format_RGB32);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 64; ++x) gradient.setPixel(x, y, qRgb(x * 4, 40 + x, 200 - x * 3));
+  TMemoryStream(EncodeImage(gradient, "jpeg")).SaveToFile(Dir() + "gradient.jpg");
+  ImageCache().Clear();
+  SetScreenDepth(8);
+  Show("<img src=\"gradient.jpg\">");
+  SetScreenDepth(24);
+  TImageObj* img = Image();
+  ASSERT_NE(img, nullptr);
+  TPaletteEntries palette = MakeColorPalette(SystemPaletteEntries());
+  std::set<TColor> seen;
+  for (int x = 0; x < 64; ++x) {
+    TColor c = Px(img->LastX + x, img->LastDocY + 4);
+    seen.insert(c);
+    EXPECT_EQ(palette[GetNearestPaletteIndex(palette, c)] & 0xFFFFFF, c) << x;
+  }
+  EXPECT_LT(seen.size(), 20u);
+  ImageCache().Clear();
+}

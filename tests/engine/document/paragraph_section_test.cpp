@@ -171,6 +171,34 @@ std::string CopySelection(ParsedDoc& doc, int from, int to) {
   return std::string(buffer.Text(), static_cast<size_t>(buffer.Length()));
 }
 
+// No text of a page is lost: a paragraph of any length keeps all of it
+// (with its last word), and a ">" in running text is shown like "&gt;".
+TEST(TextKeptTest, LongParagraphsAndGreaterThanSignsStayWhole) {
+  std::string words;
+  while (words.size() < 35000) words += "word" + std::to_string(words.size()) + " ";
+  words += "lastword";
+  struct Case {
+    std::string html, want;
+  };
+  const std::vector<Case> cases = {
+      {"<P>" + words + "</P>", words},
+      {"a > b", "a > b"},
+      {"a &gt; b", "a > b"},
+      {"<B>x</B>>y", "x>y"},
+      {"<PRE>p -> q</PRE>", "p -> q"},
+  };
+  for (const auto& c : cases) {
+    ParsedDoc doc;
+    doc.Parse(c.html);
+    auto s = doc.TextSections();
+    ASSERT_EQ(s.size(), 1u) << c.html.substr(0, 40);
+    std::string text = s[0]->Text();
+    while (!text.empty() && (text.back() == '\0' || text.back() == ' ')) text.pop_back();
+    EXPECT_EQ(text.size(), c.want.size()) << c.html.substr(0, 40);
+    EXPECT_TRUE(text == c.want) << "ends with: " << text.substr(text.size() > 20 ? text.size() - 20 : 0);
+  }
+}
+
 TEST(CopyTest, ParagraphsAreSeparatedByCrLf) {
   ParsedDoc doc;
   doc.Parse("<P>one</P><P>two</P><UL><LI>item</UL>");

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include "engine/forms/form_controls.h"
 #include "engine/forms/html_form.h"
@@ -227,6 +228,9 @@ TEST(FormTest, ControlKindsWidgetsAndMarkers) {
     EXPECT_EQ(c->GetControl() ? c->GetControl()->objectName().toStdString() : "", names[i]) << i;
   }
   EXPECT_EQ(doc.Control<TEditFormControlObj>(1)->Edit()->echoMode(), QLineEdit::Password);
+  // A password shows (and prints) one "*" per letter.
+  doc.Control<TEditFormControlObj>(1)->Edit()->setText("secret");
+  EXPECT_EQ(doc.Control<TEditFormControlObj>(1)->Edit()->displayText().toStdString(), "******");
   const char* captions[] = {"Submit", "Reset", "Button"};
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(static_cast<QPushButton*>(doc.Control<TButtonFormControlObj>(i)->GetControl())
@@ -320,3 +324,49 @@ TEST(FormTest, ClicksRaiseOnObjectClickWithTheOnClickText) {
 }
 
 }  // namespace
+
+// A list box shows SIZE whole rows (one row more is not cut in half) and
+// its longest option beside the vertical bar without a horizontal bar; it
+// starts at its top, or at its selected option, on first show and after a
+// Reset.
+TEST(FormTest, ListBoxesHoldTheirRowsAndStartAtTheTop) {
+  std::string options;
+  for (int i = 0; i < 12; ++i) options += "<OPTION>option number " + std::to_string(i);
+  struct Case {
+    std::string select;
+    int first_row;  // the row at the top once shown
+  };
+  const std::vector<Case> cases = {
+      {"<SELECT SIZE=3>" + options + "</SELECT>", 0},
+      {"<SELECT SIZE=4 MULTIPLE>" + options + "</SELECT>", 0},
+      {"<SELECT SIZE=3>" + options + "<OPTION SELECTED>the chosen one" + options + "</SELECT>", 12},
+      {"<SELECT SIZE=5><OPTION>a<OPTION SELECTED>b" + options + "</SELECT>", 0},
+  };
+  for (const Case& c : cases) {
+    FormDoc doc("<FORM>" + c.select + "</FORM>");
+    doc.Layout(600);
+    auto* box = doc.Control<TListBoxFormControlObj>(0);
+    ASSERT_NE(box, nullptr);
+    QListWidget* list = box->List();
+    QWidget top_level;
+    list->setParent(&top_level);
+    top_level.show();
+    QApplication::processEvents();
+    for (int pass = 0; pass < 2; ++pass) {
+      int row_h = list->visualItemRect(list->item(0)).height();
+      ASSERT_GT(row_h, 0);
+      int rows = box->LBSize;
+      EXPECT_GE(list->viewport()->height(), rows * row_h) << c.select.substr(0, 20) << " pass " << pass;
+      EXPECT_LT(list->viewport()->height(), (rows + 1) * row_h) << c.select.substr(0, 20);
+      EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << c.select.substr(0, 20);
+      // The longest option fits beside the vertical bar.
+      EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0)) << c.select.substr(0, 20);
+      EXPECT_EQ(list->indexAt(QPoint(2, 2)).row(), c.first_row) << c.select.substr(0, 20) << " pass " << pass;
+      // Scrolled away, a Reset brings the list back.
+      list->scrollToBottom();
+      doc.Form(0)->ResetControls();
+      QApplication::processEvents();
+    }
+    list->setParent(nullptr);
+  }
+}

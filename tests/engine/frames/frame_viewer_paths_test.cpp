@@ -20,7 +20,7 @@ TEST_F(FrameViewerTest, FrameAndFramesetAttributes) {
   Write("a.htm", Page("A"));
   QImage pic(30, 20, QImage::Format_RGB32);
   pic.fill(Qt::red);
-  ASSERT_TRUE(pic.save(QString::fromStdString(dir.path().toStdString() + "/pic.bmp")));
+  ASSERT_TRUE(pic.save(QString::fromStdString(dir.Path() + "/pic.bmp")));
   struct Case {
     const char* what;
     const char* doc;
@@ -133,7 +133,7 @@ TEST_F(FrameViewerTest, SplitCursorsAndDragsFromNestedEdges) {
 TEST_F(FrameViewerTest, ImageEventsComeFromTheFrames) {
   QImage pic(40, 40, QImage::Format_RGB32);
   pic.fill(Qt::blue);
-  ASSERT_TRUE(pic.save(QString::fromStdString(dir.path().toStdString() + "/pic.bmp")));
+  ASSERT_TRUE(pic.save(QString::fromStdString(dir.Path() + "/pic.bmp")));
   Write("img.htm", "<body><img src=pic.bmp width=40 height=40></body>");
   std::vector<std::string> seen;
   viewer->SetOnImageOver([&](TObject* s, TObject*, TShiftState, int, int) {
@@ -161,10 +161,10 @@ TEST_F(FrameViewerTest, ImageEventsComeFromTheFrames) {
 // and keeps what it showed.
 TEST_F(FrameViewerTest, AnUnreadableFrameDocumentCannotLoad) {
   LoadTwoFrames();
-  const std::string p1 = dir.path().toStdString() + "/p1.htm";
+  const std::string p1 = dir.Path() + "/p1.htm";
   // The host maps the page to a file that is not there.
   viewer->OnFileRequest = [&](TObject*, const std::string& src, std::string& name) {
-    name = src == p1 ? dir.path().toStdString() + "/vanished.htm" : src;
+    name = src == p1 ? dir.Path() + "/vanished.htm" : src;
   };
   try {
     viewer->LoadIntoFrame("main", p1);

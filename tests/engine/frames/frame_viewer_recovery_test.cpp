@@ -57,7 +57,7 @@ TEST_F(FrameRecoveryTest, AFrameWhosePageFailsKeepsItsPage) {
       ASSERT_EQ(host.failures.size(), 1u);
       EXPECT_EQ(host.failures[0], "Open Comment at End of HTML File");
     } else {
-      EXPECT_ANY_THROW(viewer->LoadIntoFrame("main", dir.path().toStdString() + "/bad.htm"));
+      EXPECT_ANY_THROW(viewer->LoadIntoFrame("main", dir.Path() + "/bad.htm"));
     }
     EXPECT_EQ(main->Source(), source);
     EXPECT_EQ(main->HistoryCount(), entries);
@@ -180,7 +180,7 @@ TEST_F(FrameRecoveryTest, KeyAndFocusEventsReachTheHost) {
 TEST_F(FrameRecoveryTest, LoadIntoFrameReportsAMissingFileWithRequestEvents) {
   LoadTwoFrames();
   viewer->OnFileRequest = [](TObject*, const std::string& src, std::string& name) { name = src; };
-  const std::string missing = dir.path().toStdString() + "/none.htm";
+  const std::string missing = dir.Path() + "/none.htm";
   try {
     viewer->LoadIntoFrame("main", missing + "#here");
     ADD_FAILURE() << "no exception";
@@ -188,7 +188,7 @@ TEST_F(FrameRecoveryTest, LoadIntoFrameReportsAMissingFileWithRequestEvents) {
     EXPECT_EQ(e.Message(), "Can't locate file: " + missing);
   }
   EXPECT_TRUE(Shows(viewer->ViewerOfFrame("main"), "P0 text"));
-  viewer->LoadIntoFrame("main", dir.path().toStdString() + "/p1.htm");
+  viewer->LoadIntoFrame("main", dir.Path() + "/p1.htm");
   EXPECT_TRUE(Shows(viewer->ViewerOfFrame("main"), "P1 text"));
 }
 

@@ -12,11 +12,13 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "engine/frames/frame_viewer.h"
+#include "engine/document/paragraph_section.h"
+#include "engine/document/image_obj.h"
+#include "engine/images/image_cache.h"
 #include "engine/frames/frameset.h"
 #include "engine/view/paint_panel.h"
 #include "engine/document/section_list.h"
@@ -25,6 +27,7 @@
 #include "platform/gui/screen.h"
 
 #include "tests/engine/frame_viewer_test_util.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -323,12 +326,12 @@ TEST_F(FrameViewerTest, AFailedLoadKeepsTheDocumentAndTheFlags) {
   TFrameSet* set = Set();
   std::vector<bool> processing;
   viewer->OnProcessing = [&](TObject*, bool on) { processing.push_back(on); };
-  EXPECT_ANY_THROW(viewer->LoadFromFile(dir.path().toStdString() + "/gone.htm"));
+  EXPECT_ANY_THROW(viewer->LoadFromFile(dir.Path() + "/gone.htm"));
   EXPECT_EQ(Set(), set);
   EXPECT_EQ(viewer->GetDocTitle(), "Kept");
   EXPECT_FALSE(viewer->IsBusy());
   // Reloading the shown document after its file went away keeps it shown.
-  std::remove((dir.path().toStdString() + "/one.htm").c_str());
+  std::remove((dir.Path() + "/one.htm").c_str());
   EXPECT_ANY_THROW(viewer->LoadFromFile(Set()->FileName));  // the same frameset
   Settle();
   EXPECT_EQ(Set(), set);
@@ -349,9 +352,9 @@ TEST_F(FrameViewerTest, AFailedLoadKeepsTheDocumentAndTheFlags) {
 
 TEST_F(FrameViewerTest, LoadIntoFrameByName) {
   LoadTwoFrames();
-  viewer->LoadIntoFrame("MAIN", dir.path().toStdString() + "/p2.htm");
+  viewer->LoadIntoFrame("MAIN", dir.Path() + "/p2.htm");
   EXPECT_TRUE(Shows(viewer->ViewerOfFrame("main"), "P2 text"));
-  EXPECT_THROW(viewer->LoadIntoFrame("main", dir.path().toStdString() + "/none.htm"), EInOutError);
+  EXPECT_THROW(viewer->LoadIntoFrame("main", dir.Path() + "/none.htm"), EInOutError);
   std::string asked;
   viewer->OnBlankWindowRequest = [&](TObject*, const std::string& t, const std::string&) { asked = t; };
   viewer->LoadIntoFrame("popup", "p1.htm");
@@ -393,6 +396,35 @@ TEST_F(FrameViewerTest, HistoryMovesThroughFramesAndDocuments) {
   viewer->ClearHistory();
   EXPECT_EQ(viewer->History().Count(), 0);
   EXPECT_FALSE(viewer->BackButtonEnabled());
+}
+
+// A frame that showed a nested frameset and goes Back to a page gets its
+// bevel (and so the grab area of its border) again; Forward to the nested
+// frameset takes it away again.
+TEST_F(FrameViewerTest, BackAndForwardKeepTheFramesBevel) {
+  viewer->SetHistoryMaxCount(10);
+  Write("q1.htm", Page("Q1"));
+  Write("q2.htm", Page("Q2"));
+  Write("inner.htm", "<frameset rows=*,*><frame src=q1.htm><frame src=q2.htm></frameset>");
+  Write("p0.htm", Page("P0"));
+  Write("nav.htm", Page("Nav", "<p><a href=\"inner.htm\" target=\"main\">Inner</a></p>"));
+  viewer->LoadFromFile(Write("bevels.htm", "<frameset cols=\"40%,*\" border=4>"
+                                           "<frame src=\"nav.htm\" name=\"nav\">"
+                                           "<frame src=\"p0.htm\" name=\"main\"></frameset>"));
+  Settle();
+  TFrame* main = Set()->Frames()[1];
+  ASSERT_EQ(main->BevelWidth(), 4);
+  ClickText(viewer->ViewerOfFrame("nav"), "Inner");
+  Settle();
+  EXPECT_EQ(main->BevelWidth(), 0) << "a nested frameset has no bevel of its own";
+  viewer->HistoryBack();
+  Settle();
+  ASSERT_TRUE(Shows(viewer->ViewerOfFrame("main"), "P0 text"));
+  EXPECT_EQ(main->BevelWidth(), 4);
+  EXPECT_EQ(viewer->ViewerOfFrame("main")->geometry(), main->rect().adjusted(4, 4, -4, -4));
+  viewer->HistoryForward();
+  Settle();
+  EXPECT_EQ(main->BevelWidth(), 0);
 }
 
 TEST_F(FrameViewerTest, SinglePageLinksMakeViewerHistory) {
@@ -631,43 +663,122 @@ TEST_F(FrameViewerTest, TagsOfAFramePageNameTheFramesViewer) {
   EXPECT_TRUE(viewer->isAncestorOf(right));
 }
 
-// Back and Forward tell the host which two viewer-level entries they move
-// between, before the move; moves inside a frame make no call.
-TEST_F(FrameViewerTest, ViewerLevelHistoryMovesTellTheHost) {
-  struct RecordingHost : TViewerHost {
-    std::vector<std::pair<std::string, std::string>> moves;
-    std::vector<TObject*> senders;
-    std::string shown_at_call;
-    TFrameSetViewer* viewer = nullptr;
-    void HistoryMove(TObject* sender, const std::string& to, const std::string& from) override {
-      moves.emplace_back(to, from);
-      senders.push_back(sender);
-      shown_at_call = viewer->GetDocTitle();
+// A publication in memory as the viewer program serves one: names are
+// resolved against the asking document's own name, and pages and pictures
+// are requested by the resolved names.
+struct MemoryPublication {
+  std::map<std::string, std::string> files;  // resolved name -> bytes
+  std::vector<std::string> page_requests, picture_requests;
+  // "dir/" of a resolved name.
+  static std::string Dir(const std::string& name) {
+    size_t slash = name.rfind('/');
+    return slash == std::string::npos ? "" : name.substr(0, slash + 1);
+  }
+  std::string Resolve(const std::string& src, const std::string& base) const {
+    if (files.count(src)) return src;  // resolved before
+    std::string dir = Dir(base), rest = src;
+    while (rest.rfind("../", 0) == 0) {
+      rest.erase(0, 3);
+      dir = Dir(dir.empty() ? dir : dir.substr(0, dir.size() - 1));
     }
-  } host;
-  host.viewer = viewer;
-  SetViewerHost(&host);
+    return files.count(dir + rest) ? dir + rest : "";
+  }
+  void Install(TFrameSetViewer* v) {
+    v->SetOnResolveName([this](TObject*, const std::string& src, const std::string& base, bool) {
+      return Resolve(src, base);
+    });
+    v->OnStreamRequest = [this](TObject*, const std::string& src, std::unique_ptr<TStream>& stream) {
+      page_requests.push_back(src);
+      if (files.count(src)) stream = std::make_unique<TMemoryStream>(files[src]);
+    };
+    v->SetOnImageRequest([this](TObject*, const std::string& src, TMemoryStream*& stream) {
+      picture_requests.push_back(src);
+      image_.Clear();
+      stream = nullptr;
+      if (!files.count(src)) return;
+      image_.LoadFromStream(*std::make_unique<TMemoryStream>(files[src]));
+      image_.SetPosition(0);
+      stream = &image_;
+    });
+  }
+  TMemoryStream image_;
+};
+
+std::string SolidBmp(TColor color) {
+  TBitmap b(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) b.SetPixel(x, y, color);
+  TMemoryStream s;
+  b.SaveToStream(s);
+  return s.ToString();
+}
+
+// The colour the frame's viewer shows at the middle of its first picture.
+TColor PictureColour(TDocViewer* v) {
+  if (!v) return clNone;
+  QImage shot = v->PaintPanel()->grab().toImage();
+  TSection* s = nullptr;
+  for (const auto& section : v->Document())
+    if ((s = dynamic_cast<TSection*>(section.get())) && s->Images.Count() > 0) break;
+  if (!s || s->Images.Count() == 0) return clNone;
+  TImageObj* img = s->Images[0];
+  QRgb c = shot.pixel(img->LastX + 8, img->LastDocY - v->Document().YOff + 8);
+  return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+// Two frames in two folders each show their own "pic.gif": the left one
+// red, the right one blue, however often and in whatever order they are
+// shown; the cache keeps the two under their resolved names, and Back and
+// Forward ask for the pages by the names they were first found under.
+TEST_F(FrameViewerTest, EachDocumentResolvesItsNamesFromItsOwnFolder) {
+  MemoryPublication pub;
+  pub.files = {
+      {"frames.htm", "<frameset cols=\"50%,50%\"><frame src=\"a/left.htm\" name=left>"
+                     "<frame src=\"b/right.htm\" name=right></frameset>"},
+      {"a/left.htm", "<body bgcolor=white><img src=\"pic.gif\"><p><a href=\"../b/right.htm\">Over</a>"},
+      {"b/right.htm", "<body bgcolor=white><img src=\"pic.gif\"><p>Right text"},
+      {"a/pic.gif", SolidBmp(clRed)},
+      {"b/pic.gif", SolidBmp(clBlue)},
+  };
+  pub.Install(viewer);
+  viewer->SetViewImages(true);
   viewer->SetHistoryMaxCount(10);
-  LoadTwoFrames();
-  ClickText(viewer->ViewerOfFrame("nav"), "One");
-  std::string solo = Write("solo.htm", Page("Solo"));
-  viewer->LoadFromFile(solo);
-  ASSERT_EQ(viewer->History().Count(), 2);
-  const std::string solo_name = viewer->History()[0], frames_name = viewer->History()[1];
-  viewer->HistoryBack();  // viewer level: solo -> frameset
+  ImageCache().Clear();
+  viewer->LoadFromFile("frames.htm");
   Settle();
-  viewer->HistoryBack();  // within the "main" frame
-  viewer->HistoryForward();  // within the frame again
-  viewer->HistoryForward();  // viewer level: frameset -> solo
+  TDocViewer* left = viewer->ViewerOfFrame("left");
+  TDocViewer* right = viewer->ViewerOfFrame("right");
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(left->DocName(), "a/left.htm");
+  EXPECT_EQ(right->DocName(), "b/right.htm");
+  EXPECT_EQ(PictureColour(left), clRed);
+  EXPECT_EQ(PictureColour(right), clBlue);
+  EXPECT_GE(ImageCache().IndexOf("a/pic.gif"), 0);
+  EXPECT_GE(ImageCache().IndexOf("b/pic.gif"), 0);
+  EXPECT_LT(ImageCache().IndexOf("pic.gif"), 0);
+  EXPECT_EQ(pub.picture_requests, (std::vector<std::string>{"a/pic.gif", "b/pic.gif"}));
+
+  // The left frame follows its link one folder up and over: its page now
+  // shows the blue picture from the cache; Back shows red again.
+  ClickText(left, "Over");
+  left = viewer->ViewerOfFrame("left");
+  ASSERT_TRUE(Shows(left, "Right text"));
+  EXPECT_EQ(left->DocName(), "b/right.htm");
+  EXPECT_EQ(PictureColour(left), clBlue);
+  viewer->HistoryBack();
   Settle();
-  SetViewerHost(nullptr);
-  using Move = std::pair<std::string, std::string>;
-  ASSERT_EQ(host.moves.size(), 2u);
-  EXPECT_EQ(host.moves[0], Move(frames_name, solo_name));
-  EXPECT_EQ(host.moves[1], Move(solo_name, frames_name));
-  EXPECT_EQ(host.senders, (std::vector<TObject*>{viewer, viewer}));
-  EXPECT_EQ(host.shown_at_call, "Two frames");  // called before the move
-  EXPECT_EQ(viewer->GetDocTitle(), "Solo");
+  left = viewer->ViewerOfFrame("left");
+  EXPECT_EQ(left->DocName(), "a/left.htm");
+  EXPECT_EQ(PictureColour(left), clRed);
+  viewer->HistoryForward();
+  Settle();
+  EXPECT_EQ(PictureColour(viewer->ViewerOfFrame("left")), clBlue);
+  for (const std::string& page : pub.page_requests) EXPECT_EQ(pub.files.count(page), 1u) << page;
+  // A page the publication does not hold is not asked for at all.
+  EXPECT_THROW(viewer->LoadFromFile("nowhere.htm"), EInOutError);
+  EXPECT_EQ(std::count(pub.page_requests.begin(), pub.page_requests.end(), "nowhere.htm"), 0);
+  ImageCache().Clear();
 }
 
 }  // namespace

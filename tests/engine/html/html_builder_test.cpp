@@ -2,6 +2,7 @@
 // settings they build.
 #include <gtest/gtest.h>
 
+#include "engine/document/anchor_mark.h"
 #include "tests/engine/html_test_util.h"
 #include "engine/html/html_builder.h"
 #include "platform/core/paths.h"
@@ -71,6 +72,10 @@ const StructureCase kStructures[] = {
      "table[r(c1{ul1:a}c1{s0L:b})]"},
     {"table in a list item", "<UL><LI>a<TABLE><TD>x</TABLE>b</UL>",
      "ul1:a|table[r(c1{s0L:x})]|s1L:b"},
+    {"a list item that starts with a table keeps its bullet",
+     "<UL><LI><TABLE><TD>x</TABLE>b</UL>", "ul1: |table[r(c1{s0L:x})]|s1L:b"},
+    {"a numbered item that starts with a table keeps its number",
+     "<OL><LI><TABLE><TD>x</TABLE><LI>y</OL>", "ol1(11): |table[r(c1{s0L:x})]|ol1(21):y"},
     {"a centred table's cells keep their own defaults",
      "<CENTER><TABLE><TD>x</TABLE>y</CENTER>", "table[r(c1{s0L:x})]|s0C:y"},
     {"text before BODY is kept", "early<BODY BGCOLOR=white>late", "s0L:early|s0L:late"},
@@ -183,10 +188,14 @@ TEST(BuilderLinkTest, LinksTargetsAndAnchors) {
   // A second HREF ends the open anchor.
   EXPECT_EQ(s->Fonts.RunAtPos(static_cast<int>(s->Text().find("one")), index)->Link->URL, "a.htm");
   EXPECT_EQ(s->Fonts.RunAtPos(static_cast<int>(s->Text().find("two")), index)->Link->URL, "b.htm");
-  // NAME anchors are kept upper-cased with their section.
+  // NAME anchors are kept upper-cased with their section and the place
+  // in it.
   int at = doc.anchors.IndexOf("TOP");
   ASSERT_GE(at, 0);
-  EXPECT_EQ(doc.anchors.Objects(at), s);
+  auto* mark = dynamic_cast<TAnchorMark*>(doc.anchors.Objects(at));
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->Section, s);
+  EXPECT_EQ(mark->Offset, 0);
 }
 
 TEST(BuilderLinkTest, AnchorBeforeBodyNamesASectionOfTheDocument) {
@@ -195,7 +204,9 @@ TEST(BuilderLinkTest, AnchorBeforeBodyNamesASectionOfTheDocument) {
   int at = doc.anchors.IndexOf("FIRST");
   ASSERT_GE(at, 0);
   bool found = false;
-  for (const auto& s : *doc.list) found = found || s.get() == doc.anchors.Objects(at);
+  auto* mark = dynamic_cast<TAnchorMark*>(doc.anchors.Objects(at));
+  ASSERT_NE(mark, nullptr);
+  for (const auto& s : *doc.list) found = found || s.get() == mark->Section;
   EXPECT_TRUE(found);
   EXPECT_EQ(doc.list->Background, clRed | clPaletteFlag);
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
@@ -22,6 +21,7 @@
 #include "platform/gui/graphics_errors.h"
 #include "platform/gui/timer.h"
 #include "tests/engine/gif_test_util.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -508,8 +508,8 @@ TEST(GifFromStreamTest, OnlyMultiFrameGifsAnimate) {
   EXPECT_EQ(GifFromFile("/nonexistent/anim.gif", not_animated), nullptr);
   EXPECT_TRUE(not_animated);
 
-  QTemporaryDir dir;
-  std::string path = dir.path().toStdString() + "/anim.gif";
+  TestTempDir dir;
+  std::string path = dir.Path() + "/anim.gif";
   TMemoryStream(giftest::Encode(ThreeFrames(0))).SaveToFile(path);
   std::unique_ptr<TGIFImage> from_file(GifFromFile(path, not_animated));
   ASSERT_NE(from_file, nullptr);

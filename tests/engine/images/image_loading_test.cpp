@@ -5,7 +5,6 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 #include "platform/core/stream.h"
 #include "tests/engine/gif_test_util.h"
 #include "tests/support/qt_image_bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -65,12 +65,12 @@ Bytes Ihdr(int colour_type) { return Chunk("IHDR", Bytes("\0\0\0\4\0\0\0\2\x08",
 class ImageFiles : public testing::Test {
  protected:
   std::string Write(const std::string& name, const Bytes& bytes) {
-    std::string path = dir_.path().toStdString() + "/" + name;
+    std::string path = dir_.Path() + "/" + name;
     TMemoryStream m(bytes);
     m.SaveToFile(path);
     return path;
   }
-  QTemporaryDir dir_;
+  TestTempDir dir_;
 };
 
 }  // namespace
@@ -166,7 +166,7 @@ TEST_F(ImageFiles, EveryFormatFromFileAndMemory) {
       {"pic.jpg", EncodeImage(Picture().scaled(16, 8), "jpeg"), false},
   };
   TBitmap bmp(Picture());
-  std::string bmp_path = dir_.path().toStdString() + "/pic.bmp";
+  std::string bmp_path = dir_.Path() + "/pic.bmp";
   bmp.SaveToFile(bmp_path);
   TMemoryStream bmp_bytes;
   bmp_bytes.LoadFromFile(bmp_path);
@@ -306,8 +306,7 @@ TEST(ImageDrawing, TransparentStretchDrawAndDib) {
   TDib dib(picture);
   EXPECT_EQ(dib.BitCount(), 24);
   EXPECT_EQ(dib.ImageSize(), 12 * 2);
-  TBitmap copy = dib.CreateDDB();
-  EXPECT_EQ(copy.Pixel(3, 1), RGB(255, 0, 0));
+  EXPECT_EQ(dib.Bits().pixel(3, 1), qRgb(255, 0, 0));
   TBitmap tiles(8, 2);
   dib.DrawDib(tiles.Canvas(), 4, 0, 4, 2, TCopyMode::cmSrcCopy);
   tiles.Canvas().EndPaint();

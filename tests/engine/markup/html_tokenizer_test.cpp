@@ -97,10 +97,14 @@ TEST(HtmlTokenizerTest, SymbolStreams) {
       {"<!DOCTYPE html>x", {{kText, "x"}}},
       {"a\r\nb\n\rc\nd\re", {{kText, "a b c d e"}}},
       {"a\tb", {{kText, "a b"}}},
-      {"x>y", {{kText, "x"}, {kOther, ">"}, {kText, "y"}}},
+      // A ">" outside a tag is text like any other character.
+      {"x>y", {{kText, "x>y"}}},
+      {"a > b", {{kText, "a > b"}}},
+      {">", {{kText, ">"}}},
+      {"a\x01" "b", {{kText, "a"}, {kOther, "\x01"}, {kText, "b"}}},
       {"<P ALIGN=right></P>", {{4, "", "66:0:right"}, {5, "", "66:0:right"}}},
       {"<BLINK>", {{kUnknown, ""}}},
-      {"< p>", {{kText, "<"}, {kText, " p"}, {kOther, ">"}}},
+      {"< p>", {{kText, "<"}, {kText, " p>"}}},
   };
   for (const auto& c : cases) EXPECT_EQ(Tokens(c.html), c.want) << c.html;
 }

@@ -148,6 +148,30 @@ TEST_F(DocViewerNavTest, AnchorsScrollToTheirSectionAndAreRecorded) {
   EXPECT_GT(viewer->VScrollBarPosition(), 0) << "a destination after # scrolls on load";
 }
 
+// An anchor far down a long paragraph brings its own line to the top of
+// the panel, not the paragraph's first line; an anchor in a later
+// paragraph, or one after the last word of its paragraph, still works.
+TEST_F(DocViewerNavTest, AnchorInsideALongParagraphScrollsToItsLine) {
+  std::string words;
+  for (int i = 0; i < 400; ++i) words += "w" + std::to_string(i) + " ";
+  std::string page = Write("long.htm", "<body bgcolor=\"#FFFFFF\" text=\"#000000\"><p>" + words +
+                                           "<a name=\"deep\">Deep</a> " + words + "<a name=\"end\"></a></p>" +
+                                           "<p><a name=\"next\">Next</a> para</p>" + words);
+  viewer->LoadFromFile(page);
+  struct Case {
+    std::string anchor, text;
+  };
+  for (const Case& c : {Case{"deep", "Deep"}, Case{"next", "Next"}}) {
+    ASSERT_TRUE(viewer->ScrollToAnchor(c.anchor)) << c.anchor;
+    QPoint p;
+    ASSERT_TRUE(PointOf(c.text, p, 0)) << c.anchor;
+    EXPECT_GT(viewer->VScrollBarPosition(), 200) << c.anchor;
+    EXPECT_EQ(p.y() - 8, 0) << c.anchor << ": the anchor's line at the top of the panel";
+  }
+  // A name after the paragraph's last character: its section is found.
+  EXPECT_TRUE(viewer->ScrollToAnchor("end"));
+}
+
 TEST_F(DocViewerNavTest, HistoryMovesBackAndForwardWithPositions) {
   viewer->SetHistoryMaxCount(10);
   int changes = 0;
@@ -180,7 +204,7 @@ TEST_F(DocViewerNavTest, HistoryMovesBackAndForwardWithPositions) {
   // A new page from an older entry drops the forward entries.
   viewer->LoadFromFile(Write("c.htm", "<title>C</title><p>c"));
   ASSERT_EQ(viewer->History().Count(), 2);
-  EXPECT_EQ(viewer->History()[0], ExpandFileName(dir.path().toStdString() + "/c.htm"));
+  EXPECT_EQ(viewer->History()[0], ExpandFileName(dir.Path() + "/c.htm"));
   EXPECT_EQ(viewer->History()[1], ExpandFileName(a));
   EXPECT_EQ(viewer->HistoryPosition(1)->Pos, viewer->HistoryPosition(1)->Pos);
   EXPECT_EQ(viewer->HistoryIndex(), 0);
@@ -270,6 +294,33 @@ TEST_F(DocViewerNavTest, DoubleClickSelectsTheWord) {
   QTest::mouseDClick(Panel(), Qt::LeftButton, {}, p);
   EXPECT_EQ(viewer->SelStart(), viewer->Document().FindString(0, "caf", true));
   EXPECT_EQ(viewer->SelLength(), 5) << "letters of 192..255 are word characters, '-' is not";
+}
+
+// A double-clicked word ends where its section ends: the next list item,
+// the line after a BR or the next paragraph does not continue it.
+TEST_F(DocViewerNavTest, DoubleClickedWordEndsAtItsSection) {
+  struct Case {
+    std::string html, word;
+  };
+  const std::vector<Case> cases = {
+      {"<UL><LI>one<LI>item</UL>", "one"},
+      {"<UL><LI>one<LI>item</UL>", "item"},
+      {"<P>normal<BR>Purple</P>", "Purple"},
+      {"<P>normal<BR>Purple</P>", "normal"},
+      {"<P>first</P><P>second</P>", "second"},
+      {"<DL><DT>term<DD>meaning</DL>", "term"},
+  };
+  for (const Case& c : cases) {
+    viewer->LoadFromFile(Write("w.htm", c.html));
+    Focus();
+    QPoint p;
+    ASSERT_TRUE(PointOf(c.word, p, 4)) << c.html;
+    QTest::mouseDClick(Panel(), Qt::LeftButton, {}, p);
+    int at = viewer->Document().FindString(0, c.word, true);
+    EXPECT_EQ(viewer->Document().SelB, at) << c.html << " " << c.word;
+    EXPECT_EQ(viewer->Document().SelE, at + static_cast<int>(c.word.size())) << c.html << " " << c.word;
+    viewer->SetSelLength(0);
+  }
 }
 
 TEST_F(DocViewerNavTest, ALinkClickAfterASelectionDragIsNotFollowed) {

@@ -313,7 +313,7 @@ TEST_F(PrintTest, InvalidPrinterIsReported) {
 TEST_F(PrintTest, PrintsToPdf) {
   QPrinter pdf(QPrinter::HighResolution);
   pdf.setOutputFormat(QPrinter::PdfFormat);
-  QString file = dir.path() + "/out.pdf";
+  QString file = QString::fromStdString(dir.Path() + "/out.pdf");
   pdf.setOutputFileName(file);
   pdf.setPageSize(QPageSize(QPageSize::A4));
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
@@ -396,7 +396,7 @@ TEST_F(PrintTest, BusyViewersAndTallPictures) {
   // dpi): three pages.
   QImage tall(20, 2500, QImage::Format_RGB32);
   tall.fill(Qt::black);
-  ASSERT_TRUE(tall.save(QString::fromStdString(dir.path().toStdString() + "/tall.bmp")));
+  ASSERT_TRUE(tall.save(QString::fromStdString(dir.Path() + "/tall.bmp")));
   viewer->SetViewImages(true);
   viewer->LoadFromFile(Write("tall.htm", "<body bgcolor=white><img src=tall.bmp></body>"));
   ASSERT_GE(viewer->DocumentHeight(), 2500);

@@ -59,6 +59,28 @@ TEST_F(DocViewerTest, ShortPageHasNoBarsAndAWideLineTheHorizontalOne) {
   EXPECT_EQ(viewer->HScrollBar()->maximum(), viewer->HorizontalMax() - viewer->PaintPanel()->width());
 }
 
+// A preformatted line far wider than 2,000 pixels can be scrolled to its
+// end, and its last word is drawn there.
+TEST_F(DocViewerTest, ContentWiderThan2000PixelsIsReachable) {
+  std::string line;
+  for (int i = 0; i < 500; ++i) line += "word" + std::to_string(i) + " ";
+  line += "LASTWORD";
+  viewer->LoadFromFile(Write("wide.htm", "<body bgcolor=\"#FFFFFF\" text=\"#000000\"><pre>" + line + "</pre>"));
+  ASSERT_GT(viewer->MaxDocumentWidth(), 10000);
+  EXPECT_EQ(viewer->HorizontalMax(), 2 * 10 + viewer->MaxDocumentWidth());
+  QScrollBar* bar = viewer->HScrollBar();
+  EXPECT_EQ(bar->maximum(), viewer->HorizontalMax() - viewer->PaintPanel()->width());
+  bar->setValue(bar->maximum());
+  QApplication::processEvents();
+  QPoint p;
+  ASSERT_TRUE(PointOf("LASTWORD", p));
+  // The word lies inside the panel and is drawn.
+  int x = p.x();  // drawn X: the scroll position is in it
+  EXPECT_GE(x, 0);
+  EXPECT_LT(x + 30, Panel()->width());
+  EXPECT_TRUE(AnyDark(Shot(), QRect(x, p.y() - 6, 30, 12)));
+}
+
 TEST_F(DocViewerTest, VerticalLayoutsAddTheMarginHeightTwice) {
   struct Case {
     TScrollStyle style;
@@ -205,7 +227,7 @@ TEST_F(DocViewerTest, AFailedLoadReportsAfterBringingTheStateUpToDate) {
   std::vector<bool> processing;
   viewer->OnProcessing = [&](TObject*, bool on) { processing.push_back(on); };
   TCursor before = ScreenCursor();
-  std::string missing = dir.path().toStdString() + "/missing.htm";
+  std::string missing = dir.Path() + "/missing.htm";
   EXPECT_THROW(viewer->LoadFromFile(missing), Exception);
   EXPECT_EQ(ExtractFileName(viewer->CurrentFile()), "missing.htm");
   EXPECT_FALSE(viewer->Processing());
@@ -302,7 +324,7 @@ TEST_F(DocViewerTest, BackgroundPictureTilesAlignedToTheDocument) {
   TBitmap tile(8, 8);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) tile.SetPixel(x, y, (x == 0 && y == 0) ? clBlack : clRed);
-  tile.SaveToFile(dir.path().toStdString() + "/bg.bmp");
+  tile.SaveToFile(dir.Path() + "/bg.bmp");
   viewer->SetViewImages(true);
   viewer->LoadFromFile(Write("bg.htm", "<body background=\"bg.bmp\">" + Paragraphs(40)));
   ASSERT_NE(viewer->Document().GetBackgroundBitmap(), nullptr);
@@ -387,7 +409,7 @@ TEST_F(DocViewerTest, DefaultBackgroundAndImagesOffShowThePlainColour) {
   TBitmap tile(4, 4);
   tile.Canvas().Brush().SetColor(clRed);
   tile.Canvas().FillRect(Rect(0, 0, 4, 4));
-  tile.SaveToFile(dir.path().toStdString() + "/red.bmp");
+  tile.SaveToFile(dir.Path() + "/red.bmp");
   viewer->SetViewImages(true);
   viewer->LoadFromFile(Write("bg.htm", "<body background=\"red.bmp\"><p>x"));
   EXPECT_EQ(Shot().pixel(300, 150), qRgb(255, 0, 0));

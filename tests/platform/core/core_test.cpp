@@ -65,6 +65,25 @@ TEST(FileStream, StoredPathsOpenWithoutRegardToCase) {
   EXPECT_EQ(f.Size(), 1);
 }
 
+// What the user is shown: a stored path as the Linux path it stands for
+// (its letter case found on the disk as far as the path exists), any other
+// text as it is.
+TEST(Paths, ShownPathIsTheLinuxPath) {
+  TestTempDir temp("fvcore");
+  std::string dir = temp.Path();
+  ForceDirectories(dir + "/Book/Pages");
+  const std::string stored = StoredPath(dir + "/Book/Pages");
+  const std::pair<std::string, std::string> cases[] = {
+      {stored, dir + "/Book/Pages"},
+      {stored + "\\gone.htm", dir + "/Book/Pages/gone.htm"},
+      {dir + "/Book", dir + "/Book"},
+      {"images", "images"},
+      {"c:images", "c:images"},
+      {"", ""},
+  };
+  for (const auto& [given, shown] : cases) EXPECT_EQ(ShownPath(given), shown) << given;
+}
+
 TEST(ResourceStream, RegisteredBytesAndMissingName) {
   static const uint8_t bytes[] = {1, 2, 3};
   RegisterResource("Demo", "TARCHIVER", bytes, sizeof bytes);

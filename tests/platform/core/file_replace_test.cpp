@@ -18,6 +18,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/paths.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -25,12 +26,6 @@ namespace fs = std::filesystem;
 
 class FileReplaceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string t = TempDirectory() + "fvreplaceXXXXXX";
-    ASSERT_NE(::mkdtemp(t.data()), nullptr);
-    dir = t + "/";
-  }
-  void TearDown() override { fs::remove_all(dir); }
   std::string Read(const std::string& name) {
     std::ifstream f(dir + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
@@ -44,7 +39,8 @@ class FileReplaceTest : public ::testing::Test {
     std::sort(n.begin(), n.end());
     return n;
   }
-  std::string dir;
+  TestTempDir tmp{"fvreplace"};
+  const std::string dir = tmp.Path() + "/";
 };
 
 TEST_F(FileReplaceTest, TemporaryFilesAreNewHiddenAndDistinct) {

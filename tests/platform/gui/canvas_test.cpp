@@ -5,11 +5,11 @@
 #include <QFontInfo>
 #include <QPicture>
 #include <QPrinter>
-#include <QTemporaryDir>
 
 #include "platform/gui/ansi.h"
 #include "platform/gui/canvas.h"
 #include "tests/support/pdf_content.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -291,10 +291,10 @@ TEST(Canvas, NonRasterDevicesGetTheSameMaskedPixelsAndRefuseRasterOps) {
 }
 
 TEST(Canvas, PrinterCanvasKnowsItsResolution) {
-  QTemporaryDir dir;
+  TestTempDir dir;
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(dir.filePath("page.pdf"));
+  printer.setOutputFileName(QString::fromStdString(dir.Path() + "/page.pdf"));
   {
     TCanvas c(&printer);
     EXPECT_EQ(c.DeviceDpiX(), printer.resolution());
@@ -306,18 +306,19 @@ TEST(Canvas, PrinterCanvasKnowsItsResolution) {
     c.TextOut(10, 10, "Printed page");
     c.Rectangle(0, 0, 100, 50);
   }
-  EXPECT_GT(QFileInfo(dir.filePath("page.pdf")).size(), 500);
+  EXPECT_GT(QFileInfo(QString::fromStdString(dir.Path() + "/page.pdf")).size(), 500);
 }
 
 // One printer, two jobs, each drawing black text and then blanking a band
 // in white: the second job draws what the first one drew.
 TEST(Canvas, EveryJobOnAPrinterStartsFromTheDefaults) {
-  QTemporaryDir dir;
+  TestTempDir dir("fvjobs");
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   std::vector<std::vector<std::string>> jobs;
   for (const char* name : {"first.pdf", "second.pdf"}) {
-    printer.setOutputFileName(dir.filePath(name));
+    const QString file = QString::fromStdString(dir.Path() + "/" + name);
+    printer.setOutputFileName(file);
     {
       TCanvas c(&printer);
       c.Font().SetName("Times New Roman");
@@ -328,7 +329,7 @@ TEST(Canvas, EveryJobOnAPrinterStartsFromTheDefaults) {
       c.Pen().SetColor(clWhite);
       c.Rectangle(0, 100, 200, 150);
     }
-    jobs.push_back(PdfTextStreams(dir.filePath(name)));
+    jobs.push_back(PdfTextStreams(file));
   }
   ASSERT_EQ(jobs[0].size(), 1u);
   ASSERT_EQ(jobs[1].size(), 1u);

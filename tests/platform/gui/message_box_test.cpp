@@ -1,6 +1,7 @@
 // The Qt message box shows its text as plain text: a message that looks
 // like HTML (a page title, a member name from a publication) shows its
-// characters, tags included, and never renders them.
+// characters, tags included, and never renders them. It opens over the
+// window that caused it and is never hidden by a window that stays on top.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,13 +10,13 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <fstream>
 
 #include "platform/gui/dialogs.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ struct Seen {
   Qt::TextFormat format = Qt::AutoText;
   QString text, title;
   int hint_width = 0, text_width = 0;
+  QWidget* parent = nullptr;
+  bool on_top = false;
+  QPoint centre;
 };
 
 // Shows the message with the program's own dialogs; while the box is up a
@@ -41,6 +45,9 @@ Seen ShowAndRead(const std::string& text, const std::string& caption) {
       seen.text_width = QFontMetrics(label->font()).horizontalAdvance(label->text());
     }
     seen.title = box->windowTitle();
+    seen.parent = box->parentWidget();
+    seen.on_top = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    seen.centre = box->frameGeometry().center();
     box->buttons().first()->click();
   });
   Dialogs().MessageDlg(text, caption, TMsgDlgType::mtInformation, mbOK);
@@ -72,6 +79,57 @@ TEST(MessageBox, LinesBreakAtCrAndLf) {
   }
 }
 
+// A message opens over the window that caused it (its owner), whichever
+// window is active. While a window of the program stays on top, the box
+// stays on top and belongs to that window (window managers keep a dialog
+// above the window it belongs to), still centred over its owner: a modal
+// box hidden behind a stay-on-top window would block every button with
+// nothing to show why.
+TEST(MessageBox, OpensOverItsOwnerAndAboveWindowsThatStayOnTop) {
+  SetDialogs(nullptr);
+  QWidget main;
+  main.setGeometry(0, 0, 800, 600);
+  main.show();
+  main.activateWindow();
+  {
+    // Nothing stays on top: an ordinary box over its owner.
+    TDialogOwner owner(&main);
+    Seen seen = ShowAndRead("plain", "");
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.parent, &main);
+    EXPECT_FALSE(seen.on_top);
+  }
+  QWidget tool(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+  tool.setGeometry(600, 400, 200, 150);
+  tool.show();
+  {
+    // Caused by a window that stays on top (asked from one of its controls).
+    TDialogOwner owner(&tool);
+    QWidget child(&tool);
+    TDialogOwner inner(&child);
+    Seen seen = ShowAndRead("owned", "");
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.parent, &tool);
+    EXPECT_TRUE(seen.on_top);
+  }
+  {
+    // Caused by the ordinary window while the other stays on top.
+    TDialogOwner owner(&main);
+    Seen seen = ShowAndRead("under a window on top", "");
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.parent, &tool);
+    EXPECT_TRUE(seen.on_top);
+    EXPECT_LE((seen.centre - main.frameGeometry().center()).manhattanLength(), 40);
+  }
+  {
+    // No owner at all.
+    Seen seen = ShowAndRead("no owner", "");
+    ASSERT_TRUE(seen.found);
+    EXPECT_TRUE(seen.on_top);
+  }
+  EXPECT_EQ(DialogOwner(), nullptr);
+}
+
 // A save dialog asks before an existing file is chosen unless its caller
 // asks itself: then the question comes once, not twice.
 TEST(FileDialog, SaveAsksBeforeReplacingUnlessTheCallerAsks) {
@@ -98,9 +156,9 @@ TEST(FileDialog, SaveAsksBeforeReplacingUnlessTheCallerAsks) {
 // extension in any case, and no others.
 TEST(FileDialog, FiltersMatchTheExtensionInAnyCase) {
   SetDialogs(nullptr);
-  QTemporaryDir dir;
+  TestTempDir dir("fvfilter");
   for (const char* name : {"book.htz", "BOOK2.HTZ", "Mixed.Htz", "notes.txt", "book.htz.txt"})
-    std::ofstream(dir.filePath(name).toStdString()) << "x";
+    std::ofstream(dir.Path() + "/" + name) << "x";
   QStringList filters, listed;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -117,7 +175,7 @@ TEST(FileDialog, FiltersMatchTheExtensionInAnyCase) {
   });
   TFileDialogOptions o;
   o.Filter = "Folivane Publications|*.htz";
-  o.InitialDir = dir.path().toStdString();
+  o.InitialDir = dir.Path();
   EXPECT_FALSE(Dialogs().OpenFile(o));
   EXPECT_EQ(filters, QStringList{"Folivane Publications (*.htz)"});
   listed.sort();

@@ -10,7 +10,6 @@
 #include <fstream>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include "platform/core/paths.h"
 #include "tests/support/temp_dir.h"
@@ -139,8 +138,8 @@ TEST(Messages, PostedMessagesArriveLaterWithTheirPayload) {
 }
 
 TEST(IniFile, RoundTripKeepsOddValuesAndIgnoresCase) {
-  QTemporaryDir dir;
-  std::string path = dir.path().toStdString() + "/folivane.ini";
+  TestTempDir dir;
+  std::string path = dir.Path() + "/folivane.ini";
   {
     TIniFile ini(path);
     ini.WriteString("Reopen", "File1", "c:\\books\\a;b,c.pub");
@@ -171,8 +170,8 @@ TEST(IniFile, RoundTripKeepsOddValuesAndIgnoresCase) {
 }
 
 TEST(IniFile, ReadsHandWrittenFilesWithCommentsAndKeepsThem) {
-  QTemporaryDir dir;
-  std::string path = dir.path().toStdString() + "/x.ini";
+  TestTempDir dir;
+  std::string path = dir.Path() + "/x.ini";
   TMemoryStream("; top comment\n[Sec]\n key = value with = sign\r\n;note\nnoequals\n").SaveToFile(path);
   TIniFile ini(path);
   EXPECT_EQ(ini.ReadString("sec", "KEY", "?"), " value with = sign");
@@ -365,10 +364,6 @@ TEST(SystemServices, DocumentsThatWouldRunAndAddressesThatAreNot) {
   };
   for (const Case& c : cases) EXPECT_EQ(IsRunnableFile(c.path), c.runnable) << c.path;
   EXPECT_TRUE(IsRunnableFile(dir.Path() + "/missing.txt")) << "what cannot be looked at is not handed on";
-
-  for (const char* a : {"http://a.example/", "HTTPS://a", "mailto:x@y"}) EXPECT_TRUE(IsOpenableAddress(a)) << a;
-  for (const char* a : {"report.doc", "http:", "file:///etc/passwd", "javascript:x", "ftp://a", "c:\\x.doc"})
-    EXPECT_FALSE(IsOpenableAddress(a)) << a;
 
   ISystemServices& real = SystemServices();
   EXPECT_FALSE(real.OpenAddress("report.doc"));

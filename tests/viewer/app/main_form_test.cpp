@@ -3,6 +3,7 @@
 // the resolver), the enabling table, the image-fit rule and the splash.
 #include "viewer/app/main_form.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +24,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "engine/document/image_obj.h"
+#include "engine/document/paragraph_section.h"
 #include "engine/document/section_list.h"
 #include "engine/frames/frame_viewer.h"
 #include "engine/images/engine_startup.h"
@@ -30,18 +33,19 @@
 #include "engine/view/paint_panel.h"
 #include "platform/core/paths.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/system_services.h"
 #include "platform/gui/timer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/app/form1_fixture.h"
 #include "tests/viewer/publication/publication_fixture.h"
 #include "viewer/app/splash_screen.h"
+#include "viewer/links/zoom_window.h"
 #include "viewer/app/viewer_pictures.h"
 #include "platform/gui/controls/animated.h"
 #include "platform/gui/controls/flat_button.h"
 #include "platform/gui/controls/url_label.h"
 #include "viewer/publication/font_installer.h"
 #include "viewer/languages/lang_strings.h"
-#include "viewer/utils/page_directory.h"
 
 
 namespace {
@@ -216,6 +220,35 @@ TEST_F(MainFormTest, TheTitleNamesTheWindowAndTheMessageBoxes) {
   SetDialogs(nullptr);
   EXPECT_EQ(box_title(*f), QCoreApplication::applicationName().toStdString());
   SetDialogs(&dialogs);
+}
+
+// The about page's links take the one road of addresses: the publication's
+// question (MENURL, MENMAIL) until the first Yes, then the system services
+// with the address as written; no other scheme leaves the viewer.
+TEST_F(MainFormTest, AboutPageAddressesAskFirstAndGoThroughTheServices) {
+  std::string pub = Publication("about.htz", {"[MENURL]", "Go on line?", "[MENMAIL]", "Write a mail?"},
+                                {{"\\pub\\about.htm", "<p><a href=\"http://Example.org/A%20b\">us</a></p>"}});
+  auto f = Form({pub});
+  clock.Advance(1000);
+  ASSERT_TRUE(f->PublicationOpen());
+  ASSERT_NE(f->aboutViewer, nullptr);
+  TRecordingSystemServices services;
+  bool handled = false;
+  dialogs.message_answers = {mrNo};
+  f->viaboutclick("http://Example.org/A%20b", handled);
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(Calls("message"), std::vector<std::string>{"Go on line?"});
+  EXPECT_TRUE(services.log.empty());
+  dialogs.message_answers = {mrYes};
+  f->viaboutclick(" http://Example.org/A%20b ", handled);
+  EXPECT_EQ(services.log, std::vector<std::string>{"open http://Example.org/A%20b"});
+  // After the first Yes nothing is asked again, mail included.
+  f->viaboutclick("MAILTO:someone@example.org", handled);
+  f->viaboutclick("file:///etc/passwd", handled);
+  f->viaboutclick("javascript:alert(1)", handled);
+  EXPECT_EQ(Calls("message").size(), 2u);
+  EXPECT_EQ(services.log,
+            (std::vector<std::string>{"open http://Example.org/A%20b", "open MAILTO:someone@example.org"}));
 }
 
 // A file that is no publication leaves the open one answering its pages.
@@ -403,6 +436,13 @@ TEST_F(MainFormTest, ExternalPicturesComeFromTheOneFolderBesideThePublication) {
     TMemoryStream* stream = nullptr;
     f->viewerImageRequest(nullptr, c.src, stream);
     EXPECT_EQ(stream ? stream->Size() : 0, c.size) << c.src;
+    // The frame viewer asks by the name its resolver gave.
+    std::string resolved = f->ResolveName(c.src, "\\pub\\index.htm", true);
+    EXPECT_EQ(resolved.empty(), c.size == 0) << c.src;
+    if (resolved.empty()) continue;
+    stream = nullptr;
+    f->viewerImageRequest(nullptr, resolved, stream);
+    EXPECT_EQ(stream ? stream->Size() : 0, c.size) << resolved;
   }
 }
 
@@ -588,4 +628,74 @@ TEST_F(MainFormTest, AnotherPublicationStartsAFreshHistory) {
     f->Viewer()->LoadFromFile("sub/page.htm");
     EXPECT_TRUE(f->backbutton->Enabled());
   }
+}
+
+namespace {
+
+// The colour at the middle of the first picture a frame's page shows, as
+// the frame paints it.
+QRgb PictureColour(TDocViewer* v) {
+  if (!v) return 0;
+  for (const auto& section : v->Document())
+    if (auto* s = dynamic_cast<TSection*>(section.get()); s && s->Images.Count() > 0) {
+      QImage shot = v->PaintPanel()->grab().toImage();
+      TImageObj* img = s->Images[0];
+      return shot.pixel(img->LastX + 10, img->LastDocY - v->Document().YOff + 10) & 0xFFFFFF;
+    }
+  return 0;
+}
+
+}  // namespace
+
+// Pictures of one name in two folders: each page shows its own, in two
+// frames at once and in pages shown one after the other. The frameset's
+// rendering is saved for a person to look at when FV_SHOT_DIR is set.
+TEST_F(MainFormTest, EachPageShowsThePictureOfItsOwnFolder) {
+  const std::string page = "<body bgcolor=\"#FFFFFF\"><p><img src=\"pic.gif\" width=40 height=40></p>";
+  std::string pub = Publication(
+      "two.htz", {"[HOME]", "c:\\pub\\frames.htm"},
+      {{"\\pub\\frames.htm", "<title>Two folders</title><frameset cols=\"50%,50%\">"
+                             "<frame src=\"a/left.htm\" name=\"left\"><frame src=\"b/right.htm\" name=\"right\">"
+                             "</frameset>"},
+       {"\\pub\\a\\left.htm", page + "<p><a href=\"../b/right.htm\">Over</a></p>"},
+       {"\\pub\\b\\right.htm", page},
+       {"\\pub\\a\\pic.gif", Bmp(40, 40, Qt::red)},
+       {"\\pub\\b\\pic.gif", Bmp(30, 30, Qt::blue)},
+       {"\\pub\\b\\zoom.htm", "<body bgcolor=\"#FFFFFF\"><a href=\"pic.gif\" target=\"_zoom100\">ZoomZoomZoom</a>"},
+       {"\\pub\\one.htm", "<title>One</title><p><a href=\"a/left.htm\">left</a>"}});
+  auto f = Form({pub});
+  f->resize(800, 600);
+  f->show();
+  clock.Advance(1000);
+  ASSERT_TRUE(f->PublicationOpen());
+  QApplication::processEvents();
+  TDocViewer* left = f->Viewer()->ViewerOfFrame("left");
+  TDocViewer* right = f->Viewer()->ViewerOfFrame("right");
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(PictureColour(left), 0xFF0000u);
+  EXPECT_EQ(PictureColour(right), 0x0000FFu);
+  if (const char* shots = std::getenv("FV_SHOT_DIR"))
+    f->Viewer()->grab().save(QString::fromLocal8Bit(shots) + "/two_folders.png");
+  // One page after the other: the left folder's page, then the right's.
+  f->Viewer()->LoadFromFile("b/right.htm");
+  EXPECT_EQ(PictureColour(f->Viewer()->CurrentFrameViewer()), 0x0000FFu);
+  f->Viewer()->LoadFromFile("a/left.htm");
+  EXPECT_EQ(PictureColour(f->Viewer()->CurrentFrameViewer()), 0xFF0000u);
+  f->Viewer()->HistoryBack();
+  QApplication::processEvents();
+  EXPECT_EQ(PictureColour(f->Viewer()->CurrentFrameViewer()), 0x0000FFu);
+  // A zoom link shows the picture of its own page's folder.
+  std::vector<int> zoomed_widths;
+  f->RunModal = [&](QDialog& d) {
+    if (auto* visor = dynamic_cast<TFvisor*>(&d))
+      for (const auto& section : visor->Viewer->Document())
+        if (auto* s = dynamic_cast<TSection*>(section.get()); s && s->Images.Count() > 0)
+          zoomed_widths.push_back(s->Images[0]->Picture ? s->Images[0]->Picture->Width() : 0);
+  };
+  f->Viewer()->LoadFromFile("b/zoom.htm");
+  QApplication::processEvents();
+  QTest::mouseClick(f->Viewer()->CurrentFrameViewer()->PaintPanel(), Qt::LeftButton, {}, QPoint(14, 14));
+  QApplication::processEvents();
+  EXPECT_EQ(zoomed_widths, std::vector<int>{30});
 }

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPrinter>
-#include <QTemporaryDir>
 
 #include "engine/frames/frame_viewer.h"
 #include "engine/frames/frameset.h"
@@ -97,14 +96,14 @@ TEST_F(PrintTest, ASecondPrintDrawsWhatTheFirstDrew) {
                             "<html><title>Twice</title><h1>Heading</h1><p>First paragraph</p>"
                             "<p>Then <a href=\"next.htm\">a link</a> and more text</p>"}}));
   ASSERT_EQ(f->Viewer()->GetDocTitle(), "Twice");
-  QTemporaryDir dir;
+  TestTempDir pdf_dir("fvtwice");
   QPrinter pdf(QPrinter::HighResolution);
   pdf.setOutputFormat(QPrinter::PdfFormat);
   TQPrinterTarget pdf_target(pdf);
   SetPrintTarget(&pdf_target);
   std::vector<std::vector<std::string>> jobs;
   for (TPrintSender sender : {TPrintSender::Menu, TPrintSender::Button}) {
-    QString file = dir.filePath(sender == TPrintSender::Menu ? "first.pdf" : "second.pdf");
+    QString file = QString::fromStdString(pdf_dir.Path() + (sender == TPrintSender::Menu ? "/first.pdf" : "/second.pdf"));
     pdf.setOutputFileName(file);
     dialogs.message_answers = {mrOk};
     dialogs.plain_answers = {true};

@@ -88,7 +88,6 @@ class FakeHost : public ILinkHost {
   TUntrustedPublication& Publication() override { return pub; }
   const TPublicationOptions& Options() const override { return options; }
   std::string CurrentDir() const override { return ""; }
-  std::string PreviousDir() const override { return ""; }
   void EmptyImageCache() override { calls.push_back("cache"); }
   void ShowStatus(const std::string& t) override { calls.push_back("status " + t); }
   void HidePopup() override {}

@@ -38,6 +38,14 @@ TEST(MemberLookup, FourPlacesInOrder) {
       {"drive dropped, no base", {"\\pub\\x.htm"}, "\\base\\", "", "", "C:\\pub\\x.htm", "\\pub\\x.htm"},
       {"dot-dot climbs the directory", {"\\pub\\a\\c.htm"}, "\\pub\\", "a\\b\\", "", "../c.htm",
        "\\pub\\a\\c.htm"},
+      // A name that climbs names one place: another folder's file of that
+      // name does not answer for a missing one.
+      {"dot-dot missing is missing", {"\\pub\\x\\logo.png", "\\pub\\logo.png"}, "\\pub\\", "a\\b\\c\\",
+       "", "../../logo.png", ""},
+      {"dot-dot found in its place", {"\\pub\\x\\logo.png", "\\pub\\a\\logo.png"}, "\\pub\\",
+       "a\\b\\c\\", "", "../../logo.png", "\\pub\\a\\logo.png"},
+      {"dot-dot in other case", {"\\pub\\a\\Logo.png"}, "\\pub\\", "a\\b\\", "", "../logo.png",
+       "\\pub\\a\\Logo.png"},
       {"percent escapes decoded", {"\\pub\\my page.htm"}, "\\pub\\", "", "", "my%20page.htm",
        "\\pub\\my page.htm"},
       {"file URL", {"\\pub\\p.htm"}, "\\pub\\", "", "", "file:///pub/p.htm", "\\pub\\p.htm"},

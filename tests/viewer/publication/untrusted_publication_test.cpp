@@ -68,6 +68,57 @@ TEST_F(UntrustedPublicationTest, ReadContentsGivesTheLookupTheWalkedMembers) {
   EXPECT_EQ(pub.Lookup.Find("index.ttt", "", ""), "");
 }
 
+// A name means what it means from the document that gives it: each
+// document's own resolved name is the base, nothing is kept between two
+// resolutions, and a resolved name stands for itself.
+TEST_F(UntrustedPublicationTest, NamesResolveFromTheAskingDocumentsFolder) {
+  const std::vector<std::string> members = {"\\pub\\index.htm", "\\pub\\a\\left.htm", "\\pub\\a\\pic.gif",
+                                            "\\pub\\b\\right.htm", "\\pub\\b\\pic.gif",
+                                            "\\pub\\b\\c\\deep.htm"};
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const std::string& m : members) files.push_back({m, m});
+  WritePublication(archive, files);
+  WriteFile(root + "/files/x/logo.png", "png");
+  WriteFile(root + "/files/x/page.htm", "page");
+  WriteFile(root + "/logo.png", "another logo");
+  TUntrustedPublication pub;
+  pub.Open(archive);
+  pub.Lookup.SetMembers(members);
+  pub.Lookup.BaseDir = "\\pub\\";
+  const std::string logo = root + "/files/x/logo.png";
+  struct Case {
+    std::string name, base, target;
+  };
+  const std::vector<Case> cases = {
+      {"pic.gif", "\\pub\\a\\left.htm", "\\pub\\a\\pic.gif"},
+      {"pic.gif", "\\pub\\b\\right.htm", "\\pub\\b\\pic.gif"},
+      {"pic.gif", "\\pub\\a\\left.htm", "\\pub\\a\\pic.gif"},  // nothing was kept from the last one
+      {"../b/pic.gif", "\\pub\\a\\left.htm", "\\pub\\b\\pic.gif"},
+      {"../../b/pic.gif", "\\pub\\b\\c\\deep.htm", "\\pub\\b\\pic.gif"},
+      {"a/left.htm", "", "\\pub\\a\\left.htm"},
+      {"a/left.htm", "\\pub\\index.htm", "\\pub\\a\\left.htm"},
+      {"\\pub\\b\\pic.gif", "\\pub\\a\\left.htm", "\\pub\\b\\pic.gif"},  // resolved before
+      {"right.htm", "\\pub\\b\\c\\deep.htm", "\\pub\\b\\right.htm"},    // the folders above
+      {"logo.png", root + "/files/x/page.htm", logo},                  // from a file's folder
+      {"files/x/logo.png", "", logo},
+      {logo, "\\pub\\a\\left.htm", logo},                              // resolved before
+      {"missing.png", "\\pub\\a\\left.htm", ""},
+      // Climbing to a missing file: not the root's file of that name.
+      {"../logo.png", root + "/files/x/page.htm", ""},
+      {"../../logo.png", root + "/files/x/page.htm", root + "/logo.png"},  // that is its place
+      {"../../pic.gif", "\\pub\\b\\c\\deep.htm", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(pub.Resolve(c.name, c.base).Name, c.target) << c.name << " from " << c.base;
+    EXPECT_EQ(pub.Resolve(pub.Resolve(c.name, c.base).Name, "").Name, c.target) << c.name;
+  }
+  EXPECT_EQ(pub.DirectoryOf("\\pub\\b\\c\\deep.htm"), "b\\c\\");
+  EXPECT_EQ(pub.DirectoryOf("\\pub\\index.htm"), "");
+  EXPECT_EQ(pub.DirectoryOf(root + "/files/x/page.htm"), "files\\x\\");
+  EXPECT_EQ(pub.DirectoryOf("/etc/passwd"), "");
+  EXPECT_EQ(pub.DirectoryOf("not a name"), "");
+}
+
 TEST_F(UntrustedPublicationTest, NamesResolveToMembersOrFilesUnderTheRootOnly) {
   WritePublication(archive, {{"\\pub\\a.htm", "<p>A</p>"}});
   WriteFile(root + "/notes/Readme.txt", "inside");
@@ -99,14 +150,14 @@ TEST_F(UntrustedPublicationTest, NamesResolveToMembersOrFilesUnderTheRootOnly) {
       {"missing.htm", R::None, ""},
   };
   for (const auto& c : cases) {
-    R r = pub.Resolve(c.name, "", "");
+    R r = pub.Resolve(c.name, "");
     EXPECT_EQ(r.Kind, c.kind) << c.name;
     EXPECT_EQ(r.Name, c.target) << c.name;
   }
   TMemoryStream s;
-  EXPECT_TRUE(pub.Read(pub.Resolve("notes/readme.txt", "", ""), s));
+  EXPECT_TRUE(pub.Read(pub.Resolve("notes/readme.txt", ""), s));
   EXPECT_EQ(s.ToString(), "inside");
-  EXPECT_FALSE(pub.Read(pub.Resolve("../outside.txt", "", ""), s));
+  EXPECT_FALSE(pub.Read(pub.Resolve("../outside.txt", ""), s));
 }
 
 TEST_F(UntrustedPublicationTest, ExternalFolderHoldsOnlyItsOwnFiles) {
@@ -119,7 +170,8 @@ TEST_F(UntrustedPublicationTest, ExternalFolderHoldsOnlyItsOwnFiles) {
   EXPECT_EQ(pub.FileInRootFolder("pics", "../other.gif"), "");
   EXPECT_EQ(pub.FileInRootFolder("..", "other.gif"), "");
   EXPECT_EQ(pub.FileInRootFolder("pics", "missing.dat"), "");
-  // Part example: the 4th line of the image list ends in logo.gif.
+  // The 4th line of the image list ends in logo.gif: its external name is
+  // the 0-based position as eight digits.
   std::vector<std::string> list = {"c:\\p\\a.gif", "c:\\p\\b.gif", "c:\\p\\c.jpg", "c:\\p\\img\\logo.gif"};
   EXPECT_EQ(ExternalNameOf("img/logo.gif", list), "00000003.dat");
   EXPECT_EQ(ExternalNameOf("IMG\\LOGO.GIF", list), "00000003.dat");
@@ -164,8 +216,8 @@ TEST_F(UntrustedPublicationTest, PrivateFolderFilesResolveByTheirPathOnly) {
   pub.Open(archive);
   std::string file = pub.ExpandMemberToFile("\\pub\\song.wav");
   ASSERT_FALSE(file.empty());
-  EXPECT_EQ(pub.Resolve(file, "", "").Kind, TUntrustedPublication::TResolved::File);
-  EXPECT_EQ(pub.Resolve("song.wav", "", "").Kind, TUntrustedPublication::TResolved::None);
+  EXPECT_EQ(pub.Resolve(file, "").Kind, TUntrustedPublication::TResolved::File);
+  EXPECT_EQ(pub.Resolve("song.wav", "").Kind, TUntrustedPublication::TResolved::None);
 }
 
 TEST_F(UntrustedPublicationTest, UnreadableArchivesRaise) {

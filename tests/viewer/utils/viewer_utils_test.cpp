@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/paths.h"
-#include "viewer/utils/page_directory.h"
+#include "tests/support/temp_dir.h"
 #include "viewer/utils/viewer_utils.h"
 
 namespace {
@@ -21,18 +21,6 @@ namespace {
 struct TextCase {
   std::string in, want;
 };
-
-TEST(ViewerUtils, UrlToPath) {
-  const std::vector<TextCase> cases = {
-      {"file:///C|/dir/a.htm", "c:\\dir\\a.htm"},
-      {"file://Server/A.htm", "server\\a.htm"},
-      {"Dir\\A.htm", "Dir\\A.htm"},  // no "/": unchanged, case kept
-      {"Sub/Page.HTM", "sub\\page.htm"},
-      {"a/file:///b", "a\\b"},  // the first prefix anywhere
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(urlToPath(c.in), c.want) << c.in;
-}
 
 TEST(ViewerUtils, NormalizeLinkName) {
   struct Case {
@@ -57,21 +45,7 @@ TEST(ViewerUtils, NormalizeLinkName) {
   for (const auto& c : cases) EXPECT_EQ(normalizeLinkName(c.in, c.keep_case), c.want) << c.in;
 }
 
-TEST(ViewerUtils, HexDigitValue) {
-  EXPECT_EQ(hexDigitValue('4', '1'), 'A');
-  EXPECT_EQ(hexDigitValue('7', 'e'), '~');
-  EXPECT_EQ(hexDigitValue('2', 'F'), '/');
-  EXPECT_EQ(static_cast<unsigned char>(hexDigitValue('f', 'f')), 255);
-  EXPECT_EQ(hexDigitValue('g', '1'), '\x01');  // no digit counts 0
-}
-
-TEST(ViewerUtils, TrimReplaceAndNames) {
-  const std::vector<TextCase> trims = {
-      {"  a b  ", "a b"}, {"\ta ", "\ta"}, {"   ", ""}, {"", ""}, {"x\r\n", "x\r\n"}};
-  for (const auto& c : trims) EXPECT_EQ(trimBlanks(c.in), c.want) << c.in;
-  std::string s = "a/b/c";
-  replaceChar('/', '\\', s);
-  EXPECT_EQ(s, "a\\b\\c");
+TEST(ViewerUtils, FileNamesAndDirectories) {
   const std::vector<TextCase> names = {
       {"dir/sub/Snd.WAV", "Snd.WAV"}, {"c:\\x\\y.mid", "y.mid"}, {"plain", "plain"}, {"dir/", ""}};
   for (const auto& c : names) EXPECT_EQ(extraeNombre(c.in), c.want) << c.in;
@@ -104,7 +78,8 @@ TEST(ViewerUtils, FloatToTextRounds) {
 }
 
 TEST(ViewerUtils, BorrafileDeletesQuietly) {
-  std::string path = TempDirectory() + "fv_viewer_core_" + std::to_string(getpid()) + ".tmp";
+  TestTempDir tmp("fvborra");
+  std::string path = tmp.Path() + "/gone.tmp";
   std::ofstream(path) << "x";
   ASSERT_TRUE(FileExists(path));
   borrafile(StoredPath(path));
@@ -132,12 +107,14 @@ class TempDirectoryTest : public ::testing::Test {
     std::string name, value;
     bool set;
   };
+  // Made before SetUp clears the variables, so under the test run's own
+  // temporary directory.
+  TestTempDir made_{"fv_Viewer_Temp_"};
   std::vector<Saved> saved_;
 };
 
 TEST_F(TempDirectoryTest, ChoosesTmpdirThenTmpThenTemp) {
-  std::string made = TempDirectory() + "fv_Viewer_Temp_" + std::to_string(getpid());
-  ASSERT_TRUE(ForceDirectories(made));
+  const std::string& made = made_.Path();
   struct Case {
     const char* tmp;
     const char* temp;
@@ -165,89 +142,6 @@ TEST_F(TempDirectoryTest, ChoosesTmpdirThenTmpThenTemp) {
     EXPECT_EQ(d.substr(0, 2), "c:") << d;
     EXPECT_EQ(NativePath(d), c.want_native) << d;
   }
-  RemoveDir(made);
-}
-
-// ------------------------------------------------------ page directories
-
-class PageDirectoryTest : public ::testing::Test {
- protected:
-  void SetUp() override { PageDirectories().Clear(); }
-  void TearDown() override { PageDirectories().Clear(); }
-  TPageDirectories& dirs = PageDirectories();
-};
-
-TEST_F(PageDirectoryTest, ResolveFollowsRequestedPages) {
-  struct Step {
-    std::string name, want_current, want_previous;
-  };
-  struct Case {
-    const char* title;
-    std::vector<Step> steps;
-  };
-  const std::vector<Case> cases = {
-      {"into a directory and back up",
-       {{"sub/page.htm", "sub\\", ""}, {"../other.htm", "", "sub\\"}}},
-      {"the same name twice changes nothing",
-       {{"sub/page.htm", "sub\\", ""}, {"sub/page.htm", "sub\\", ""}}},
-      {"relative names go deeper",
-       {{"a/p.htm", "a\\", ""}, {"b/q.htm", "a\\b\\", "a\\"}, {"r.htm", "a\\b\\", "a\\b\\"}}},
-      {"each .. takes one level",
-       {{"a/b/c/p.htm", "a\\b\\c\\", ""}, {"../../x/q.htm", "a\\x\\", "a\\b\\c\\"}}},
-      {"doubled separators collapse", {{"a//b/p.htm", "a\\b\\", ""}}},
-      {"a one-character directory is not appended", {{"/p.htm", "", ""}}},
-      // More ".." than levels: the directory stops at the base directory.
-      {"cannot climb above the base",
-       {{"a/p.htm", "a\\", ""}, {"../../../../etc/q.htm", "etc\\", "a\\"}}},
-      {"a name that is only dots",
-       {{"a/p.htm", "a\\", ""}, {"..../q.htm", ".\\", "a\\"}}},
-  };
-  for (const auto& c : cases) {
-    dirs.Clear();
-    for (const auto& s : c.steps) {
-      EXPECT_EQ(resolvePagePath(s.name), s.want_current) << c.title << ": " << s.name;
-      EXPECT_EQ(dirs.PreviousDir, s.want_previous) << c.title << ": " << s.name;
-      EXPECT_EQ(dirs.CurrentDir.find(".."), std::string::npos) << c.title;
-    }
-  }
-}
-
-TEST_F(PageDirectoryTest, HistoryMovesSetTheDirectoryAndSkipOneResolve) {
-  struct Case {
-    std::string current, destination, left, want;
-  };
-  const std::vector<Case> cases = {
-      {"sub\\", "sub/a.htm", "sub/b.htm", "sub\\"},    // same directory
-      {"sub\\", "index.htm", "sub/a.htm", ""},          // back to the top
-      {"", "sub/a.htm", "index.htm", "sub\\"},          // forward into sub
-      {"a\\", "b/c/x.htm", "b/y.htm", "a\\c\\"},        // only the part beyond the left page's
-      {"a\\b\\", "x/p.htm", "y/q.htm", "x\\"},          // unrelated: the destination's
-      {"a\\b\\", "p.htm", "../q.htm", ""},                // the destination at the top
-      {"a\\b\\", "x/p.htm", "../q.htm", "a\\"},         // left page one level up
-      {"a\\b\\", "x/p.htm", "../../q.htm", ""},        // two levels up
-      {"a\\", "..\\..\\p.htm", "q\\r.htm", ""},          // never above the base
-  };
-  for (const auto& c : cases) {
-    dirs.Clear();
-    dirs.CurrentDir = c.current;
-    joinRelativePath(c.destination, c.left);
-    EXPECT_EQ(dirs.CurrentDir, c.want) << c.destination << " from " << c.left;
-    EXPECT_TRUE(dirs.HistoryMoved);
-    // The page request the move causes leaves the directory alone once.
-    EXPECT_EQ(resolvePagePath("deeper/z.htm"), c.want);
-    EXPECT_FALSE(dirs.HistoryMoved);
-    EXPECT_EQ(resolvePagePath("deeper/z.htm"), c.want + "deeper\\");
-  }
-}
-
-TEST_F(PageDirectoryTest, ClearEmptiesEverything) {
-  resolvePagePath("a/b.htm");
-  joinRelativePath("c/d.htm", "e.htm");
-  dirs.Clear();
-  EXPECT_EQ(dirs.CurrentDir, "");
-  EXPECT_EQ(dirs.PreviousDir, "");
-  EXPECT_EQ(dirs.LastPageName, "");
-  EXPECT_FALSE(dirs.HistoryMoved);
 }
 
 }  // namespace

@@ -4,9 +4,8 @@
 # calls the generated C++ function FUNCTION() once at start-up to make them
 # known; a function rather than a static initialiser, so that a static
 # library cannot lose the registration at link time.
-set(FV_EMBED_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/embed_one_resource.cmake" CACHE INTERNAL "")
-
 function(fv_embed_resources target)
+  set(FV_EMBED_SCRIPT "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/embed_one_resource.cmake")
   cmake_parse_arguments(E "" "FUNCTION" "RESOURCES" ${ARGN})
   set(dir "${CMAKE_CURRENT_BINARY_DIR}/${E_FUNCTION}")
   set(sources "")

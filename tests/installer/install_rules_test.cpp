@@ -1,0 +1,92 @@
+// The build's install rules end to end: "cmake --install" of this build into
+// a temporary prefix gives working programs with a command and a menu entry
+// each and a manifest naming all of it; the uninstaller that "folivane
+// uninstall" runs then takes the whole install away and keeps the files the
+// user put beside it.
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "installer/core/install_manifest.h"
+#include "installer/core/uninstaller.h"
+#include "installer_fixture.h"
+#include "tests/support/run_program.h"
+
+using namespace insttest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every entry below dir, relative, sorted; links are listed as themselves.
+std::vector<std::string> EntriesBelow(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    names.push_back(e.path().lexically_relative(dir).string() + (e.is_directory() && !e.is_symlink() ? "/" : ""));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TProgramRun Install(const std::string& prefix) {
+  return RunProgram(FV_CMAKE_COMMAND, {"--install", FV_BUILD_DIR, "--prefix", prefix});
+}
+
+}  // namespace
+
+TEST(InstallRules, InstallThenUninstallLeavesOnlyTheUsersFiles) {
+  authtest::TempDir t;
+  const std::string prefix = t.Path() + "my local";  // a blank, which the menu entries must quote
+  const std::string dir = prefix + "/lib/folivane";
+  // Installed twice: the second install replaces the first.
+  for (int run = 0; run < 2; ++run) {
+    TProgramRun r = Install(prefix);
+    ASSERT_EQ(r.status, 0) << r.out;
+  }
+  EXPECT_EQ(EntriesBelow(prefix),
+            (std::vector<std::string>{"bin/", "bin/folivane", "bin/fvviewer", "lib/", "lib/folivane/",
+                                      "lib/folivane/folivane", "lib/folivane/folivane.png",
+                                      "lib/folivane/fvinstall.manifest", "lib/folivane/fvsetup",
+                                      "lib/folivane/fvviewer", "lib/folivane/fvviewer.png", "lib/folivane/help.hhz",
+                                      "lib/folivane/splash.bmp", "share/", "share/applications/",
+                                      "share/applications/folivane.desktop", "share/applications/fvviewer.desktop"}));
+
+  // The commands lead to the programs, whose menu entries start them with
+  // their icons.
+  for (const std::string program : {"folivane", "fvviewer"}) {
+    SCOPED_TRACE(program);
+    EXPECT_TRUE(fs::is_symlink(prefix + "/bin/" + program));
+    EXPECT_EQ(fs::canonical(prefix + "/bin/" + program), fs::canonical(dir + "/" + program));
+    EXPECT_EQ(::access((dir + "/" + program).c_str(), X_OK), 0);
+    auto keys = ReadDesktopEntry(ReadFile(prefix + "/share/applications/" + program + ".desktop"));
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys["Type"], "Application");
+    std::vector<std::string> exec = ExecArguments(keys["Exec"]);
+    ASSERT_FALSE(exec.empty());
+    EXPECT_EQ(exec[0], dir + "/" + program);
+    EXPECT_EQ(exec.size(), program == "fvviewer" ? 2u : 1u);
+    EXPECT_EQ(ReadFile(keys["Icon"]).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  }
+  // The installed viewer, started by its command, shows the installed help
+  // (Qt's runtime folder, when the environment names none, is the test's
+  // own, so nothing is left in the temporary directory).
+  const std::string shot = t.Path() + "help.png";
+  TProgramRun viewer = RunProgram(prefix + "/bin/fvviewer", {"--screenshot", shot, dir + "/help.hhz"}, [&t] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("XDG_RUNTIME_DIR")) setenv("XDG_RUNTIME_DIR", t.Path().c_str(), 1);
+  });
+  EXPECT_EQ(viewer.status, 0) << viewer.out;
+  EXPECT_EQ(ReadFile(shot).substr(0, 8), "\x89PNG\r\n\x1a\n");
+
+  // Files of the user's own, beside the program and beside the commands.
+  WriteFile(dir + "/my notes.txt", "mine");
+  WriteFile(prefix + "/bin/mytool", "mine too");
+  TXdgFolders xdg{prefix + "/share", t.Path() + "config"};
+  TUninstallReport report = UninstallFolder(dir + "/", xdg);
+  EXPECT_TRUE(report.had_manifest);
+  EXPECT_TRUE(report.failed.empty()) << testing::PrintToString(report.failed);
+  EXPECT_EQ(EntriesBelow(prefix), (std::vector<std::string>{"bin/", "bin/mytool", "lib/", "lib/folivane/",
+                                                          "lib/folivane/my notes.txt", "share/",
+                                                          "share/applications/"}));
+  EXPECT_EQ(ReadFile(dir + "/my notes.txt"), "mine");
+}

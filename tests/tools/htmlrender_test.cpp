@@ -1,0 +1,91 @@
+// htmlrender as a developer runs it: a page in, a PNG out, and a plain
+// message with exit status 1 for a page the engine cannot lay out.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string WritePage(const TestTempDir& dir, const std::string& name, const std::string& html) {
+  std::string path = dir.Path() + "/" + name;
+  std::ofstream(path, std::ios::binary) << html;
+  return path;
+}
+
+// htmlrender on the arguments; Qt's runtime folder, when the environment
+// names none, is the test's own folder, so nothing is left in the
+// temporary directory.
+TProgramRun Htmlrender(const TestTempDir& dir, const std::vector<std::string>& args) {
+  return RunProgram(FV_HTMLRENDER, args, [&dir] {
+    if (!std::getenv("XDG_RUNTIME_DIR")) setenv("XDG_RUNTIME_DIR", dir.Path().c_str(), 1);
+  });
+}
+
+// Rows of the picture that hold any dark pixel.
+int InkedRows(const QImage& img) {
+  int rows = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(img.pixel(x, y)) < 100) {
+        ++rows;
+        break;
+      }
+  return rows;
+}
+
+// Dark pixels of the picture.
+int Ink(const QImage& img) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 100;
+  return n;
+}
+
+}  // namespace
+
+TEST(HtmlRenderTest, ATooWideTableIsReportedNotThrown) {
+  TestTempDir dir;
+  std::string html = "<TABLE><TR>";
+  for (int i = 0; i < 31; ++i) html += "<TD>c";
+  std::string page = WritePage(dir, "wide.htm", html + "</TABLE>");
+  TProgramRun run = Htmlrender(dir, {page, dir.Path() + "/wide.png"});
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("htmlrender: " + page + ": Table has too many Columns"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("terminate"), std::string::npos) << run.out;
+}
+
+// A paragraph of 35 KB is drawn to its last line: the page is taller than
+// one with 19,000 of its characters. "a > b" keeps its sign: it leaves
+// more ink than "a b".
+TEST(HtmlRenderTest, LongParagraphsAndGreaterThanSignsAreDrawnWhole) {
+  TestTempDir dir;
+  std::string words;
+  while (words.size() < 35000) words += "lorem ipsum ";
+  const std::string body = "<BODY BGCOLOR=white TEXT=black>";
+  struct Page {
+    std::string name, html;
+    QImage shot = {};
+  };
+  Page pages[] = {{"long", body + "<P>a > b</P><P>" + words + "END</P>"},
+                  {"part", body + "<P>" + words.substr(0, 19000) + "</P>"},
+                  {"sign", body + "<P>a > b</P>"},
+                  {"nosign", body + "<P>a b</P>"}};
+  for (Page& p : pages) {
+    std::string png = dir.Path() + "/" + p.name + ".png";
+    TProgramRun run = Htmlrender(dir, {WritePage(dir, p.name + ".htm", p.html), png});
+    ASSERT_EQ(run.status, 0) << run.out;
+    p.shot = QImage(QString::fromStdString(png));
+    ASSERT_FALSE(p.shot.isNull()) << p.name;
+  }
+  // 35,000 characters take about 35/19 of the lines of 19,000.
+  EXPECT_GT(InkedRows(pages[0].shot), InkedRows(pages[1].shot) * 16 / 10);
+  EXPECT_GT(Ink(pages[2].shot), Ink(pages[3].shot) + 10);
+}
