@@ -153,6 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     source.Size = size;
     parser.IsFramesetDocument(source, nullptr, nullptr);
     TCountingLevel top;
+    // A frameset document hands its META tags on, as the viewer's host asks.
+    size_t metas = 0;
+    parser.OnMeta = [&metas](const std::string& tag) { metas += tag.size(); };
     parser.ParseFramesetDocument(top, source, nullptr, nullptr, nullptr);
   }
   return 0;

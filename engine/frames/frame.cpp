@@ -165,7 +165,7 @@ void TFrame::LoadViewer(TFrameSource& source, bool image, bool text, const std::
   if (!dest.empty()) viewer_->ScrollToAnchor(dest);
 }
 
-TSubFrameSet* TFrame::LoadNested(TFrameSource& source) {
+TSubFrameSet* TFrame::LoadNested(TFrameSource& source, TFramesetMetas& metas) {
   auto* set = new TSubFrameSet(this, MasterSet, Level);
   set->DocName = source.Kind == 0 ? source.Name : source_;
   set->setGeometry(rect());
@@ -175,6 +175,7 @@ TSubFrameSet* TFrame::LoadNested(TFrameSource& source) {
   THtmlParser parser;
   TFrameSetViewer* fv = MasterSet->Viewer;
   if (fv) parser.OnFramesetScript = fv->OnScript();
+  metas.Hook(parser);
   parser.ParseFramesetDocument(*set, source.AsSource(), fv, fv ? fv->OnInclude : TIncludeType(),
                                fv ? fv->OnSoundRequest : TSoundType());
   SetBevelWidth(0);
@@ -218,13 +219,15 @@ void TFrame::LoadSources() {
       LoadViewer(source, image, text, name, dest_);
       HistoryFirst(source_, viewer_->Position());
     } else {
-      TSubFrameSet* set = LoadNested(source);
+      TFramesetMetas metas;
+      TSubFrameSet* set = LoadNested(source, metas);
       HistoryFirst(source_, 0);
       set->LoadSources();
       set->PlaceInRect(0, 0, height(), width());
       set->PlaceChildren();
       bool first = false, last = false;
       set->GetResizeLock(first, last);
+      metas.HandToHost(MasterSet->Viewer);
     }
   } catch (...) {
     if (nested_) {
@@ -317,9 +320,11 @@ void TFrame::LoadFile(const std::string& name_in, const std::string& dest, bool 
           CreateViewer();
           LoadViewer(source, image, text, name, dest);
         } else {
-          TSubFrameSet* set = LoadNested(source);
+          TFramesetMetas metas;
+          TSubFrameSet* set = LoadNested(source, metas);
           TDepthGuard depth(MasterSet->Depth);
           set->LoadSources();
+          metas.HandToHost(MasterSet->Viewer);
         }
       } catch (...) {
         // What was made for the new document goes; what the frame showed

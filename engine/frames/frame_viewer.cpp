@@ -4,6 +4,7 @@
 #include <exception>
 
 #include <QApplication>
+#include <QPainter>
 #include <QResizeEvent>
 
 #include "engine/base/engine_utils.h"
@@ -580,11 +581,17 @@ void TFrameSetViewer::SetNoSelect(bool on) {
 
 void TFrameSetViewer::SetDefBackground(TColor c) {
   def_background_ = c;
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, ToQColor(c));
-  setPalette(pal);
-  setAutoFillBackground(true);
+  // The colour is painted, not set in the palette: a palette of its own
+  // would give every widget of every page below a palette of its own too,
+  // and the style keeps the pictures of scroll bars and form controls
+  // under their palette, so each page loaded would add pictures to it.
+  update();
   ForEachViewer([c](TDocViewer* v) { v->SetDefBackground(c); });
+}
+
+void TFrameSetViewer::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), ToQColor(def_background_));
 }
 
 void TFrameSetViewer::SetDefFontName(const std::string& name) {

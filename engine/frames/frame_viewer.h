@@ -66,6 +66,9 @@ class TFrameSetViewer : public QWidget, public TObject {
   TDocViewer* ViewerOfFrame(const std::string& frame_name) const;
   TFrameSet* CurrentFrameSet() const { return frameset_; }
   bool IsBusy() const { return loading_ || !processing_.empty(); }
+  // A load, a link or a new layout of every frame runs (not a frame laying
+  // itself out again for a new size).
+  bool Loading() const { return loading_; }
 
   // ---- the active viewer
   void CopyToClipboard();
@@ -166,6 +169,7 @@ class TFrameSetViewer : public QWidget, public TObject {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   // Sets the loading flag and raises OnProcessing for its lifetime.

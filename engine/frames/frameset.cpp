@@ -14,6 +14,7 @@
 #include "engine/base/engine_utils.h"
 #include "engine/base/link_names.h"
 #include "engine/frames/frame_viewer.h"
+#include "engine/markup/viewer_host.h"
 #include "engine/view/action_guard.h"
 #include "engine/view/mouse_input.h"
 #include "platform/core/paths.h"
@@ -250,6 +251,20 @@ bool TFrameSet::FetchSource(const std::string& name, bool image, bool text, TFra
   return true;
 }
 
+void TFramesetMetas::Hook(THtmlParser& parser) {
+  if (!ViewerHost()) return;
+  parser.OnMeta = [this](const std::string& text) {
+    if (tags_.size() < MaxTags) tags_.push_back(text);
+  };
+}
+
+void TFramesetMetas::HandToHost(TObject* viewer) {
+  std::vector<std::string> tags = std::move(tags_);
+  tags_.clear();
+  if (TViewerHost* host = ViewerHost())
+    for (const std::string& text : tags) host->MetaTag(viewer, text);
+}
+
 bool TFrameSet::IsFramesetDocument(const TFrameSource& source) {
   THtmlParser parser;
   return parser.IsFramesetDocument(source.AsSource(), Viewer,
@@ -291,6 +306,8 @@ void TFrameSet::LoadFromFile(const std::string& name, const std::string& dest) {
   }
   THtmlParser parser;
   if (Viewer) parser.OnFramesetScript = Viewer->OnScript();
+  TFramesetMetas metas;
+  metas.Hook(parser);
   parser.ParseFramesetDocument(*this, source.AsSource(), Viewer,
                                Viewer ? Viewer->OnInclude : TIncludeType(),
                                Viewer ? Viewer->OnSoundRequest : TSoundType());
@@ -301,6 +318,7 @@ void TFrameSet::LoadFromFile(const std::string& name, const std::string& dest) {
   FrameSetResize();
   bool first = false, last = false;
   GetResizeLock(first, last);
+  metas.HandToHost(Viewer);
 }
 
 std::vector<TFrame*> TFrameSet::Frames() const {

@@ -49,6 +49,20 @@ bool IsTextFileName(const std::string& name);
 // 255 characters); empty without "#".
 void SplitDestination(const std::string& s, std::string& name, std::string& dest);
 
+// The META tags of a frameset document, kept while it is read and handed
+// to the host (as the viewer's) once its frames are loaded: a frame's page
+// request disarms a refresh armed before it. At most MaxTags are kept.
+class TFramesetMetas {
+ public:
+  static constexpr size_t MaxTags = 64;
+  // Sets the parser's META hook when a host is installed.
+  void Hook(THtmlParser& parser);
+  void HandToHost(TObject* viewer);
+
+ private:
+  std::vector<std::string> tags_;
+};
+
 class TFrameBase : public QWidget, public TObject {
  public:
   TFrameBase(QWidget* parent, TFrameSet* master, TSubFrameSet* level);
@@ -247,7 +261,7 @@ class TFrame : public TFrameBase {
   void CreateViewer();
   void LoadViewer(TFrameSource& source, bool image, bool text, const std::string& name,
                   const std::string& dest);
-  TSubFrameSet* LoadNested(TFrameSource& source);
+  TSubFrameSet* LoadNested(TFrameSource& source, TFramesetMetas& metas);
   void ShowErrorPage(const std::string& name);
   void FreeViewer();
   // Frees the viewer and the nested set the frame holds now.

@@ -241,6 +241,7 @@ bool THtmlParser::ParseFramesetDocument(TFramesetLevel& top, const THtmlSource& 
   THtmlTokenizer t;
   t.Sender = viewer;
   t.OnInclude = on_include;
+  t.OnMeta = OnMeta;
   bool found = false;
   auto scan = [&] {
     if (!StartSource(t, source)) return;

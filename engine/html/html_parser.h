@@ -84,7 +84,8 @@ class THtmlParser {
   std::string Base;
   std::string BaseTarget;
 
-  // The host's META and BGSOUND hooks (the viewer program's).
+  // The host's META and BGSOUND hooks (the viewer program's); a frameset
+  // document passes its META tags too.
   TTagTextHook OnMeta;
   TTagTextHook OnBgSound;
   // A frameset document's SCRIPT text goes here (the frame viewer's

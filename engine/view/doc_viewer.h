@@ -219,6 +219,11 @@ class TDocViewer : public QWidget, public TObject {
   virtual void HTMLMouseMove(TShiftState shift, int x, int y);
   virtual void HTMLMouseUp(TMouseButton button, TShiftState shift, int x, int y);
   void HTMLDoubleClick(int x, int y);
+  // The wheel over the page (Angle in eighths of a degree, a notch 120)
+  // scrolls it as over a scroll bar: the desktop's number of lines of
+  // SmallChange pixels a notch, down or up; with Shift, or a sideways
+  // wheel, across by the horizontal bar's lines. The ends stop it.
+  void HTMLWheel(QPoint angle, Qt::KeyboardModifiers modifiers);
   // A failure that ended a user action (mouse, keys): to the host, or to
   // the warning log without one.
   void ReportActionFailure(const std::string& message);
@@ -234,6 +239,7 @@ class TDocViewer : public QWidget, public TObject {
  protected:
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void KeyDown(QKeyEvent* e);
@@ -311,6 +317,7 @@ class TDocViewer : public QWidget, public TObject {
   bool link_followed_ = false;
   bool autoscroll_running_ = false;
   int last_mouse_x_ = 0, last_mouse_y_ = 0;
+  double wheel_down_ = 0, wheel_across_ = 0;  // pixels turned, not yet scrolled
   TColor panel_color_ = clBtnFace;
 
   TColor def_background_ = clBtnFace;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 #include "engine/document/anchor_mark.h"
 #include "engine/markup/attributes.h"
@@ -193,6 +195,35 @@ void TDocViewer::AutoScrollStep() {
   int step = y < -15 ? -8 * small : y <= 0 ? -small : y > panel_h + 15 ? 8 * small : small;
   ScrollTo(VScrollBarPosition() + step);
   ExtendSelection(last_mouse_x_, y);
+}
+
+// ------------------------------------------------------------------- wheel
+
+void TDocViewer::wheelEvent(QWheelEvent* e) {
+  e->accept();  // the page's wheel goes no further, also at an end
+  HTMLWheel(e->angleDelta(), e->modifiers());
+}
+
+void TDocViewer::HTMLWheel(QPoint delta, Qt::KeyboardModifiers modifiers) {
+  const bool sideways = delta.x() != 0 && delta.y() == 0;
+  const bool across = sideways || (modifiers & Qt::ShiftModifier);
+  const int turned = sideways ? delta.x() : delta.y();
+  if (turned == 0) return;
+  const int lines = std::max(1, QApplication::wheelScrollLines());
+  // A notch is 120; finer wheels add up until a pixel is reached. Turning
+  // away from the reader moves towards the top (or the left).
+  double& rest = across ? wheel_across_ : wheel_down_;
+  const int line = across ? hbar_->singleStep() : vbar_->SmallChange;
+  rest -= turned / 120.0 * lines * line;
+  const int move = static_cast<int>(rest);
+  if (move == 0) return;
+  rest -= move;
+  if (across) {
+    if (TViewerHost* host = ViewerHost()) host->HorizontalScroll(this);
+    SetHPos(hpos_ + move);
+  } else {
+    VScrollTo(std::max(0, std::min(VScrollBarPosition() + move, MaxVPos())));
+  }
 }
 
 // ---------------------------------------------------------------- keyboard

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "engine/view/action_guard.h"
 #include "engine/view/doc_viewer.h"
@@ -83,6 +84,11 @@ void TPaintPanel::mouseDoubleClickEvent(QMouseEvent* e) {
   }
   QPoint p = e->position().toPoint();
   GuardAction(viewer_, [&] { viewer_->HTMLDoubleClick(p.x(), p.y()); });
+}
+
+void TPaintPanel::wheelEvent(QWheelEvent* e) {
+  e->accept();  // the page's wheel goes no further, also at an end
+  GuardAction(viewer_, [&] { viewer_->HTMLWheel(e->angleDelta(), e->modifiers()); });
 }
 
 // ------------------------------------------------------------- border box

@@ -41,6 +41,7 @@ class TPaintPanel : public QWidget, public TObject, public TRepaintTarget {
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   TDocViewer* viewer_;

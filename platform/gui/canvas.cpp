@@ -30,6 +30,28 @@ TRect TRegion::BoundingRect() const { return TRect::FromQRect(region_.boundingRe
 
 // ---- canvas set-up -----------------------------------------------------------
 
+namespace {
+
+// A printer's paint engine lives as long as the printer and keeps the pen,
+// brush and font the last job ended with, while a new painter takes the
+// engine to hold the defaults and passes on only what differs from them: a
+// second job would draw its first black text in the white of the first
+// job's last blanked band. Each state is passed on once at the start.
+void SendWholeState(QPainter& p) {
+  p.setPen(Qt::NoPen);
+  p.setPen(QPen());
+  p.setBrush(Qt::SolidPattern);
+  p.setBrush(QBrush());
+  QFont font = p.font(), other = font;
+  other.setPixelSize(font.pixelSize() > 0 ? font.pixelSize() + 1 : 13);
+  p.setFont(other);
+  p.setFont(font);
+  p.setOpacity(0.5);
+  p.setOpacity(1.0);
+}
+
+}  // namespace
+
 TCanvas::TCanvas(QPaintDevice* device) : device_(device) {}
 
 TCanvas::TCanvas(QPainter* painter)
@@ -58,6 +80,7 @@ QPainter& TCanvas::Begin() {
       own_.reset();
       throw EOutOfResources("Out of Resources");
     }
+    SendWholeState(*own_);
   }
   return *own_;
 }

@@ -45,7 +45,8 @@ class QtDialogs : public IDialogs {
     // render tags (pictures of local files among them).
     box.setTextFormat(Qt::PlainText);
     box.setText(MessageLines(text));
-    box.setWindowTitle(caption.empty() ? QApplication::applicationName() : Q(caption));
+    QString title = Q(caption.empty() ? ApplicationTitle() : caption);
+    box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
     switch (type) {
       case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
       case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
@@ -73,6 +74,9 @@ class QtDialogs : public IDialogs {
   bool FileDialog(TFileDialogOptions& o, bool save) {
     QFileDialog dlg(DialogParent(), Q(o.Title));
     PlaceDialog(&dlg);
+    // Qt's own dialog on every desktop: it matches a filter's extension in
+    // any case ("*.htz" lists BOOK.HTZ), where a desktop's dialog may not.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (!save) dlg.setFileMode(o.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (save && !o.ConfirmOverwrite) dlg.setOption(QFileDialog::DontConfirmOverwrite);
@@ -147,6 +151,7 @@ class QtDialogs : public IDialogs {
 
 IDialogs* g_dialogs = nullptr;
 QPointer<QWidget> g_owner;
+std::string g_application_title;
 
 }  // namespace
 
@@ -213,6 +218,10 @@ IDialogs& Dialogs() {
 }
 
 void SetDialogs(IDialogs* dialogs) { g_dialogs = dialogs; }
+
+void SetApplicationTitle(const std::string& title) { g_application_title = title; }
+
+const std::string& ApplicationTitle() { return g_application_title; }
 
 QPrinter& GlobalQPrinter() {
   static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
@@ -316,5 +325,6 @@ bool TScriptedDialogs::ChooseColor(TColor& color) {
 
 void TScriptedDialogs::ShowFind(const TFindOptions& initial, std::function<void(const TFindOptions&)> on_find) {
   calls.push_back({"find", initial.FindText, DialogOwner()});
+  find_initial = initial;
   find_handler = std::move(on_find);
 }

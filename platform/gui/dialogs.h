@@ -47,7 +47,12 @@ struct TPrintDialogOptions {
   int Copies = 1;
 };
 
-enum TFindOption : unsigned { frDown = 1, frWholeWord = 2, frMatchCase = 4 };
+// The find dialog's choices; the hide and disable bits take the whole-word
+// box and the direction away from the reader.
+enum TFindOption : unsigned {
+  frDown = 1, frWholeWord = 2, frMatchCase = 4,
+  frHideWholeWord = 8, frHideUpDown = 16, frDisableWholeWord = 32, frDisableUpDown = 64,
+};
 struct TFindOptions {
   std::string FindText;
   unsigned Options = frDown;
@@ -68,6 +73,12 @@ class IDialogs {
   // Shows the (modeless) find dialog; on_find runs for each "Find Next".
   virtual void ShowFind(const TFindOptions& initial, std::function<void(const TFindOptions&)> on_find) = 0;
 };
+
+// The title of message boxes shown without a caption of their own: the
+// program's title, which it may change as it runs. Empty (the start) gives
+// the application's name.
+void SetApplicationTitle(const std::string& title);
+const std::string& ApplicationTitle();
 
 IDialogs& Dialogs();
 // nullptr restores the Qt dialogs.
@@ -122,6 +133,7 @@ class TScriptedDialogs : public IDialogs {
   std::deque<TFont> font_answers;        // fonts chosen (before plain_answers are used)
   TColor color_answer = clBlack;
   std::function<void(const TFindOptions&)> find_handler;  // the last ShowFind's
+  TFindOptions find_initial;                              // the last ShowFind's
 
   int MessageDlg(const std::string& text, const std::string& caption, TMsgDlgType type, unsigned buttons) override;
   bool OpenFile(TFileDialogOptions& options) override;

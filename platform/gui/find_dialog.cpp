@@ -21,11 +21,12 @@ TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
   whole_word_->setObjectName("WholeWord");
   match_case_ = new QCheckBox("Match &case", this);
   match_case_->setObjectName("MatchCase");
-  auto* direction = new QGroupBox("Direction", this);
-  up_ = new QRadioButton("&Up", direction);
-  down_ = new QRadioButton("&Down", direction);
+  direction_ = new QGroupBox("Direction", this);
+  direction_->setObjectName("Direction");
+  up_ = new QRadioButton("&Up", direction_);
+  down_ = new QRadioButton("&Down", direction_);
   down_->setChecked(true);
-  auto* dl = new QHBoxLayout(direction);
+  auto* dl = new QHBoxLayout(direction_);
   dl->addWidget(up_);
   dl->addWidget(down_);
   find_next_ = new QPushButton("&Find Next", this);
@@ -41,7 +42,7 @@ TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
   grid->addWidget(text_, 0, 1, 1, 2);
   grid->addWidget(find_next_, 0, 3);
   grid->addWidget(whole_word_, 1, 0, 1, 2);
-  grid->addWidget(direction, 1, 2, 2, 1);
+  grid->addWidget(direction_, 1, 2, 2, 1);
   grid->addWidget(cancel, 1, 3);
   grid->addWidget(match_case_, 2, 0, 1, 2);
 
@@ -66,4 +67,8 @@ void TFindDialog::SetOptions(const TFindOptions& o) {
   whole_word_->setChecked(o.Options & frWholeWord);
   match_case_->setChecked(o.Options & frMatchCase);
   (o.Options & frDown ? down_ : up_)->setChecked(true);
+  whole_word_->setVisible(!(o.Options & frHideWholeWord));
+  whole_word_->setEnabled(!(o.Options & frDisableWholeWord));
+  direction_->setVisible(!(o.Options & frHideUpDown));
+  direction_->setEnabled(!(o.Options & frDisableUpDown));
 }

@@ -1,5 +1,6 @@
 // A small find dialog: the text to find, whole word, match case, direction,
-// "Find Next" raising OnFind and "Cancel" closing it. Modeless.
+// "Find Next" raising OnFind and "Cancel" closing it. Modeless. The options
+// may hide or disable the whole-word box and the direction.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include "platform/gui/dialogs.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -26,6 +28,7 @@ class TFindDialog : public QDialog {
   QLineEdit* text_;
   QCheckBox* whole_word_;
   QCheckBox* match_case_;
+  QGroupBox* direction_;
   QRadioButton* up_;
   QRadioButton* down_;
   QPushButton* find_next_;

@@ -109,7 +109,7 @@ TFont::TFont() = default;
 
 TFont::TFont(const TFont& o)
     : name_(o.name_), size_(o.size_), pixel_height_(o.pixel_height_), style_(o.style_),
-      color_(o.color_), pitch_(o.pitch_) {}
+      color_(o.color_), pitch_(o.pitch_), hinted_(o.hinted_) {}
 
 TFont& TFont::operator=(const TFont& o) {
   if (this == &o) return *this;
@@ -120,6 +120,7 @@ TFont& TFont::operator=(const TFont& o) {
   style_ = o.style_;
   color_ = o.color_;
   pitch_ = o.pitch_;
+  hinted_ = o.hinted_;
   cache_ = o.cache_;
   if (!same) {
     if (OnChange) OnChange();
@@ -129,7 +130,7 @@ TFont& TFont::operator=(const TFont& o) {
 
 bool TFont::operator==(const TFont& o) const {
   return name_ == o.name_ && size_ == o.size_ && pixel_height_ == o.pixel_height_ &&
-         style_ == o.style_ && color_ == o.color_ && pitch_ == o.pitch_;
+         style_ == o.style_ && color_ == o.color_ && pitch_ == o.pitch_ && hinted_ == o.hinted_;
 }
 
 void TFont::Changed() {
@@ -180,6 +181,12 @@ void TFont::SetPitch(TFontPitch pitch) {
   Changed();
 }
 
+void TFont::SetHinted(bool hinted) {
+  if (hinted == hinted_) return;
+  hinted_ = hinted;
+  Changed();
+}
+
 const QFont& TFont::ToQFont() const {
   if (cache_) return cache_->font;
   std::string family = ResolveFontFamily(name_);
@@ -198,7 +205,7 @@ const QFont& TFont::ToQFont() const {
   f.setUnderline(style_ & fsUnderline);
   f.setStrikeOut(style_ & fsStrikeOut);
   f.setKerning(false);
-  f.setHintingPreference(QFont::PreferNoHinting);
+  f.setHintingPreference(hinted_ ? QFont::PreferFullHinting : QFont::PreferNoHinting);
   f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoAntialias));
   if (pitch_ == TFontPitch::fpFixed) f.setFixedPitch(true);
   cache_ = std::make_shared<Cache>();
@@ -218,12 +225,13 @@ const QFont& TFont::ToDrawFont() const {
 
 void TFont::DrawGlyphs(QPainter& painter, double x, int baseline, const QString& text) const {
   ToDrawFont();
-  if (!cache_->have_raw) {
+  // Hinted text advances as it is measured, by the hinted glyphs.
+  if (!hinted_ && !cache_->have_raw) {
     cache_->measure_raw = QRawFont::fromFont(cache_->font);
     cache_->draw_raw = QRawFont::fromFont(cache_->draw_font);
     cache_->have_raw = true;
   }
-  if (!cache_->draw_raw.isValid() || !cache_->measure_raw.isValid()) {
+  if (hinted_ || !cache_->draw_raw.isValid() || !cache_->measure_raw.isValid()) {
     painter.setFont(cache_->draw_font);
     painter.drawText(QPointF(std::round(x), baseline), text);
     return;
@@ -246,6 +254,18 @@ void TFont::DrawGlyphs(QPainter& painter, double x, int baseline, const QString&
   run.setPositions(positions);
   run.setUnderline(cache_->font.underline());
   run.setStrikeOut(cache_->font.strikeOut());
+  const QTransform moved = painter.worldTransform();
+  if (moved.type() == QTransform::TxTranslate && (run.underline() || run.strikeOut())) {
+    // A moved painter (a canvas whose window origin is not 0, as when a
+    // part of a page is repainted) would draw the underline and strike-out
+    // moved twice, away from their text: the run is drawn at its pixel
+    // without the move.
+    painter.save();
+    painter.resetTransform();
+    painter.drawGlyphRun(moved.map(QPointF(origin, baseline)), run);
+    painter.restore();
+    return;
+  }
   painter.drawGlyphRun(QPointF(origin, baseline), run);
 }
 

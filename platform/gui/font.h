@@ -64,13 +64,19 @@ class TFont {
   void SetColor(TColor color);
   TFontPitch Pitch() const { return pitch_; }
   void SetPitch(TFontPitch pitch);
+  // Hinted: measured and drawn as a 96 dpi screen shows small text, each
+  // glyph fitted to the pixels and advancing by whole pixels (captions of
+  // controls). Otherwise the widths are the design widths scaled, the same
+  // on every machine, and only the glyphs are drawn hinted (documents).
+  bool Hinted() const { return hinted_; }
+  void SetHinted(bool hinted);
 
   // Raised after any change of name, size, style, colour or pitch.
   std::function<void()> OnChange;
 
   // The Qt font for this description (Liberation substitutes applied):
-  // unhinted, so that every width measured with it is the design width
-  // scaled, the same on every machine.
+  // unhinted unless Hinted, so that every width measured with it is the
+  // design width scaled, the same on every machine.
   const QFont& ToQFont() const;
   // The same font with full hinting and no antialiasing, as text looks on
   // a 96 dpi screen: what glyphs are drawn with. Where they stand comes
@@ -98,6 +104,7 @@ class TFont {
   TFontStyles style_ = 0;
   TColor color_ = clWindowText;
   TFontPitch pitch_ = TFontPitch::fpDefault;
+  bool hinted_ = false;
 };
 
 // Family that a font name resolves to ("Arial" -> "Liberation Sans").

@@ -19,10 +19,8 @@ namespace {
 
 // Texts about a publication's program, in the viewer's languages (EN SP DU
 // FR CA GR IT PO); %s is the program's name.
-std::string ProgramText(const char* const (&texts)[8], const std::string& program) {
-  std::string text = texts[LanguageIndex(LanguageCode())];
-  text.replace(text.find("%s"), 2, program);
-  return text;
+std::string ProgramText(const TLanguageTexts& texts, const std::string& program) {
+  return LanguageText(texts, {program});
 }
 
 constexpr const char* kNoAnswer[8] = {

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
 
@@ -60,6 +62,30 @@ std::string OnlyPublicationIn(const std::string& dir) {
 
 namespace {
 
+// The captions of the toolbar in every language stand whole in the widths
+// of their language: a small sans serif fitted to the pixels holds each
+// word ("Imprimeix", "Chercher") in the 41 pixels a 45-wide button leaves,
+// and a caption of two words that is wider still ("Chercher tout",
+// "Localizar tudo") takes two lines.
+void SetCaptionFont(TFlatButton& button) {
+  button.Font().SetName("MS Sans Serif");
+  button.Font().SetHeight(-9);
+  button.Font().SetHinted(true);
+  button.SetWordWrap(true);
+}
+
+// A link label standing in for a label of the about box takes that label's
+// font (its face, size and style), underlined.
+void TakeLabelFont(TUrlLabel& link, const QLabel& replaced) {
+  const QFont f = replaced.font();
+  link.Font().SetName(QStringToAnsi(f.family()));
+  if (f.pointSize() > 0)
+    link.Font().SetSize(f.pointSize());
+  else
+    link.Font().SetHeight(-f.pixelSize());
+  link.Font().SetStyle((f.bold() ? fsBold : 0u) | (f.italic() ? fsItalic : 0u) | fsUnderline);
+}
+
 // The toolbar, status bar and about box are button-face panels whatever
 // colour the window behind them has.
 QPalette FacePalette() {
@@ -101,10 +127,11 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   SetViewerHost(this);
   client_ = new QWidget(this);
   client_->setObjectName("ClientArea");
-  client_->setAutoFillBackground(true);
-  QPalette pal = client_->palette();
-  pal.setColor(QPalette::Window, Qt::black);
-  client_->setPalette(pal);
+  // The window's colour is painted (eventFilter): a palette of its own
+  // would give each widget of each page below it one too, and the style
+  // would keep pictures of every page's scroll bars and controls.
+  client_->setAttribute(Qt::WA_OpaquePaintEvent);
+  client_color_ = clBlack;
   setCentralWidget(client_);
   // The panels are placed when the client area itself has its new size.
   client_->installEventFilter(this);
@@ -139,8 +166,8 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   TSubmit_.SetInterval(1500);
   open_dialog_.Title = "Open";
   open_dialog_.DefaultExt = "htz";
-  // The filter matches the extension whatever its case.
-  open_dialog_.Filter = "Folivane Publications|*.[hH][tT][zZ]";
+  // The dialog matches the extension whatever its case.
+  open_dialog_.Filter = "Folivane Publications|*.htz";
   open_dialog_.InitialDir = program_dir_;
   ShowImages->setChecked(viewer_->ViewImages());
   viewer_->SetHistoryMaxCount(20);
@@ -223,6 +250,7 @@ void TForm1::MakeToolbar() {
     button->setObjectName(b.name);
     button->setGeometry(x, 2, 45, 42);
     button->SetBitmap(ViewerBitmap(b.glyph));
+    SetCaptionFont(*button);
     button->SetShowHint(true);
     SetControlCursor(button, 1);
     *b.field = button;
@@ -297,7 +325,7 @@ void TForm1::MakeMenus() {
   Print1->setShortcut(QKeySequence("Ctrl+P"));
   File1->addSeparator();
   item(File1, Exit1, "Exit1", [this] { Exit1Click(); });
-  connect(File1, &QMenu::aboutToShow, this, [this] { File1Click(); });
+  connect(File1, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
   top(Edit2, "Edit2");
   item(Edit2, Find1, "Find1", [this] { Find1Click(); });
   Find1->setShortcut(QKeySequence("Ctrl+F"));
@@ -308,7 +336,7 @@ void TForm1::MakeMenus() {
   item(Edit2, CopyItem, "CopyItem", [this] { CopyItemClick(); });
   CopyItem->setShortcut(QKeySequence("Ctrl+C"));
   item(Edit2, SelectAllItem, "SelectAllItem", [this] { SelectAllItemClick(); });
-  connect(Edit2, &QMenu::aboutToShow, this, [this] { Edit2Click(); });
+  connect(Edit2, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
   top(Navigate1, "Navigate1");
   item(Navigate1, GoHome1, "GoHome1", [this] { HomeButtonClick(); });
   item(Navigate1, GoBack1, "GoBack1", [this] { retrocede(); });
@@ -363,13 +391,13 @@ void TForm1::MakeAboutBox() {
   MailLabel->SetCaption("readers@folivane.example.org");
   MailLabel->SetURL(kMakerMail);
   MailLabel->move(16, 88);
-  MailLabel->Font().SetStyle(MailLabel->Font().Style() | fsUnderline);
+  TakeLabelFont(*MailLabel, *VersionLabel);
   WebLabel = new TUrlLabel(aboutbox);
   WebLabel->setObjectName("WebLabel");
   WebLabel->SetCaption("folivane.example.org");
   WebLabel->SetURL(kMakerWeb);
   WebLabel->move(16, 112);
-  WebLabel->Font().SetStyle(WebLabel->Font().Style() | fsUnderline);
+  TakeLabelFont(*WebLabel, *VersionLabel);
   Bcclose = new QPushButton("Close", aboutbox);
   Bcclose->setObjectName("Bcclose");
   Bcclose->setGeometry(105, 177, 75, 25);
@@ -427,11 +455,22 @@ void TForm1::changeEvent(QEvent* e) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
   if (watched == client_ && e->type() == QEvent::Resize) PlaceChildren();
+  if (watched == client_ && e->type() == QEvent::Paint) {
+    QPainter painter(client_);
+    painter.fillRect(static_cast<QPaintEvent*>(e)->rect(), ToQColor(client_color_));
+  }
   if (e->type() == QEvent::MouseButtonRelease) {
     if (watched == AnimImage1) LogoMouseUp();
     if (watched == popuptext) popuptextMouseUp();
   }
   return QMainWindow::eventFilter(watched, e);
+}
+
+bool TForm1::event(QEvent* e) {
+  // A key on its way to the shortcuts passes here first (the focused page
+  // leaves it to its window).
+  if (e->type() == QEvent::ShortcutOverride) UpdateCommandStates();
+  return QMainWindow::event(e);
 }
 
 void TForm1::keyReleaseEvent(QKeyEvent* e) {
@@ -497,7 +536,10 @@ void TForm1::ProcessingHandler(TObject*, bool processing) {
     backbutton->SetEnabled(false);
     for (QAction* a : {Print1, Find1, Findall1, SelectAllItem, Open1}) a->setEnabled(false);
     for (TFlatButton* b : {printbtn, findbtn, FindAllBtn, FontPbtn, FontMBtn}) b->SetEnabled(false);
-    Tmeta_.SetEnabled(false);
+    // A page being loaded disarms the refresh; a frame laid out again for
+    // a new size (the window placed or maximised just after a publication
+    // opened) leaves the shown page's refresh armed.
+    if (viewer_->Loading()) Tmeta_.SetEnabled(false);
     return;
   }
   forwardbutton->SetEnabled(viewer_->FwdButtonEnabled());
@@ -545,6 +587,12 @@ void TForm1::Edit2Click() {
   Find1->setEnabled(active);
 }
 
+void TForm1::UpdateCommandStates() {
+  if (viewer_->IsBusy()) return;  // the processing handler keeps them off
+  File1Click();
+  Edit2Click();
+}
+
 void TForm1::LogoMouseUp() { About1Click(); }
 
 void TForm1::BccloseClick() { aboutbox->hide(); }
@@ -556,7 +604,9 @@ void TForm1::Find1Click() {
     if (TDocViewer* v = viewer_->ViewerOfFrame(main_frame_)) v->setFocus();
   if (TDocViewer* v = viewer_->CurrentFrameViewer()) v->ScrollToAnchor("###000");
   first_find_ = true;
+  // Down only: whole word and direction are hidden and disabled.
   TFindOptions initial;
+  initial.Options = frDown | frHideWholeWord | frHideUpDown | frDisableWholeWord | frDisableUpDown;
   Dialogs().ShowFind(initial, [this](const TFindOptions& o) { FindDialogFind(o); });
 }
 
@@ -568,10 +618,19 @@ void TForm1::FindDialogFind(const TFindOptions& options) {
 }
 
 void TForm1::CopyItemClick() {
-  if (viewer_->SelLength() >= 32001 &&
-      Dialogs().MessageDlg(loadLangString(4), "", TMsgDlgType::mtWarning, mbOK | mbCancel) != mrOk)
-    return;
-  viewer_->CopyToClipboard();
+  // The frame viewer copies less than MaxCopyLength characters. A longer
+  // selection is copied after the warning, cut short where the viewer's
+  // clipboard buffer ends, so every refused length is warned about first
+  // (the frame viewer's refusal would otherwise end the program).
+  try {
+    if (viewer_->SelLength() < TFrameSetViewer::MaxCopyLength) {
+      viewer_->CopyToClipboard();
+    } else if (Dialogs().MessageDlg(loadLangString(4), "", TMsgDlgType::mtWarning, mbOK | mbCancel) == mrOk) {
+      if (TDocViewer* v = viewer_->CurrentFrameViewer()) v->CopyToClipboard();
+    }
+  } catch (const std::exception& e) {
+    ShowMessage(e.what(), TMsgDlgType::mtError);
+  }
   viewer_->update();
 }
 

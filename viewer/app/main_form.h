@@ -107,6 +107,11 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   void FormResize();
   void File1Click();
   void Edit2Click();
+  // The menu commands' enabled states from the active frame and the
+  // selection as they are now (nothing while a page loads): brought up to
+  // date when a menu opens and before a shortcut is looked up, since a
+  // disabled command ignores its shortcut.
+  void UpdateCommandStates();
   void LogoMouseUp();
   void BccloseClick();
   void About1Click();
@@ -238,6 +243,7 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  bool event(QEvent* e) override;
   void changeEvent(QEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -250,6 +256,8 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   void MakeAboutBox();
   void MakePopup();
   void buscapublicacion();
+  // New flags hide a shown window; unchanged ones leave it alone.
+  void SetWindowFlagsIfChanged(Qt::WindowFlags flags);
   void PlaceChildren();
   void ShowMessage(const std::string& text, TMsgDlgType type);
   void InstallFonts();
@@ -257,6 +265,7 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
 
   std::string program_dir_;
   QWidget* client_ = nullptr;
+  TColor client_color_ = clBlack;  // Form1's colour, painted behind the panels
   TFrameSetViewer* viewer_ = nullptr;
   TUntrustedPublication pub_;
   TPublicationContents contents_;

@@ -18,6 +18,7 @@
 #include "platform/core/text.h"
 #include "platform/core/web_address.h"
 #include "platform/gui/ansi.h"
+#include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
 #include "viewer/app/main_form.h"
 #include "viewer/app/viewer_pictures.h"
@@ -64,8 +65,12 @@ void TForm1::OpenPublication() {
   InstallFonts();
   cargaLogo(contents_.Logo);
   const TPublicationOptions& o = contents_.Options;
+  // The title names the window and the message boxes. It is no display
+  // name of the application: the platform would add that to the title of
+  // every other window, and keep an old one on a window whose title is
+  // emptied.
   setWindowTitle(AnsiToQString(o.Title));
-  QApplication::setApplicationDisplayName(AnsiToQString(o.Title));
+  SetApplicationTitle(o.Title);
   Panel1->setVisible(o.Status);
   Panel2->setVisible(o.Toolbar);
   ajustaMenus(o.Menu);
@@ -249,9 +254,8 @@ void TForm1::cargacolores() {
   viewer_->SetDefFontColor(o.FontColor);
   viewer_->SetDefHotSpotColor(o.LinkColor);
   viewer_->SetDefBackground(o.BackColor);
-  QPalette pal = client_->palette();
-  pal.setColor(QPalette::Window, QColor(GetRValue(o.BackColor), GetGValue(o.BackColor), GetBValue(o.BackColor)));
-  client_->setPalette(pal);
+  client_color_ = o.BackColor;
+  client_->update();
   viewer_->SetDefFontSize(o.FontSize);
   viewer_->SetDefFontName(o.FontName.empty() ? "Times New Roman" : o.FontName);
 }
@@ -261,11 +265,20 @@ void TForm1::ajustaMenus(bool visible) {
   menuBar()->setVisible(visible);
 }
 
+void TForm1::SetWindowFlagsIfChanged(Qt::WindowFlags flags) {
+  if (flags != windowFlags()) setWindowFlags(flags);
+}
+
 void TForm1::ajustavGA() {
+  // New window flags take the window off the screen: a window that was
+  // shown is shown again once its flags and size are set.
+  const bool shown = isVisible();
   QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(800, 600);
   if (contents_.Options.Vga) {
-    setWindowFlags((windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    // A fixed border with the window menu and close button only.
+    SetWindowFlagsIfChanged((windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowFullscreenButtonHint)) |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     if (screen.width() <= 640) {
       setWindowState(Qt::WindowMaximized);
       setGeometry(0, 0, screen.width(), screen.height());
@@ -277,9 +290,10 @@ void TForm1::ajustavGA() {
   } else {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    SetWindowFlagsIfChanged((windowFlags() & ~(Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint)) |
+                            Qt::WindowMinMaxButtonsHint);
   }
-  if (isVisible()) show();  // new window flags hide the window until it is shown again
+  if (shown && !isVisible()) show();
 }
 
 // ----------------------------------------------------------------- requests

@@ -88,6 +88,19 @@ TToolbarLefts ToolbarButtonLefts(const std::string& code, int home_left) {
   return t;
 }
 
+std::string LanguageText(const TLanguageTexts& texts, std::initializer_list<std::string> args) {
+  const std::string text = texts[LanguageIndex(LanguageCode())];
+  std::string out;
+  size_t from = 0;
+  for (const std::string& arg : args) {
+    const size_t at = text.find("%s", from);
+    if (at == std::string::npos) break;
+    out += text.substr(from, at - from) + arg;
+    from = at + 2;
+  }
+  return out + text.substr(from);
+}
+
 std::string PrintQuestion(const std::string& title) {
   if (LanguageCode() == "DU") return "Wil je " + title + " afdrukken?";
   return loadLangString(2) + title + "?";

@@ -5,6 +5,7 @@
 // chooses the language; any code but the eight listed gives English.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -53,6 +54,12 @@ const std::string& LanguageCode();
 // The text of a base id in the current language, at most 255 characters;
 // empty when the table has none.
 std::string loadLangString(int id);
+
+// A message the string table does not hold, given in the eight languages
+// in table order: the text of the current language with each "%s" replaced
+// in turn by the next argument.
+using TLanguageTexts = const char* const[8];
+std::string LanguageText(const TLanguageTexts& texts, std::initializer_list<std::string> args);
 
 // Toolbar button width for a language: 60 for DU and GR, 50 for SP, 45 else.
 int LanguageButtonWidth(const std::string& code);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -131,20 +132,68 @@ bool ParseTelephoneLink(const std::string& name, std::string& number, int& port)
 std::string TLinkMessages::NotFound(const std::string& name) {
   return loadLangString(64) + name + loadLangString(65);
 }
-std::string TLinkMessages::NotAProgram(const std::string& name) {
-  return name + " is not a program in the publication's folder and is not run.";
-}
+namespace {
+
+// The dispatcher's own messages in the viewer's languages (EN SP DU FR CA GR
+// IT PO); each %s is a name or number.
+constexpr TLanguageTexts kNotAProgram = {
+    "%s is not a program in the publication's folder and is not run.",
+    "%s no es un programa de la carpeta de la publicaci\xF3n y no se ejecuta.",
+    "%s is geen programma in de map van de publicatie en wordt niet gestart.",
+    "%s n'est pas un programme du dossier de la publication et n'est pas lanc\xE9.",
+    "%s no \xE9s un programa de la carpeta de la publicaci\xF3 i no s'executa.",
+    "%s ist kein Programm im Ordner der Publikation und wird nicht gestartet.",
+    "%s non \xE8 un programma della cartella della pubblicazione e non viene eseguito.",
+    "%s n\xE3o \xE9 um programa da pasta da publica\xE7\xE3o e n\xE3o \xE9 executado."};
+constexpr TLanguageTexts kDocumentRefused = {
+    "%s is a program or script, not a document, and is not opened.",
+    "%s es un programa o un script, no un documento, y no se abre.",
+    "%s is een programma of script, geen document, en wordt niet geopend.",
+    "%s est un programme ou un script, pas un document, et n'est pas ouvert.",
+    "%s \xE9s un programa o un script, no un document, i no s'obre.",
+    "%s ist ein Programm oder Skript, kein Dokument, und wird nicht ge\xF6\x66\x66net.",
+    "%s \xE8 un programma o uno script, non un documento, e non viene aperto.",
+    "%s \xE9 um programa ou script, n\xE3o um documento, e n\xE3o \xE9 aberto."};
+constexpr TLanguageTexts kHelpFileKind = {
+    "Help files of this kind cannot be opened: %s",
+    "Los archivos de ayuda de este tipo no se pueden abrir: %s",
+    "Helpbestanden van dit soort kunnen niet worden geopend: %s",
+    "Les fichiers d'aide de ce type ne peuvent pas \xEAtre ouverts : %s",
+    "Els fitxers d'ajuda d'aquest tipus no es poden obrir: %s",
+    "Hilfedateien dieser Art k\xF6nnen nicht ge\xF6\x66\x66net werden: %s",
+    "I file di guida di questo tipo non possono essere aperti: %s",
+    "Os arquivos de ajuda deste tipo n\xE3o podem ser abertos: %s"};
+constexpr TLanguageTexts kDialQuestion = {
+    "Dial the number %s on %s?",
+    "\xBFMarcar el n\xFAmero %s en %s?",
+    "Het nummer %s kiezen op %s?",
+    "Composer le num\xE9ro %s sur %s ?",
+    "Marcar el n\xFAmero %s a %s?",
+    "Die Nummer %s \xFC\x62\x65r %s w\xE4hlen?",
+    "Comporre il numero %s su %s?",
+    "Marcar o n\xFAmero %s em %s?"};
+constexpr TLanguageTexts kNotATelephoneLink = {
+    "%s is not a telephone number.",
+    "%s no es un n\xFAmero de tel\xE9\x66ono.",
+    "%s is geen telefoonnummer.",
+    "%s n'est pas un num\xE9ro de t\xE9l\xE9phone.",
+    "%s no \xE9s un n\xFAmero de tel\xE8\x66on.",
+    "%s ist keine Telefonnummer.",
+    "%s non \xE8 un numero di telefono.",
+    "%s n\xE3o \xE9 um n\xFAmero de telefone."};
+
+}  // namespace
+
+std::string TLinkMessages::NotAProgram(const std::string& name) { return LanguageText(kNotAProgram, {name}); }
 std::string TLinkMessages::DocumentRefused(const std::string& name) {
-  return name + " is a program or script, not a document, and is not opened.";
+  return LanguageText(kDocumentRefused, {name});
 }
-std::string TLinkMessages::HelpFileKind(const std::string& name) {
-  return "Help files of this kind cannot be opened: " + name;
-}
+std::string TLinkMessages::HelpFileKind(const std::string& name) { return LanguageText(kHelpFileKind, {name}); }
 std::string TLinkMessages::DialQuestion(const std::string& number, const std::string& port) {
-  return "Dial the number " + number + " on " + port + "?";
+  return LanguageText(kDialQuestion, {number, port});
 }
 std::string TLinkMessages::NotATelephoneLink(const std::string& name) {
-  return name + " is not a telephone number.";
+  return LanguageText(kNotATelephoneLink, {name});
 }
 
 // ----------------------------------------------------------------- dispatch
@@ -271,10 +320,19 @@ bool TLinkDispatcher::procesaMacros(const std::string& url) {
 }
 
 void TLinkDispatcher::MetaTarget(const std::string& target) {
+  // A page that moves on by itself loads a page or moves in the history;
+  // it never closes the program, prints, asks for files, opens windows or
+  // changes the reader's font size.
+  static const char* const kCommandWords[] = {"close", "print", "open",    "fontp", "fontm",
+                                              "find",  "findall", "back", "forward", "about"};
   const std::string w = LowerCase(target);
-  if (w == "print" || w == "open") return;  // a page cannot print or ask for files by itself
-  if (procesaMacros(target) || w == "close") return;
-  host_.LoadPage(target);
+  if (w == "back") {
+    host_.Back();
+  } else if (w == "forward") {
+    host_.Forward();
+  } else if (std::find(std::begin(kCommandWords), std::end(kCommandWords), w) == std::end(kCommandWords)) {
+    host_.LoadPage(target);
+  }
 }
 
 void TLinkDispatcher::Helpindex1Click() {

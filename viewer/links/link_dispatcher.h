@@ -131,9 +131,9 @@ class TLinkDispatcher {
   // procesaMacros: whether the text was a command word (and carries it
   // out). "close" ends the program and answers false.
   bool procesaMacros(const std::string& url);
-  // The META refresh's target: a command word that only moves between
-  // pages or changes the view is carried out, any other word or name is
-  // loaded as a page. A refresh never prints, opens, starts or dials.
+  // The META refresh's target: "back" and "forward" move in the history,
+  // another command word does nothing, anything else is loaded as a page.
+  // A refresh never closes, prints, opens, starts or dials.
   void MetaTarget(const std::string& target);
   // Help > Help index.
   void Helpindex1Click();

@@ -33,6 +33,9 @@ constexpr int kSpacing = 2;  // between glyph and caption
 
 TFlatButton::TFlatButton(QWidget* parent) : QWidget(parent) {
   resize(50, 40);
+  // Captions as the screen shows small text: whole-pixel glyphs and
+  // advances, so letters stand evenly and widths are what is drawn.
+  font_.SetHinted(true);
   font_.OnChange = [this] { update(); };
   setMouseTracking(true);
   setAttribute(Qt::WA_Hover, false);
@@ -320,8 +323,9 @@ void TFlatButton::Paint(TCanvas& c) {
       break;
     }
   }
+  // A wrapped caption keeps the width it was measured with, so it breaks
+  // into the same lines when drawn.
   TRect text_rect = Bounds(tx, ty, tw, th);
-  if (word_wrap_) text_rect.Right = std::min(text_rect.Right, w - 5);
   c.Brush().SetStyle(TBrushStyle::bsClear);
   auto caption_at = [&](int dx, TColor color) {
     if (!has_caption) return;

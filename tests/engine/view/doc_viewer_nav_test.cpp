@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include <QWheelEvent>
+
 #include "engine/markup/viewer_host.h"
 #include "platform/core/paths.h"
 #include "platform/gui/messages.h"
@@ -511,6 +513,60 @@ TEST_F(DocViewerNavTest, ScrollBarActionsMoveTheDocument) {
     EXPECT_EQ(bar->value(), s.expected);
   }
   EXPECT_TRUE(viewer->hasFocus()) << "the bar focuses its viewer";
+}
+
+// The wheel over the page scrolls it as over its scroll bar: the desktop's
+// lines of 16 pixels a notch, down and up, stopping at the ends; Shift, or
+// a sideways wheel, scrolls across by the horizontal bar's lines.
+TEST_F(DocViewerNavTest, TheWheelOverThePageScrollsItAndStopsAtTheEnds) {
+  viewer->LoadFromFile(Write("wheel.htm", "<pre>" + std::string(200, 'W') + "</pre>" + Paragraphs(60)));
+  const int lines = QApplication::wheelScrollLines();
+  const int max = viewer->DocumentHeight() - Panel()->height();
+  const int max_x = viewer->HorizontalMax() - Panel()->width();
+  ASSERT_GT(max, 20 * lines * 16);
+  ASSERT_GT(max_x, 4 * lines * 15);
+  const QPoint middle(Panel()->width() / 2, Panel()->height() / 2);
+  auto turn = [&](QPoint angle, Qt::KeyboardModifiers modifiers = {}) {
+    QWheelEvent e(middle, Panel()->mapToGlobal(middle), QPoint(), angle, Qt::NoButton, modifiers,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Panel(), &e);
+    EXPECT_TRUE(e.isAccepted());
+  };
+  struct Step {
+    QPoint angle;
+    Qt::KeyboardModifiers modifiers;
+    int repeat;
+    int y, x;
+  } steps[] = {
+      {{0, -120}, {}, 1, lines * 16, 0},          // a notch towards the reader: down
+      {{0, 120}, {}, 1, 0, 0},                    // and back up
+      {{0, 120}, {}, 1, 0, 0},                    // the top stops it
+      {{0, -30}, {}, 4, lines * 16, 0},           // a fine wheel adds up to a notch
+      {{0, -120}, {}, 1000, max, 0},              // the bottom stops it
+      {{0, -120}, Qt::ShiftModifier, 2, max, 2 * lines * 15},
+      {{120, 0}, {}, 1, max, lines * 15},         // a sideways wheel
+      {{0, 120}, Qt::ShiftModifier, 1000, max, 0},
+  };
+  for (const Step& s : steps) {
+    for (int i = 0; i < s.repeat; ++i) turn(s.angle, s.modifiers);
+    EXPECT_EQ(viewer->VScrollBarPosition(), s.y) << s.angle.x() << "," << s.angle.y();
+    EXPECT_EQ(viewer->Document().YOff, s.y);
+    EXPECT_EQ(viewer->HScrollBarPosition(), s.x);
+  }
+}
+
+// A strip of the page repainted alone (what a scroll uncovers) is what the
+// whole page's paint shows there, underlined links included.
+TEST_F(DocViewerNavTest, AStripRepaintedAloneShowsWhatTheWholePaintShows) {
+  viewer->LoadFromFile(Write("strip.htm", Paragraphs(20) + "<p><a href=\"x.htm\">About this book</a></p>"));
+  viewer->SetVScrollBarPosition(viewer->DocumentHeight());
+  TPaintPanel* panel = viewer->PaintPanel();
+  const int w = panel->width(), h = panel->height();
+  const QImage whole = panel->PaintOffscreen(TRect{0, 0, w, h});
+  for (int strip : {16, 48, 64}) {
+    const QImage part = panel->PaintOffscreen(TRect{0, h - strip, w, h});
+    EXPECT_EQ(part, whole.copy(0, h - strip, w, strip)) << strip;
+  }
 }
 
 TEST_F(DocViewerNavTest, HitTestsFollowTheHorizontalPosition) {

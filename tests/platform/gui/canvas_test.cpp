@@ -8,6 +8,7 @@
 
 #include "platform/gui/ansi.h"
 #include "platform/gui/canvas.h"
+#include "tests/support/pdf_content.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -306,6 +307,36 @@ TEST(Canvas, PrinterCanvasKnowsItsResolution) {
     c.Rectangle(0, 0, 100, 50);
   }
   EXPECT_GT(QFileInfo(QString::fromStdString(dir.Path() + "/page.pdf")).size(), 500);
+}
+
+// One printer, two jobs, each drawing black text and then blanking a band
+// in white: the second job draws what the first one drew.
+TEST(Canvas, EveryJobOnAPrinterStartsFromTheDefaults) {
+  TestTempDir dir("fvjobs");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  std::vector<std::vector<std::string>> jobs;
+  for (const char* name : {"first.pdf", "second.pdf"}) {
+    const QString file = QString::fromStdString(dir.Path() + "/" + name);
+    printer.setOutputFileName(file);
+    {
+      TCanvas c(&printer);
+      c.Font().SetName("Times New Roman");
+      c.Font().SetColor(clBlack);
+      c.Brush().SetStyle(TBrushStyle::bsClear);
+      c.TextOut(10, 10, "Heading");
+      c.Brush().SetColor(clWhite);
+      c.Pen().SetColor(clWhite);
+      c.Rectangle(0, 100, 200, 150);
+    }
+    jobs.push_back(PdfTextStreams(file));
+  }
+  ASSERT_EQ(jobs[0].size(), 1u);
+  ASSERT_EQ(jobs[1].size(), 1u);
+  std::vector<std::string> fills = PdfFillColours(jobs[1][0]);
+  ASSERT_FALSE(fills.empty());
+  EXPECT_EQ(fills[0], "0 0 0");
+  EXPECT_EQ(jobs[1][0], jobs[0][0]);
 }
 
 TEST(Canvas, OverAnOutsidePainterKeepsItsTransformAndState) {

@@ -10,9 +10,13 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <fstream>
 
 #include "platform/gui/dialogs.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -146,6 +150,36 @@ TEST(FileDialog, SaveAsksBeforeReplacingUnlessTheCallerAsks) {
     ASSERT_TRUE(found);
     EXPECT_EQ(dont_confirm, !confirm);
   }
+}
+
+// A filter shows its own pattern ("*.htz") and lists the files of that
+// extension in any case, and no others.
+TEST(FileDialog, FiltersMatchTheExtensionInAnyCase) {
+  SetDialogs(nullptr);
+  TestTempDir dir("fvfilter");
+  for (const char* name : {"book.htz", "BOOK2.HTZ", "Mixed.Htz", "notes.txt", "book.htz.txt"})
+    std::ofstream(dir.Path() + "/" + name) << "x";
+  QStringList filters, listed;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    filters = dialog->nameFilters();
+    auto* view = dialog->findChild<QTreeView*>("treeView");
+    if (view) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 3; }, 5000));
+      QTest::qWait(100);
+      for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+        listed << view->model()->index(r, 0, view->rootIndex()).data().toString();
+    }
+    dialog->reject();
+  });
+  TFileDialogOptions o;
+  o.Filter = "Folivane Publications|*.htz";
+  o.InitialDir = dir.Path();
+  EXPECT_FALSE(Dialogs().OpenFile(o));
+  EXPECT_EQ(filters, QStringList{"Folivane Publications (*.htz)"});
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{"BOOK2.HTZ", "Mixed.Htz", "book.htz"}));
 }
 
 }  // namespace

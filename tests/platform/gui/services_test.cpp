@@ -356,6 +356,32 @@ TEST(SystemServices, OnlyDocumentsForLookingAtAreOpened) {
   EXPECT_FALSE(IsLookAtDocument(dir.Path() + "/missing.txt"));
 }
 
+// The options may take the whole-word box and the direction away; a dialog
+// used again with other options shows them again.
+TEST(Dialogs, FindDialogHidesAndDisablesWhatItIsTold) {
+  TFindDialog dialog;
+  auto* whole_word = dialog.findChild<QCheckBox*>("WholeWord");
+  auto* direction = dialog.findChild<QWidget*>("Direction");
+  ASSERT_TRUE(whole_word && direction);
+  struct Case {
+    unsigned options;
+    bool word_shown, word_enabled, direction_shown, direction_enabled;
+  } cases[] = {
+      {frDown | frHideWholeWord | frHideUpDown | frDisableWholeWord | frDisableUpDown, false, false, false, false},
+      {frDown | frDisableUpDown, true, true, true, false},
+      {frDown | frHideWholeWord, false, true, true, true},
+      {frDown, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    dialog.SetOptions({"word", c.options});
+    EXPECT_EQ(!whole_word->isHidden(), c.word_shown);
+    EXPECT_EQ(whole_word->isEnabled(), c.word_enabled);
+    EXPECT_EQ(!direction->isHidden(), c.direction_shown);
+    EXPECT_EQ(direction->isEnabled(), c.direction_enabled);
+  }
+}
+
 // What the desktop may be handed: a file that would run is never a
 // document, and only the three address schemes are addresses. The real
 // services refuse these without reaching the desktop.

@@ -13,8 +13,14 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
+#include <QAudioDevice>
+#include <QFontInfo>
+#include <QMediaDevices>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -37,6 +43,7 @@
 #include "viewer/app/viewer_pictures.h"
 #include "platform/gui/controls/animated.h"
 #include "platform/gui/controls/flat_button.h"
+#include "platform/gui/controls/url_label.h"
 #include "viewer/publication/font_installer.h"
 #include "viewer/languages/lang_strings.h"
 
@@ -126,14 +133,12 @@ TEST_F(MainFormTest, CommandLineCases) {
   EXPECT_TRUE(f->PublicationOpen());
 }
 
-TEST_F(MainFormTest, TheOpenDialogMatchesHtzInAnyCase) {
+// The filter reads as the extension; the dialog matches it in any case
+// (the dialogs' own test shows BOOK.HTZ and Book.Htz listed).
+TEST_F(MainFormTest, TheOpenDialogFiltersHtz) {
   auto f = Form({"x"});
-  std::string filter = f->OpenDialog().Filter;
-  ASSERT_EQ(filter.rfind("Folivane Publications|", 0), 0u);
-  QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
-      QString::fromStdString(filter.substr(filter.find('|') + 1))));
-  for (const char* name : {"book.htz", "BOOK.HTZ", "Book.Htz"}) EXPECT_TRUE(re.match(name).hasMatch()) << name;
-  for (const char* name : {"book.htm", "book.htz.txt"}) EXPECT_FALSE(re.match(name).hasMatch()) << name;
+  EXPECT_EQ(f->OpenDialog().Filter, "Folivane Publications|*.htz");
+  EXPECT_EQ(QtFilterFromFramework(f->OpenDialog().Filter), "Folivane Publications (*.htz)");
 }
 
 TEST_F(MainFormTest, OpeningAppliesSettingsAndShowsTheHomePageWithItsPicture) {
@@ -180,6 +185,41 @@ TEST_F(MainFormTest, OpeningAppliesSettingsAndShowsTheHomePageWithItsPicture) {
   ASSERT_NE(f->aboutViewer, nullptr);
   f->About1Click();
   EXPECT_TRUE(f->aboutbox->isVisibleTo(f.get()));
+}
+
+// The publication's title names the window and titles the message boxes;
+// one without a title leaves neither the window nor the boxes with the
+// title of the publication before it.
+TEST_F(MainFormTest, TheTitleNamesTheWindowAndTheMessageBoxes) {
+  const std::string titled = Publication("titled.htz", {"[TITLE]", "Garden Book"});
+  const std::string untitled = Publication("untitled.htz", {});
+  // The box the window shows for a word not found, read and closed by a timer.
+  auto box_title = [](TForm1& f) {
+    QString title;
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        title = box->windowTitle();
+        box->buttons().first()->click();
+      }
+    });
+    f.FindDialogFind({"absent", frDown});
+    return title.toStdString();
+  };
+  auto f = Form({titled});
+  clock.Advance(1000);
+  EXPECT_EQ(f->windowTitle().toStdString(), "Garden Book");
+  SetDialogs(nullptr);
+  EXPECT_EQ(box_title(*f), "Garden Book");
+  // Other windows keep their own titles: no display name is added to them.
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+  dialogs.file_answers = {untitled};
+  SetDialogs(&dialogs);
+  f->Openfile();
+  EXPECT_EQ(f->ArchiveFileName(), untitled);
+  EXPECT_EQ(f->windowTitle().toStdString(), "");
+  SetDialogs(nullptr);
+  EXPECT_EQ(box_title(*f), QCoreApplication::applicationName().toStdString());
+  SetDialogs(&dialogs);
 }
 
 // The about page's links take the one road of addresses: the publication's
@@ -233,6 +273,83 @@ TEST_F(MainFormTest, AnUnreadableArchiveKeepsTheOpenPublication) {
     std::unique_ptr<TStream> page;
     f->viewerStreamRequest(nullptr, "index.htm", page);
     EXPECT_NE(page, nullptr) << bad;
+  }
+}
+
+// Every toolbar caption of every language stands whole in its button as
+// the language places it: no line wider than the button leaves for it (a
+// wider one would end in "..."), at most two lines, and the last line's
+// letters inside the button.
+TEST_F(MainFormTest, ToolbarCaptionsOfEveryLanguageFitTheirButtons) {
+  for (const char* code : {"EN", "SP", "DU", "FR", "CA", "GR", "IT", "PO"}) {
+    SCOPED_TRACE(code);
+    auto f = Form({Publication(std::string("tb") + code + ".htz", {"[LANGUAGE]", code})});
+    clock.Advance(1000);
+    ASSERT_EQ(LanguageCode(), code);
+    for (TFlatButton* b : {f->homebutton, f->backbutton, f->forwardbutton, f->findbtn, f->FindAllBtn, f->printbtn}) {
+      SCOPED_TRACE(b->Caption());
+      ASSERT_FALSE(b->Caption().empty());
+      TBitmap measure(1, 1);
+      TCanvas& c = measure.Canvas();
+      c.Font() = b->Font();
+      const unsigned flags = DT_CENTER | (b->WordWrap() ? DT_WORDBREAK : DT_SINGLELINE);
+      TRect r = Rect(0, 0, b->width() - 4, 0);
+      c.DrawText(b->Caption(), r, flags | DT_CALCRECT);
+      const TTextMetric m = c.TextMetrics();
+      EXPECT_LE(r.Width(), b->width() - 4);
+      EXPECT_LE(r.Height(), 2 * m.Height);
+      const TBitmap& picture = b->Bitmap();
+      const int top = (b->height() - (picture.Height() + 2 + r.Height())) / 2;
+      EXPECT_LE(top + picture.Height() + 2 + r.Height() - m.Descent, b->height()) << "the last baseline";
+      int first_row = 0;  // the picture's first row that is not its see-through colour
+      auto blank_row = [&](int y) {
+        for (int x = 0; x < picture.Width(); ++x)
+          if (picture.Pixel(x, y) != picture.Pixel(0, 0)) return false;
+        return true;
+      };
+      while (first_row < picture.Height() && blank_row(first_row)) ++first_row;
+      EXPECT_GE(top + first_row, 0) << "the picture's top";
+    }
+  }
+}
+
+// Whether the media back end's plugin is loaded into this process.
+bool MediaBackEndLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("/multimedia/lib") != std::string::npos) return true;
+  return false;
+}
+
+// The media back end starts with the first sound played, not with the
+// program: a publication without sound never starts it.
+TEST_F(MainFormTest, TheMediaBackEndStartsWithTheFirstSound) {
+  if (MediaBackEndLoaded()) GTEST_SKIP() << "an earlier test of this process started it";
+  auto f = Form({Publication("quiet.htz", {}, {{"\\pub\\sounds\\chime.wav", std::string(64, '\0')}})});
+  clock.Advance(1000);
+  ASSERT_TRUE(f->PublicationOpen());
+  f->Viewer()->LoadFromFile("sub/page.htm");
+  EXPECT_FALSE(MediaBackEndLoaded());
+  f->PlaySound("sounds/chime.wav");
+  EXPECT_TRUE(f->Sound().Playing());
+  // Without an audio device the sound is followed silently and nothing starts.
+  if (!QMediaDevices::defaultAudioOutput().isNull()) {
+    EXPECT_TRUE(MediaBackEndLoaded());
+  }
+}
+
+// The about box's link labels stand in for labels of the box: they take
+// the box's label font, the version line's, underlined.
+TEST_F(MainFormTest, TheAboutBoxLinksTakeTheFontOfItsLabels) {
+  auto f = Form({"x"});
+  const QFontInfo version(f->VersionLabel->font());
+  for (TUrlLabel* link : {f->MailLabel, f->WebLabel}) {
+    const QFontInfo shown(link->font());
+    EXPECT_EQ(shown.pixelSize(), version.pixelSize()) << link->Caption();
+    EXPECT_EQ(shown.family(), version.family()) << link->Caption();
+    EXPECT_TRUE(link->font().underline());
+    EXPECT_GE(link->height(), QFontMetrics(f->VersionLabel->font()).height() - 1);
   }
 }
 
@@ -407,17 +524,39 @@ TEST_F(MainFormTest, AnOpeningBeyondItsBudgetIsToldOnce) {
       << messages[1];
 }
 
-TEST_F(MainFormTest, VgaMakesASmallFixedWindow) {
-  auto f = Form({Publication("vga.htz", {"[VGA]", "ON"})});
-  clock.Advance(1000);
+// The window is on the screen when the publication opens (from the
+// command line, or File > Open in a window showing another one): with VGA
+// it stays there, 640 x 480 and centred; without, it is sizeable again.
+TEST_F(MainFormTest, VgaMakesASmallFixedWindowThatStaysShown) {
+  const std::string vga = Publication("vga.htz", {"[VGA]", "ON"});
+  const std::string plain = Publication("novga.htz", {});
   QSize screen = QGuiApplication::primaryScreen()->size();
-  if (screen.width() > 640) {
-    EXPECT_EQ(f->size(), QSize(640, 480));
-    EXPECT_EQ(f->minimumSize(), f->maximumSize());
-  }
-  auto g = Form({Publication("novga.htz", {})});
+  ASSERT_GT(screen.width(), 640);
+  auto small = [&](TForm1& f) {
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.size(), QSize(640, 480));
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    EXPECT_EQ(f.pos(), QPoint((screen.width() - 640) / 2, (screen.height() - 480) / 2));
+  };
+  auto f = Form({vga});
+  f->show();
   clock.Advance(1000);
-  EXPECT_NE(g->minimumSize(), g->maximumSize());
+  ASSERT_TRUE(f->PublicationOpen());
+  small(*f);
+  // File > Open: a plain one, then the VGA one again.
+  dialogs.file_answers = {plain, vga};
+  f->Openfile();
+  EXPECT_EQ(f->ArchiveFileName(), plain);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_NE(f->minimumSize(), f->maximumSize());
+  f->Openfile();
+  EXPECT_EQ(f->ArchiveFileName(), vga);
+  small(*f);
+  // A window not shown yet is not shown by opening.
+  auto g = Form({vga});
+  clock.Advance(1000);
+  EXPECT_FALSE(g->isVisible());
+  EXPECT_EQ(g->size(), QSize(640, 480));
 }
 
 TEST_F(MainFormTest, ComponentsCarryTheirNames) {

@@ -3,12 +3,14 @@
 // page images.
 #include <QApplication>
 #include <QPointer>
+#include <QPrinter>
 
 #include "engine/frames/frame_viewer.h"
 #include "engine/frames/frameset.h"
 #include "engine/view/doc_viewer.h"
 #include "engine/view/vw_printer.h"
 #include "platform/core/string_list.h"
+#include "tests/support/pdf_content.h"
 #include "tests/viewer/app/form1_fixture.h"
 #include "viewer/printing/header_footer.h"
 #include "viewer/printing/print_notice.h"
@@ -84,6 +86,36 @@ TEST_F(PrintTest, TheFlowAsksAndShowsTheDialogOnFirstPrintAndOnTheMenu) {
   dialogs.plain_answers = {false};
   f->Print1->trigger();
   EXPECT_EQ(Calls("print").size(), 1u);
+}
+
+// Two prints of one page to PDF in one run, the first through the dialog,
+// the second from the button: the same text in the same colours, black up
+// to the first link.
+TEST_F(PrintTest, ASecondPrintDrawsWhatTheFirstDrew) {
+  auto f = Open(Publication("twice.htz", {}, {{"\\pub\\index.htm",
+                            "<html><title>Twice</title><h1>Heading</h1><p>First paragraph</p>"
+                            "<p>Then <a href=\"next.htm\">a link</a> and more text</p>"}}));
+  ASSERT_EQ(f->Viewer()->GetDocTitle(), "Twice");
+  TestTempDir pdf_dir("fvtwice");
+  QPrinter pdf(QPrinter::HighResolution);
+  pdf.setOutputFormat(QPrinter::PdfFormat);
+  TQPrinterTarget pdf_target(pdf);
+  SetPrintTarget(&pdf_target);
+  std::vector<std::vector<std::string>> jobs;
+  for (TPrintSender sender : {TPrintSender::Menu, TPrintSender::Button}) {
+    QString file = QString::fromStdString(pdf_dir.Path() + (sender == TPrintSender::Menu ? "/first.pdf" : "/second.pdf"));
+    pdf.setOutputFileName(file);
+    dialogs.message_answers = {mrOk};
+    dialogs.plain_answers = {true};
+    f->Print1Click(sender);
+    jobs.push_back(PdfTextStreams(file));
+  }
+  ASSERT_EQ(jobs[0].size(), 1u);
+  ASSERT_EQ(jobs[1].size(), 1u);
+  std::vector<std::string> fills = PdfFillColours(jobs[1][0]);
+  ASSERT_FALSE(fills.empty());
+  EXPECT_EQ(fills[0], "0 0 0");
+  EXPECT_EQ(jobs[1][0], jobs[0][0]);
 }
 
 TEST_F(PrintTest, TheNoticeBeepsPlaysItsFramesOnceAndCloses) {

@@ -253,3 +253,19 @@ TEST(LangStrings, WindowPartsHaveTextsInEveryLanguage) {
 }
 
 }  // namespace
+
+// Messages outside the table: the current language's text, each "%s" taken
+// in turn by an argument (an argument's own "%s" stays as it is).
+TEST(LanguageText, TheCurrentLanguageWithItsArguments) {
+  static constexpr TLanguageTexts texts = {"en %s of %s", "sp %s", "du", "fr %s %s", "ca", "gr", "it", "po"};
+  struct Case {
+    const char* code;
+    std::string expected;
+  } cases[] = {{"EN", "en a%sb of c"}, {"SP", "sp a%sb"}, {"DU", "du"}, {"FR", "fr a%sb c"}, {"XX", "en a%sb of c"}};
+  for (const Case& c : cases) {
+    SetLanguageCode(c.code);
+    EXPECT_EQ(LanguageText(texts, {"a%sb", "c"}), c.expected) << c.code;
+  }
+  SetLanguageCode("EN");
+  EXPECT_EQ(LanguageText(texts, {"x"}), "en x of %s");
+}

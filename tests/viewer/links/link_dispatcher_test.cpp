@@ -167,15 +167,48 @@ TEST(LinkDispatch, CommandWordsAndWhatRefreshMayDo) {
     EXPECT_EQ(handled, c.handled) << c.url;
     EXPECT_EQ(host.calls.back(), c.call) << c.url;
   }
-  // A META refresh moves between pages and views, never prints or opens.
+  // A META refresh loads a page or moves back or forward; every other
+  // command word does nothing.
   struct Meta {
     std::string target, call;
-  } metas[] = {{"back", "back"}, {"print", ""}, {"open", ""}, {"next.htm", "load next.htm"}};
+  } metas[] = {{"back", "back"},   {"Forward", "forward"}, {"print", ""},   {"open", ""},
+               {"close", ""},      {"fontp", ""},          {"FONTM", ""},   {"find", ""},
+               {"findall", ""},    {"about", ""},          {"next.htm", "load next.htm"}};
   for (const Meta& m : metas) {
     host.calls.clear();
     d.MetaTarget(m.target);
     EXPECT_EQ(host.calls, m.call.empty() ? Lines{} : Lines{m.call}) << m.target;
   }
+}
+
+// The dispatcher's own refusals and questions speak the publication's
+// language, with the names and numbers in them.
+TEST(LinkDispatch, RefusalsAndQuestionsInEveryLanguage) {
+  const auto texts = [] {
+    return std::vector<std::string>{TLinkMessages::NotAProgram("tool.exe"), TLinkMessages::DocumentRefused("run.sh"),
+                                    TLinkMessages::HelpFileKind("manual.hlp"),
+                                    TLinkMessages::DialQuestion("5550123", "COM2"),
+                                    TLinkMessages::NotATelephoneLink("x.tel")};
+  };
+  const std::vector<std::string> names = {"tool.exe", "run.sh", "manual.hlp", "5550123", "x.tel"};
+  SetLanguageCode("EN");
+  const std::vector<std::string> english = texts();
+  EXPECT_EQ(english[3], "Dial the number 5550123 on COM2?");
+  for (const char* code : {"SP", "DU", "FR", "CA", "GR", "IT", "PO"}) {
+    SCOPED_TRACE(code);
+    SetLanguageCode(code);
+    const std::vector<std::string> translated = texts();
+    for (size_t i = 0; i < translated.size(); ++i) {
+      EXPECT_NE(translated[i], english[i]);
+      EXPECT_NE(translated[i].find(names[i]), std::string::npos) << translated[i];
+    }
+    EXPECT_NE(translated[3].find("COM2"), std::string::npos);
+  }
+  SetLanguageCode("FR");
+  EXPECT_EQ(TLinkMessages::DialQuestion("5550123", "COM2"), "Composer le num\xE9ro 5550123 sur COM2 ?");
+  SetLanguageCode("GR");
+  EXPECT_EQ(TLinkMessages::HelpFileKind("a.hlp"), "Hilfedateien dieser Art k\xF6nnen nicht ge\xF6\x66\x66net werden: a.hlp");
+  SetLanguageCode("EN");
 }
 
 TEST(LinkDispatch, PopupsSoundsAndPictureTargets) {

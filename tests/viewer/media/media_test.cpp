@@ -4,6 +4,7 @@
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/timer.h"
+#include "viewer/languages/lang_strings.h"
 #include "viewer/media/background_sound.h"
 #include "viewer/media/meta_refresh.h"
 #include "viewer/media/sound_text.h"
@@ -209,6 +210,13 @@ TEST_F(Sound, MidiMusicIsNamedAndNotPlayed) {
   EXPECT_FALSE(sound.Playing());
   sound.ApplicationActivate();
   EXPECT_EQ(dialogs.calls.size(), 1u) << "coming back does not ask again";
+  // In the publication's language.
+  SetLanguageCode("FR");
+  sound.PlaySound("tune.mid");
+  SetLanguageCode("EN");
+  ASSERT_EQ(dialogs.calls.size(), 2u);
+  EXPECT_EQ(dialogs.calls[1].text,
+            "La musique tune.mid ne peut pas \xEAtre jou\xE9\x65 : la musique MIDI n'est pas prise en charge.");
 }
 
 TEST_F(Sound, AMissingSoundPlaysNothing) {

@@ -309,3 +309,40 @@ TEST_F(FlatButtonTest, GlyphPlacementByLayoutAndAlignment) {
     EXPECT_EQ(min_y, c.y) << static_cast<int>(c.layout) << " " << static_cast<int>(c.alignment);
   }
 }
+
+// A wrapped caption is drawn in the width it was measured with: its first
+// line shows as much as the same word alone on a button of that width, not
+// cut short with "..." by a narrower rectangle.
+TEST_F(FlatButtonTest, AWrappedCaptionShowsTheLinesItWasMeasuredWith) {
+  TBitmap measure(1, 1);
+  measure.Canvas().Font() = button->Font();
+  const int word = measure.Canvas().TextWidth("Chercher");
+  const int line = measure.Canvas().TextMetrics().Height;
+  // Black caption pixels in rows from..to of the button.
+  auto ink = [](TFlatButton& b, int from, int to) {
+    QImage img = b.grab().toImage();
+    int n = 0;
+    for (int y = std::max(from, 0); y < std::min(to, img.height()); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixel(x, y) == 0xFF000000) ++n;
+    return n;
+  };
+  auto first_ink_row = [](TFlatButton& b) {
+    QImage img = b.grab().toImage();
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixel(x, y) == 0xFF000000) return y;
+    return -1;
+  };
+  TFlatButton alone(&panel);
+  alone.resize(word + 4, 40);
+  alone.SetCaption("Chercher");
+  alone.show();
+  button->resize(word + 4, 40);
+  button->SetWordWrap(true);
+  button->SetCaption("Chercher tout");
+  const int top = first_ink_row(*button);
+  ASSERT_GE(top, 0);
+  EXPECT_EQ(ink(*button, top - 2, top + line - 2), ink(alone, 0, 40));
+  EXPECT_GT(ink(*button, top + line - 2, 40), 0) << "the second line";
+}
