@@ -60,6 +60,26 @@ class Canvas:
                 self.set(ox + x, oy + y, other.px[y][x])
 
 
+def frame_strip(frames, size=41):
+    """The frames side by side in one picture, as the animation controls play them."""
+    s = Canvas(size * len(frames), size, BLACK)
+    for i, fr in enumerate(frames):
+        s.blit(fr, size * i, 0)
+    return s
+
+
+def icon_tile(colour_of_row, clear=MAGENTA):
+    """A 48 x 48 program icon's tile with round corners, each row in the colour
+    colour_of_row(y); the corners are left in the colour clear."""
+    p = Canvas(48, 48, clear)
+    for y in range(48):
+        for x in range(48):
+            dx, dy = max(0, abs(x - 23.5) - 18), max(0, abs(y - 23.5) - 18)
+            if dx * dx + dy * dy <= 36:
+                p.set(x, y, colour_of_row(y))
+    return p
+
+
 def save(canvas, name):
     stride = (canvas.w * 3 + 3) & ~3
     data = b''

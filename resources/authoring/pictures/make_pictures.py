@@ -54,13 +54,6 @@ def splash_frame(i):
     return f
 
 
-def strip(frames):
-    s = Canvas(41 * len(frames), 41, BLACK)
-    for i, fr in enumerate(frames):
-        s.blit(fr, 41 * i, 0)
-    return s
-
-
 def align_glyph(kind):
     g = Canvas(20, 16, FACE)
     for row, width in enumerate((16, 10, 14, 8, 16, 12)):
@@ -201,12 +194,7 @@ def program_icon():
     """The open book under a falling leaf, on a navy tile with round corners
     (the corners are left clear)."""
     clear = MAGENTA
-    p = Canvas(48, 48, clear)
-    for y in range(48):
-        for x in range(48):
-            dx, dy = max(0, abs(x - 23.5) - 18), max(0, abs(y - 23.5) - 18)
-            if dx * dx + dy * dy <= 36:
-                p.set(x, y, (0, 0, 96 + y * 2))
+    p = icon_tile(lambda y: (0, 0, 96 + y * 2), clear)
     p.rect(6, 30, 22, 40, (240, 240, 224))
     p.rect(25, 30, 41, 40, (240, 240, 224))
     p.rect(23, 29, 24, 41, MAROON)
@@ -228,8 +216,8 @@ def help_logo():
     return p
 
 
-save(strip([logo_frame(i) for i in range(17)]), 'logob.bmp')
-save(strip([splash_frame(i) for i in range(17)]), 'splash_strip.bmp')
+save(frame_strip([logo_frame(i) for i in range(17)]), 'logob.bmp')
+save(frame_strip([splash_frame(i) for i in range(17)]), 'splash_strip.bmp')
 for kind in ('left', 'center', 'right'):
     save(align_glyph(kind), 'align_%s.bmp' % kind)
 for kind in ('wizard', 'new', 'open', 'save', 'compile', 'setup', 'help'):

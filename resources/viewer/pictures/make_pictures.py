@@ -42,12 +42,7 @@ def program_icon():
     """The open book under a yellow star, on a teal tile with round corners
     (the corners are left clear)."""
     clear = MAGENTA
-    p = Canvas(48, 48, clear)
-    for y in range(48):
-        for x in range(48):
-            dx, dy = max(0, abs(x - 23.5) - 18), max(0, abs(y - 23.5) - 18)
-            if dx * dx + dy * dy <= 36:
-                p.set(x, y, (0, 96 + y, 128 + y))
+    p = icon_tile(lambda y: (0, 96 + y, 128 + y), clear)
     for dy in range(2):
         book(p, 8, 26 + dy * 6, MAROON)
     p.frame(7, 25, 40, 44, NAVY)
@@ -127,14 +122,7 @@ def glyph(kind):
     return g
 
 
-def strip(frames):
-    s = Canvas(41 * len(frames), 41, BLACK)
-    for i, fr in enumerate(frames):
-        s.blit(fr, 41 * i, 0)
-    return s
-
-
-save(strip([logo_frame(i) for i in range(17)]), 'logob.bmp')
+save(frame_strip([logo_frame(i) for i in range(17)]), 'logob.bmp')
 save(splash(), 'splash_builtin.bmp')
 save(splash_file(), 'splash.bmp')
 for kind in ('home', 'back', 'forward', 'find', 'findall', 'print'):
