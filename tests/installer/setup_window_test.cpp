@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "test_support.h"
+#include "tests/support/message_box_watch.h"
 
 namespace {
 
@@ -45,23 +46,10 @@ TEST(SetupWindow, TextsOfTheSetupFolderArePlainText) {
 
   // The install fails (the folder holds no viewer): its message box names
   // the folder, as plain text too.
-  struct Seen {
-    bool found = false;
-    Qt::TextFormat format = Qt::AutoText;
-    std::string text;
-  } seen;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-      seen.found = true;
-      seen.format = label->textFormat();
-      seen.text = label->text().toStdString();
-    }
-    box->buttons().first()->click();
-  });
+  SeenMessageBox seen;
+  AnswerNextMessageBox(seen);
   EXPECT_FALSE(window.RunInstall());
   ASSERT_TRUE(seen.found);
   EXPECT_EQ(seen.format, Qt::PlainText);
-  EXPECT_NE(seen.text.find("no-setup-here"), std::string::npos) << seen.text;
+  EXPECT_TRUE(seen.text.contains("no-setup-here")) << seen.text.toStdString();
 }

@@ -16,40 +16,17 @@
 #include <fstream>
 
 #include "platform/gui/dialogs.h"
+#include "tests/support/message_box_watch.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct Seen {
-  bool found = false;
-  Qt::TextFormat format = Qt::AutoText;
-  QString text, title;
-  int hint_width = 0, text_width = 0;
-  QWidget* parent = nullptr;
-  bool on_top = false;
-  QPoint centre;
-};
+using Seen = SeenMessageBox;
 
-// Shows the message with the program's own dialogs; while the box is up a
-// timer reads its label and presses its first button.
+// Shows the message with the program's own dialogs and reads the box.
 Seen ShowAndRead(const std::string& text, const std::string& caption) {
   Seen seen;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-      seen.found = true;
-      seen.format = label->textFormat();
-      seen.text = label->text();
-      seen.hint_width = label->sizeHint().width();
-      seen.text_width = QFontMetrics(label->font()).horizontalAdvance(label->text());
-    }
-    seen.title = box->windowTitle();
-    seen.parent = box->parentWidget();
-    seen.on_top = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    seen.centre = box->frameGeometry().center();
-    box->buttons().first()->click();
-  });
+  AnswerNextMessageBox(seen);
   Dialogs().MessageDlg(text, caption, TMsgDlgType::mtInformation, mbOK);
   return seen;
 }
