@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 #include <QLabel>
@@ -13,6 +12,7 @@
 
 #include "authoring/core/string_table.h"
 #include "engine/frames/frame_viewer.h"
+#include "platform/core/file_info.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
@@ -37,13 +37,6 @@ std::vector<std::string> SplitBlanks(const std::string& text) {
     i = e == std::string::npos ? text.size() : e;
   }
   return out;
-}
-
-bool StartsWithMZ(const std::string& native) {
-  std::ifstream f(native, std::ios::binary);
-  char head[2] = {0, 0};
-  f.read(head, 2);
-  return f.gcount() == 2 && head[0] == 'M' && head[1] == 'Z';
 }
 
 }  // namespace
@@ -149,7 +142,7 @@ void TPreviewForm::RunProgram(const std::string& name, const std::string& params
   struct stat st;
   bool inside = !file.empty() && !root_.empty() && file.compare(0, root_.size() + 1, root_ + "/") == 0 &&
                 ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  if (inside && StartsWithMZ(file)) {
+  if (inside && IsWindowsProgram(file)) {
     Dialogs().MessageDlg(loadResString(914) + name, "", TMsgDlgType::mtError, mbOK);
     return;
   }

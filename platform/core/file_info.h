@@ -1,5 +1,6 @@
-// File dates in the packed DOS form, file attributes, free disk space and the
-// millisecond tick count.
+// File dates in the packed DOS form, file attributes, free disk space, the
+// millisecond tick count, and two questions about files: whether two names
+// reach one file, and whether a file is a Windows program.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,12 @@ bool FileSetAttr(const std::string& path, int32_t attr);
 // Free bytes available on the file system holding path (or its nearest
 // existing parent directory); -1 when unknown.
 int64_t DiskFree(const std::string& path);
+
+// True when both names (stored or Linux form) reach one existing file: the
+// same device and inode, whatever form each name is given in.
+bool SameFile(const std::string& a, const std::string& b);
+// Whether the file (a Linux path) begins as a Windows program does ("MZ").
+bool IsWindowsProgram(const std::string& path);
 
 // Milliseconds from a fixed point, wrapping at 2^32.
 uint32_t GetTickCount();

@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include "engine/frames/frame_viewer.h"
+#include "platform/core/file_info.h"
 #include "platform/core/string_list.h"
 #include "platform/gui/dialogs.h"
 #include "viewer/app/main_form.h"
@@ -46,16 +47,6 @@ constexpr const char* kCannotRun[8] = {
     "Das Programm %s ist ein Windows-Programm und kann hier nicht laufen.",
     "Il programma %s \xE8 un programma Windows e non pu\xF2 essere eseguito qui.",
     "O programa %s \xE9 um programa do Windows e n\xE3o pode ser executado aqui."};
-
-// Whether a file begins as a Windows program does ("MZ").
-bool IsWindowsProgram(const std::string& path) {
-  char head[2] = {0, 0};
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  size_t n = std::fread(head, 1, 2, f);
-  std::fclose(f);
-  return n == 2 && head[0] == 'M' && head[1] == 'Z';
-}
 
 std::string BareName(const std::string& path) {
   size_t slash = path.find_last_of('/');

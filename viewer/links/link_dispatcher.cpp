@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "engine/base/engine_utils.h"
+#include "platform/core/file_info.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/core/web_address.h"
@@ -36,15 +37,6 @@ std::vector<std::string> SplitBlanks(const std::string& text) {
   }
   if (!word.empty()) words.push_back(word);
   return words;
-}
-
-bool StartsWithMZ(const std::string& file) {
-  char head[2] = {};
-  FILE* f = std::fopen(file.c_str(), "rb");
-  if (!f) return false;
-  size_t n = std::fread(head, 1, 2, f);
-  std::fclose(f);
-  return n == 2 && head[0] == 'M' && head[1] == 'Z';
 }
 
 bool IsExecutableRegularFile(const std::string& file) {
@@ -420,7 +412,7 @@ std::string TLinkDispatcher::ProgramFile(const std::string& name) {
     Tell(TLinkMessages::NotAProgram(name), TMsgDlgType::mtWarning);
     return "";
   }
-  if (!StartsWithMZ(file) && !IsExecutableRegularFile(file)) {
+  if (!IsWindowsProgram(file) && !IsExecutableRegularFile(file)) {
     Tell(TLinkMessages::NotAProgram(name), TMsgDlgType::mtWarning);
     return "";
   }

@@ -207,6 +207,27 @@ TEST(FileInfo, DosDatesRoundTripAndAttributes) {
   EXPECT_GT(DiskFree(dir + "/not/yet/made"), 0);
 }
 
+// One file reached by two names (a link, the stored form) is the same file;
+// a copy is not. A Windows program is told by its first two bytes alone.
+TEST(FileInfo, SameFileAndWindowsPrograms) {
+  TestTempDir temp("fvcore");
+  const std::string dir = temp.Path();
+  TMemoryStream("MZ\x90\0").SaveToFile(dir + "/Prog.exe");
+  TMemoryStream("MZ\x90\0").SaveToFile(dir + "/copy.exe");
+  TMemoryStream("M").SaveToFile(dir + "/short");
+  TMemoryStream("#!/bin/sh\n").SaveToFile(dir + "/script");
+  ASSERT_EQ(symlink((dir + "/Prog.exe").c_str(), (dir + "/link").c_str()), 0);
+  EXPECT_TRUE(SameFile(dir + "/Prog.exe", dir + "/link"));
+  EXPECT_TRUE(SameFile(StoredPath(dir + "/Prog.exe"), dir + "/Prog.exe"));
+  EXPECT_FALSE(SameFile(dir + "/Prog.exe", dir + "/copy.exe"));
+  EXPECT_FALSE(SameFile(dir + "/none", dir + "/none"));
+  struct Case {
+    const char* name;
+    bool windows;
+  } cases[] = {{"Prog.exe", true}, {"copy.exe", true}, {"short", false}, {"script", false}, {"none", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsWindowsProgram(dir + "/" + c.name), c.windows) << c.name;
+}
+
 }  // namespace
 
 namespace {
