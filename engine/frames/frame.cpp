@@ -165,7 +165,7 @@ void TFrame::LoadViewer(TFrameSource& source, bool image, bool text, const std::
   if (!dest.empty()) viewer_->ScrollToAnchor(dest);
 }
 
-TSubFrameSet* TFrame::LoadNested(TFrameSource& source, TFramesetMetas& metas) {
+TSubFrameSet* TFrame::LoadNested(TFrameSource& source) {
   auto* set = new TSubFrameSet(this, MasterSet, Level);
   set->DocName = source.Kind == 0 ? source.Name : source_;
   set->setGeometry(rect());
@@ -175,7 +175,7 @@ TSubFrameSet* TFrame::LoadNested(TFrameSource& source, TFramesetMetas& metas) {
   THtmlParser parser;
   TFrameSetViewer* fv = MasterSet->Viewer;
   if (fv) parser.OnFramesetScript = fv->OnScript();
-  metas.Hook(parser);
+  set->Metas.Hook(parser);
   parser.ParseFramesetDocument(*set, source.AsSource(), fv, fv ? fv->OnInclude : TIncludeType(),
                                fv ? fv->OnSoundRequest : TSoundType());
   SetBevelWidth(0);
@@ -219,15 +219,15 @@ void TFrame::LoadSources() {
       LoadViewer(source, image, text, name, dest_);
       HistoryFirst(source_, viewer_->Position());
     } else {
-      TFramesetMetas metas;
-      TSubFrameSet* set = LoadNested(source, metas);
+      // Its META tags go to the host with the whole document's, once
+      // every frame is loaded.
+      TSubFrameSet* set = LoadNested(source);
       HistoryFirst(source_, 0);
       set->LoadSources();
       set->PlaceInRect(0, 0, height(), width());
       set->PlaceChildren();
       bool first = false, last = false;
       set->GetResizeLock(first, last);
-      metas.HandToHost(MasterSet->Viewer);
     }
   } catch (...) {
     if (nested_) {
@@ -320,11 +320,10 @@ void TFrame::LoadFile(const std::string& name_in, const std::string& dest, bool 
           CreateViewer();
           LoadViewer(source, image, text, name, dest);
         } else {
-          TFramesetMetas metas;
-          TSubFrameSet* set = LoadNested(source, metas);
+          TSubFrameSet* set = LoadNested(source);
           TDepthGuard depth(MasterSet->Depth);
           set->LoadSources();
-          metas.HandToHost(MasterSet->Viewer);
+          set->HandMetasToHost(MasterSet->Viewer);
         }
       } catch (...) {
         // What was made for the new document goes; what the frame showed
@@ -474,6 +473,7 @@ void TFrame::HistoryGoTo(int index) {
     FreeViewer();
     SetBevelWidth(0);  // as when the nested frameset was first loaded
     source_ = name;
+    target->HandMetasToHost(MasterSet->Viewer);
   } else {
     nested_ = nullptr;
     bool created = !viewer_;

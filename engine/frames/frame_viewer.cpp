@@ -382,6 +382,7 @@ void TFrameSetViewer::HistoryGoTo(int index) {
     old_set->SavePositions();
     old_set->hide();
     frameset_ = set;
+    set->HandMetasToHost(this);
   }
   // A single-page document whose page a link replaced keeps one frameset
   // for several entries: the entry's page is shown again.

@@ -252,15 +252,16 @@ bool TFrameSet::FetchSource(const std::string& name, bool image, bool text, TFra
 }
 
 void TFramesetMetas::Hook(THtmlParser& parser) {
+  tags_.clear();
   if (!ViewerHost()) return;
   parser.OnMeta = [this](const std::string& text) {
     if (tags_.size() < MaxTags) tags_.push_back(text);
   };
 }
 
-void TFramesetMetas::HandToHost(TObject* viewer) {
-  std::vector<std::string> tags = std::move(tags_);
-  tags_.clear();
+void TFramesetMetas::HandToHost(TObject* viewer) const {
+  // The host may load another document at once: the tags are copied first.
+  std::vector<std::string> tags = tags_;
   if (TViewerHost* host = ViewerHost())
     for (const std::string& text : tags) host->MetaTag(viewer, text);
 }
@@ -306,8 +307,7 @@ void TFrameSet::LoadFromFile(const std::string& name, const std::string& dest) {
   }
   THtmlParser parser;
   if (Viewer) parser.OnFramesetScript = Viewer->OnScript();
-  TFramesetMetas metas;
-  metas.Hook(parser);
+  Metas.Hook(parser);
   parser.ParseFramesetDocument(*this, source.AsSource(), Viewer,
                                Viewer ? Viewer->OnInclude : TIncludeType(),
                                Viewer ? Viewer->OnSoundRequest : TSoundType());
@@ -318,7 +318,7 @@ void TFrameSet::LoadFromFile(const std::string& name, const std::string& dest) {
   FrameSetResize();
   bool first = false, last = false;
   GetResizeLock(first, last);
-  metas.HandToHost(Viewer);
+  HandMetasToHost(Viewer);
 }
 
 std::vector<TFrame*> TFrameSet::Frames() const {

@@ -49,15 +49,18 @@ bool IsTextFileName(const std::string& name);
 // 255 characters); empty without "#".
 void SplitDestination(const std::string& s, std::string& name, std::string& dest);
 
-// The META tags of a frameset document, kept while it is read and handed
-// to the host (as the viewer's) once its frames are loaded: a frame's page
-// request disarms a refresh armed before it. At most MaxTags are kept.
+// The META tags of a frameset document, kept with the level that shows it
+// and handed to the host (as the viewer's) once all frames are loaded: a
+// frame's page request disarms a refresh armed before it. They are handed
+// again when Back or Forward shows the frameset once more, as a page's are
+// when it is read again. At most MaxTags are kept.
 class TFramesetMetas {
  public:
   static constexpr size_t MaxTags = 64;
-  // Sets the parser's META hook when a host is installed.
+  // Forgets the tags and sets the parser's META hook when a host is
+  // installed.
   void Hook(THtmlParser& parser);
-  void HandToHost(TObject* viewer);
+  void HandToHost(TObject* viewer) const;
 
  private:
   std::vector<std::string> tags_;
@@ -117,6 +120,11 @@ class TSubFrameSet : public TFrameBase, public TFramesetLevel {
   TFrame* AddFrameWith(const TAttributeList* attributes, const std::string& base);
   // The document whose frames this level holds (their base directory).
   std::string DocName;
+  // The META tags of the frameset document this level shows.
+  TFramesetMetas Metas;
+  // Hands the META tags of this level and of the frameset documents its
+  // frames show, in document order, to the host.
+  void HandMetasToHost(TObject* viewer) const;
   // Places the children over the client area by their computed sizes.
   void PlaceChildren();
   bool NearEdge(int x, int y) const;
@@ -261,7 +269,7 @@ class TFrame : public TFrameBase {
   void CreateViewer();
   void LoadViewer(TFrameSource& source, bool image, bool text, const std::string& name,
                   const std::string& dest);
-  TSubFrameSet* LoadNested(TFrameSource& source, TFramesetMetas& metas);
+  TSubFrameSet* LoadNested(TFrameSource& source);
   void ShowErrorPage(const std::string& name);
   void FreeViewer();
   // Frees the viewer and the nested set the frame holds now.

@@ -111,6 +111,13 @@ void TSubFrameSet::ReloadSources(int64_t pos) {
   for (TFrameBase* child : std::vector<TFrameBase*>(children_)) child->ReloadSources(pos);
 }
 
+void TSubFrameSet::HandMetasToHost(TObject* viewer) const {
+  Metas.HandToHost(viewer);
+  for (TFrameBase* child : children_)
+    if (auto* frame = dynamic_cast<TFrame*>(child))
+      if (frame->Nested()) frame->Nested()->HandMetasToHost(viewer);
+}
+
 void TSubFrameSet::SavePositions() {
   for (TFrameBase* child : children_) child->SavePositions();
   TFrameSetViewer* v = MasterSet ? MasterSet->Viewer : nullptr;

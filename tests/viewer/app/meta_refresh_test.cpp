@@ -67,6 +67,52 @@ TEST_F(MetaRefreshTest, AFramesetPageRefreshesLikeAPage) {
   EXPECT_EQ(f->Viewer()->GetDocTitle(), "Next");
 }
 
+// Back to a page that moves on arms its refresh again; a frameset page
+// does the same, whether it fills the window or a frame of another
+// frameset (its frames reloaded from the history disarm it first).
+TEST_F(MetaRefreshTest, BackToAPageThatMovesOnArmsItAgain) {
+  const std::string refresh = "<meta http-equiv=\"refresh\" content=\"1;URL=next.htm\">";
+  const std::string frames = "<frameset cols=\"50%,50%\"><frame src=\"left.htm\"><frame src=\"main.htm\"></frameset>";
+  struct Case {
+    const char* what;
+    const char* publication;
+    std::string page;  // the page that moves on, opened from the home page
+    std::string shown;  // its title once shown
+  } cases[] = {
+      {"a page", "page.htz", "<html><head><title>Moving</title>" + refresh + "</head><body>Soon</body></html>", "Moving"},
+      {"a frameset", "frameset.htz", "<html><head><title>Moving</title>" + refresh + "</head>" + frames + "</html>", "Moving"},
+      // The outer frameset's frame holds the moving frameset.
+      {"a frameset in a frame", "nested.htz", "<html><head><title>Outer</title></head><frameset rows=\"50%,50%\">"
+                                "<frame src=\"inner.htm\"><frame src=\"main.htm\"></frameset></html>",
+       "Outer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto f = Open(Publication(c.publication, {},
+                              {{"\\pub\\index.htm", "<title>Home</title><p>Start</p>"},
+                               {"\\pub\\moving.htm", c.page},
+                               {"\\pub\\inner.htm", "<html><head><title>Inner</title>" + refresh + "</head>" +
+                                                        frames + "</html>"},
+                               {"\\pub\\left.htm", "<title>Left</title><p>Menu</p>"},
+                               {"\\pub\\main.htm", "<title>Main</title><p>Body</p>"},
+                               {"\\pub\\next.htm", "<title>Next</title><p>Arrived</p>"}}));
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->LoadPage("moving.htm");
+    ASSERT_EQ(f->Viewer()->GetDocTitle(), c.shown);
+    ASSERT_TRUE(f->Meta().Armed());
+    clock.Advance(1000);
+    ASSERT_EQ(f->Viewer()->GetDocTitle(), "Next");
+    f->retrocede();
+    EXPECT_EQ(f->Viewer()->GetDocTitle(), c.shown);
+    EXPECT_TRUE(f->Meta().Armed());
+    EXPECT_EQ(f->Meta().Target(), "next.htm");
+    clock.Advance(1000);
+    EXPECT_EQ(f->Viewer()->GetDocTitle(), "Next");
+  }
+}
+
 // Whatever a refresh names, the window only loads a page or moves back or
 // forward: the program stays open, no window opens, the font stays.
 TEST_F(MetaRefreshTest, ARefreshOnlyLoadsPagesOrMovesInTheHistory) {
