@@ -22,8 +22,11 @@ namespace {
 // they are always shown).
 int FrameExtra(const QWidget* w) { return 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w); }
 
+// Draws lines[first..] one under another from inside's top, each
+// line_height apart (0: the font's height on the canvas), clipped to
+// inside.
 void DrawTextLines(TCanvas& canvas, const TFont& font, const TRect& inside,
-                   const std::vector<std::string>& lines, int first, int count) {
+                   const std::vector<std::string>& lines, int first, int count, int line_height = 0) {
   TPen pen = canvas.Pen();
   TBrush brush = canvas.Brush();
   TFont saved = canvas.Font();
@@ -32,7 +35,7 @@ void DrawTextLines(TCanvas& canvas, const TFont& font, const TRect& inside,
   canvas.Font().SetColor(clBlack);
   canvas.SetTextAlign(taTop);
   canvas.Brush().SetStyle(TBrushStyle::bsClear);
-  int line_height = canvas.TextHeight("A");
+  if (line_height <= 0) line_height = canvas.TextHeight("A");
   int n = static_cast<int>(lines.size());
   for (int i = 0; i < count && first + i < n; ++i) {
     int y = inside.Top + i * line_height;
@@ -159,8 +162,13 @@ void TListBoxFormControlObj::DrawControl(TCanvas& canvas, int x, int y) {
   int rows = Rows();
   int top = 0;
   if (QListWidgetItem* item = list->itemAt(0, 0)) top = list->row(item);
-  DrawTextLines(canvas, ControlFont(), TRect{x + 4, y + 4, x + Width() - 4, y + Height() - 4}, Texts,
-                top, rows);
+  // The rows as the list shows them: inside its frame, each a row's share
+  // of the client height, so the last one is as whole as the first (a
+  // 4-pixel inset cut it).
+  int frame = FrameExtra(list) / 2;
+  int pitch = std::max(1, (Height() - 2 * frame) / rows);
+  DrawTextLines(canvas, ControlFont(), TRect{x + 4, y + frame, x + Width() - 4, y + Height() - frame}, Texts,
+                top, rows, pitch);
 }
 
 // -------------------------------------------------------- drop-down list

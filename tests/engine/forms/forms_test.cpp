@@ -370,3 +370,38 @@ TEST(FormTest, ListBoxesHoldTheirRowsAndStartAtTheTop) {
     list->setParent(nullptr);
   }
 }
+
+// Printed, a list box shows the rows it shows on the screen, each whole:
+// SIZE rows of ink of one height, the last not cut by the box's bottom.
+TEST(FormTest, APrintedListBoxShowsItsRowsWhole) {
+  for (int size : {1, 3, 4, 6}) {
+    SCOPED_TRACE(size);
+    FormDoc doc("<FORM><SELECT SIZE=" + std::to_string(size) +
+                "><OPTION>Hg|1<OPTION>Hg|2<OPTION>Hg|3<OPTION>Hg|4<OPTION>Hg|5<OPTION>Hg|6<OPTION>Hg|7"
+                "<OPTION>Hg|8</SELECT></FORM>");
+    doc.Layout(600);
+    auto* box = doc.Control<TListBoxFormControlObj>(0);
+    ASSERT_NE(box, nullptr);
+    const int w = box->Width(), h = box->Height();
+    TBitmap paper(w + 20, h + 20);
+    TCanvas& c = paper.Canvas();
+    c.Brush().SetColor(clWhite);
+    c.FillRect(TRect{0, 0, w + 20, h + 20});
+    box->DrawControl(c, 10, 10);
+    // The ink of each printed line, inside the box's frame lines.
+    const QImage& img = paper.Image();
+    std::vector<std::pair<int, int>> bands;  // first and last inked line
+    for (int y = 12; y < 10 + h - 2; ++y) {
+      bool ink = false;
+      for (int x = 14; x < 10 + w - 4 && !ink; ++x) ink = qGray(img.pixel(x, y)) < 128;
+      if (!ink) continue;
+      if (!bands.empty() && bands.back().second == y - 1)
+        bands.back().second = y;
+      else
+        bands.push_back({y, y});
+    }
+    ASSERT_EQ(bands.size(), static_cast<size_t>(size));
+    const int first = bands.front().second - bands.front().first;
+    for (const auto& b : bands) EXPECT_EQ(b.second - b.first, first) << "line at " << b.first;
+  }
+}
