@@ -479,3 +479,54 @@ TEST(Uninstaller, RemovesOnlyLinksIntoTheFolder) {
   EXPECT_EQ(ReadFile(t.Path() + "elsewhere"), "keep");
   EXPECT_FALSE(fs::exists(folder));
 }
+
+// Folivane's own install puts its menu entries into the applications folder
+// of the prefix it was installed into (<prefix>/share/applications beside
+// <prefix>/lib/folivane): "folivane uninstall" takes them away whatever the
+// prefix was, not only when it is the user's ~/.local, also when the
+// manifest names the prefix through a link. Entries of other names there,
+// and entries in any other folder, stay.
+TEST(Uninstaller, RemovesTheProgramEntriesOfItsOwnPrefix) {
+  struct Case {
+    const char* name;
+    const char* written_prefix;  // the prefix as the manifest names it
+    const char* folder;          // the install folder the uninstaller is given
+    const char* entries;         // where the entries really are
+    bool removed;
+  };
+  const Case cases[] = {
+      {"a temporary prefix", "opt", "opt/lib/folivane", "opt", true},
+      {"a prefix through a link", "optlink", "opt/lib/folivane", "opt", true},
+      {"the folder through a link", "opt", "optlink/lib/folivane", "opt", true},
+      {"another prefix's folder", "other", "opt/lib/folivane", "other", false},
+      {"a folder not of an install", "opt", "opt/lib/books", "opt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    authtest::TempDir t;
+    fs::create_directories(t.Path() + "opt/lib");
+    fs::create_symlink(t.Path() + "opt", t.Path() + "optlink");
+    const std::string folder = t.Path() + c.folder;
+    const std::string apps = t.Path() + c.entries + "/share/applications/";
+    const std::string written = t.Path() + c.written_prefix + "/share/applications/";
+    const TXdgFolders home{t.Path() + "home/.local/share", t.Path() + "home/.config"};
+    WriteFile(folder + "/folivane", "program");
+    for (const char* name : {"folivane.desktop", "fvviewer.desktop", "fvbook-x-1.desktop", "user.desktop"})
+      WriteFile(apps + name, "entry");
+    TInstallManifest m;
+    m.files = {"folivane"};
+    for (const char* name : {"folivane.desktop", "fvviewer.desktop", "fvbook-x-1.desktop", "user.desktop"})
+      m.launchers.push_back({written + name, ""});
+    WriteFile(folder + "/" + kManifestName, m.Text());
+
+    TUninstallReport report = UninstallFolder(folder, home, kProgramLaunchers);
+    std::vector<std::string> refused = {written + "fvbook-x-1.desktop", written + "user.desktop"};
+    if (!c.removed) refused.insert(refused.begin(), {written + "folivane.desktop", written + "fvviewer.desktop"});
+    EXPECT_EQ(report.failed, refused);
+    EXPECT_EQ(fs::exists(apps + "folivane.desktop"), !c.removed);
+    EXPECT_EQ(fs::exists(apps + "fvviewer.desktop"), !c.removed);
+    EXPECT_EQ(ReadFile(apps + "fvbook-x-1.desktop"), "entry");
+    EXPECT_EQ(ReadFile(apps + "user.desktop"), "entry");
+    EXPECT_FALSE(fs::exists(folder + "/folivane"));
+  }
+}
