@@ -10,6 +10,7 @@
 
 #include "archive/archiver.h"
 #include "installer/core/desktop_entry.h"
+#include "installer/core/uninstaller.h"
 #include "platform/core/dir_listing.h"
 #include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
@@ -336,6 +337,38 @@ void InstallLaunchers(const TSetupList& list, const TInstallRequest& request, co
   }
 }
 
+// What the earlier install of this folder wrote and this run has not
+// written again stays named in the manifest, so that removing the install
+// still takes it away: its files still in the folder, and its launchers of
+// our own name that still hold what it wrote. Whatever else it names (a
+// manifest this installer did not write) is dropped.
+void KeepEarlierEntries(const TInstallManifest& earlier, const std::string& folder, const TXdgFolders& xdg,
+                        TInstallManifest& manifest) {
+  std::set<std::string> files(manifest.files.begin(), manifest.files.end());
+  for (const std::string& rel : earlier.files) {
+    struct stat st;
+    if (!IsSafeRelativeName(rel) || rel == kManifestName || files.count(rel) ||
+        ::lstat((folder + "/" + rel).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      continue;
+    files.insert(rel);
+    manifest.files.push_back(rel);
+  }
+  const std::string launcher_folders[] = {xdg.Applications(), xdg.DesktopDirectories(), xdg.MergedMenus()};
+  std::set<std::string> launchers;
+  for (const auto& l : manifest.launchers) launchers.insert(l.path);
+  for (const TInstalledLauncher& l : earlier.launchers) {
+    size_t slash = l.path.find_last_of('/');
+    if (slash == std::string::npos || launchers.count(l.path) ||
+        std::find(std::begin(launcher_folders), std::end(launcher_folders), l.path.substr(0, slash)) ==
+            std::end(launcher_folders) ||
+        l.path.compare(slash + 1, std::string(kLauncherPrefix).size(), kLauncherPrefix) != 0 ||
+        !LauncherUnchanged(l))
+      continue;
+    launchers.insert(l.path);
+    manifest.launchers.push_back(l);
+  }
+}
+
 }  // namespace
 
 std::string InstallFolderName(const TSetupList& list) {
@@ -433,17 +466,20 @@ bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInsta
   if (!DirectoryExists(folder) && !ForceDirectories(folder))
     throw EInstallError("The install folder could not be created: " + folder);
 
-  // The manifest names what this run writes, and only that; it is written
-  // last (after a failure too, so that what was written can be taken away).
+  // The manifest names what this run writes, and what the earlier install
+  // of this folder left that is still its own; it is written last (after a
+  // failure too, so that what was written can be taken away).
   TInstallManifest& manifest = result.manifest;
   manifest = TInstallManifest();
   try {
     InstallFiles(list, request, setup, folder, icons, externals, with_setup_program, with_splash, manifest);
     InstallLaunchers(list, request, folder, icons, earlier, manifest);
   } catch (...) {
+    KeepEarlierEntries(earlier, folder, request.xdg, manifest);
     if (!manifest.files.empty() || !manifest.launchers.empty()) WriteInstallManifest(folder, manifest);
     throw;
   }
+  KeepEarlierEntries(earlier, folder, request.xdg, manifest);
   if (!WriteInstallManifest(folder, manifest))
     throw EInstallError("The install manifest could not be written in " + folder);
   return true;

@@ -333,6 +333,45 @@ TEST(Installer, TheManifestNamesWhatThisRunWroteOnly) {
   EXPECT_EQ(ReadFile(f.xdg.Applications() + "/user-own.desktop"), "[Desktop Entry]\nName=Mine\n");
 }
 
+// Installing a smaller set into the folder of an earlier install leaves the
+// earlier install's other publication and its launcher in place, and the
+// manifest keeps naming them, so that removing the install still takes all
+// of it away; a failed install keeps them named too.
+TEST(Installer, InstallingAgainKeepsTheEarlierInstallNamed) {
+  for (bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "a failed install" : "an install");
+    SetupFixture f(false);
+    ASSERT_EQ(f.result, TSetupResult::Done);
+    const TSetupList both = ReadSetupList(f.setup);
+    TInstallResult result;
+    ASSERT_TRUE(InstallSetup(both, Request(f), result));
+    const std::string folder = result.folder;
+    const std::string notes_entry = f.xdg.Applications() + "/fvbook-garden-book-2.desktop";
+    ASSERT_TRUE(fs::exists(notes_entry));
+
+    TSetupList garden_only = both;
+    garden_only.entries.pop_back();
+    TInstallRequest request = Request(f);
+    if (fail)
+      request.convert_icon = [](const std::string&, const std::string&) -> bool { throw EInstallError("icon"); };
+    if (fail) EXPECT_THROW(InstallSetup(garden_only, request, result), EInstallError);
+    else ASSERT_TRUE(InstallSetup(garden_only, request, result));
+    TInstallManifest m;
+    std::vector<std::string> unknown;
+    ASSERT_TRUE(ReadInstallManifest(folder, m, unknown));
+    EXPECT_NE(std::find(m.files.begin(), m.files.end(), "notes.htz"), m.files.end());
+    const auto launchers = LauncherPathsOf(m);
+    EXPECT_NE(std::find(launchers.begin(), launchers.end(), notes_entry), launchers.end());
+    std::vector<std::string> sorted = m.files;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "each file named once";
+
+    TUninstallReport report = UninstallFolder(folder, f.xdg, kPublicationLaunchers);
+    EXPECT_EQ(report.failed, std::vector<std::string>{});
+    for (const auto& name : FilesBelow(f.home.Path())) EXPECT_EQ(name.back(), '/') << name << " is left";
+  }
+}
+
 // Two files of one install may not share a name (without regard to case):
 // a publication named as another's icon, or as an external image folder,
 // is refused before anything is written.
