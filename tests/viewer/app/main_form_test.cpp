@@ -17,10 +17,7 @@
 #include <QFontInfo>
 #include <QMediaDevices>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,6 +32,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/system_services.h"
 #include "platform/gui/timer.h"
+#include "tests/support/message_box_watch.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/app/form1_fixture.h"
 #include "tests/viewer/publication/publication_fixture.h"
@@ -195,15 +193,10 @@ TEST_F(MainFormTest, TheTitleNamesTheWindowAndTheMessageBoxes) {
   const std::string untitled = Publication("untitled.htz", {});
   // The box the window shows for a word not found, read and closed by a timer.
   auto box_title = [](TForm1& f) {
-    QString title;
-    QTimer::singleShot(0, [&] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        title = box->windowTitle();
-        box->buttons().first()->click();
-      }
-    });
+    SeenMessageBox seen;
+    AnswerNextMessageBox(seen);
     f.FindDialogFind({"absent", frDown});
-    return title.toStdString();
+    return seen.title.toStdString();
   };
   auto f = Form({titled});
   clock.Advance(1000);
