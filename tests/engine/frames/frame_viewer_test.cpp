@@ -16,8 +16,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/frames/frame_viewer.h"
-#include "engine/document/paragraph_section.h"
-#include "engine/document/image_obj.h"
 #include "engine/images/image_cache.h"
 #include "engine/frames/frameset.h"
 #include "engine/view/paint_panel.h"
