@@ -169,7 +169,7 @@ std::string ExternalFolderOf(const std::string& publication) {
 // writes there, once (without regard to case, as on a disk that does not
 // tell case apart), and none of them the manifest.
 void RefuseClashingNames(const std::vector<std::string>& names) {
-  std::set<std::string> seen{LowerCase(kManifestName)};
+  std::set<std::string> seen{LowerCase(kInstallManifestFile)};
   for (const std::string& name : names)
     if (!seen.insert(LowerCase(name)).second)
       throw EInstallError("The setup folder would install two files of one name, or one of the installer's own: " +
@@ -237,10 +237,10 @@ void InstallFiles(const TSetupList& list, const TInstallRequest& request, const 
   };
 
   // The viewer.
-  progress(kInstalledViewerName);
+  progress(kViewerProgramFile);
   const std::string viewer_dat = setup + "/" + kViewerArchiveFile;
-  const std::string viewer_dest = folder + "/" + kInstalledViewerName;
-  record(kInstalledViewerName);
+  const std::string viewer_dest = folder + "/" + kViewerProgramFile;
+  record(kViewerProgramFile);
   if (IsFile(viewer_dat)) {
     TArchiver archiver;
     archiver.Key = kSystemKey;
@@ -253,13 +253,13 @@ void InstallFiles(const TSetupList& list, const TInstallRequest& request, const 
     WriteFromReader(viewer_dest, program.Size(), [&program](uint8_t* b, int64_t n) { return program.Read(b, n); },
                     0755);
   } else {
-    CopyWhole(setup + "/" + kInstalledViewerName, viewer_dest, 0755);
+    CopyWhole(setup + "/" + kViewerProgramFile, viewer_dest, 0755);
   }
   // The setup program itself, so that the reader can remove the install
   // later with "fvsetup --remove" from the install folder.
   if (with_setup_program) {
-    record(kSetupProgramName);
-    CopyWhole(setup + "/" + kSetupProgramName, folder + "/" + kSetupProgramName, 0755);
+    record(kSetupProgramFile);
+    CopyWhole(setup + "/" + kSetupProgramFile, folder + "/" + kSetupProgramFile, 0755);
   }
   if (with_splash) {
     record(kSplashFile);
@@ -323,7 +323,7 @@ void InstallLaunchers(const TSetupList& list, const TInstallRequest& request, co
     std::string title = e.title.empty() ? list.title : e.title;
     l.name = AnsiToUtf8(i == 0 && !list.icon.empty() ? list.icon : title);
     l.comment = AnsiToUtf8(title);
-    l.program = folder + "/" + kInstalledViewerName;
+    l.program = folder + "/" + kViewerProgramFile;
     l.argument = folder + "/" + e.file_name;
     l.working_dir = folder;
     l.icon = icons[i].empty() ? "" : png;
@@ -347,7 +347,7 @@ void KeepEarlierEntries(const TInstallManifest& earlier, const std::string& fold
   std::set<std::string> files(manifest.files.begin(), manifest.files.end());
   for (const std::string& rel : earlier.files) {
     struct stat st;
-    if (!IsSafeRelativeName(rel) || rel == kManifestName || files.count(rel) ||
+    if (!IsSafeRelativeName(rel) || rel == kInstallManifestFile || files.count(rel) ||
         ::lstat((folder + "/" + rel).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
       continue;
     files.insert(rel);
@@ -395,7 +395,7 @@ bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInsta
 
   // What the setup folder must hold, checked before anything is written.
   std::string viewer_dat = setup + "/" + kViewerArchiveFile;
-  std::string viewer = setup + "/" + kInstalledViewerName;
+  std::string viewer = setup + "/" + kViewerProgramFile;
   if (!IsFile(viewer_dat) && !IsFile(viewer)) throw EInstallError("The setup folder holds no viewer: " + setup);
   std::string pieces_root = Parent(setup);
   std::string icon_folder = setup;
@@ -426,10 +426,10 @@ bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInsta
   // Every name the install writes into the install folder, checked before
   // anything is written: the setup folder decides none of the installer's
   // own files, and no two files of the install share a name.
-  const bool with_setup_program = IsFile(setup + "/" + kSetupProgramName);
+  const bool with_setup_program = IsFile(setup + "/" + kSetupProgramFile);
   const bool with_splash = IsFile(setup + "/" + kSplashFile);
-  std::vector<std::string> names = {kInstalledViewerName};
-  if (with_setup_program) names.push_back(kSetupProgramName);
+  std::vector<std::string> names = {kViewerProgramFile};
+  if (with_setup_program) names.push_back(kSetupProgramFile);
   if (with_splash) names.push_back(kSplashFile);
   std::vector<std::string> icons(list.entries.size());  // the icon file of each publication, or ""
   for (size_t i = 0; i < list.entries.size(); ++i) {

@@ -119,7 +119,7 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
 
   std::set<std::string> parents;
   for (const auto& rel : manifest.files) {
-    if (!IsSafeRelativeName(rel) || rel == kManifestName) {
+    if (!IsSafeRelativeName(rel) || rel == kInstallManifestFile) {
       report.failed.push_back(rel);
       continue;
     }
@@ -168,7 +168,7 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
 
   // The manifest goes last, then the folders that became empty (deepest
   // first), the install folder itself included.
-  RemoveFile(folder + "/" + kManifestName, report);
+  RemoveFile(folder + "/" + kInstallManifestFile, report);
   std::vector<std::string> dirs(parents.begin(), parents.end());
   std::sort(dirs.begin(), dirs.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
   dirs.push_back(folder);

@@ -296,10 +296,10 @@ TEST(Uninstaller, RefusesEntriesOutsideTheFolder) {
                                   xdg.Applications() + "/../../x.desktop", std::string("relative.desktop")})
     m.launchers.push_back({path, LauncherDigest("keep")});
   std::string text = m.Text() + "delete everything\n";
-  WriteFile(folder + "/" + kManifestName, text);
+  WriteFile(folder + "/" + kInstallManifestFile, text);
   TUninstallReport report = UninstallFolder(folder, xdg, kPublicationLaunchers);
   EXPECT_TRUE(report.had_manifest);
-  EXPECT_EQ(report.removed, (std::vector<std::string>{folder + "/ok.htz", folder + "/" + kManifestName}));
+  EXPECT_EQ(report.removed, (std::vector<std::string>{folder + "/ok.htz", folder + "/" + kInstallManifestFile}));
   EXPECT_EQ(report.failed.size(), 1 + refused_files.size() + m.launchers.size())
       << testing::PrintToString(report.failed);
   for (const char* kept : {"outside.txt", "elsewhere/file", "share/book/sub/inner.txt", "x.desktop",
@@ -318,7 +318,7 @@ TEST(Installer, TheManifestNamesWhatThisRunWroteOnly) {
   TInstallManifest planted;
   planted.files = {"../../.bashrc"};
   planted.launchers = {{f.xdg.Applications() + "/user-own.desktop", ""}};
-  WriteFile(folder + "/" + kManifestName, planted.Text());
+  WriteFile(folder + "/" + kInstallManifestFile, planted.Text());
   TInstallResult result;
   ASSERT_TRUE(InstallSetup(ReadSetupList(f.setup), Request(f), result));
   TInstallManifest m;
@@ -455,10 +455,10 @@ TEST(Uninstaller, RemovesOnlyItsOwnUnchangedLaunchers) {
                  {apps + "fvbook-book-2.desktop", LauncherDigest("as written")},
                  {apps + "fvbook-book-3.desktop", ""},
                  {apps + "fvbook-book-4.desktop", LauncherDigest("ours")}};
-  WriteFile(folder + "/" + kManifestName, m.Text());
+  WriteFile(folder + "/" + kInstallManifestFile, m.Text());
   TUninstallReport report = UninstallFolder(folder, xdg, kPublicationLaunchers);
   EXPECT_EQ(report.removed,
-            (std::vector<std::string>{apps + "fvbook-book-1.desktop", folder + "/" + kManifestName, folder}));
+            (std::vector<std::string>{apps + "fvbook-book-1.desktop", folder + "/" + kInstallManifestFile, folder}));
   EXPECT_EQ(report.failed.size(), 5u) << testing::PrintToString(report.failed);
   for (const char* kept : {"user-own.desktop", "fvbook-book-2.desktop", "fvbook-book-3.desktop"})
     EXPECT_TRUE(fs::exists(apps + kept)) << kept;
@@ -471,7 +471,7 @@ TEST(Uninstaller, RemovesOnlyItsOwnUnchangedLaunchers) {
   WriteFile(apps + "folivane.desktop", "program");
   TInstallManifest program;
   program.launchers = {{apps + "folivane.desktop", ""}, {apps + "user-own.desktop", ""}};
-  WriteFile(folder + "/" + kManifestName, program.Text());
+  WriteFile(folder + "/" + kInstallManifestFile, program.Text());
   report = UninstallFolder(folder, xdg, kProgramLaunchers);
   EXPECT_EQ(report.failed, (std::vector<std::string>{apps + "user-own.desktop"}));
   EXPECT_FALSE(fs::exists(apps + "folivane.desktop"));
@@ -499,7 +499,7 @@ TEST(Uninstaller, RemovesOnlyLinksIntoTheFolder) {
   m.files = {"folivane", "fvviewer"};
   m.links = {bin + "../bin/folivane", bin + "folivane", bin + "fvviewer", bin + "dangling", bin + "other",
              bin + "whole", bin + "mine", bin + "never-made"};
-  WriteFile(folder + "/" + kManifestName, m.Text());
+  WriteFile(folder + "/" + kInstallManifestFile, m.Text());
   TInstallManifest read;
   std::vector<std::string> unknown;
   ASSERT_TRUE(ReadInstallManifest(folder, read, unknown));
@@ -556,7 +556,7 @@ TEST(Uninstaller, RemovesTheProgramEntriesOfItsOwnPrefix) {
     m.files = {"folivane"};
     for (const char* name : {"folivane.desktop", "fvviewer.desktop", "fvbook-x-1.desktop", "user.desktop"})
       m.launchers.push_back({written + name, ""});
-    WriteFile(folder + "/" + kManifestName, m.Text());
+    WriteFile(folder + "/" + kInstallManifestFile, m.Text());
 
     TUninstallReport report = UninstallFolder(folder, home, kProgramLaunchers);
     std::vector<std::string> refused = {written + "fvbook-x-1.desktop", written + "user.desktop"};
