@@ -60,18 +60,31 @@ if(FV_INSTALL_STEP)
   return()
 endif()
 
-if(NOT TARGET folivane OR NOT TARGET fvviewer OR NOT TARGET fvsetup)
-  return()
-endif()
+set(FV_INSTALL_PROGRAMS folivane fvviewer fvsetup)
+set(FV_INSTALL_DATA ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/help.hhz
+                    ${CMAKE_SOURCE_DIR}/resources/viewer/pictures/splash.bmp
+                    ${CMAKE_SOURCE_DIR}/resources/authoring/pictures/folivane.png
+                    ${CMAKE_SOURCE_DIR}/resources/viewer/pictures/fvviewer.png)
+foreach(program IN LISTS FV_INSTALL_PROGRAMS)
+  if(NOT TARGET ${program})
+    return()
+  endif()
+endforeach()
+# The uninstaller finds the menu entries in share/applications of the
+# prefix that this folder lies in (kProgramInstallFolder and
+# kProgramEntriesFolder in installer/core/uninstaller.h).
 set(FV_INSTALL_DIR lib/folivane)
-install(TARGETS folivane fvviewer fvsetup RUNTIME DESTINATION ${FV_INSTALL_DIR})
-install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/help.hhz
-              ${CMAKE_SOURCE_DIR}/resources/viewer/pictures/splash.bmp
-              ${CMAKE_SOURCE_DIR}/resources/authoring/pictures/folivane.png
-              ${CMAKE_SOURCE_DIR}/resources/viewer/pictures/fvviewer.png
-        DESTINATION ${FV_INSTALL_DIR})
+install(TARGETS ${FV_INSTALL_PROGRAMS} RUNTIME DESTINATION ${FV_INSTALL_DIR})
+install(FILES ${FV_INSTALL_DATA} DESTINATION ${FV_INSTALL_DIR})
+# The manifest names what the two rules above install, by the names they
+# install it under.
+set(names ${FV_INSTALL_PROGRAMS})
+foreach(file IN LISTS FV_INSTALL_DATA)
+  get_filename_component(name ${file} NAME)
+  list(APPEND names ${name})
+endforeach()
 install(CODE "set(FV_INSTALL_STEP ON)
 set(FV_INSTALL_DIR \"${FV_INSTALL_DIR}\")
-set(FV_INSTALLED_FILES folivane fvviewer fvsetup help.hhz splash.bmp folivane.png fvviewer.png)")
+set(FV_INSTALLED_FILES ${names})")
 install(SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 install(CODE "unset(FV_INSTALL_STEP)")

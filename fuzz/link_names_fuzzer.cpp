@@ -50,7 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)UrlToDosPath(name, false);
   std::string normal = normalizeLinkName(name, bits & 64);
   if (normal.size() > name.size()) abort();  // decoding only ever shortens
-  (void)urlDirectory(base);
   (void)stripLastDir(base);
   (void)extraeNombre(name);
   (void)trimSpaces(name);

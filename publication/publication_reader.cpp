@@ -33,8 +33,6 @@ std::vector<std::string> LinesOf(const std::string& bytes, size_t max_lines, boo
   return out;
 }
 
-std::vector<std::string> LinesOf(const std::string& bytes) { return LinesOf(bytes, SIZE_MAX, nullptr); }
-
 namespace {
 
 // The decoded settings cut after their max_lines-th line, as

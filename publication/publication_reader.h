@@ -82,8 +82,6 @@ struct TPublicationContents {
 TPublicationContents ReadPublicationContents(const TPublicationMembers& pub,
                                              const TOpeningBudget& budget = TOpeningBudget());
 
-// The lines of bytes as a list of strings (CR LF, CR or LF).
-std::vector<std::string> LinesOf(const std::string& bytes);
-// The same, at most max_lines of them; cut (when given) tells whether
-// lines were left out.
+// The lines of bytes as a list of strings (CR LF, CR or LF), at most
+// max_lines of them; cut (when given) tells whether lines were left out.
 std::vector<std::string> LinesOf(const std::string& bytes, size_t max_lines, bool* cut);

@@ -19,8 +19,6 @@ void SplitSettingsLines(const std::string& bytes, TStringList& lines) {
   if (!line.empty()) lines.Add(line);
 }
 
-void ReadMemberLines(const std::string& bytes, TStringList& lines) { lines.SetText(bytes); }
-
 bool ReadFindExclusion(const TStringList& lines, std::vector<std::string>& out) {
   out.clear();
   int at = FindLine(lines, "[FIND_EXCLUSION]");

@@ -1,7 +1,7 @@
 // The settings of an open publication as the viewer reads them from its
-// decoded "config.ttt", and the other line lists of a compiled publication
-// ("filelist.ttt", "imagelist.ttt", "indexPal.ttt"). All of it comes from
-// the publication file, so every reader here takes any bytes.
+// decoded "config.ttt" (the other line lists of a compiled publication are
+// split by LinesOf, publication_reader.h). All of it comes from the
+// publication file, so every reader here takes any bytes.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,6 @@
 // line and the byte after the CR (its LF) is skipped; text after the last
 // CR is a last line.
 void SplitSettingsLines(const std::string& bytes, TStringList& lines);
-// A member list or image list: lines split at CR LF, CR or LF.
-void ReadMemberLines(const std::string& bytes, TStringList& lines);
 
 // What the settings say, read in the order the viewer applies them.
 struct TPublicationOptions {

@@ -269,9 +269,9 @@ bool TSetupBuilder::RefuseNameClashes(const std::vector<TSource>& sources) {
 
 bool TSetupBuilder::RefuseSameFiles(const std::vector<TSource>& sources, const TPlan& plan) {
   std::vector<std::pair<std::string, std::string>> copies;
-  if (IncludeSetup) copies.emplace_back(InstallerSource, plan.work + kSetupInstallerName);
-  copies.emplace_back(ViewerSource, plan.work + (CompressViewer ? kSetupViewerDatName : kSetupViewerName));
-  if (!plan.splash.empty()) copies.emplace_back(plan.splash, plan.work + kSetupSplashName);
+  if (IncludeSetup) copies.emplace_back(InstallerSource, plan.work + kSetupProgramFile);
+  copies.emplace_back(ViewerSource, plan.work + (CompressViewer ? kViewerArchiveFile : kViewerProgramFile));
+  if (!plan.splash.empty()) copies.emplace_back(plan.splash, plan.work + kSplashFile);
   for (const auto& s : sources) {
     copies.emplace_back(s.path, plan.work + s.name);
     if (!s.settings.iconfile.empty()) copies.emplace_back(s.settings.iconfile, plan.work + changeExt(s.name, ".ico"));
@@ -308,9 +308,9 @@ bool TSetupBuilder::AskReplace(const std::string& folder, const std::vector<TSou
     if (PathExists(plan.root + rel)) names.push_back(rel);
   };
   std::string work_rel = plan.work.substr(plan.root.size());
-  if (IncludeSetup) check(work_rel + kSetupInstallerName);
-  check(work_rel + (CompressViewer ? kSetupViewerDatName : kSetupViewerName));
-  if (!plan.splash.empty()) check(work_rel + kSetupSplashName);
+  if (IncludeSetup) check(work_rel + kSetupProgramFile);
+  check(work_rel + (CompressViewer ? kViewerArchiveFile : kViewerProgramFile));
+  if (!plan.splash.empty()) check(work_rel + kSplashFile);
   if (SeveralDisks) {
     check(work_rel + "Books.ini");
     check(work_rel + "Book.ini");
@@ -424,7 +424,7 @@ TSetupBuilder::TSplit TSetupBuilder::Split(std::vector<TSource>& sources, const 
   }
   // Bytes already on the first disk: the real sizes of its fixed files.
   int64_t used = 0;
-  for (const char* name : {"Books.ini", kSetupViewerDatName, kSetupViewerName, kSetupInstallerName, kSetupSplashName})
+  for (const char* name : {"Books.ini", kViewerArchiveFile, kViewerProgramFile, kSetupProgramFile, kSplashFile})
     used += std::max<int64_t>(FileSizeOf(disk1 + name), 0);
   if (used + kSetupBlockSize > capacity) {
     host_.MessageBox(loadResString(200) + std::to_string(std::max(used, fixed_estimate) + 20000), TMsgKind::Error,
@@ -576,9 +576,9 @@ TSetupResult TSetupBuilder::Build() {
   // The installer and the viewer, each from a copy without debug
   // information (the build's own files are only read).
   if (IncludeSetup) {
-    if (Progress(loadResString(71) + ExtractFileName(InstallerSource) + " to " + kSetupInstallerName))
+    if (Progress(loadResString(71) + ExtractFileName(InstallerSource) + " to " + kSetupProgramFile))
       return cancelled();
-    std::string dest = plan.work + kSetupInstallerName;
+    std::string dest = plan.work + kSetupProgramFile;
     TProgramCopy installer(InstallerSource);
     if (!installer.Path().empty() && CopyTracked(installer.Path(), dest)) {
       MakeExecutable(dest);
@@ -588,8 +588,8 @@ TSetupResult TSetupBuilder::Build() {
     }
   }
   if (CompressViewer) {
-    if (Progress(loadResString(197) + ExtractFileName(ViewerSource) + " to " + kSetupViewerName)) return cancelled();
-    Track(plan.work + kSetupViewerDatName);
+    if (Progress(loadResString(197) + ExtractFileName(ViewerSource) + " to " + kViewerProgramFile)) return cancelled();
+    Track(plan.work + kViewerArchiveFile);
     // A large program takes a while to compress: the window stays live and
     // Cancel stops the coder (a percentage of -1 tells it to stop).
     int last_percent = -1;
@@ -604,7 +604,7 @@ TSetupResult TSetupBuilder::Build() {
     try {
       TProgramCopy viewer(ViewerSource);
       ok = !viewer.Path().empty() && compressToDat(archiver_, viewer.Folder(), ExtractFileName(viewer.Path()),
-                                                   plan.work + kSetupViewerName);
+                                                   plan.work + kViewerProgramFile);
     } catch (const Exception&) {
       ok = false;
     }
@@ -615,8 +615,8 @@ TSetupResult TSetupBuilder::Build() {
       error_ = true;
     }
   } else {
-    if (Progress(loadResString(71) + ExtractFileName(ViewerSource) + " to " + kSetupViewerName)) return cancelled();
-    std::string dest = plan.work + kSetupViewerName;
+    if (Progress(loadResString(71) + ExtractFileName(ViewerSource) + " to " + kViewerProgramFile)) return cancelled();
+    std::string dest = plan.work + kViewerProgramFile;
     TProgramCopy viewer(ViewerSource);
     if (!viewer.Path().empty() && CopyTracked(viewer.Path(), dest)) {
       MakeExecutable(dest);
@@ -626,8 +626,8 @@ TSetupResult TSetupBuilder::Build() {
     }
   }
   if (!plan.splash.empty()) {
-    if (Progress(loadResString(71) + ShownPath(plan.splash) + " to " + kSetupSplashName)) return cancelled();
-    if (!CopyTracked(plan.splash, plan.work + kSetupSplashName)) error_ = true;
+    if (Progress(loadResString(71) + ShownPath(plan.splash) + " to " + kSplashFile)) return cancelled();
+    if (!CopyTracked(plan.splash, plan.work + kSplashFile)) error_ = true;
   }
 
   // The publications and the line list.

@@ -52,11 +52,7 @@ bool parseDiskSize(const std::string& text, int64_t& capacity);
 // The sizes offered for several disks (the old floppy disks).
 extern const char* const kSetupDiskPresets[2];
 
-// Names in the setup folder.
-inline constexpr const char* kSetupInstallerName = kSetupProgramFile;
-inline constexpr const char* kSetupViewerName = kViewerProgramFile;
-inline constexpr const char* kSetupViewerDatName = kViewerArchiveFile;
-inline constexpr const char* kSetupSplashName = kSplashFile;
+// The names of the setup folder's own files are publication/setup_names.h's.
 inline constexpr int64_t kSetupBlockSize = 8192;
 // More disks than this are refused: the set would be useless to copy.
 inline constexpr int kSetupMaxDisks = 999;

@@ -27,6 +27,7 @@
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
+#include "publication/setup_names.h"
 
 namespace {
 
@@ -232,8 +233,8 @@ void TMainForm::setupbtnClick() {
     open->activateWindow();
     return;
   }
-  std::string viewer = paths_.Viewer.empty() ? paths_.ProgramDir + kSetupViewerName : paths_.Viewer;
-  auto* form = new TSetupDiskForm(this, viewer, paths_.ProgramDir + kSetupInstallerName, this);
+  std::string viewer = paths_.Viewer.empty() ? paths_.ProgramDir + kViewerProgramFile : paths_.Viewer;
+  auto* form = new TSetupDiskForm(this, viewer, paths_.ProgramDir + kSetupProgramFile, this);
   QRect area = geometry();
   form->move(area.center() - QPoint(form->width() / 2, form->height() / 2));
   form->show();

@@ -154,8 +154,7 @@ void TPublicationForm::ShowExclusions(const std::vector<std::string>& list) {
   findlist->clear();
   for (const auto& e : list) {
     std::string shown = e;
-    for (char& c : shown)
-      if (c == '\\') c = '/';
+    ReplaceChar(shown, '\\', '/');
     auto* item = new QListWidgetItem(Q(shown), findlist);
     item->setData(Qt::UserRole, Q(e));
   }

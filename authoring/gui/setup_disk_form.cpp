@@ -67,8 +67,8 @@ void TSetupDiskForm::AddCompileTarget() {
 }
 
 void TSetupDiskForm::BuildControls() {
-  // Laid out, so that every caption shows whole; FitToTexts sizes the
-  // window (never below the classic 400 x 417).
+  // Laid out, so that every caption shows whole; the constructor fixes the
+  // window at the layout's size (never below the classic 400 x 417).
   auto named = [](auto* w, const char* name) {
     w->setObjectName(name);
     return w;

@@ -68,8 +68,9 @@ std::unique_ptr<TBitmap> ConvertToPalette(std::unique_ptr<TBitmap> bitmap);
 void TransparentStretchDraw(TCanvas& canvas, const TBitmap& bitmap, const TMask& mask, int h, int w,
                             int y, int x);
 
-// A device-independent copy of a bitmap, for printing pictures: rows of 24-bit colours (bit count 24; a picture of 16 or 32
-// bits per pixel is kept as 24).
+// A device-independent copy of a bitmap, for printing pictures: rows of
+// 24-bit colours (bit count 24; a picture of 16 or 32 bits per pixel is kept
+// as 24).
 class TDib {
  public:
   // std::bad_alloc when the rows cannot be had (the unused entries of the

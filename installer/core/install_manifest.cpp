@@ -99,7 +99,7 @@ bool TInstallManifest::Parse(const std::string& text, std::vector<std::string>& 
 
 bool ReadInstallManifest(const std::string& install_folder, TInstallManifest& manifest,
                          std::vector<std::string>& unknown) {
-  std::ifstream f(install_folder + "/" + kManifestName, std::ios::binary);
+  std::ifstream f(install_folder + "/" + kInstallManifestFile, std::ios::binary);
   if (!f) return false;
   std::string text(std::istreambuf_iterator<char>(f), {});
   return manifest.Parse(text, unknown);
@@ -107,7 +107,7 @@ bool ReadInstallManifest(const std::string& install_folder, TInstallManifest& ma
 
 bool WriteInstallManifest(const std::string& install_folder, const TInstallManifest& manifest) {
   try {
-    ReplaceFileContents(install_folder + "/" + kManifestName, manifest.Text());
+    ReplaceFileContents(install_folder + "/" + kInstallManifestFile, manifest.Text());
     return true;
   } catch (const Exception&) {
     return false;

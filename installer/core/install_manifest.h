@@ -21,7 +21,6 @@
 
 #include "publication/setup_names.h"
 
-inline constexpr const char* kManifestName = kInstallManifestFile;
 inline constexpr const char* kManifestHeader = "Folivane install manifest 1";
 
 // The user's folders that launchers go into, from XDG_DATA_HOME and

@@ -10,6 +10,7 @@
 
 #include "archive/archiver.h"
 #include "installer/core/desktop_entry.h"
+#include "installer/core/uninstaller.h"
 #include "platform/core/dir_listing.h"
 #include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
@@ -168,7 +169,7 @@ std::string ExternalFolderOf(const std::string& publication) {
 // writes there, once (without regard to case, as on a disk that does not
 // tell case apart), and none of them the manifest.
 void RefuseClashingNames(const std::vector<std::string>& names) {
-  std::set<std::string> seen{LowerCase(kManifestName)};
+  std::set<std::string> seen{LowerCase(kInstallManifestFile)};
   for (const std::string& name : names)
     if (!seen.insert(LowerCase(name)).second)
       throw EInstallError("The setup folder would install two files of one name, or one of the installer's own: " +
@@ -236,10 +237,10 @@ void InstallFiles(const TSetupList& list, const TInstallRequest& request, const 
   };
 
   // The viewer.
-  progress(kInstalledViewerName);
+  progress(kViewerProgramFile);
   const std::string viewer_dat = setup + "/" + kViewerArchiveFile;
-  const std::string viewer_dest = folder + "/" + kInstalledViewerName;
-  record(kInstalledViewerName);
+  const std::string viewer_dest = folder + "/" + kViewerProgramFile;
+  record(kViewerProgramFile);
   if (IsFile(viewer_dat)) {
     TArchiver archiver;
     archiver.Key = kSystemKey;
@@ -252,13 +253,13 @@ void InstallFiles(const TSetupList& list, const TInstallRequest& request, const 
     WriteFromReader(viewer_dest, program.Size(), [&program](uint8_t* b, int64_t n) { return program.Read(b, n); },
                     0755);
   } else {
-    CopyWhole(setup + "/" + kInstalledViewerName, viewer_dest, 0755);
+    CopyWhole(setup + "/" + kViewerProgramFile, viewer_dest, 0755);
   }
   // The setup program itself, so that the reader can remove the install
   // later with "fvsetup --remove" from the install folder.
   if (with_setup_program) {
-    record(kSetupProgramName);
-    CopyWhole(setup + "/" + kSetupProgramName, folder + "/" + kSetupProgramName, 0755);
+    record(kSetupProgramFile);
+    CopyWhole(setup + "/" + kSetupProgramFile, folder + "/" + kSetupProgramFile, 0755);
   }
   if (with_splash) {
     record(kSplashFile);
@@ -322,7 +323,7 @@ void InstallLaunchers(const TSetupList& list, const TInstallRequest& request, co
     std::string title = e.title.empty() ? list.title : e.title;
     l.name = AnsiToUtf8(i == 0 && !list.icon.empty() ? list.icon : title);
     l.comment = AnsiToUtf8(title);
-    l.program = folder + "/" + kInstalledViewerName;
+    l.program = folder + "/" + kViewerProgramFile;
     l.argument = folder + "/" + e.file_name;
     l.working_dir = folder;
     l.icon = icons[i].empty() ? "" : png;
@@ -333,6 +334,38 @@ void InstallLaunchers(const TSetupList& list, const TInstallRequest& request, co
     write(request.xdg.DesktopDirectories() + "/" + id + ".directory", DirectoryEntryText(AnsiToUtf8(list.group)));
     write(request.xdg.MergedMenus() + "/" + id + ".menu",
           MergedMenuText(AnsiToUtf8(list.group), id + ".directory", category));
+  }
+}
+
+// What the earlier install of this folder wrote and this run has not
+// written again stays named in the manifest, so that removing the install
+// still takes it away: its files still in the folder, and its launchers of
+// our own name that still hold what it wrote. Whatever else it names (a
+// manifest this installer did not write) is dropped.
+void KeepEarlierEntries(const TInstallManifest& earlier, const std::string& folder, const TXdgFolders& xdg,
+                        TInstallManifest& manifest) {
+  std::set<std::string> files(manifest.files.begin(), manifest.files.end());
+  for (const std::string& rel : earlier.files) {
+    struct stat st;
+    if (!IsSafeRelativeName(rel) || rel == kInstallManifestFile || files.count(rel) ||
+        ::lstat((folder + "/" + rel).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      continue;
+    files.insert(rel);
+    manifest.files.push_back(rel);
+  }
+  const std::string launcher_folders[] = {xdg.Applications(), xdg.DesktopDirectories(), xdg.MergedMenus()};
+  std::set<std::string> launchers;
+  for (const auto& l : manifest.launchers) launchers.insert(l.path);
+  for (const TInstalledLauncher& l : earlier.launchers) {
+    size_t slash = l.path.find_last_of('/');
+    if (slash == std::string::npos || launchers.count(l.path) ||
+        std::find(std::begin(launcher_folders), std::end(launcher_folders), l.path.substr(0, slash)) ==
+            std::end(launcher_folders) ||
+        l.path.compare(slash + 1, std::string(kLauncherPrefix).size(), kLauncherPrefix) != 0 ||
+        !LauncherUnchanged(l))
+      continue;
+    launchers.insert(l.path);
+    manifest.launchers.push_back(l);
   }
 }
 
@@ -362,7 +395,7 @@ bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInsta
 
   // What the setup folder must hold, checked before anything is written.
   std::string viewer_dat = setup + "/" + kViewerArchiveFile;
-  std::string viewer = setup + "/" + kInstalledViewerName;
+  std::string viewer = setup + "/" + kViewerProgramFile;
   if (!IsFile(viewer_dat) && !IsFile(viewer)) throw EInstallError("The setup folder holds no viewer: " + setup);
   std::string pieces_root = Parent(setup);
   std::string icon_folder = setup;
@@ -393,10 +426,10 @@ bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInsta
   // Every name the install writes into the install folder, checked before
   // anything is written: the setup folder decides none of the installer's
   // own files, and no two files of the install share a name.
-  const bool with_setup_program = IsFile(setup + "/" + kSetupProgramName);
+  const bool with_setup_program = IsFile(setup + "/" + kSetupProgramFile);
   const bool with_splash = IsFile(setup + "/" + kSplashFile);
-  std::vector<std::string> names = {kInstalledViewerName};
-  if (with_setup_program) names.push_back(kSetupProgramName);
+  std::vector<std::string> names = {kViewerProgramFile};
+  if (with_setup_program) names.push_back(kSetupProgramFile);
   if (with_splash) names.push_back(kSplashFile);
   std::vector<std::string> icons(list.entries.size());  // the icon file of each publication, or ""
   for (size_t i = 0; i < list.entries.size(); ++i) {
@@ -433,17 +466,20 @@ bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInsta
   if (!DirectoryExists(folder) && !ForceDirectories(folder))
     throw EInstallError("The install folder could not be created: " + folder);
 
-  // The manifest names what this run writes, and only that; it is written
-  // last (after a failure too, so that what was written can be taken away).
+  // The manifest names what this run writes, and what the earlier install
+  // of this folder left that is still its own; it is written last (after a
+  // failure too, so that what was written can be taken away).
   TInstallManifest& manifest = result.manifest;
   manifest = TInstallManifest();
   try {
     InstallFiles(list, request, setup, folder, icons, externals, with_setup_program, with_splash, manifest);
     InstallLaunchers(list, request, folder, icons, earlier, manifest);
   } catch (...) {
+    KeepEarlierEntries(earlier, folder, request.xdg, manifest);
     if (!manifest.files.empty() || !manifest.launchers.empty()) WriteInstallManifest(folder, manifest);
     throw;
   }
+  KeepEarlierEntries(earlier, folder, request.xdg, manifest);
   if (!WriteInstallManifest(folder, manifest))
     throw EInstallError("The install manifest could not be written in " + folder);
   return true;

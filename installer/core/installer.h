@@ -47,11 +47,6 @@ struct TInstallResult {
 // given the suffix " books".
 std::string InstallFolderName(const TSetupList& list);
 
-// The file name of the viewer in the install folder.
-inline constexpr const char* kInstalledViewerName = kViewerProgramFile;
-// The installer's file name, in a setup folder and in the install folder.
-inline constexpr const char* kSetupProgramName = kSetupProgramFile;
-
 // Installs; false when the user declined (nothing written). EInstallError
 // (or a file exception) on failure: what was written until then is in the
 // manifest, so the uninstaller can take it away.

@@ -64,6 +64,15 @@ bool IsLinkInto(const std::string& path, const std::string& folder, const std::s
   return (Inside(target, real_folder) || Inside(target, folder)) && target != real_folder && target != folder;
 }
 
+// The real applications folder of the prefix that the install folder (a
+// real path) belongs to, when it is <prefix>/kProgramInstallFolder; "" for
+// any other folder, or when that folder does not exist.
+std::string PrefixEntriesFolder(const std::string& real_folder) {
+  const std::string tail = std::string("/") + kProgramInstallFolder;
+  if (!EndsWith(real_folder, tail)) return "";
+  return RealPath(real_folder.substr(0, real_folder.size() - tail.size()) + "/" + kProgramEntriesFolder);
+}
+
 }  // namespace
 
 bool IsSafeRelativeName(const std::string& rel) {
@@ -110,7 +119,7 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
 
   std::set<std::string> parents;
   for (const auto& rel : manifest.files) {
-    if (!IsSafeRelativeName(rel) || rel == kManifestName) {
+    if (!IsSafeRelativeName(rel) || rel == kInstallManifestFile) {
       report.failed.push_back(rel);
       continue;
     }
@@ -126,15 +135,20 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
       for (std::string p = ParentOf(path); p.size() > folder.size(); p = ParentOf(p)) parents.insert(p);
   }
 
-  const std::string launcher_folders[] = {xdg.Applications(), xdg.DesktopDirectories(), xdg.MergedMenus()};
+  std::vector<std::string> launcher_folders;
+  if (!xdg.data_home.empty() && !xdg.config_home.empty())
+    launcher_folders = {xdg.Applications(), xdg.DesktopDirectories(), xdg.MergedMenus()};
+  const std::string prefix_entries = rule.in_install_prefix ? PrefixEntriesFolder(real_folder) : "";
   for (const auto& launcher : manifest.launchers) {
     const std::string& path = launcher.path;
     bool ok = !path.empty() && path[0] == '/' && path.find("/../") == std::string::npos &&
               path.find("/./") == std::string::npos &&
               (EndsWith(path, ".desktop") || EndsWith(path, ".directory") || EndsWith(path, ".menu"));
-    ok = ok && !xdg.data_home.empty() && !xdg.config_home.empty() &&
-         std::find(std::begin(launcher_folders), std::end(launcher_folders), ParentOf(path)) !=
-             std::end(launcher_folders);
+    // The prefix's folder is compared as the real folder: the manifest names
+    // it by the prefix as given to the install, which may run through links.
+    const std::string parent = ParentOf(path);
+    ok = ok && (std::find(launcher_folders.begin(), launcher_folders.end(), parent) != launcher_folders.end() ||
+                (!prefix_entries.empty() && RealPath(parent) == prefix_entries));
     // Only a launcher of the install's own name that still holds what the
     // install wrote: never one of the reader's, or one another install has
     // written over since.
@@ -154,7 +168,7 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
 
   // The manifest goes last, then the folders that became empty (deepest
   // first), the install folder itself included.
-  RemoveFile(folder + "/" + kManifestName, report);
+  RemoveFile(folder + "/" + kInstallManifestFile, report);
   std::vector<std::string> dirs(parents.begin(), parents.end());
   std::sort(dirs.begin(), dirs.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
   dirs.push_back(folder);

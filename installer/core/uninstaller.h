@@ -26,17 +26,25 @@ struct TUninstallReport {
 // Which launcher files an uninstall may remove: files whose names begin
 // with one of the prefixes, still holding what the install wrote. A digest
 // that the manifest records must match; an entry without one is refused
-// when digest_required.
+// when digest_required. Launchers lie in the user's launcher folders; with
+// in_install_prefix also in the applications folder of the prefix that an
+// install folder <prefix>/kProgramInstallFolder belongs to.
 struct TLauncherRule {
   std::vector<std::string> prefixes;
   bool digest_required = true;
+  bool in_install_prefix = false;
 };
+// Where the build's install rules put the programs below their prefix
+// (cmake/install.cmake), and their menu entries.
+inline constexpr const char* kProgramInstallFolder = "lib/folivane";
+inline constexpr const char* kProgramEntriesFolder = "share/applications";
 // The launchers the publication installer (fvsetup) makes: always recorded
 // with a digest.
-inline const TLauncherRule kPublicationLaunchers{{kLauncherPrefix}, true};
+inline const TLauncherRule kPublicationLaunchers{{kLauncherPrefix}, true, false};
 // The menu entries of Folivane's own install (the build's install rules):
-// one per program, named after it, recorded without a digest.
-inline const TLauncherRule kProgramLaunchers{{"folivane.", "fvviewer."}, false};
+// one per program, named after it, recorded without a digest, in the
+// applications folder of whatever prefix it was installed into.
+inline const TLauncherRule kProgramLaunchers{{"folivane.", "fvviewer."}, false, true};
 
 // Uninstalls what the manifest of install_folder names; launchers only as
 // rule allows.

@@ -457,9 +457,13 @@ TEST_F(ArchiveTest, UnsafeMemberNamesNeverLeaveTargetPath) {
   r.ExpandFiles(archive_, &list);
   ASSERT_EQ(list.Count(), 1);
   EXPECT_EQ(list[0], out + "\\good.txt");
+  // Inside the test's folder only good.txt was written; the names that
+  // climb or carry a drive would have landed in the test's folder or at the
+  // top of the file system.
   std::string found;
-  RunCommand("find '" + dir_ + "' /tmp -maxdepth 5 -type f \\( -name 'evil*' -o -path '" + dir_ + "/out/*' \\) | sort -u", &found);
+  RunCommand("find '" + dir_ + "' -type f ! -path '" + archive_ + "' | sort", &found);
   EXPECT_EQ(found, out + "/good.txt\n");
+  for (const char* escaped : {"/evil.txt", "/evil2.txt", "/evil3.txt", "/evil4"}) EXPECT_FALSE(FileExists(escaped));
 }
 
 TEST_F(ArchiveTest, LeadingBackslashMeansTopOfTargetPath) {

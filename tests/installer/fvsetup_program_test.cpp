@@ -42,7 +42,7 @@ TEST(FvsetupProgram, ScriptedInstallOfBothLayouts) {
     EXPECT_TRUE(ReadFile(folder + "/garden.htz") == ReadFile(f.pubs[0]));
     EXPECT_TRUE(ReadFile(folder + "/notes.htz") == ReadFile(f.pubs[1]));
     EXPECT_EQ(ReadFile(folder + "/garden.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
-    EXPECT_TRUE(fs::exists(folder + "/" + kManifestName));
+    EXPECT_TRUE(fs::exists(folder + "/" + kInstallManifestFile));
     auto keys = ReadDesktopEntry(ReadFile(f.home.Path() + ".local/share/applications/fvbook-garden-book-1.desktop"));
     EXPECT_EQ(keys["Icon"], folder + "/garden.png");
     EXPECT_EQ(ExecArguments(keys["Exec"]), (std::vector<std::string>{folder + "/fvviewer", folder + "/garden.htz"}));
@@ -97,10 +97,10 @@ TEST(FvsetupProgram, ThePlantedManifestAndSharedLauncherNamesLeaveTheReadersLaun
   // The planted manifest: the list's last publication.
   const std::string planted = std::string(kManifestHeader) + "\nlauncher " + apps + "user-own.desktop\nlauncher " +
                               menus + "user.menu\n";
-  WriteFile(f.setup + "/" + kManifestName, planted);
+  WriteFile(f.setup + "/" + kInstallManifestFile, planted);
   std::string list = ReadFile(f.setup + "/Book.ini");
   WriteFile(f.setup + "/Book.ini",
-            list + kManifestName + "\r\n" + std::to_string(planted.size()) + "\r\nManifest\r\n");
+            list + kInstallManifestFile + "\r\n" + std::to_string(planted.size()) + "\r\nManifest\r\n");
   r = RunInHome(FV_FVSETUP, {"--yes", f.setup}, home, f.src.Path());
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("installer's own"), std::string::npos) << r.out;

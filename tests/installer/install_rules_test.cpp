@@ -81,7 +81,9 @@ TEST(InstallRules, InstallThenUninstallLeavesOnlyTheUsersFiles) {
   // Files of the user's own, beside the program and beside the commands.
   WriteFile(dir + "/my notes.txt", "mine");
   WriteFile(prefix + "/bin/mytool", "mine too");
-  TXdgFolders xdg{prefix + "/share", t.Path() + "config"};
+  // The user's own launcher folders lie elsewhere, as for any prefix but
+  // ~/.local: the menu entries go from the prefix's folder all the same.
+  TXdgFolders xdg{t.Path() + "home/.local/share", t.Path() + "home/.config"};
   TUninstallReport report = UninstallFolder(dir + "/", xdg, kProgramLaunchers);
   EXPECT_TRUE(report.had_manifest);
   EXPECT_TRUE(report.failed.empty()) << testing::PrintToString(report.failed);

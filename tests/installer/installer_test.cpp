@@ -296,10 +296,10 @@ TEST(Uninstaller, RefusesEntriesOutsideTheFolder) {
                                   xdg.Applications() + "/../../x.desktop", std::string("relative.desktop")})
     m.launchers.push_back({path, LauncherDigest("keep")});
   std::string text = m.Text() + "delete everything\n";
-  WriteFile(folder + "/" + kManifestName, text);
+  WriteFile(folder + "/" + kInstallManifestFile, text);
   TUninstallReport report = UninstallFolder(folder, xdg, kPublicationLaunchers);
   EXPECT_TRUE(report.had_manifest);
-  EXPECT_EQ(report.removed, (std::vector<std::string>{folder + "/ok.htz", folder + "/" + kManifestName}));
+  EXPECT_EQ(report.removed, (std::vector<std::string>{folder + "/ok.htz", folder + "/" + kInstallManifestFile}));
   EXPECT_EQ(report.failed.size(), 1 + refused_files.size() + m.launchers.size())
       << testing::PrintToString(report.failed);
   for (const char* kept : {"outside.txt", "elsewhere/file", "share/book/sub/inner.txt", "x.desktop",
@@ -318,7 +318,7 @@ TEST(Installer, TheManifestNamesWhatThisRunWroteOnly) {
   TInstallManifest planted;
   planted.files = {"../../.bashrc"};
   planted.launchers = {{f.xdg.Applications() + "/user-own.desktop", ""}};
-  WriteFile(folder + "/" + kManifestName, planted.Text());
+  WriteFile(folder + "/" + kInstallManifestFile, planted.Text());
   TInstallResult result;
   ASSERT_TRUE(InstallSetup(ReadSetupList(f.setup), Request(f), result));
   TInstallManifest m;
@@ -331,6 +331,45 @@ TEST(Installer, TheManifestNamesWhatThisRunWroteOnly) {
                                                           f.xdg.MergedMenus() + "/fvbook-garden-book.menu"}));
   EXPECT_EQ(UninstallFolder(folder, f.xdg, kPublicationLaunchers).failed, std::vector<std::string>{});
   EXPECT_EQ(ReadFile(f.xdg.Applications() + "/user-own.desktop"), "[Desktop Entry]\nName=Mine\n");
+}
+
+// Installing a smaller set into the folder of an earlier install leaves the
+// earlier install's other publication and its launcher in place, and the
+// manifest keeps naming them, so that removing the install still takes all
+// of it away; a failed install keeps them named too.
+TEST(Installer, InstallingAgainKeepsTheEarlierInstallNamed) {
+  for (bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "a failed install" : "an install");
+    SetupFixture f(false);
+    ASSERT_EQ(f.result, TSetupResult::Done);
+    const TSetupList both = ReadSetupList(f.setup);
+    TInstallResult result;
+    ASSERT_TRUE(InstallSetup(both, Request(f), result));
+    const std::string folder = result.folder;
+    const std::string notes_entry = f.xdg.Applications() + "/fvbook-garden-book-2.desktop";
+    ASSERT_TRUE(fs::exists(notes_entry));
+
+    TSetupList garden_only = both;
+    garden_only.entries.pop_back();
+    TInstallRequest request = Request(f);
+    if (fail)
+      request.convert_icon = [](const std::string&, const std::string&) -> bool { throw EInstallError("icon"); };
+    if (fail) EXPECT_THROW(InstallSetup(garden_only, request, result), EInstallError);
+    else ASSERT_TRUE(InstallSetup(garden_only, request, result));
+    TInstallManifest m;
+    std::vector<std::string> unknown;
+    ASSERT_TRUE(ReadInstallManifest(folder, m, unknown));
+    EXPECT_NE(std::find(m.files.begin(), m.files.end(), "notes.htz"), m.files.end());
+    const auto launchers = LauncherPathsOf(m);
+    EXPECT_NE(std::find(launchers.begin(), launchers.end(), notes_entry), launchers.end());
+    std::vector<std::string> sorted = m.files;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "each file named once";
+
+    TUninstallReport report = UninstallFolder(folder, f.xdg, kPublicationLaunchers);
+    EXPECT_EQ(report.failed, std::vector<std::string>{});
+    for (const auto& name : FilesBelow(f.home.Path())) EXPECT_EQ(name.back(), '/') << name << " is left";
+  }
 }
 
 // Two files of one install may not share a name (without regard to case):
@@ -416,10 +455,10 @@ TEST(Uninstaller, RemovesOnlyItsOwnUnchangedLaunchers) {
                  {apps + "fvbook-book-2.desktop", LauncherDigest("as written")},
                  {apps + "fvbook-book-3.desktop", ""},
                  {apps + "fvbook-book-4.desktop", LauncherDigest("ours")}};
-  WriteFile(folder + "/" + kManifestName, m.Text());
+  WriteFile(folder + "/" + kInstallManifestFile, m.Text());
   TUninstallReport report = UninstallFolder(folder, xdg, kPublicationLaunchers);
   EXPECT_EQ(report.removed,
-            (std::vector<std::string>{apps + "fvbook-book-1.desktop", folder + "/" + kManifestName, folder}));
+            (std::vector<std::string>{apps + "fvbook-book-1.desktop", folder + "/" + kInstallManifestFile, folder}));
   EXPECT_EQ(report.failed.size(), 5u) << testing::PrintToString(report.failed);
   for (const char* kept : {"user-own.desktop", "fvbook-book-2.desktop", "fvbook-book-3.desktop"})
     EXPECT_TRUE(fs::exists(apps + kept)) << kept;
@@ -432,7 +471,7 @@ TEST(Uninstaller, RemovesOnlyItsOwnUnchangedLaunchers) {
   WriteFile(apps + "folivane.desktop", "program");
   TInstallManifest program;
   program.launchers = {{apps + "folivane.desktop", ""}, {apps + "user-own.desktop", ""}};
-  WriteFile(folder + "/" + kManifestName, program.Text());
+  WriteFile(folder + "/" + kInstallManifestFile, program.Text());
   report = UninstallFolder(folder, xdg, kProgramLaunchers);
   EXPECT_EQ(report.failed, (std::vector<std::string>{apps + "user-own.desktop"}));
   EXPECT_FALSE(fs::exists(apps + "folivane.desktop"));
@@ -460,7 +499,7 @@ TEST(Uninstaller, RemovesOnlyLinksIntoTheFolder) {
   m.files = {"folivane", "fvviewer"};
   m.links = {bin + "../bin/folivane", bin + "folivane", bin + "fvviewer", bin + "dangling", bin + "other",
              bin + "whole", bin + "mine", bin + "never-made"};
-  WriteFile(folder + "/" + kManifestName, m.Text());
+  WriteFile(folder + "/" + kInstallManifestFile, m.Text());
   TInstallManifest read;
   std::vector<std::string> unknown;
   ASSERT_TRUE(ReadInstallManifest(folder, read, unknown));
@@ -478,4 +517,55 @@ TEST(Uninstaller, RemovesOnlyLinksIntoTheFolder) {
   EXPECT_EQ(ReadFile(bin + "mine"), "the user's own");
   EXPECT_EQ(ReadFile(t.Path() + "elsewhere"), "keep");
   EXPECT_FALSE(fs::exists(folder));
+}
+
+// Folivane's own install puts its menu entries into the applications folder
+// of the prefix it was installed into (<prefix>/share/applications beside
+// <prefix>/lib/folivane): "folivane uninstall" takes them away whatever the
+// prefix was, not only when it is the user's ~/.local, also when the
+// manifest names the prefix through a link. Entries of other names there,
+// and entries in any other folder, stay.
+TEST(Uninstaller, RemovesTheProgramEntriesOfItsOwnPrefix) {
+  struct Case {
+    const char* name;
+    const char* written_prefix;  // the prefix as the manifest names it
+    const char* folder;          // the install folder the uninstaller is given
+    const char* entries;         // where the entries really are
+    bool removed;
+  };
+  const Case cases[] = {
+      {"a temporary prefix", "opt", "opt/lib/folivane", "opt", true},
+      {"a prefix through a link", "optlink", "opt/lib/folivane", "opt", true},
+      {"the folder through a link", "opt", "optlink/lib/folivane", "opt", true},
+      {"another prefix's folder", "other", "opt/lib/folivane", "other", false},
+      {"a folder not of an install", "opt", "opt/lib/books", "opt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    authtest::TempDir t;
+    fs::create_directories(t.Path() + "opt/lib");
+    fs::create_symlink(t.Path() + "opt", t.Path() + "optlink");
+    const std::string folder = t.Path() + c.folder;
+    const std::string apps = t.Path() + c.entries + "/share/applications/";
+    const std::string written = t.Path() + c.written_prefix + "/share/applications/";
+    const TXdgFolders home{t.Path() + "home/.local/share", t.Path() + "home/.config"};
+    WriteFile(folder + "/folivane", "program");
+    for (const char* name : {"folivane.desktop", "fvviewer.desktop", "fvbook-x-1.desktop", "user.desktop"})
+      WriteFile(apps + name, "entry");
+    TInstallManifest m;
+    m.files = {"folivane"};
+    for (const char* name : {"folivane.desktop", "fvviewer.desktop", "fvbook-x-1.desktop", "user.desktop"})
+      m.launchers.push_back({written + name, ""});
+    WriteFile(folder + "/" + kInstallManifestFile, m.Text());
+
+    TUninstallReport report = UninstallFolder(folder, home, kProgramLaunchers);
+    std::vector<std::string> refused = {written + "fvbook-x-1.desktop", written + "user.desktop"};
+    if (!c.removed) refused.insert(refused.begin(), {written + "folivane.desktop", written + "fvviewer.desktop"});
+    EXPECT_EQ(report.failed, refused);
+    EXPECT_EQ(fs::exists(apps + "folivane.desktop"), !c.removed);
+    EXPECT_EQ(fs::exists(apps + "fvviewer.desktop"), !c.removed);
+    EXPECT_EQ(ReadFile(apps + "fvbook-x-1.desktop"), "entry");
+    EXPECT_EQ(ReadFile(apps + "user.desktop"), "entry");
+    EXPECT_FALSE(fs::exists(folder + "/folivane"));
+  }
 }

@@ -1,6 +1,6 @@
-// Reads the next message box the code under test shows: a zero timer fires
-// inside the box's modal loop, records what the box shows and presses its
-// first button.
+// Reads the message boxes the code under test shows: what a box shows, and
+// the next box read by a zero timer that fires inside the box's modal loop,
+// records what it shows and presses its first button.
 #pragma once
 
 #include <QApplication>
@@ -20,22 +20,27 @@ struct SeenMessageBox {
   QPoint centre;
 };
 
+// What box shows, into seen.
+inline void ReadMessageBox(const QMessageBox& box, SeenMessageBox& seen) {
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    seen.found = true;
+    seen.format = label->textFormat();
+    seen.text = label->text();
+    seen.hint_width = label->sizeHint().width();
+    seen.text_width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+  }
+  seen.title = box.windowTitle();
+  seen.parent = box.parentWidget();
+  seen.on_top = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  seen.centre = box.frameGeometry().center();
+}
+
 // Arms the timer; seen is filled in when the box shows and must outlive it.
 inline void AnswerNextMessageBox(SeenMessageBox& seen) {
   QTimer::singleShot(0, [&seen] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
-    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-      seen.found = true;
-      seen.format = label->textFormat();
-      seen.text = label->text();
-      seen.hint_width = label->sizeHint().width();
-      seen.text_width = QFontMetrics(label->font()).horizontalAdvance(label->text());
-    }
-    seen.title = box->windowTitle();
-    seen.parent = box->parentWidget();
-    seen.on_top = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    seen.centre = box->frameGeometry().center();
+    ReadMessageBox(*box, seen);
     box->buttons().first()->click();
   });
 }

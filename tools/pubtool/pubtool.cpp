@@ -49,6 +49,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "publication/setup_names.h"
 #include "terminal_host.h"
 
 namespace {
@@ -122,8 +123,8 @@ int Setup(TTerminalHost& host, const std::vector<std::string>& sources, const st
   TSetupBuilder builder(archiver, host);
   std::string programs = options.programs.empty() ? OwnFolder() : options.programs;
   if (programs.back() != '/') programs += "/";
-  builder.ViewerSource = programs + kSetupViewerName;
-  builder.InstallerSource = programs + kSetupInstallerName;
+  builder.ViewerSource = programs + kViewerProgramFile;
+  builder.InstallerSource = programs + kSetupProgramFile;
   builder.SeveralDisks = !options.disk_size.empty();
   builder.CompressViewer = builder.SeveralDisks || options.compress;
   if (builder.SeveralDisks) builder.DiskSizeText = options.disk_size;

@@ -20,16 +20,12 @@ namespace {
 
 // Texts about a publication's program, in the viewer's languages (EN SP DU
 // FR CA GR IT PO); %s is the program's name.
-std::string ProgramText(const TLanguageTexts& texts, const std::string& program) {
-  return LanguageText(texts, {program});
-}
-
-constexpr const char* kNoAnswer[8] = {
+constexpr TLanguageTexts kNoAnswer = {
     "The program %s did not answer.",          "El programa %s no ha respondido.",
     "Het programma %s heeft niet geantwoord.", "Le programme %s n'a pas r\xE9pondu.",
     "El programa %s no ha respost.",           "Das Programm %s hat nicht geantwortet.",
     "Il programma %s non ha risposto.",        "O programa %s n\xE3o respondeu."};
-constexpr const char* kAskStart[8] = {
+constexpr TLanguageTexts kAskStart = {
     "This publication wants to start its program %s. Start it?",
     "Esta publicaci\xF3n quiere iniciar su programa %s. \xBFIniciarlo?",
     "Deze publicatie wil haar programma %s starten. Starten?",
@@ -38,7 +34,7 @@ constexpr const char* kAskStart[8] = {
     "Diese Publikation m\xF6\x63hte ihr Programm %s starten. Starten?",
     "Questa pubblicazione vuole avviare il suo programma %s. Avviarlo?",
     "Esta publica\xE7\xE3o quer iniciar o seu programa %s. Inici\xE1-lo?"};
-constexpr const char* kCannotRun[8] = {
+constexpr TLanguageTexts kCannotRun = {
     "The program %s is a Windows program and cannot run here.",
     "El programa %s es un programa de Windows y no puede ejecutarse aqu\xED.",
     "Het programma %s is een Windows-programma en kan hier niet draaien.",
@@ -88,7 +84,7 @@ TLocalFormHandler& TForm1::FormHandler() {
     services.ShowAnswer = [this](const std::string& file, const std::string& frame) { ShowAnswer(file, frame); };
     services.NoAnswer = [this] {
       QApplication::restoreOverrideCursor();
-      ShowMessage(ProgramText(kNoAnswer, program_name_), TMsgDlgType::mtInformation);
+      ShowMessage(LanguageText(kNoAnswer, {program_name_}), TMsgDlgType::mtInformation);
     };
     form_handler_ = std::make_unique<TLocalFormHandler>(std::move(services));
   }
@@ -117,13 +113,13 @@ void TForm1::SubmitEvent(const std::string& action, const std::string& method, c
 bool TForm1::MayStart(const std::string& program) {
   const std::string name = BareName(program);
   if (IsWindowsProgram(program)) {
-    ShowMessage(ProgramText(kCannotRun, name), TMsgDlgType::mtInformation);
+    ShowMessage(LanguageText(kCannotRun, {name}), TMsgDlgType::mtInformation);
     return false;
   }
   // The reader is asked once per program and run before it first starts.
   if (allowed_programs_.count(program)) return true;
-  if (Dialogs().MessageDlg(ProgramText(kAskStart, name), "", TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
-    return false;
+  const std::string question = LanguageText(kAskStart, {name});
+  if (Dialogs().MessageDlg(question, "", TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes) return false;
   allowed_programs_.insert(program);
   return true;
 }
@@ -137,7 +133,7 @@ void TForm1::SubmiteHREF(const std::string& program, const std::string& paramete
     return;
   }
   if (IsWindowsProgram(path)) {
-    ShowMessage(ProgramText(kCannotRun, BareName(path)), TMsgDlgType::mtInformation);
+    ShowMessage(LanguageText(kCannotRun, {BareName(path)}), TMsgDlgType::mtInformation);
     return;
   }
   program_name_ = BareName(path);

@@ -10,6 +10,7 @@
 #include <QLabel>
 
 #include "engine/frames/frame_viewer.h"
+#include "engine/frames/frameset.h"
 #include "engine/view/doc_viewer.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -195,12 +196,8 @@ void TForm1::LoadPage(const std::string& name) {
   try {
     // A page named by the page shown (a META refresh, a command) is found
     // from that page's folder.
-    std::string file = name, dest;
-    size_t hash = name.find('#');
-    if (hash != std::string::npos) {
-      file = name.substr(0, hash);
-      dest = name.substr(hash);
-    }
+    std::string file, dest;
+    SplitDestination(name, file, dest);
     std::string resolved = file.empty() ? file : ResolveName(file, ActiveBase(), false);
     viewer_->LoadFromFile((resolved.empty() ? file : resolved) + dest);
   } catch (const std::exception& e) {

@@ -91,6 +91,10 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   // The frame viewer's resolver: a name from the document named Base, as
   // the member or file the publication delivers for it ("" for none).
   std::string ResolveName(const std::string& src, const std::string& base, bool picture) const;
+  // For a publication that keeps its pictures in a folder beside it: true,
+  // and file the picture src names there ("" when it has none). False for
+  // any other publication, and for a resolved name (a path).
+  bool ExternalPicture(const std::string& src, std::string& file) const;
   // The resolved name of the page the names being followed come from: the
   // page of a background sound tag, the page whose link is clicked, else
   // the active frame's page.

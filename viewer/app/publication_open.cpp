@@ -308,13 +308,19 @@ bool TForm1::ReadRequest(const TUntrustedPublication::TResolved& what, TMemorySt
   return false;
 }
 
-std::string TForm1::ResolveName(const std::string& src, const std::string& base, bool picture) const {
+bool TForm1::ExternalPicture(const std::string& src, std::string& file) const {
   const std::string& external = contents_.Options.External;
-  if (picture && !external.empty() && (src.empty() || src[0] != '/')) {
-    // Pictures kept beside the publication, by their file names.
-    return pub_.FileInRootFolder(external.substr(0, external.size() - 1),
-                                 ExternalNameOf(src, contents_.ExternalImages));
-  }
+  // A resolved name (a path) stands for itself.
+  if (external.empty() || (!src.empty() && src[0] == '/')) return false;
+  // Pictures kept beside the publication, by their file names.
+  const std::string folder = external.substr(0, external.size() - 1);
+  file = pub_.FileInRootFolder(folder, ExternalNameOf(src, contents_.ExternalImages));
+  return true;
+}
+
+std::string TForm1::ResolveName(const std::string& src, const std::string& base, bool picture) const {
+  std::string file;
+  if (picture && ExternalPicture(src, file)) return file;
   TUntrustedPublication::TResolved what = pub_.Resolve(src, base);
   return what.Kind == TUntrustedPublication::TResolved::None ? std::string() : what.Name;
 }
@@ -340,13 +346,11 @@ void TForm1::viewerStreamRequest(TObject*, const std::string& src, std::unique_p
 }
 
 void TForm1::viewerImageRequest(TObject*, const std::string& src, TMemoryStream*& stream) {
-  const TPublicationOptions& o = contents_.Options;
   // A resolved name stands for itself; the viewers without a resolver
   // (search and zoom windows) give names from the root.
   TUntrustedPublication::TResolved what;
-  if (!o.External.empty() && (src.empty() || src[0] != '/')) {
-    std::string folder = o.External.substr(0, o.External.size() - 1);
-    std::string file = pub_.FileInRootFolder(folder, ExternalNameOf(src, contents_.ExternalImages));
+  std::string file;
+  if (ExternalPicture(src, file)) {
     if (!file.empty()) {
       what.Kind = TUntrustedPublication::TResolved::File;
       what.Name = file;

@@ -217,27 +217,6 @@ TUntrustedPublication::TResolved TUntrustedPublication::Resolve(const std::strin
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Every "%hh" escape of text decoded once.
-std::string PercentDecoded(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 bool IsMessageParameter(const std::string& name) {
   for (const char* kept : {"to", "cc", "bcc", "subject", "body", "in-reply-to"})
     if (name == kept) return true;
@@ -265,7 +244,10 @@ std::string TUntrustedPublication::AddressToOpen(const std::string& link) {
     if (amp == std::string::npos) amp = link.size();
     const std::string parameter = link.substr(start, amp - start);
     start = amp + 1;
-    const std::string name = LowerCase(PercentDecoded(parameter.substr(0, parameter.find('='))));
+    // The parameter's name with every escape decoded once.
+    std::string name = parameter.substr(0, parameter.find('='));
+    DecodePercentEscapes(name, TPercentRule::EachOnce);
+    name = LowerCase(name);
     if (!IsMessageParameter(name)) continue;
     out += separator;
     separator = '&';

@@ -80,10 +80,11 @@ class TUntrustedPublication : public TPublicationMembers {
   // resolved name (a member name, the path of a file under the root or of
   // the private folder, or "" for the root). A resolved name (an exact
   // member name, the path of a file under the root that this object
-  // resolved, or of a file of the private folder) stands for itself. Otherwise: the member found by the
-  // member lookup from Base's directory, else a file under the root from
-  // Base's directory, else from the root, else None. The same name from
-  // the same base always gives the same answer.
+  // resolved, or of a file of the private folder) stands for itself.
+  // Otherwise: the member found by the member lookup from Base's
+  // directory, else a file under the root from Base's directory, else from
+  // the root, else None. The same name from the same base always gives the
+  // same answer.
   TResolved Resolve(const std::string& name, const std::string& base) const;
   // The directory of a resolved name relative to the publication, as the
   // member lookup takes it ("a\b\" style; "" for the root or an unknown

@@ -16,12 +16,6 @@ std::string normalizeLinkName(const std::string& name, bool keepCase) {
   return s;
 }
 
-std::string urlDirectory(const std::string& name) {
-  std::string s = UrlToDosPath(Trim(name), false);
-  size_t p = s.find_last_of("\\/");
-  return p == std::string::npos ? "" : s.substr(0, p + 1);
-}
-
 std::string stripLastDir(const std::string& dir) {
   if (dir.size() < 2) return "";
   size_t p = dir.find_last_of("\\/", dir.size() - 2);

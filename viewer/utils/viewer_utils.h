@@ -13,11 +13,6 @@
 // position is dropped undecoded.
 std::string normalizeLinkName(const std::string& name, bool keepCase);
 
-// The directory part of a name: control characters trimmed, turned into
-// path form (UrlToDosPath without decoding), and cut after the last "\" or
-// "/" ("" when there is none).
-std::string urlDirectory(const std::string& name);
-
 // Removes the last level of a directory: the text up to and including the
 // last "\" or "/" before its final character ("" when there is none).
 std::string stripLastDir(const std::string& dir);

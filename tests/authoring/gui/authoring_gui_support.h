@@ -30,6 +30,7 @@
 #include "platform/core/paths.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/system_services.h"
+#include "tests/support/message_box_watch.h"
 #include "tests/support/temp_dir.h"
 
 void RegisterEngineResources();
@@ -122,8 +123,9 @@ class TRealMessageBoxes : public IDialogs {
   void Answer() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || box->buttons().isEmpty()) return;
-    boxes.push_back({box->text().toStdString(), box->parentWidget(),
-                     box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), box->frameGeometry().center()});
+    SeenMessageBox seen;
+    ReadMessageBox(*box, seen);
+    boxes.push_back({seen.text.toStdString(), seen.parent, seen.on_top, seen.centre});
     box->buttons().first()->click();
   }
 

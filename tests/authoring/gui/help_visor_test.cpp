@@ -23,8 +23,8 @@
 #include "engine/view/paint_panel.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
-#include "platform/gui/bitmap.h"
 #include "platform/gui/screen.h"
+#include "tests/support/bmp_bytes.h"
 
 using namespace authgui;
 
@@ -39,15 +39,6 @@ std::string Filler(int lines) {
   return s;
 }
 
-std::string Bmp(TColor colour) {
-  TBitmap b(8, 8);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) b.SetPixel(x, y, colour);
-  TMemoryStream s;
-  b.SaveToStream(s);
-  return s.ToString();
-}
-
 class HelpVisorTest : public AuthoringGuiTest {
  protected:
   void SetUp() override {
@@ -58,8 +49,8 @@ class HelpVisorTest : public AuthoringGuiTest {
                        "<a name=\"x\">Anchor x</a>" + Filler(80)},
         {"b.htm", "<title>Bee</title><p>Bee page <img src=\"pic.bmp\"></p>"},
         {"c.htm", "<title>Sea</title><p>Sea page</p>"},
-        {"pic.bmp", Bmp(clBlue)},
-        {"pics\\red.bmp", Bmp(clRed)},
+        {"pic.bmp", BmpBytes(8, 8, Qt::blue)},
+        {"pics\\red.bmp", BmpBytes(8, 8, Qt::red)},
     };
     help = paths.ProgramDir + "help.hhz";
     TArchiver ar;

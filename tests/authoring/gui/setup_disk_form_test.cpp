@@ -219,7 +219,7 @@ TEST_F(AuthoringGuiTest, UninstallerRemovesWhatTheManifestNames) {
   WriteFile(dir + "/help.hhz", "help");
   WriteFile(dir + "/mine.txt", "the user's");
   WriteFile(xdg.Applications() + "/folivane.desktop", "[Desktop Entry]\n");
-  WriteFile(dir + "/" + kManifestName, std::string(kManifestHeader) + "\nfile folivane\nfile help.hhz\nfile ../x\n" +
+  WriteFile(dir + "/" + kInstallManifestFile, std::string(kManifestHeader) + "\nfile folivane\nfile help.hhz\nfile ../x\n" +
                                            "launcher " + xdg.Applications() + "/folivane.desktop\n");
   {
     TUninstallForm form(dir + "/", xdg);
@@ -239,7 +239,7 @@ TEST_F(AuthoringGuiTest, UninstallerRemovesWhatTheManifestNames) {
     std::vector<std::string> m = Messages();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0], "These could not be removed:\r\n  ../x\r\n\r\nRemoved:\r\n  " + dir + "/folivane\r\n  " + dir +
-                        "/help.hhz\r\n  " + xdg.Applications() + "/folivane.desktop\r\n  " + dir + "/" + kManifestName);
+                        "/help.hhz\r\n  " + xdg.Applications() + "/folivane.desktop\r\n  " + dir + "/" + kInstallManifestFile);
     EXPECT_EQ(ReadFile(dir + "/mine.txt"), "the user's");
     EXPECT_FALSE(fs::exists(dir + "/folivane"));
   }

@@ -16,8 +16,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/frames/frame_viewer.h"
-#include "engine/document/paragraph_section.h"
-#include "engine/document/image_obj.h"
 #include "engine/images/image_cache.h"
 #include "engine/frames/frameset.h"
 #include "engine/view/paint_panel.h"
@@ -27,6 +25,8 @@
 #include "platform/gui/screen.h"
 
 #include "tests/engine/frame_viewer_test_util.h"
+#include "tests/engine/shown_picture.h"
+#include "tests/support/bmp_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -704,28 +704,6 @@ struct MemoryPublication {
   TMemoryStream image_;
 };
 
-std::string SolidBmp(TColor color) {
-  TBitmap b(16, 16);
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) b.SetPixel(x, y, color);
-  TMemoryStream s;
-  b.SaveToStream(s);
-  return s.ToString();
-}
-
-// The colour the frame's viewer shows at the middle of its first picture.
-TColor PictureColour(TDocViewer* v) {
-  if (!v) return clNone;
-  QImage shot = v->PaintPanel()->grab().toImage();
-  TSection* s = nullptr;
-  for (const auto& section : v->Document())
-    if ((s = dynamic_cast<TSection*>(section.get())) && s->Images.Count() > 0) break;
-  if (!s || s->Images.Count() == 0) return clNone;
-  TImageObj* img = s->Images[0];
-  QRgb c = shot.pixel(img->LastX + 8, img->LastDocY - v->Document().YOff + 8);
-  return RGB(qRed(c), qGreen(c), qBlue(c));
-}
-
 // Two frames in two folders each show their own "pic.gif": the left one
 // red, the right one blue, however often and in whatever order they are
 // shown; the cache keeps the two under their resolved names, and Back and
@@ -737,8 +715,8 @@ TEST_F(FrameViewerTest, EachDocumentResolvesItsNamesFromItsOwnFolder) {
                      "<frame src=\"b/right.htm\" name=right></frameset>"},
       {"a/left.htm", "<body bgcolor=white><img src=\"pic.gif\"><p><a href=\"../b/right.htm\">Over</a>"},
       {"b/right.htm", "<body bgcolor=white><img src=\"pic.gif\"><p>Right text"},
-      {"a/pic.gif", SolidBmp(clRed)},
-      {"b/pic.gif", SolidBmp(clBlue)},
+      {"a/pic.gif", BmpBytes(16, 16, Qt::red)},
+      {"b/pic.gif", BmpBytes(16, 16, Qt::blue)},
   };
   pub.Install(viewer);
   viewer->SetViewImages(true);

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include <QImage>
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/timer.h"
+#include "tests/support/bmp_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/publication/publication_fixture.h"
 #include "viewer/app/main_form.h"
@@ -33,15 +33,6 @@ inline void StartViewerOnce() {
   RegisterEngineResources();
   EngineInit();
   RegisterViewerPictures();
-}
-
-inline std::string BmpBytes(int w, int h, QColor colour) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(colour);
-  TBitmap b(image);
-  TMemoryStream s;
-  b.SaveToStream(s);
-  return s.ToString();
 }
 
 // The viewer started once, a program folder and a folder of publications

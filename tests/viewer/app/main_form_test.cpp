@@ -17,10 +17,7 @@
 #include <QFontInfo>
 #include <QMediaDevices>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,6 +32,8 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/system_services.h"
 #include "platform/gui/timer.h"
+#include "tests/engine/shown_picture.h"
+#include "tests/support/message_box_watch.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/app/form1_fixture.h"
 #include "tests/viewer/publication/publication_fixture.h"
@@ -195,15 +194,10 @@ TEST_F(MainFormTest, TheTitleNamesTheWindowAndTheMessageBoxes) {
   const std::string untitled = Publication("untitled.htz", {});
   // The box the window shows for a word not found, read and closed by a timer.
   auto box_title = [](TForm1& f) {
-    QString title;
-    QTimer::singleShot(0, [&] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        title = box->windowTitle();
-        box->buttons().first()->click();
-      }
-    });
+    SeenMessageBox seen;
+    AnswerNextMessageBox(seen);
     f.FindDialogFind({"absent", frDown});
-    return title.toStdString();
+    return seen.title.toStdString();
   };
   auto f = Form({titled});
   clock.Advance(1000);
@@ -669,23 +663,6 @@ TEST_F(MainFormTest, AnotherPublicationStartsAFreshHistory) {
   }
 }
 
-namespace {
-
-// The colour at the middle of the first picture a frame's page shows, as
-// the frame paints it.
-QRgb PictureColour(TDocViewer* v) {
-  if (!v) return 0;
-  for (const auto& section : v->Document())
-    if (auto* s = dynamic_cast<TSection*>(section.get()); s && s->Images.Count() > 0) {
-      QImage shot = v->PaintPanel()->grab().toImage();
-      TImageObj* img = s->Images[0];
-      return shot.pixel(img->LastX + 10, img->LastDocY - v->Document().YOff + 10) & 0xFFFFFF;
-    }
-  return 0;
-}
-
-}  // namespace
-
 // Pictures of one name in two folders: each page shows its own, in two
 // frames at once and in pages shown one after the other. The frameset's
 // rendering is saved for a person to look at when FV_SHOT_DIR is set.
@@ -712,18 +689,18 @@ TEST_F(MainFormTest, EachPageShowsThePictureOfItsOwnFolder) {
   TDocViewer* right = f->Viewer()->ViewerOfFrame("right");
   ASSERT_NE(left, nullptr);
   ASSERT_NE(right, nullptr);
-  EXPECT_EQ(PictureColour(left), 0xFF0000u);
-  EXPECT_EQ(PictureColour(right), 0x0000FFu);
+  EXPECT_EQ(PictureColour(left), clRed);
+  EXPECT_EQ(PictureColour(right), clBlue);
   if (const char* shots = std::getenv("FV_SHOT_DIR"))
     f->Viewer()->grab().save(QString::fromLocal8Bit(shots) + "/two_folders.png");
   // One page after the other: the left folder's page, then the right's.
   f->Viewer()->LoadFromFile("b/right.htm");
-  EXPECT_EQ(PictureColour(f->Viewer()->CurrentFrameViewer()), 0x0000FFu);
+  EXPECT_EQ(PictureColour(f->Viewer()->CurrentFrameViewer()), clBlue);
   f->Viewer()->LoadFromFile("a/left.htm");
-  EXPECT_EQ(PictureColour(f->Viewer()->CurrentFrameViewer()), 0xFF0000u);
+  EXPECT_EQ(PictureColour(f->Viewer()->CurrentFrameViewer()), clRed);
   f->Viewer()->HistoryBack();
   QApplication::processEvents();
-  EXPECT_EQ(PictureColour(f->Viewer()->CurrentFrameViewer()), 0x0000FFu);
+  EXPECT_EQ(PictureColour(f->Viewer()->CurrentFrameViewer()), clBlue);
   // A zoom link shows the picture of its own page's folder.
   std::vector<int> zoomed_widths;
   f->RunModal = [&](QDialog& d) {

@@ -1,6 +1,5 @@
-// The viewer's small routines: link names, file URLs, directory parts, the
-// page-directory tracking that member lookup relies on, and the temporary
-// directory.
+// The viewer's small routines: link names, file names and directory parts,
+// rounding, deleting files and the temporary directory.
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -61,10 +60,6 @@ TEST(ViewerUtils, DirectoryParts) {
   const std::vector<TextCase> strips = {
       {"a\\b\\", "a\\"}, {"a\\", ""}, {"a/b/", "a/"}, {"", ""}, {"\\", ""}, {"a\\b", "a\\"}};
   for (const auto& c : strips) EXPECT_EQ(stripLastDir(c.in), c.want) << c.in;
-  const std::vector<TextCase> urls = {
-      {"sub/page.htm", "sub\\"},   {"Sub\\Page.htm", "Sub\\"}, {"page.htm", ""},
-      {"\r\n a/b/c.htm\t", "a\\b\\"}, {"../x.htm", "..\\"},    {"", ""}};
-  for (const auto& c : urls) EXPECT_EQ(urlDirectory(c.in), c.want) << c.in;
 }
 
 TEST(ViewerUtils, FloatToTextRounds) {
