@@ -341,7 +341,7 @@ TEST(SystemServices, OnlyDocumentsForLookingAtAreOpened) {
       {"patch.msp", ole, false},
       {"keys.reg", "Windows Registry Editor Version 5.00\r\n", false},
       {"panel.cpl", std::string(64, '\0'), false},
-      {"start.jnlp", "<?xml version=\"1.0\"?><jnlp spec=\"1.0\"></jnlp>", false},
+      {"start.jnlp", "<?xml version=\"1.0\"?><jnlp codebase=\".\"></jnlp>", false},
       {"link.url", "[InternetShortcut]\r\nURL=file:///bin/sh\r\n", false},
       {"code.pyc", std::string("\x55\x0d\x0d\x0a", 4) + std::string(12, '\0'), false},
       // Kinds that are no document to look at, a name of no kind, and a
@@ -350,7 +350,7 @@ TEST(SystemServices, OnlyDocumentsForLookingAtAreOpened) {
       {"macro.docm", "PK\3\4", false},
       {"readme", "plain words\n", false},
       {"notes.xyz", "plain words\n", false},
-      {"report.txt", "<?xml version=\"1.0\"?><jnlp spec=\"1.0\"></jnlp>", false},
+      {"report.txt", "<?xml version=\"1.0\"?><jnlp codebase=\".\"></jnlp>", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsLookAtDocument(file(c.name, c.bytes)), c.opened) << c.name;
   EXPECT_FALSE(IsLookAtDocument(dir.Path() + "/missing.txt"));

@@ -193,7 +193,7 @@ TEST_F(LinksSampleTest, OnlyDocumentsForLookingAtReachTheDesktop) {
       {"run.jse", "#@~^AAAAAA=="},              {"patch.msp", ole},
       {"keys.reg", "Windows Registry Editor Version 5.00\r\n"},
       {"panel.cpl", std::string(64, '\0')},
-      {"start.jnlp", "<?xml version=\"1.0\"?><jnlp spec=\"1.0\"></jnlp>"},
+      {"start.jnlp", "<?xml version=\"1.0\"?><jnlp codebase=\".\"></jnlp>"},
       {"link.url", "[InternetShortcut]\r\nURL=file:///bin/sh\r\n"},
       {"code.pyc", std::string("\x55\x0d\x0d\x0a", 4) + std::string(12, '\0')}};
   for (const auto& [name, bytes] : refused) {
