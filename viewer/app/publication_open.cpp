@@ -406,6 +406,12 @@ void TForm1::viaboutclick(const std::string& url, bool& handled) {
   handled = true;
   // Only web and mail addresses leave the about box, by the road of every
   // address a page shows: the publication's question, then the system
-  // services with the address as written.
-  if (IsOpenableAddress(url)) links_->OpenAddress(url);
+  // services with the address as written. A telephone link is dialled as
+  // from a page, after the reader agrees.
+  if (IsOpenableAddress(url)) {
+    links_->OpenAddress(url);
+    return;
+  }
+  const std::string name = normalizeLinkName(url, false);
+  if (UpperCase(ExtractFileExt(name)) == ".TEL") links_->Discar(name);
 }

@@ -137,13 +137,15 @@ class TLinkDispatcher {
   void MetaTarget(const std::string& target);
   // Help > Help index.
   void Helpindex1Click();
+  // A telephone link ("NUMBERd.tel"): the number is dialled once the reader
+  // agrees.
+  void Discar(const std::string& name);
 
   // The target frame of the last click (local program answers go there).
   const std::string& LinkTarget() const { return link_target_; }
   bool QuestionArmed() const { return question_armed_; }
 
  private:
-  void Discar(const std::string& name);
   void OpenHelpFile(const std::string& name);
   void OpenDocument(const std::string& name);
   void ShowVideo(const TPreparedLink& link);

@@ -243,6 +243,12 @@ TEST_F(MainFormTest, AboutPageAddressesAskFirstAndGoThroughTheServices) {
   EXPECT_EQ(Calls("message").size(), 2u);
   EXPECT_EQ(services.log,
             (std::vector<std::string>{"open http://Example.org/A%20b", "open MAILTO:someone@example.org"}));
+  // A telephone link is offered for dialling, as from a page.
+  dialogs.message_answers = {mrNo};
+  f->viaboutclick("55501232.TEL", handled);
+  EXPECT_TRUE(handled);
+  ASSERT_EQ(Calls("message").size(), 3u);
+  EXPECT_EQ(Calls("message")[2], TLinkMessages::DialQuestion("5550123", "COM2"));
 }
 
 // A file that is no publication leaves the open one answering its pages.
