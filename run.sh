@@ -50,7 +50,11 @@ if [ -n "${DISPLAY:-}" ]; then
   exec "$viewer" out/garden.htz
 elif command -v xvfb-run >/dev/null; then
   rm -f out/garden.png
-  xvfb-run -a -s "-screen 0 800x600x24" "$viewer" --screenshot out/garden.png out/garden.htz 2>/dev/null >/dev/null
+  # Without a desktop session there is no runtime folder: the viewer gets a
+  # scratch one, removed afterwards.
+  runtime=$(mktemp -d)
+  XDG_RUNTIME_DIR=$runtime xvfb-run -a -s "-screen 0 800x600x24" "$viewer" --screenshot out/garden.png out/garden.htz 2>/dev/null >/dev/null
+  rm -rf "$runtime"
   echo "--- screenshot of the viewer with out/garden.htz: $(pwd)/out/garden.png"
 else
   echo "--- no display and no xvfb-run: the viewer was not started ($viewer out/garden.htz)"
