@@ -468,8 +468,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
 
 bool TForm1::event(QEvent* e) {
   // A key on its way to the shortcuts passes here first (the focused page
-  // leaves it to its window).
-  if (e->type() == QEvent::ShortcutOverride) UpdateCommandStates();
+  // leaves it to its window). The commands whose states follow the page all
+  // have Ctrl shortcuts, so other keys (arrows scrolling a page with a long
+  // selection) do not measure the selection again.
+  if (e->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(e)->modifiers().testFlag(Qt::ControlModifier))
+    UpdateCommandStates();
   return QMainWindow::event(e);
 }
 
