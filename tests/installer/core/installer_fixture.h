@@ -11,7 +11,7 @@
 #include "authoring/core/setup_builder.h"
 #include "installer/core/install_manifest.h"
 #include "publication/scramble.h"
-#include "test_support.h"
+#include "tests/authoring/core/test_support.h"
 
 namespace insttest {
 

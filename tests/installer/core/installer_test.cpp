@@ -7,7 +7,7 @@
 #include "installer/core/desktop_entry.h"
 #include "installer/core/uninstaller.h"
 #include "platform/core/paths.h"
-#include "installer_fixture.h"
+#include "tests/installer/core/installer_fixture.h"
 
 using namespace insttest;
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "test_support.h"
+#include "tests/authoring/core/test_support.h"
 #include "tests/support/message_box_watch.h"
 
 namespace {

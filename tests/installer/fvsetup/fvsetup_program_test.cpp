@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "installer/core/uninstaller.h"
-#include "installer_fixture.h"
+#include "tests/installer/core/installer_fixture.h"
 #include "tests/support/run_program.h"
 
 using namespace insttest;

@@ -11,7 +11,7 @@
 
 #include "installer/core/install_manifest.h"
 #include "installer/core/uninstaller.h"
-#include "installer_fixture.h"
+#include "tests/installer/core/installer_fixture.h"
 #include "tests/support/run_program.h"
 
 using namespace insttest;
