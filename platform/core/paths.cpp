@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -27,6 +28,50 @@ std::string StoredPath(const std::string& linux_path) {
     if (c == '/') c = '\\';
   return "c:" + LowerCase(p);
 }
+
+std::string RealPath(const std::string& linux_path) {
+  if (linux_path.empty()) return "";
+  char* real = ::realpath(linux_path.c_str(), nullptr);
+  if (real == nullptr) return "";
+  std::string out(real);
+  std::free(real);
+  return out;
+}
+
+namespace {
+
+// The components of an absolute path with ".", ".." and empty components
+// taken out; ".." at the top stays at the top, as the system takes it.
+std::vector<std::string> NormalComponents(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t i = 1;
+  while (i <= path.size()) {
+    size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    std::string part = path.substr(i, j - i);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(std::move(part));
+    }
+    i = j + 1;
+  }
+  return parts;
+}
+
+// -1 when path is not inside folder, else how many components lie below it.
+long DepthInside(const std::string& path, const std::string& folder) {
+  if (path.empty() || folder.empty() || path[0] != '/' || folder[0] != '/') return -1;
+  std::vector<std::string> p = NormalComponents(path), f = NormalComponents(folder);
+  if (p.size() < f.size() || !std::equal(f.begin(), f.end(), p.begin())) return -1;
+  return static_cast<long>(p.size() - f.size());
+}
+
+}  // namespace
+
+bool IsInside(const std::string& path, const std::string& folder) { return DepthInside(path, folder) >= 0; }
+
+bool IsBelow(const std::string& path, const std::string& folder) { return DepthInside(path, folder) > 0; }
 
 namespace {
 

@@ -19,6 +19,21 @@ std::string NativePath(const std::string& path);
 // A path as the user is shown it (messages, edit fields, captions, menus):
 // a stored path as its Linux path (NativePath), anything else as it is.
 std::string ShownPath(const std::string& path);
+// The real path of an existing file or folder: absolute, every symbolic
+// link, "." and ".." resolved; "" when it does not exist or cannot be
+// resolved. A relative path resolves against the current directory.
+std::string RealPath(const std::string& linux_path);
+// The one rule for "does this path lie inside that folder": true when path
+// is the folder itself or lies anywhere below it. Both are absolute Linux
+// paths, compared by their components after ".", "..", repeated and
+// trailing slashes are taken out of the text: exactly, case counting as it
+// does on Linux ("/a/B" is not inside "/a/b", nor "/a/bc" inside "/a/b").
+// Nothing is looked up on disk, so a caller that a symbolic link must not
+// lead out compares real paths (RealPath of both). An empty or relative
+// path is inside nothing and contains nothing.
+bool IsInside(const std::string& path, const std::string& folder);
+// IsInside, but not the folder itself: a file or folder below it.
+bool IsBelow(const std::string& path, const std::string& folder);
 // Every directory entry of dir whose name equals name without regard to case.
 std::vector<std::string> CaseInsensitiveMatches(const std::string& native_dir, const std::string& name);
 
