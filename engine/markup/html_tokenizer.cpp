@@ -244,12 +244,20 @@ void THtmlTokenizer::NextCh() {
   GetCh();
   while (lch_ == '<' && !NoComment) {
     GetCh();
-    if (ch_ != '!') {
+    if (ch_ != '!' && ch_ != '?') {
       PushBack(ch_);
       SetCh('<');
       return;
     }
     comment_open_ = true;
+    if (ch_ == '?') {
+      // A processing instruction ("<?xml version=...?>" before an XHTML
+      // page) is no text: like a declaration it is read past up to its ">".
+      SkipDeclaration();
+      comment_open_ = false;
+      GetCh();
+      continue;
+    }
     GetCh();
     if (ch_ == '-') {
       GetCh();
