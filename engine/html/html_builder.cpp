@@ -29,6 +29,18 @@ class DepthGuard {
   int& depth_;
 };
 
+// Preformatted text sets its tabs every 8 columns.
+constexpr size_t kTabWidth = 8;
+
+// Appends c to a line of preformatted text that already holds column
+// characters: a tab becomes the blanks up to the next tab stop.
+void AppendPreChar(std::string& text, size_t column, char c) {
+  if (c == '\t')
+    text.append(kTabWidth - column % kTabWidth, ' ');
+  else
+    text.push_back(c);
+}
+
 const int kHeadingSizes[7] = {12, 24, 18, 15, 12, 10, 8};
 const int kOrdinarySizes[7] = {8, 10, 12, 14, 18, 24, 36};
 
@@ -135,7 +147,7 @@ void THtmlBuilder::BuildPlainText(const std::string& text) {
       new_line();
       continue;
     }
-    piece.push_back(c == '\t' ? ' ' : c);
+    AppendPreChar(piece, section_->Text().size() + piece.size(), c);
     if (piece.size() > kPreChunk) flush();
   }
   flush();
@@ -646,7 +658,7 @@ void THtmlBuilder::DoPre(int level) {
         continue;
       }
       if (c != '<') {
-        text.push_back(c);
+        AppendPreChar(text, (section_ ? section_->Text().size() : 0) + text.size(), c);
         if (text.size() > kPreChunk) flush();
         tok_.NextCh();
         continue;

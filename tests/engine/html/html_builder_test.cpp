@@ -34,6 +34,12 @@ const StructureCase kStructures[] = {
      "pre:a  b|pre:c|s0L:d"},
     {"PRE: BR ends a line, H1 ignored", "<PRE>x<BR>y<H1>z</PRE>", "pre:x|pre:yz"},
     {"PRE: entities and a lone <", "<PRE>a &lt; b < c</PRE>", "pre:a < b < c"},
+    // Tabs advance to the next multiple of 8 columns, counted from the
+    // line's start across entities and tags.
+    {"PRE: tabs set to stops of 8",
+     "<PRE>a\tb\n\tc\nabcdefgh\tx\n1234567\t|\n&lt;\t<B>b</B>\tz</PRE>",
+     "pre:a       b|pre:        c|pre:abcdefgh        x|pre:1234567 ||pre:<       b       z"},
+    {"a tab outside PRE is one blank", "a\t\tb", "s0L:a b"},
     {"UL nesting", "<UL><LI>a<LI>b<UL><LI>c</UL></UL>d", "ul1:a|ul1:b|ul2:c|s0L:d"},
     {"UL PLAIN", "<UL PLAIN><LI>a</UL>", "ul1p:a"},
     {"P right after LI is skipped", "<UL><LI><P>a</UL>", "ul1:a"},

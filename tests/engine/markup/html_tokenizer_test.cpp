@@ -134,7 +134,7 @@ TEST(HtmlTokenizerTest, PreformattedKeepsBlanksAndLineEnds) {
   t.StartBuffer(html.data(), html.size());
   t.Preformatted = true;
   t.NextSymbol();
-  EXPECT_EQ(t.SymText(), "a  b\r c");
+  EXPECT_EQ(t.SymText(), "a  b\r\tc");
 }
 
 TEST(HtmlTokenizerTest, LongTextArrivesInWordsOf100) {
