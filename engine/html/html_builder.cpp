@@ -57,7 +57,7 @@ THtmlBuilder::THtmlBuilder(THtmlTokenizer& tokenizer, TSectionList* master, TStr
   base->SetName(master->FontName);
   base->SetColor(master->FontColor | clPaletteFlag);
   SetNominalSize(*base, *master, 12);
-  fonts_.push_back(std::move(base));
+  fonts_.push_back({std::move(base), false});
   section_ = new TSection(master_, 0, 1, nullptr, TopFont(), 0);
 }
 
@@ -89,7 +89,7 @@ bool THtmlBuilder::PushFont() {
   if (static_cast<int>(fonts_.size()) >= MaxFonts) return false;
   auto f = std::make_unique<TMyFont>(TopFont());
   f->OnChange = nullptr;
-  fonts_.push_back(std::move(f));
+  fonts_.push_back({std::move(f), InHeading()});
   return true;
 }
 
@@ -290,8 +290,10 @@ void THtmlBuilder::DoCommonSymbol(int level) {
       break;
     case TagCode::TT: case TagCode::Code: case TagCode::Kbd: case TagCode::Samp:
       if (PushFont()) {
+        // Fixed pitch at the size PRE takes; in a heading, at the
+        // heading's size.
         TopFont().SetName(master_->PreFontName);
-        SetNominalSize(TopFont(), *master_, 10);
+        if (!InHeading()) SetNominalSize(TopFont(), *master_, 10);
         TopFont().FixedPitch = true;
         ApplyFont();
       }
@@ -350,6 +352,7 @@ void THtmlBuilder::DoHeading(int level) {
     EndSection();
     int n = IntClamp(tok_.HeadingLevel(), 0, 6);
     PushFont();
+    fonts_.back().InHeading = true;
     SetNominalSize(TopFont(), *master_, kHeadingSizes[n]);
     if (n > 0) TopFont().SetStyle(TopFont().Style() | fsBold);
     cell_->Add(new THeadingSpace(master_, n));

@@ -146,7 +146,10 @@ class THtmlBuilder {
   bool PushFont();
   void PopFont();
   void ApplyFont();
-  TMyFont& TopFont() { return *fonts_.back(); }
+  TMyFont& TopFont() { return *fonts_.back().Font; }
+  // Whether the text being read stands in a heading (its font or one
+  // pushed over it is on top).
+  bool InHeading() const { return fonts_.back().InHeading; }
   const TUrlTarget* CurrentLink() const;
 
   THtmlTokenizer& tok_;
@@ -154,7 +157,11 @@ class THtmlBuilder {
   TStringList* anchors_;
   TCell* cell_;
   TSection* section_ = nullptr;
-  std::vector<std::unique_ptr<TMyFont>> fonts_;
+  struct TStackedFont {
+    std::unique_ptr<TMyFont> Font;
+    bool InHeading = false;  // pushed by a heading, or over a heading's font
+  };
+  std::vector<TStackedFont> fonts_;
   TUrlTarget link_;
   bool anchor_open_ = false;
   bool anchor_pushed_ = false;

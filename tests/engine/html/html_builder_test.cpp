@@ -174,6 +174,32 @@ TEST(BuilderFontTest, HeadingFontsAndSubscripts) {
   EXPECT_EQ(s->Fonts.RunAtPos(2, index)->ScriptShift, 0);
 }
 
+// Fixed-pitch phrases in a heading keep the heading's size; in running
+// text they take the fixed-pitch size 10.
+TEST(BuilderFontTest, FixedPitchInHeadingsKeepsTheHeadingSize) {
+  ParsedDoc doc;
+  doc.Parse("<H1>Run <CODE>psql</CODE> now</H1><H4>Press <KBD>q</KBD></H4>"
+            "<H2><A HREF=x><TT>tt</TT></A></H2>text <CODE>c</CODE>");
+  auto sections = doc.TextSections();
+  ASSERT_EQ(sections.size(), 4u);
+  struct Case {
+    const TSection* section;
+    std::string text;
+    int size;
+  };
+  const Case cases[] = {
+      {sections[0], "psql", 24}, {sections[0], "now", 24}, {sections[1], "q", 12},
+      {sections[2], "tt", 18},   {sections[3], "c", 10},   {sections[3], "text", 12},
+  };
+  for (const auto& c : cases) {
+    const TMyFont& f = FontAt(c.section, static_cast<int>(c.section->Text().find(c.text)));
+    EXPECT_EQ(f.Size(), c.size) << c.text;
+    EXPECT_EQ(f.FixedPitch, c.text != "now" && c.text != "text") << c.text;
+  }
+  // The heading's bold stays on the fixed-pitch run.
+  EXPECT_TRUE(FontAt(sections[0], 4).Style() & fsBold);
+}
+
 TEST(BuilderLinkTest, LinksTargetsAndAnchors) {
   ParsedDoc doc;
   doc.Parse("<A NAME=Top>start</A> <A HREF=\"next.htm\" TARGET=main>go</A> after "
