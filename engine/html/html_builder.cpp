@@ -563,6 +563,9 @@ void THtmlBuilder::DoList(int level, Symbol list_symbol, const SymbolSet& termin
                     TagCode::DLEnd, TagCode::BlockQuoteEnd})
     block_terms.set(Symbol(t).Code());
   block_terms.set(Symbol(TokenKind::EndOfSource).Code());
+  // The level of the item being read: a term (DT) stands one level out,
+  // and every line of it (after a BR, a P) stays there.
+  int item_level = level;
   for (;;) {
     Symbol sy = Sy();
     if (sy == TokenKind::EndOfSource || IsListEnd(sy)) break;
@@ -570,7 +573,7 @@ void THtmlBuilder::DoList(int level, Symbol list_symbol, const SymbolSet& termin
     // bullet or number.
     if (sy == TagCode::Table && section_) section_->EnsureText();
     if (IsCommonSymbol(sy)) {
-      DoCommonSymbol(level);
+      DoCommonSymbol(item_level);
       continue;
     }
     if (InSet(terminators)) break;
@@ -586,6 +589,7 @@ void THtmlBuilder::DoList(int level, Symbol list_symbol, const SymbolSet& termin
         break;
       case TagCode::LI: {
         EndSection();
+        item_level = level;
         TUListItem* item;
         if (list_symbol == TagCode::OL) {
           item = new TOListItem(master_, level, CurrentLink(), TopFont(), style_, type, number);
@@ -603,8 +607,8 @@ void THtmlBuilder::DoList(int level, Symbol list_symbol, const SymbolSet& termin
       }
       case TagCode::DD: case TagCode::DT:
         EndSection();
-        section_ = new TDListItem(master_, sy == TagCode::DD ? level : level - 1, CurrentLink(),
-                                  TopFont(), style_);
+        item_level = sy == TagCode::DD ? level : level - 1;
+        section_ = new TDListItem(master_, item_level, CurrentLink(), TopFont(), style_);
         script_ = 0;
         Next();
         break;

@@ -48,6 +48,12 @@ const StructureCase kStructures[] = {
     {"nested OL numbering restarts", "<OL><LI>a<OL TYPE=i><LI>b</OL><LI>c</OL>",
      "ol1(11):a|ol2(1i):b|ol1(21):c"},
     {"DL terms and definitions", "<DL><DT>t<DD>d</DL>", "dl0:t|dl1:d"},
+    // Every line of a term stays at the term's left edge.
+    {"a BR in a term keeps the term's level",
+     "<DL><DT>BEFORE<BR>AFTER<BR>INSTEAD OF<DD>when<BR>it fires</DL>",
+     "dl0:BEFORE|s0L:AFTER|s0L:INSTEAD OF|dl1:when|s1L:it fires"},
+    {"a nested term's lines", "<DL><DD><DL><DT>-a<BR>--echo-all<DD>echo</DL></DL>",
+     "dl1:|dl1:-a|s1L:--echo-all|dl2:echo"},
     {"empty list", "<UL></UL>x", "s0L:x"},
     {"BLOCKQUOTE indents", "<BLOCKQUOTE>q</BLOCKQUOTE>after", "s1L:q|s0L:after"},
     {"CENTER closed by </DIV>", "<CENTER>a</DIV>b", "s0C:a|s0L:b"},
