@@ -114,9 +114,39 @@ void THtmlBuilder::BuildDocument() {
     DoBody(0, SymbolSet());
   } catch (...) {
     EndSection();
+    // What was built stays and is shown: its tables are completed too.
+    try {
+      CompleteTables();
+    } catch (...) {
+    }
     throw;
   }
   EndSection();
+  CompleteTables();
+}
+
+namespace {
+
+// Completes the grids of the tables in cell and in their cells; true when
+// one was cut.
+bool CompleteTablesIn(const TCell& cell) {
+  bool cut = false;
+  for (const auto& section : cell) {
+    auto* table = dynamic_cast<ThtmlTable*>(section.get());
+    if (!table) continue;
+    table->CompleteGrid();
+    cut |= table->ColumnsCut;
+    for (const auto& row : table->Rows)
+      for (const auto& c : *row) cut |= CompleteTablesIn(*c->Cell);
+    cut |= CompleteTablesIn(*table->CaptionCell->Cell);
+  }
+  return cut;
+}
+
+}  // namespace
+
+void THtmlBuilder::CompleteTables() {
+  if (CompleteTablesIn(*master_)) master_->AddNotice(ThtmlTable::ColumnsCutNotice);
 }
 
 void THtmlBuilder::BuildPlainText(const std::string& text) {

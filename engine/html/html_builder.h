@@ -79,6 +79,10 @@ class THtmlBuilder {
 
   // Ends the current section (adds it to the current cell).
   void EndSection();
+  // Completes the span grid of every table of the document, outer tables
+  // before those in their cells as the layout meets them; when a table
+  // was cut to its column limit the document ends with one notice.
+  void CompleteTables();
 
  private:
   Symbol Sy() const { return tok_.Sy(); }

@@ -343,41 +343,46 @@ TEST(BuilderTableTest, HeadingBoldEndsWithTheCellAndFontsArePoppedAtTheNext) {
   EXPECT_FALSE(FontAt(sections[0], 0).Style() & (fsBold | fsItalic));
 }
 
-struct ColumnCase {
-  const char* name;
-  std::string html;
-  bool fails;
-};
-
-TEST(BuilderTableTest, MoreThanThirtyColumnsFailTheLayout) {
+// A page with a table wider than 30 columns is shown with the table cut
+// to 30 and one notice at its end that names the limit.
+TEST(BuilderTableTest, TablesWiderThanThirtyColumnsAreCutWithOneNotice) {
   auto cells = [](int n) {
     std::string s = "<TABLE><TR>";
     for (int i = 0; i < n; ++i) s += "<TD>c";
     return s + "</TABLE>";
   };
-  const ColumnCase cases[] = {
-      {"30 cells", cells(30), false},
-      {"31 cells", cells(31), true},
-      {"COLSPAN 30", "<TABLE><TR><TD COLSPAN=30>x</TABLE>", false},
-      {"COLSPAN 31", "<TABLE><TR><TD COLSPAN=31>x</TABLE>", true},
-      {"COLSPAN 100000", "<TABLE><TR><TD COLSPAN=100000>x</TABLE>", true},
-      {"29 cells and COLSPAN 2", cells(29).insert(11, "<TD COLSPAN=2>w"), true},
-      {"nested table too wide", "<TABLE><TD>" + cells(31) + "</TABLE>", true},
+  struct Case {
+    const char* name;
+    std::string html;
+    bool notice;
+  };
+  const Case cases[] = {
+      {"30 cells", "before" + cells(30) + "after", false},
+      {"31 cells", "before" + cells(31) + "after", true},
+      {"COLSPAN 31", "<TABLE><TR><TD COLSPAN=31>x</TABLE>after", true},
+      {"29 cells and COLSPAN 2", cells(29).insert(11, "<TD COLSPAN=2>w") + "after", true},
+      {"a nested table too wide", "<TABLE><TD>" + cells(31) + "</TABLE>after", true},
+      {"two wide tables, one notice", cells(40) + cells(31) + "after", true},
+      {"a caption's table", "<TABLE><CAPTION>" + cells(35) + "</CAPTION><TD>x</TABLE>after", true},
   };
   for (const auto& c : cases) {
     ParsedDoc doc;
     doc.Parse(c.html);
-    if (c.fails) {
-      try {
-        doc.Layout(600);
-        ADD_FAILURE() << c.name << ": no error";
-      } catch (const EProcessError& e) {
-        EXPECT_STREQ(e.what(), "Table has too many Columns") << c.name;
-      }
-    } else {
-      EXPECT_NO_THROW(doc.Layout(600)) << c.name;
+    EXPECT_NO_THROW(doc.Layout(600)) << c.name;
+    std::string text;
+    int notices = 0;
+    for (const TSection* s : doc.TextSections()) {
+      text += s->Text() + "|";
+      notices += s->Text() == ThtmlTable::ColumnsCutNotice;
+    }
+    EXPECT_EQ(notices, c.notice ? 1 : 0) << c.name << ": " << text;
+    // The text after the table is shown; the notice ends the page.
+    EXPECT_NE(text.find("after|"), std::string::npos) << c.name << ": " << text;
+    if (c.notice) {
+      EXPECT_EQ(doc.list->Last(), doc.TextSections().back()) << c.name;
     }
   }
+  EXPECT_NE(std::string(ThtmlTable::ColumnsCutNotice).find("30 columns"), std::string::npos);
 }
 
 TEST(BuilderTableTest, DeepTableNestingIsCappedWithoutRunningOutOfStack) {
