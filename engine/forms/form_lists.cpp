@@ -144,10 +144,11 @@ void TListBoxFormControlObj::SizeFromFont(TCanvas&) {
 void TListBoxFormControlObj::ShowFirstRows() {
   QListWidget* list = List();
   if (!list || list->count() == 0) return;
-  // The top of the list, unless the chosen option lies below the first
-  // rows: then that option at the top.
+  // The top of the list, unless the one chosen option of a single-choice
+  // list lies below the first rows: then that option at the top. A list of
+  // several choices opens at its top, whatever is chosen.
   int current = list->currentRow();
-  if (current >= Rows())
+  if (!Multiple && current >= Rows())
     list->scrollToItem(list->item(current), QAbstractItemView::PositionAtTop);
   else
     list->scrollToTop();
@@ -237,6 +238,9 @@ TTextAreaFormControlObj::TTextAreaFormControlObj(TSectionList* master, ThtmlForm
   memo->setObjectName("TMemo");
   memo->setFont(ControlFont().ToQFont());
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Tab and Shift+Tab move between the form's fields, as in every other
+  // field; the text gets no tab from the keyboard.
+  memo->setTabChangesFocus(true);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo->resize(200, 100);
