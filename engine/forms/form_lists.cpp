@@ -105,7 +105,9 @@ void TListBoxFormControlObj::Reset() {
   if (Multiple) {
     for (int i = 0; i < list->count(); ++i)
       list->item(i)->setSelected(Options[static_cast<size_t>(i)].Selected);
-    if (list->count() > 0) list->setCurrentRow(std::max(last_selected, 0), QItemSelectionModel::NoUpdate);
+    // The keyboard's place is the first option: a list of several choices
+    // opens at its top, and a list scrolls to its current row when shown.
+    if (list->count() > 0) list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
   } else if (list->count() > 0) {
     list->setCurrentRow(std::max(last_selected, 0));
   }

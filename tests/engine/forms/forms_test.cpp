@@ -353,6 +353,7 @@ TEST(FormTest, ListBoxesHoldTheirRowsAndStartAtTheTop) {
     QListWidget* list = box->List();
     QWidget top_level;
     list->setParent(&top_level);
+    list->show();  // as a paint shows it on the page
     top_level.show();
     QApplication::processEvents();
     for (int pass = 0; pass < 2; ++pass) {
