@@ -60,7 +60,6 @@ void Exercise(TSectionList& doc, TCanvas& canvas, int width, int probe) {
   }
 }
 
-
 // A FRAMESET level that keeps its nested levels and counts its frames.
 class TCountingLevel : public TFramesetLevel {
  public:

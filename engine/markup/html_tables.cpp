@@ -136,12 +136,11 @@ struct EntityEntry {
   unsigned char code;
 };
 constexpr std::array<EntityEntry, 28> kWindowsEntities = {{
-    {"euro", 0x80}, {"sbquo", 0x82}, {"fnof", 0x83}, {"bdquo", 0x84}, {"hellip", 0x85},
-    {"dagger", 0x86}, {"Dagger", 0x87}, {"circ", 0x88}, {"permil", 0x89}, {"Scaron", 0x8A},
-    {"lsaquo", 0x8B}, {"OElig", 0x8C}, {"Zcaron", 0x8E}, {"lsquo", 0x91}, {"rsquo", 0x92},
-    {"ldquo", 0x93}, {"rdquo", 0x94}, {"bull", 0x95}, {"ndash", 0x96}, {"mdash", 0x97},
-    {"tilde", 0x98}, {"trade", 0x99}, {"scaron", 0x9A}, {"rsaquo", 0x9B}, {"oelig", 0x9C},
-    {"zcaron", 0x9E}, {"Yuml", 0x9F}, {"apos", '\''},
+    {"euro", 0x80},   {"sbquo", 0x82},  {"fnof", 0x83},   {"bdquo", 0x84},  {"hellip", 0x85}, {"dagger", 0x86},
+    {"Dagger", 0x87}, {"circ", 0x88},   {"permil", 0x89}, {"Scaron", 0x8A}, {"lsaquo", 0x8B}, {"OElig", 0x8C},
+    {"Zcaron", 0x8E}, {"lsquo", 0x91},  {"rsquo", 0x92},  {"ldquo", 0x93},  {"rdquo", 0x94},  {"bull", 0x95},
+    {"ndash", 0x96},  {"mdash", 0x97},  {"tilde", 0x98},  {"trade", 0x99},  {"scaron", 0x9A}, {"rsaquo", 0x9B},
+    {"oelig", 0x9C},  {"zcaron", 0x9E}, {"Yuml", 0x9F},   {"apos", '\''},
 }};
 
 struct ColorEntry {

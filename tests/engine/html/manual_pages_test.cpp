@@ -15,8 +15,8 @@ namespace {
 
 struct ManualPage : ParsedDoc {
   explicit ManualPage(const std::string& name) {
-    parser.ParseFile(list.get(), &anchors, std::string(FV_ENGINE_TEST_DATA) + "/manual_pages/" + name,
-                     nullptr, nullptr);
+    parser.ParseFile(list.get(), &anchors, std::string(FV_ENGINE_TEST_DATA) + "/manual_pages/" + name, nullptr,
+                     nullptr);
     Layout(700);
   }
   // The text of every text section, in order.
