@@ -4,8 +4,7 @@
 // of characters, searches, a selection's length and copy, the frameset
 // test and the frameset parse; scripts go to a handler, every form is
 // submitted and reset. Nothing may crash, read out of bounds or hang; the
-// only failures allowed are the parser's EParseError and a table's
-// EProcessError for too many columns.
+// only failure allowed is the parser's EParseError.
 #include <QApplication>
 
 #include <cstddef>
@@ -17,7 +16,6 @@
 #include "engine/document/doc_position.h"
 #include "engine/forms/form_controls.h"
 #include "engine/forms/html_form.h"
-#include "engine/tables/html_table.h"
 #include "engine/images/engine_startup.h"
 #include "engine/images/image_cache.h"
 #include "engine/html/html_parser.h"
@@ -32,7 +30,7 @@ namespace {
 QApplication* g_app = nullptr;
 TBitmap* g_bitmap = nullptr;
 
-void ExerciseLaidOut(TSectionList& doc, TCanvas& canvas, int width, int probe) {
+void Exercise(TSectionList& doc, TCanvas& canvas, int width, int probe) {
   int max_width = 0, curs = 0;
   int height = doc.DoLogic(canvas, 0, width, max_width, curs);
   int y = height > 0 ? probe % (height + 1) : 0;
@@ -59,13 +57,6 @@ void ExerciseLaidOut(TSectionList& doc, TCanvas& canvas, int width, int probe) {
     f->SubmitTheForm("extra=1");
     f->ResetControls();
     f->EnterPressed();
-  }
-}
-
-void Exercise(TSectionList& doc, TCanvas& canvas, int width, int probe) {
-  try {
-    ExerciseLaidOut(doc, canvas, width, probe);
-  } catch (const EProcessError&) {
   }
 }
 

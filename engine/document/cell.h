@@ -64,7 +64,7 @@ class TCellObj : public TObject {
   void UpdateFonts() { Cell->UpdateFonts(); }
 
   // One more than a table's column limit, so a cell asking for more
-  // columns than a table may have makes the table fail instead of being
+  // columns than a table may have marks its table as cut instead of being
   // quietly narrowed.
   static constexpr int MaxColSpan = 31;
   static constexpr int MaxRowSpan = 10000;

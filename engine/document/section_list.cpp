@@ -96,19 +96,21 @@ bool TSectionList::CountTableCell() {
   return true;
 }
 
-void TSectionList::Truncate() {
-  Truncated = true;
-  // The notice joins the document itself, past the counting, in the
-  // document's own font.
+void TSectionList::AddNotice(const std::string& text) {
   TMyFont font;
   font.SetName(FontName);
   font.SetColor(FontColor | clPaletteFlag);
   SetNominalSize(font, *this, 12);
-  auto* notice = new TSection(this, 0, 1, nullptr, font, 0);
-  notice->AddText(TruncationNotice);
+  auto notice = std::make_unique<TSection>(this, 0, 1, nullptr, font, 0);
+  notice->AddText(text);
   notice->BeforeAdd();
-  TFreeList::Add(notice);
-  notice->SetParent(this);
+  TFreeList::Add(notice.get());
+  notice.release()->SetParent(this);
+}
+
+void TSectionList::Truncate() {
+  Truncated = true;
+  AddNotice(TruncationNotice);
   throw EDocumentTooLarge(TruncationNotice);
 }
 

@@ -135,6 +135,9 @@ class TSectionList : public TCell {
   bool CountTableCell();
   // The text of the notice that ends a truncated document.
   static const char* const TruncationNotice;
+  // Ends the document with a line of notice in its own font (past the
+  // counting: a notice is never cut).
+  void AddNotice(const std::string& text);
 
  private:
   void SetTimer(bool enabled);

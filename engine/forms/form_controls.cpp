@@ -189,21 +189,38 @@ TEditFormControlObj::TEditFormControlObj(TSectionList* master, ThtmlForm* form,
   edit->setObjectName("TEdit");
   edit->resize(120, 20);
   edit->setFont(ControlFont().ToQFont());
-  edit->setText(AnsiToQString(Value));
   if (TAttribute* a = attributes.Find(AttrCode::MaxLength); a && a->Value > 0)
-    edit->setMaxLength(std::min(a->Value, MaxLength));
+    MaxChars = std::min(a->Value, MaxLength);
+  // MAXLENGTH limits what the reader types, never the page's own value:
+  // the field's limit is the larger of the two, and follows the text down
+  // as the reader shortens it.
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [this](const QString& text) { FitLimit(text.size()); });
   if (type == "password") {
     edit->setStyle(PasswordStyle());
     edit->setEchoMode(QLineEdit::Password);
   }
   QObject::connect(edit, &QLineEdit::returnPressed, edit, [this] { MyForm->EnterPressed(); });
   SetControl(edit);
+  Reset();
 }
 
 QLineEdit* TEditFormControlObj::Edit() const { return static_cast<QLineEdit*>(control_.data()); }
 
+void TEditFormControlObj::FitLimit(int length) {
+  QLineEdit* e = Edit();
+  if (!e || MaxChars <= 0) return;
+  int limit = std::max(MaxChars, length);
+  if (e->maxLength() != limit) e->setMaxLength(limit);
+}
+
 void TEditFormControlObj::Reset() {
-  if (QLineEdit* e = Edit()) e->setText(AnsiToQString(Value));
+  QLineEdit* e = Edit();
+  if (!e) return;
+  QString text = AnsiToQString(Value);
+  FitLimit(text.size());
+  e->setText(text);
+  // A value longer than the field shows its start, as the page wrote it.
+  e->setCursorPosition(0);
 }
 
 bool TEditFormControlObj::GetSubmission(int index, std::string& s) {

@@ -108,6 +108,12 @@ class TEditFormControlObj : public TFormControlObj {
   QLineEdit* Edit() const;
 
   int EditSize = 20;
+  int MaxChars = 0;  // MAXLENGTH, 0 when not given
+
+ private:
+  // The field's limit for a text of that length: MAXLENGTH, or the text's
+  // length when it is longer (a page's value is never cut).
+  void FitLimit(int length);
 };
 
 class TButtonFormControlObj : public TFormControlObj {
@@ -190,8 +196,8 @@ class TListBoxFormControlObj : public TFormControlObj {
   std::string OptionValue(int i) const;
 
  private:
-  // Scrolls the list to its top, or to its chosen option when that lies
-  // below the first rows.
+  // Scrolls the list to its top, or, with a single choice, to its chosen
+  // option when that lies below the first rows.
   void ShowFirstRows();
 };
 

@@ -105,7 +105,9 @@ void TListBoxFormControlObj::Reset() {
   if (Multiple) {
     for (int i = 0; i < list->count(); ++i)
       list->item(i)->setSelected(Options[static_cast<size_t>(i)].Selected);
-    if (list->count() > 0) list->setCurrentRow(std::max(last_selected, 0), QItemSelectionModel::NoUpdate);
+    // The keyboard's place is the first option: a list of several choices
+    // opens at its top, and a list scrolls to its current row when shown.
+    if (list->count() > 0) list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
   } else if (list->count() > 0) {
     list->setCurrentRow(std::max(last_selected, 0));
   }
@@ -144,10 +146,11 @@ void TListBoxFormControlObj::SizeFromFont(TCanvas&) {
 void TListBoxFormControlObj::ShowFirstRows() {
   QListWidget* list = List();
   if (!list || list->count() == 0) return;
-  // The top of the list, unless the chosen option lies below the first
-  // rows: then that option at the top.
+  // The top of the list, unless the one chosen option of a single-choice
+  // list lies below the first rows: then that option at the top. A list of
+  // several choices opens at its top, whatever is chosen.
   int current = list->currentRow();
-  if (current >= Rows())
+  if (!Multiple && current >= Rows())
     list->scrollToItem(list->item(current), QAbstractItemView::PositionAtTop);
   else
     list->scrollToTop();
@@ -237,6 +240,9 @@ TTextAreaFormControlObj::TTextAreaFormControlObj(TSectionList* master, ThtmlForm
   memo->setObjectName("TMemo");
   memo->setFont(ControlFont().ToQFont());
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Tab and Shift+Tab move between the form's fields, as in every other
+  // field; the text gets no tab from the keyboard.
+  memo->setTabChangesFocus(true);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo->resize(200, 100);

@@ -29,6 +29,18 @@ class DepthGuard {
   int& depth_;
 };
 
+// Preformatted text sets its tabs every 8 columns.
+constexpr size_t kTabWidth = 8;
+
+// Appends c to a line of preformatted text that already holds column
+// characters: a tab becomes the blanks up to the next tab stop.
+void AppendPreChar(std::string& text, size_t column, char c) {
+  if (c == '\t')
+    text.append(kTabWidth - column % kTabWidth, ' ');
+  else
+    text.push_back(c);
+}
+
 const int kHeadingSizes[7] = {12, 24, 18, 15, 12, 10, 8};
 const int kOrdinarySizes[7] = {8, 10, 12, 14, 18, 24, 36};
 
@@ -45,7 +57,7 @@ THtmlBuilder::THtmlBuilder(THtmlTokenizer& tokenizer, TSectionList* master, TStr
   base->SetName(master->FontName);
   base->SetColor(master->FontColor | clPaletteFlag);
   SetNominalSize(*base, *master, 12);
-  fonts_.push_back(std::move(base));
+  fonts_.push_back({std::move(base), false});
   section_ = new TSection(master_, 0, 1, nullptr, TopFont(), 0);
 }
 
@@ -77,7 +89,7 @@ bool THtmlBuilder::PushFont() {
   if (static_cast<int>(fonts_.size()) >= MaxFonts) return false;
   auto f = std::make_unique<TMyFont>(TopFont());
   f->OnChange = nullptr;
-  fonts_.push_back(std::move(f));
+  fonts_.push_back({std::move(f), InHeading()});
   return true;
 }
 
@@ -102,9 +114,39 @@ void THtmlBuilder::BuildDocument() {
     DoBody(0, SymbolSet());
   } catch (...) {
     EndSection();
+    // What was built stays and is shown: its tables are completed too.
+    try {
+      CompleteTables();
+    } catch (...) {
+    }
     throw;
   }
   EndSection();
+  CompleteTables();
+}
+
+namespace {
+
+// Completes the grids of the tables in cell and in their cells; true when
+// one was cut.
+bool CompleteTablesIn(const TCell& cell) {
+  bool cut = false;
+  for (const auto& section : cell) {
+    auto* table = dynamic_cast<ThtmlTable*>(section.get());
+    if (!table) continue;
+    table->CompleteGrid();
+    cut |= table->ColumnsCut;
+    for (const auto& row : table->Rows)
+      for (const auto& c : *row) cut |= CompleteTablesIn(*c->Cell);
+    cut |= CompleteTablesIn(*table->CaptionCell->Cell);
+  }
+  return cut;
+}
+
+}  // namespace
+
+void THtmlBuilder::CompleteTables() {
+  if (CompleteTablesIn(*master_)) master_->AddNotice(ThtmlTable::ColumnsCutNotice);
 }
 
 void THtmlBuilder::BuildPlainText(const std::string& text) {
@@ -135,7 +177,7 @@ void THtmlBuilder::BuildPlainText(const std::string& text) {
       new_line();
       continue;
     }
-    piece.push_back(c == '\t' ? ' ' : c);
+    AppendPreChar(piece, section_->Text().size() + piece.size(), c);
     if (piece.size() > kPreChunk) flush();
   }
   flush();
@@ -278,8 +320,10 @@ void THtmlBuilder::DoCommonSymbol(int level) {
       break;
     case TagCode::TT: case TagCode::Code: case TagCode::Kbd: case TagCode::Samp:
       if (PushFont()) {
+        // Fixed pitch at the size PRE takes; in a heading, at the
+        // heading's size.
         TopFont().SetName(master_->PreFontName);
-        SetNominalSize(TopFont(), *master_, 10);
+        if (!InHeading()) SetNominalSize(TopFont(), *master_, 10);
         TopFont().FixedPitch = true;
         ApplyFont();
       }
@@ -338,6 +382,7 @@ void THtmlBuilder::DoHeading(int level) {
     EndSection();
     int n = IntClamp(tok_.HeadingLevel(), 0, 6);
     PushFont();
+    fonts_.back().InHeading = true;
     SetNominalSize(TopFont(), *master_, kHeadingSizes[n]);
     if (n > 0) TopFont().SetStyle(TopFont().Style() | fsBold);
     cell_->Add(new THeadingSpace(master_, n));
@@ -548,6 +593,9 @@ void THtmlBuilder::DoList(int level, Symbol list_symbol, const SymbolSet& termin
                     TagCode::DLEnd, TagCode::BlockQuoteEnd})
     block_terms.set(Symbol(t).Code());
   block_terms.set(Symbol(TokenKind::EndOfSource).Code());
+  // The level of the item being read: a term (DT) stands one level out,
+  // and every line of it (after a BR, a P) stays there.
+  int item_level = level;
   for (;;) {
     Symbol sy = Sy();
     if (sy == TokenKind::EndOfSource || IsListEnd(sy)) break;
@@ -555,7 +603,7 @@ void THtmlBuilder::DoList(int level, Symbol list_symbol, const SymbolSet& termin
     // bullet or number.
     if (sy == TagCode::Table && section_) section_->EnsureText();
     if (IsCommonSymbol(sy)) {
-      DoCommonSymbol(level);
+      DoCommonSymbol(item_level);
       continue;
     }
     if (InSet(terminators)) break;
@@ -571,6 +619,7 @@ void THtmlBuilder::DoList(int level, Symbol list_symbol, const SymbolSet& termin
         break;
       case TagCode::LI: {
         EndSection();
+        item_level = level;
         TUListItem* item;
         if (list_symbol == TagCode::OL) {
           item = new TOListItem(master_, level, CurrentLink(), TopFont(), style_, type, number);
@@ -588,8 +637,8 @@ void THtmlBuilder::DoList(int level, Symbol list_symbol, const SymbolSet& termin
       }
       case TagCode::DD: case TagCode::DT:
         EndSection();
-        section_ = new TDListItem(master_, sy == TagCode::DD ? level : level - 1, CurrentLink(),
-                                  TopFont(), style_);
+        item_level = sy == TagCode::DD ? level : level - 1;
+        section_ = new TDListItem(master_, item_level, CurrentLink(), TopFont(), style_);
         script_ = 0;
         Next();
         break;
@@ -646,7 +695,7 @@ void THtmlBuilder::DoPre(int level) {
         continue;
       }
       if (c != '<') {
-        text.push_back(c);
+        AppendPreChar(text, (section_ ? section_->Text().size() : 0) + text.size(), c);
         if (text.size() > kPreChunk) flush();
         tok_.NextCh();
         continue;

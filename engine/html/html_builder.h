@@ -79,6 +79,10 @@ class THtmlBuilder {
 
   // Ends the current section (adds it to the current cell).
   void EndSection();
+  // Completes the span grid of every table of the document, outer tables
+  // before those in their cells as the layout meets them; when a table
+  // was cut to its column limit the document ends with one notice.
+  void CompleteTables();
 
  private:
   Symbol Sy() const { return tok_.Sy(); }
@@ -146,7 +150,10 @@ class THtmlBuilder {
   bool PushFont();
   void PopFont();
   void ApplyFont();
-  TMyFont& TopFont() { return *fonts_.back(); }
+  TMyFont& TopFont() { return *fonts_.back().Font; }
+  // Whether the text being read stands in a heading (its font or one
+  // pushed over it is on top).
+  bool InHeading() const { return fonts_.back().InHeading; }
   const TUrlTarget* CurrentLink() const;
 
   THtmlTokenizer& tok_;
@@ -154,7 +161,11 @@ class THtmlBuilder {
   TStringList* anchors_;
   TCell* cell_;
   TSection* section_ = nullptr;
-  std::vector<std::unique_ptr<TMyFont>> fonts_;
+  struct TStackedFont {
+    std::unique_ptr<TMyFont> Font;
+    bool InHeading = false;  // pushed by a heading, or over a heading's font
+  };
+  std::vector<TStackedFont> fonts_;
   TUrlTarget link_;
   bool anchor_open_ = false;
   bool anchor_pushed_ = false;

@@ -129,6 +129,20 @@ constexpr std::array<const char*, 96> kLatinEntities = {{
     "oslash", "ugrave", "uacute", "ucirc", "uuml", "yacute", "thorn", "yuml",
 }};
 
+// Entities beyond Latin-1 whose characters Windows-1252 holds (its codes
+// 0x80..0x9F), and apos, which XHTML pages use.
+struct EntityEntry {
+  const char* name;
+  unsigned char code;
+};
+constexpr std::array<EntityEntry, 28> kWindowsEntities = {{
+    {"euro", 0x80},   {"sbquo", 0x82},  {"fnof", 0x83},   {"bdquo", 0x84},  {"hellip", 0x85}, {"dagger", 0x86},
+    {"Dagger", 0x87}, {"circ", 0x88},   {"permil", 0x89}, {"Scaron", 0x8A}, {"lsaquo", 0x8B}, {"OElig", 0x8C},
+    {"Zcaron", 0x8E}, {"lsquo", 0x91},  {"rsquo", 0x92},  {"ldquo", 0x93},  {"rdquo", 0x94},  {"bull", 0x95},
+    {"ndash", 0x96},  {"mdash", 0x97},  {"tilde", 0x98},  {"trade", 0x99},  {"scaron", 0x9A}, {"rsaquo", 0x9B},
+    {"oelig", 0x9C},  {"zcaron", 0x9E}, {"Yuml", 0x9F},   {"apos", '\''},
+}};
+
 struct ColorEntry {
   const char* name;
   uint32_t value;
@@ -194,6 +208,8 @@ std::optional<char> LookupEntity(const std::string& name) {
   if (name == "quot") return '"';
   for (size_t i = 0; i < kLatinEntities.size(); ++i)
     if (name == kLatinEntities[i]) return static_cast<char>(160 + i);
+  for (const auto& e : kWindowsEntities)
+    if (name == e.name) return static_cast<char>(e.code);
   return std::nullopt;
 }
 

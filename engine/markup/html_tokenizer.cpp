@@ -182,7 +182,9 @@ void THtmlTokenizer::GetCh() {
         has_raw_pending_ = true;
       }
       c = '\r';
-    } else if (c == '\t') {
+    } else if (c == '\t' && !Preformatted) {
+      // Outside preformatted text a tab is one blank; preformatted text
+      // keeps it for its reader, which sets it to its tab stop.
       c = ' ';
     }
   }
@@ -244,12 +246,20 @@ void THtmlTokenizer::NextCh() {
   GetCh();
   while (lch_ == '<' && !NoComment) {
     GetCh();
-    if (ch_ != '!') {
+    if (ch_ != '!' && ch_ != '?') {
       PushBack(ch_);
       SetCh('<');
       return;
     }
     comment_open_ = true;
+    if (ch_ == '?') {
+      // A processing instruction ("<?xml version=...?>" before an XHTML
+      // page) is no text: like a declaration it is read past up to its ">".
+      SkipDeclaration();
+      comment_open_ = false;
+      GetCh();
+      continue;
+    }
     GetCh();
     if (ch_ == '-') {
       GetCh();
@@ -320,7 +330,7 @@ bool THtmlTokenizer::ReadText() {
   while (sym_text_.size() < MaxTextWord) {
     auto c = static_cast<unsigned char>(ch_);
     // A ">" outside a tag is running text ("a > b"), as "&gt;" is.
-    if ((c < 32 && c != '\r') || c == '&' || c == '<') break;
+    if ((c < 32 && c != '\r' && !(c == '\t' && Preformatted)) || c == '&' || c == '<') break;
     if (Preformatted) {
       sym_text_.push_back(ch_);
       NextCh();

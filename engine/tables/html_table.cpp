@@ -48,11 +48,11 @@ class LayoutPass {
   static inline uint64_t current_ = 0;
 };
 
-void CheckColumns(int count) {
-  if (count > ThtmlTable::MaxColumns) throw EProcessError("Table has too many Columns");
-}
-
 }  // namespace
+
+static_assert(ThtmlTable::MaxColumns == 30, "the notice names the column limit");
+const char* const ThtmlTable::ColumnsCutNotice =
+    "[A table of this page has more than 30 columns: only its first 30 are shown.]";
 
 TCellList::TCellList(const TAttributeList& attributes) {
   if (TAttribute* a = attributes.Find(AttrCode::BgColor)) {
@@ -173,11 +173,20 @@ void ThtmlTable::InheritBackground() {
   }
 }
 
+void ThtmlTable::CutRow(TCellList& row) {
+  if (row.Count() <= MaxColumns) return;
+  ColumnsCut = true;
+  while (row.Count() > MaxColumns) CutCells.Add(row.Extract(row.Count() - 1));
+  // A span that ran past the last column ends at it.
+  for (int i = 0; i < row.Count(); ++i) {
+    TCellObj* cell = row.Items(i);
+    cell->ColSpan = std::min(cell->ColSpan, row.Count() - i);
+  }
+}
+
 void ThtmlTable::CompleteGrid() {
   InheritBackground();
   if (GridDone) return;
-  if (grid_failed_) CheckColumns(MaxColumns + 1);
-  grid_failed_ = true;
   TSectionList* master = ParentSectionList;
   for (const auto& row : Rows) {
     for (const auto& cell : *row) {
@@ -186,6 +195,10 @@ void ThtmlTable::CompleteGrid() {
         cell->Cell->BkColor = row->BgColor;
       }
     }
+    // Every cell takes a column at least: cells past the limit are cut
+    // before their spans are filled, so a long row costs no more than a
+    // short one.
+    CutRow(*row);
     for (int i = row->Count() - 1; i >= 0; --i) {
       TCellObj* cell = row->Items(i);
       if (cell->Wd > 0 && !cell->WidthIsPercent) HasFixedCellWidths = true;
@@ -202,8 +215,7 @@ void ThtmlTable::CompleteGrid() {
         row->Insert(i + 1, MakeFiller(master, cell->RowSpan));
       }
     }
-    // A row this long already fails; stop before filling more of it.
-    CheckColumns(row->Count());
+    CutRow(*row);
   }
   int row_count = Rows.Count();
   auto longest_row = [this] {
@@ -227,13 +239,11 @@ void ThtmlTable::CompleteGrid() {
         }
         while (below->Count() < i) below->Add(MakeFiller(master, 0));
         below->Insert(i, MakeFiller(master, 0));
-        CheckColumns(below->Count());
+        CutRow(*below);
       }
     }
   }
   ColumnCount = longest_row();
-  CheckColumns(ColumnCount);
-  grid_failed_ = false;
   GridDone = true;
 }
 

@@ -2,7 +2,8 @@
 // its rows (TCellList), each row its cells (TCellObj, each with its own
 // TCell, so tables nest), and a caption cell. The table completes the grid
 // of column and row spans, answers the minimum and maximum width its parent
-// asks for, spreads the width it is given over at most MaxColumns columns,
+// asks for, spreads the width it is given over at most MaxColumns columns
+// (a wider table shows its first MaxColumns, the rest is cut off),
 // lays out rows and cells, draws backgrounds, the spacing colour and the
 // bevelled borders, answers the document's hit tests through its cells and
 // copies itself for printing.
@@ -26,9 +27,6 @@
 #include "engine/document/cell.h"
 #include "engine/base/free_list.h"
 #include "engine/document/section_base.h"
-#include "platform/core/exceptions.h"
-
-FV_DECLARE_EXCEPTION(EProcessError, Exception);
 
 class TAttributeList;
 class ThtmlTable;
@@ -69,6 +67,8 @@ class ThtmlTable : public TSectionBase {
   static constexpr int MaxPadding = 50;
   static constexpr int MaxSpacing = 40;
   static constexpr int MaxSideSpace = 20;
+  // What a page with a table cut to MaxColumns says, once.
+  static const char* const ColumnsCutNotice;
 
   // Reads ALIGN, BGCOLOR, BORDER, CELLPADDING, CELLSPACING, WIDTH,
   // BORDERCOLOR and HSPACE. TableAlign is the paragraph alignment in force
@@ -97,8 +97,9 @@ class ThtmlTable : public TSectionBase {
   void MinMaxWidth(TCanvas& canvas, int& min, int& max) override;
 
   // Fills the span grid once (fillers for COLSPAN and ROWSPAN, row and
-  // table backgrounds handed down); EProcessError "Table has too many
-  // Columns" beyond MaxColumns.
+  // table backgrounds handed down). Columns past MaxColumns are cut off:
+  // their cells go to CutCells, spans end at the last column, and
+  // ColumnsCut is set.
   void CompleteGrid();
 
   using ColArray = std::array<int, MaxColumns + 1>;
@@ -134,12 +135,15 @@ class ThtmlTable : public TSectionBase {
   bool BorderColorSet = false;
   TColor BorderColor = 0;
   TCell* EnclosingCell = nullptr;  // not owned
+  bool ColumnsCut = false;
+  // Cells of the columns cut off: kept (names and controls in them stay
+  // valid) but never laid out, drawn or searched.
+  TFreeList<TCellObj> CutCells;
 
  private:
   friend class TCellList;
-  // The grid failed to complete: later layouts fail the same way without
-  // touching the rows again.
-  bool grid_failed_ = false;
+  // Moves the cells past MaxColumns of a row to CutCells.
+  void CutRow(TCellList& row);
   // What the last measuring pass found, and for which layout pass and width.
   std::vector<int> row_heights_;
   uint64_t measured_pass_ = 0;

@@ -87,8 +87,9 @@ int main(int argc, char** argv) {
   }
   double parse_ms = MsSince(t0);
 
-  // Layout and drawing report their failures (a table of too many columns)
-  // as the viewer shows them: the message, and no picture.
+  // A failure of layout or drawing is reported with its message, and no
+  // picture. (A table wider than the engine's 30 columns is no failure:
+  // it is cut, and the page ends with a notice saying so.)
   try {
     TBitmap scratch(1, 1);
     auto t1 = std::chrono::steady_clock::now();

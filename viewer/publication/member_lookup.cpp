@@ -57,15 +57,24 @@ std::string TMemberLookup::Walk(const std::string& name, const std::string& curr
   auto held = [&](const std::string& candidate) {
     return case_blind ? HoldsCaseBlind(candidate) : (Holds(candidate) ? candidate : std::string());
   };
+  std::string n = normalizeLinkName(name, false);
+  // A file URL names an absolute path, with a drive or from the root.
+  if (LowerCase(Trim(name)).rfind("file:", 0) == 0 && !n.empty() && n[0] != '\\' &&
+      (n.size() < 2 || n[1] != ':'))
+    n.insert(0, 1, '\\');
+  if (!n.empty() && n[0] == '\\') {
+    // A name from the root ("/images/logo.gif", "file:///pub/p.htm") names
+    // the member of that path, or that path below the base folder.
+    std::string found = held(n);
+    return found.empty() ? held(BaseDir + n.substr(1)) : found;
+  }
   std::string found = held(nombre2(name, current_dir, BaseDir));
   if (!found.empty()) return found;
   // A name that climbs out of its page's folder ("../../logo.png") names
-  // one place: when nothing is there, another folder's file of that name
-  // is not it.
-  if (normalizeLinkName(name, false).find("..") != std::string::npos) return "";
+  // one place.
+  if (n.find("..") != std::string::npos) return "";
   found = held(nombre2(name, previous_dir, BaseDir));
   if (!found.empty()) return found;
-  std::string n = normalizeLinkName(name, false);
   std::string d = current_dir;
   // Each turn removes one "\" from d, so the walk ends.
   while (d.find('\\') != std::string::npos) {
@@ -73,7 +82,10 @@ std::string TMemberLookup::Walk(const std::string& name, const std::string& curr
     found = held(nombre2(n, d, BaseDir));
     if (!found.empty()) return found;
   }
-  return case_blind ? FindUniqueCaseBlind(name) : FindUnique(name);
+  // Nothing on the way up from the page's folder: the name is missing.
+  // Another folder's file of the same name is another file (two folders
+  // often both hold a logo.png), so no member is taken by its file name.
+  return "";
 }
 
 std::string TMemberLookup::BareName(const std::string& name) {

@@ -34,9 +34,12 @@ class TMemberLookup {
 
   // The member a page or picture request names, or "". The current and
   // previous directories (of the page that names it, and one more place
-  // to try; "" for none) are relative to BaseDir. The four places in
-  // order, exactly, then the four again without regard to case. A name
-  // with ".." names only the first place.
+  // to try; "" for none) are relative to BaseDir. The current directory,
+  // the previous one, then each folder above the current one up to the
+  // base, exactly, then the same again without regard to case. A name
+  // with ".." names only the first place; a name from the root ("\x\y",
+  // "/x/y") names that path, or that path below BaseDir. A member
+  // elsewhere that only shares the file name is not the one named.
   std::string Find(const std::string& name, const std::string& current_dir,
                    const std::string& previous_dir) const;
   // The first member whose file-name part is the bare file name of name,

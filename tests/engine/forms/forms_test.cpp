@@ -341,6 +341,9 @@ TEST(FormTest, ListBoxesHoldTheirRowsAndStartAtTheTop) {
       {"<SELECT SIZE=4 MULTIPLE>" + options + "</SELECT>", 0},
       {"<SELECT SIZE=3>" + options + "<OPTION SELECTED>the chosen one" + options + "</SELECT>", 12},
       {"<SELECT SIZE=5><OPTION>a<OPTION SELECTED>b" + options + "</SELECT>", 0},
+      // A list of several choices opens at its top, whatever is chosen.
+      {"<SELECT SIZE=2 MULTIPLE><OPTION>1<OPTION SELECTED>2<OPTION>3<OPTION SELECTED>4</SELECT>", 0},
+      {"<SELECT SIZE=3 MULTIPLE>" + options + "<OPTION SELECTED>the chosen one</SELECT>", 0},
   };
   for (const Case& c : cases) {
     FormDoc doc("<FORM>" + c.select + "</FORM>");
@@ -350,6 +353,7 @@ TEST(FormTest, ListBoxesHoldTheirRowsAndStartAtTheTop) {
     QListWidget* list = box->List();
     QWidget top_level;
     list->setParent(&top_level);
+    list->show();  // as a paint shows it on the page
     top_level.show();
     QApplication::processEvents();
     for (int pass = 0; pass < 2; ++pass) {

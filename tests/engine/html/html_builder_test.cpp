@@ -34,6 +34,12 @@ const StructureCase kStructures[] = {
      "pre:a  b|pre:c|s0L:d"},
     {"PRE: BR ends a line, H1 ignored", "<PRE>x<BR>y<H1>z</PRE>", "pre:x|pre:yz"},
     {"PRE: entities and a lone <", "<PRE>a &lt; b < c</PRE>", "pre:a < b < c"},
+    // Tabs advance to the next multiple of 8 columns, counted from the
+    // line's start across entities and tags.
+    {"PRE: tabs set to stops of 8",
+     "<PRE>a\tb\n\tc\nabcdefgh\tx\n1234567\t|\n&lt;\t<B>b</B>\tz</PRE>",
+     "pre:a       b|pre:        c|pre:abcdefgh        x|pre:1234567 ||pre:<       b       z"},
+    {"a tab outside PRE is one blank", "a\t\tb", "s0L:a b"},
     {"UL nesting", "<UL><LI>a<LI>b<UL><LI>c</UL></UL>d", "ul1:a|ul1:b|ul2:c|s0L:d"},
     {"UL PLAIN", "<UL PLAIN><LI>a</UL>", "ul1p:a"},
     {"P right after LI is skipped", "<UL><LI><P>a</UL>", "ul1:a"},
@@ -42,6 +48,12 @@ const StructureCase kStructures[] = {
     {"nested OL numbering restarts", "<OL><LI>a<OL TYPE=i><LI>b</OL><LI>c</OL>",
      "ol1(11):a|ol2(1i):b|ol1(21):c"},
     {"DL terms and definitions", "<DL><DT>t<DD>d</DL>", "dl0:t|dl1:d"},
+    // Every line of a term stays at the term's left edge.
+    {"a BR in a term keeps the term's level",
+     "<DL><DT>BEFORE<BR>AFTER<BR>INSTEAD OF<DD>when<BR>it fires</DL>",
+     "dl0:BEFORE|s0L:AFTER|s0L:INSTEAD OF|dl1:when|s1L:it fires"},
+    {"a nested term's lines", "<DL><DD><DL><DT>-a<BR>--echo-all<DD>echo</DL></DL>",
+     "dl1:|dl1:-a|s1L:--echo-all|dl2:echo"},
     {"empty list", "<UL></UL>x", "s0L:x"},
     {"BLOCKQUOTE indents", "<BLOCKQUOTE>q</BLOCKQUOTE>after", "s1L:q|s0L:after"},
     {"CENTER closed by </DIV>", "<CENTER>a</DIV>b", "s0C:a|s0L:b"},
@@ -166,6 +178,32 @@ TEST(BuilderFontTest, HeadingFontsAndSubscripts) {
   EXPECT_EQ(s->Fonts.RunAtPos(1, index)->RunFont->Size(), 9);
   EXPECT_EQ(s->Fonts.RunAtPos(3, index)->ScriptShift, 2);
   EXPECT_EQ(s->Fonts.RunAtPos(2, index)->ScriptShift, 0);
+}
+
+// Fixed-pitch phrases in a heading keep the heading's size; in running
+// text they take the fixed-pitch size 10.
+TEST(BuilderFontTest, FixedPitchInHeadingsKeepsTheHeadingSize) {
+  ParsedDoc doc;
+  doc.Parse("<H1>Run <CODE>psql</CODE> now</H1><H4>Press <KBD>q</KBD></H4>"
+            "<H2><A HREF=x><TT>tt</TT></A></H2>text <CODE>c</CODE>");
+  auto sections = doc.TextSections();
+  ASSERT_EQ(sections.size(), 4u);
+  struct Case {
+    const TSection* section;
+    std::string text;
+    int size;
+  };
+  const Case cases[] = {
+      {sections[0], "psql", 24}, {sections[0], "now", 24}, {sections[1], "q", 12},
+      {sections[2], "tt", 18},   {sections[3], "c", 10},   {sections[3], "text", 12},
+  };
+  for (const auto& c : cases) {
+    const TMyFont& f = FontAt(c.section, static_cast<int>(c.section->Text().find(c.text)));
+    EXPECT_EQ(f.Size(), c.size) << c.text;
+    EXPECT_EQ(f.FixedPitch, c.text != "now" && c.text != "text") << c.text;
+  }
+  // The heading's bold stays on the fixed-pitch run.
+  EXPECT_TRUE(FontAt(sections[0], 4).Style() & fsBold);
 }
 
 TEST(BuilderLinkTest, LinksTargetsAndAnchors) {
@@ -305,41 +343,46 @@ TEST(BuilderTableTest, HeadingBoldEndsWithTheCellAndFontsArePoppedAtTheNext) {
   EXPECT_FALSE(FontAt(sections[0], 0).Style() & (fsBold | fsItalic));
 }
 
-struct ColumnCase {
-  const char* name;
-  std::string html;
-  bool fails;
-};
-
-TEST(BuilderTableTest, MoreThanThirtyColumnsFailTheLayout) {
+// A page with a table wider than 30 columns is shown with the table cut
+// to 30 and one notice at its end that names the limit.
+TEST(BuilderTableTest, TablesWiderThanThirtyColumnsAreCutWithOneNotice) {
   auto cells = [](int n) {
     std::string s = "<TABLE><TR>";
     for (int i = 0; i < n; ++i) s += "<TD>c";
     return s + "</TABLE>";
   };
-  const ColumnCase cases[] = {
-      {"30 cells", cells(30), false},
-      {"31 cells", cells(31), true},
-      {"COLSPAN 30", "<TABLE><TR><TD COLSPAN=30>x</TABLE>", false},
-      {"COLSPAN 31", "<TABLE><TR><TD COLSPAN=31>x</TABLE>", true},
-      {"COLSPAN 100000", "<TABLE><TR><TD COLSPAN=100000>x</TABLE>", true},
-      {"29 cells and COLSPAN 2", cells(29).insert(11, "<TD COLSPAN=2>w"), true},
-      {"nested table too wide", "<TABLE><TD>" + cells(31) + "</TABLE>", true},
+  struct Case {
+    const char* name;
+    std::string html;
+    bool notice;
+  };
+  const Case cases[] = {
+      {"30 cells", "before" + cells(30) + "after", false},
+      {"31 cells", "before" + cells(31) + "after", true},
+      {"COLSPAN 31", "<TABLE><TR><TD COLSPAN=31>x</TABLE>after", true},
+      {"29 cells and COLSPAN 2", cells(29).insert(11, "<TD COLSPAN=2>w") + "after", true},
+      {"a nested table too wide", "<TABLE><TD>" + cells(31) + "</TABLE>after", true},
+      {"two wide tables, one notice", cells(40) + cells(31) + "after", true},
+      {"a caption's table", "<TABLE><CAPTION>" + cells(35) + "</CAPTION><TD>x</TABLE>after", true},
   };
   for (const auto& c : cases) {
     ParsedDoc doc;
     doc.Parse(c.html);
-    if (c.fails) {
-      try {
-        doc.Layout(600);
-        ADD_FAILURE() << c.name << ": no error";
-      } catch (const EProcessError& e) {
-        EXPECT_STREQ(e.what(), "Table has too many Columns") << c.name;
-      }
-    } else {
-      EXPECT_NO_THROW(doc.Layout(600)) << c.name;
+    EXPECT_NO_THROW(doc.Layout(600)) << c.name;
+    std::string text;
+    int notices = 0;
+    for (const TSection* s : doc.TextSections()) {
+      text += s->Text() + "|";
+      notices += s->Text() == ThtmlTable::ColumnsCutNotice;
+    }
+    EXPECT_EQ(notices, c.notice ? 1 : 0) << c.name << ": " << text;
+    // The text after the table is shown; the notice ends the page.
+    EXPECT_NE(text.find("after|"), std::string::npos) << c.name << ": " << text;
+    if (c.notice) {
+      EXPECT_EQ(doc.list->Last(), doc.TextSections().back()) << c.name;
     }
   }
+  EXPECT_NE(std::string(ThtmlTable::ColumnsCutNotice).find("30 columns"), std::string::npos);
 }
 
 TEST(BuilderTableTest, DeepTableNestingIsCappedWithoutRunningOutOfStack) {

@@ -94,9 +94,11 @@ TEST(ParseEntryTest, OpenCommentRaisesAndKeepsTheSectionsBuilt) {
 }
 
 TEST(PlainTextTest, TextIsShownAsItStands) {
-  // Blanks kept, one section per line, markup and comment openers as text.
-  const std::string text = "  two  blanks\r\n<B>not bold</B> &amp;\n<!-- no comment\r\n\tend";
-  const char* expected = "pre:  two  blanks|pre:<B>not bold</B> &amp;|pre:<!-- no comment|pre: end";
+  // Blanks kept, one section per line, markup and comment openers as
+  // text, tabs set to stops of 8 columns as in PRE.
+  const std::string text = "  two  blanks\r\n<B>not bold</B> &amp;\n<!-- no comment\r\n\tend\tx";
+  const char* expected =
+      "pre:  two  blanks|pre:<B>not bold</B> &amp;|pre:<!-- no comment|pre:        end     x";
   ParsedDoc from_file, from_strings;
   std::string file = WriteTemp("plain.txt", text);
   EXPECT_NO_THROW(from_file.parser.ParseTextFile(from_file.list.get(), nullptr, file));

@@ -82,6 +82,20 @@ TEST(HtmlTokenizerTest, SymbolStreams) {
       {"&AMP;", {{kText, "&AMP;"}}},
       {"&amp;&lt;&gt;&quot;", {{kText, "&"}, {kText, "<"}, {kText, ">"}, {kText, "\""}}},
       {"&eacute;&yuml;&nbsp", {{kText, "\xE9"}, {kText, "\xFF"}, {kText, "\xA0"}}},
+      // Entities of the characters Windows-1252 holds beyond Latin-1, and
+      // XHTML's apos; others stay as written.
+      {"&ldquo;?&rdquo;", {{kText, "\x93"}, {kText, "?"}, {kText, "\x94"}}},
+      {"&lsquo;&rsquo;&sbquo;&bdquo;&ndash;&mdash;&hellip;&bull;",
+       {{kText, "\x91"}, {kText, "\x92"}, {kText, "\x82"}, {kText, "\x84"}, {kText, "\x96"},
+        {kText, "\x97"}, {kText, "\x85"}, {kText, "\x95"}}},
+      {"&euro;&trade;&dagger;&Dagger;&permil;&lsaquo;&rsaquo;&fnof;&circ;&tilde;",
+       {{kText, "\x80"}, {kText, "\x99"}, {kText, "\x86"}, {kText, "\x87"}, {kText, "\x89"},
+        {kText, "\x8B"}, {kText, "\x9B"}, {kText, "\x83"}, {kText, "\x88"}, {kText, "\x98"}}},
+      {"&OElig;&oelig;&Scaron;&scaron;&Zcaron;&zcaron;&Yuml;&apos;",
+       {{kText, "\x8C"}, {kText, "\x9C"}, {kText, "\x8A"}, {kText, "\x9A"}, {kText, "\x8E"},
+        {kText, "\x9E"}, {kText, "\x9F"}, {kText, "'"}}},
+      {"&alpha;&rarr;&LDQUO;&ensp;", {{kText, "&alpha;"}, {kText, "&rarr;"}, {kText, "&LDQUO;"}, {kText, "&ensp;"}}},
+      {"<A TITLE=\"&ldquo;q&rdquo;\">", {{60, "", "59:0:\x93q\x94"}}},
       {"&#65;&#300;&#7;", {{kText, "A"}, {kText, "&#300;"}, {kText, "&#7;"}}},
       {"&#0065;", {{kText, "&#0065"}, {kText, ";"}}},
       {"&#9;", {{kText, " "}}},
@@ -95,6 +109,11 @@ TEST(HtmlTokenizerTest, SymbolStreams) {
       {"a<!---->b", {{kText, "ab"}}},
       {"a<!--x--><!--y-->b", {{kText, "ab"}}},
       {"<!DOCTYPE html>x", {{kText, "x"}}},
+      // Processing instructions are no text.
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<P>x",
+       {{kText, " "}, {4, "", ""}, {kText, "x"}}},
+      {"a<?php echo 1 ?>b", {{kText, "ab"}}},
+      {"a <?x?> <?y?>b", {{kText, "a b"}}},
       {"a\r\nb\n\rc\nd\re", {{kText, "a b c d e"}}},
       {"a\tb", {{kText, "a b"}}},
       // A ">" outside a tag is text like any other character.
@@ -115,7 +134,7 @@ TEST(HtmlTokenizerTest, PreformattedKeepsBlanksAndLineEnds) {
   t.StartBuffer(html.data(), html.size());
   t.Preformatted = true;
   t.NextSymbol();
-  EXPECT_EQ(t.SymText(), "a  b\r c");
+  EXPECT_EQ(t.SymText(), "a  b\r\tc");
 }
 
 TEST(HtmlTokenizerTest, LongTextArrivesInWordsOf100) {

@@ -347,38 +347,53 @@ TEST_F(TableTest, ABlockSpanningRowsAndColumnsPushesTheNextRowAside) {
   EXPECT_EQ(Widths(*t), (std::vector<int>{30, 30, 20}));
 }
 
-TEST_F(TableTest, ThirtyColumnsLayOutThirtyOneRaise) {
-  auto make = [&](int cells, int colspan) {
+// A table wider than 30 columns shows its first 30: the cells past them
+// are cut off (kept aside, never laid out) and spans end at the 30th.
+TEST_F(TableTest, TablesWiderThanThirtyColumnsAreCutToThirty) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<C>> rows;
+    bool cut;
+    std::vector<int> cells;  // per row after the cut
+    int first_span;          // of row 0's first cell
+  };
+  auto cells = [](int n) { return std::vector<C>(static_cast<size_t>(n), C{5, 5, 5}); };
+  auto spanning = [&](int n, int span) {
+    std::vector<C> row = cells(n);
+    row[0].attrs = {{AttrCode::ColSpan, span, std::to_string(span)}};
+    return row;
+  };
+  std::vector<C> block_row = cells(30);
+  block_row[29].attrs = {{AttrCode::RowSpan, 2, "2"}};
+  const std::vector<Case> cases = {
+      {"30 cells", {cells(30)}, false, {30}, 1},
+      {"31 cells", {cells(31)}, true, {30}, 1},
+      {"10,000 cells", {cells(10000)}, true, {30}, 1},
+      {"COLSPAN 30", {spanning(1, 30)}, false, {30}, 30},
+      {"the 31st column from a COLSPAN", {spanning(2, 30)}, true, {30}, 30},
+      {"COLSPAN 100000", {spanning(1, 100000)}, true, {30}, 30},
+      {"a row span pushes a row's last cell out",
+       {block_row, cells(30)}, true, {30, 30}, 1},
+  };
+  for (const auto& c : cases) {
     ParsedDoc fresh;
     std::swap(doc.list, fresh.list);
-    std::vector<C> row(static_cast<size_t>(cells), C{5, 5, 5});
-    if (colspan > 1) row[0].attrs = {{AttrCode::ColSpan, colspan, std::to_string(colspan)}};
-    MakeTable({}, {row});
-    bool ok = true;
-    std::string message;
-    try {
-      Layout(2000);
-    } catch (const EProcessError& e) {
-      ok = false;
-      message = e.Message();
+    ThtmlTable* t = MakeTable({}, c.rows);
+    EXPECT_GT(Layout(2000), 0) << c.name;
+    EXPECT_EQ(t->ColumnsCut, c.cut) << c.name;
+    EXPECT_EQ(t->ColumnCount, 30) << c.name;
+    for (size_t r = 0; r < c.cells.size(); ++r) {
+      const TCellList& row = *t->Rows[static_cast<int>(r)];
+      EXPECT_EQ(row.Count(), c.cells[r]) << c.name;
+      // No span runs past the last column.
+      for (int i = 0; i < row.Count(); ++i) EXPECT_LE(i + row.Items(i)->ColSpan, 30) << c.name;
     }
-    if (!ok) {
-      // A second layout fails the same way and leaves the rows as they were.
-      auto* t = static_cast<ThtmlTable*>(list()->Items(0));
-      int cells = t->Rows[0]->Count();
-      EXPECT_THROW(Layout(2000), EProcessError);
-      EXPECT_EQ(t->Rows[0]->Count(), cells);
-    }
+    EXPECT_EQ(t->Rows[0]->Items(0)->ColSpan, c.first_span) << c.name;
+    // A second layout finds the same grid.
+    Layout(2000);
+    EXPECT_EQ(t->Rows[0]->Count(), c.cells[0]) << c.name;
     std::swap(doc.list, fresh.list);
-    if (!ok) {
-      EXPECT_EQ(message, "Table has too many Columns");
-    }
-    return ok;
-  };
-  EXPECT_TRUE(make(30, 1));
-  EXPECT_FALSE(make(31, 1));
-  EXPECT_TRUE(make(1, 30));
-  EXPECT_FALSE(make(2, 30));  // the 31st column comes from the COLSPAN
+  }
 }
 
 TEST_F(TableTest, EmptyTablesAndHugeSpansLayOutSafely) {

@@ -4,9 +4,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "tests/engine/doc_viewer_test_util.h"
 #include "engine/forms/form_controls.h"
+#include "engine/forms/html_form.h"
 
 namespace {
 
@@ -21,6 +23,12 @@ class FormViewerTest : public DocViewerTest {
   void Paint() {
     (void)Shot();
     QApplication::processEvents();
+  }
+  // Clicks a submit button; the viewer hands the submission over from
+  // the event loop.
+  void Submit(TFormControlObj* button) {
+    static_cast<QAbstractButton*>(button->GetControl())->click();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
   }
 };
 
@@ -82,6 +90,84 @@ TEST_F(FormViewerTest, TabOrderFollowsTheDocument) {
   }
   ASSERT_EQ(order.size(), controls.size());
   for (size_t i = 0; i < controls.size(); ++i) EXPECT_EQ(order[i], controls[i]->GetControl()) << i;
+}
+
+// Tab and Shift+Tab leave a text area for the form's next and previous
+// fields as they leave every other field; no tab goes into the text.
+TEST_F(FormViewerTest, TabMovesOutOfATextArea) {
+  std::vector<std::string> submitted;
+  viewer->SetOnFormSubmit([&](TObject*, const std::string&, const std::string&, TStringList& r) {
+    for (int i = 0; i < r.Count(); ++i) submitted.push_back(r[i]);
+  });
+  viewer->LoadFromFile(Write("ta.htm", Paragraphs(0) +
+                                           "<form><input name=a><textarea name=t>x</textarea>"
+                                           "<input name=b><input type=submit></form>"));
+  Paint();
+  auto controls = Controls();
+  ASSERT_EQ(controls.size(), 4u);
+  QWidget* a = controls[0]->GetControl();
+  auto* memo = static_cast<QPlainTextEdit*>(controls[1]->GetControl());
+  QWidget* b = controls[2]->GetControl();
+  auto focused = [] { return QApplication::focusWidget(); };
+  a->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  ASSERT_EQ(focused(), a);
+  QTest::keyClick(a, Qt::Key_Tab);
+  EXPECT_EQ(focused(), memo);
+  QTest::keyClick(memo, Qt::Key_Tab);
+  EXPECT_EQ(focused(), b);
+  QTest::keyClick(b, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), memo);
+  QTest::keyClick(memo, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), a);
+  EXPECT_EQ(memo->toPlainText().toStdString(), "x");
+  Submit(controls[3]);
+  EXPECT_EQ(submitted, (std::vector<std::string>{"a=", "t=x", "b="}));
+}
+
+// A text field shows the start of a value longer than itself, and
+// MAXLENGTH limits what the reader types, never the page's value.
+TEST_F(FormViewerTest, TextFieldsShowTheirValueFromItsStartAndKeepItWhole) {
+  std::vector<std::string> submitted;
+  viewer->SetOnFormSubmit([&](TObject*, const std::string&, const std::string&, TStringList& r) {
+    submitted.clear();
+    for (int i = 0; i < r.Count(); ++i) submitted.push_back(r[i]);
+  });
+  viewer->LoadFromFile(Write("e.htm", Paragraphs(0) +
+                                          "<form><input name=s size=5 value=abcdefghij>"
+                                          "<input name=m maxlength=3 value=abcdef>"
+                                          "<input name=t maxlength=3><input type=submit></form>"));
+  Paint();
+  auto controls = Controls();
+  ASSERT_EQ(controls.size(), 4u);
+  auto* start = static_cast<QLineEdit*>(controls[0]->GetControl());
+  auto* longer = static_cast<QLineEdit*>(controls[1]->GetControl());
+  auto* typed = static_cast<QLineEdit*>(controls[2]->GetControl());
+  auto submit = [&] { Submit(controls[3]); };
+  // The field shows "abcde": its first letters are drawn at its left.
+  EXPECT_EQ(start->cursorPosition(), 0);
+  EXPECT_LT(start->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), start->width() / 2);
+  EXPECT_EQ(longer->text().toStdString(), "abcdef");
+  submit();
+  EXPECT_EQ(submitted, (std::vector<std::string>{"s=abcdefghij", "m=abcdef", "t="}));
+  // Typing: the long value takes no more letters, shortened it takes none
+  // either while it is at or past MAXLENGTH; an empty field takes three.
+  longer->setFocus(Qt::OtherFocusReason);
+  longer->end(false);
+  QTest::keyClicks(longer, "x");
+  EXPECT_EQ(longer->text().toStdString(), "abcdef");
+  QTest::keyClick(longer, Qt::Key_Backspace);
+  QTest::keyClicks(longer, "yz");
+  EXPECT_EQ(longer->text().toStdString(), "abcde");
+  QTest::keyClicks(typed, "12345");
+  EXPECT_EQ(typed->text().toStdString(), "123");
+  submit();
+  EXPECT_EQ(submitted, (std::vector<std::string>{"s=abcdefghij", "m=abcde", "t=123"}));
+  // A reset brings the page's values back whole, from their start.
+  start->end(false);
+  controls[0]->MyForm->ResetControls();
+  EXPECT_EQ(start->cursorPosition(), 0);
+  EXPECT_EQ(longer->text().toStdString(), "abcdef");
 }
 
 TEST_F(FormViewerTest, ClickOnAnImageInputSubmitsThePoint) {

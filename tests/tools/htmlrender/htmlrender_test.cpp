@@ -1,5 +1,4 @@
-// htmlrender as a developer runs it: a page in, a PNG out, and a plain
-// message with exit status 1 for a page the engine cannot lay out.
+// htmlrender as a developer runs it: a page in, a PNG out.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,15 +50,28 @@ int Ink(const QImage& img) {
 
 }  // namespace
 
-TEST(HtmlRenderTest, ATooWideTableIsReportedNotThrown) {
+// A table of 31 columns is no failure: the page is drawn with the table
+// cut to 30 columns (the notice ends it) and htmlrender succeeds.
+TEST(HtmlRenderTest, ATooWideTableIsCutAndThePageDrawn) {
   TestTempDir dir;
-  std::string html = "<TABLE><TR>";
-  for (int i = 0; i < 31; ++i) html += "<TD>c";
-  std::string page = WritePage(dir, "wide.htm", html + "</TABLE>");
-  TProgramRun run = Htmlrender(dir, {page, dir.Path() + "/wide.png"});
-  EXPECT_EQ(run.status, 1) << run.out;
-  EXPECT_NE(run.out.find("htmlrender: " + page + ": Table has too many Columns"), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("terminate"), std::string::npos) << run.out;
+  auto table = [](int columns) {
+    std::string html = "<BODY BGCOLOR=white TEXT=black><P>before</P><TABLE BORDER=1><TR>";
+    for (int i = 0; i < columns; ++i) html += "<TD>c";
+    return html + "</TABLE><P>after</P>";
+  };
+  std::string wide = WritePage(dir, "wide.htm", table(31));
+  std::string fits = WritePage(dir, "fits.htm", table(30));
+  TProgramRun run = Htmlrender(dir, {wide, dir.Path() + "/wide.png"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out.find("Columns"), std::string::npos) << run.out;
+  ASSERT_EQ(Htmlrender(dir, {fits, dir.Path() + "/fits.png"}).status, 0);
+  QImage cut(QString::fromStdString(dir.Path() + "/wide.png"));
+  QImage thirty(QString::fromStdString(dir.Path() + "/fits.png"));
+  ASSERT_FALSE(cut.isNull());
+  ASSERT_FALSE(thirty.isNull());
+  // The same table of 30 columns, and a line of notice below the page.
+  EXPECT_EQ(cut.width(), thirty.width());
+  EXPECT_GT(InkedRows(cut), InkedRows(thirty));
 }
 
 // A paragraph of 35 KB is drawn to its last line: the page is taller than

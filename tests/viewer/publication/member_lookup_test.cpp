@@ -10,7 +10,7 @@ struct LookupCase {
   std::string base, current, previous, request, expected;
 };
 
-TEST(MemberLookup, FourPlacesInOrder) {
+TEST(MemberLookup, PlacesInOrderFromThePagesFolder) {
   const std::vector<LookupCase> cases = {
       {"current directory", {"\\pub\\a\\sub\\page.htm"}, "\\pub\\", "a\\", "", "sub/page.htm",
        "\\pub\\a\\sub\\page.htm"},
@@ -20,15 +20,22 @@ TEST(MemberLookup, FourPlacesInOrder) {
        "\\pub\\a\\p.htm"},
       {"shorter current directory", {"\\pub\\a\\sub\\page.htm"}, "\\pub\\", "a\\b\\c\\", "", "sub/page.htm",
        "\\pub\\a\\sub\\page.htm"},
-      {"file name anywhere", {"\\other\\x\\page.htm", "\\else\\page.htm"}, "\\pub\\", "", "", "sub/page.htm",
-       "\\other\\x\\page.htm"},
+      // Another folder's file of the same name is not the one named: a
+      // missing picture stays missing.
+      {"file name elsewhere is missing", {"\\other\\x\\page.htm", "\\else\\page.htm"}, "\\pub\\", "", "",
+       "sub/page.htm", ""},
+      {"a sibling folder's logo is missing", {"\\pub\\a\\logo.png", "\\pub\\b\\logo.png"}, "\\pub\\",
+       "c\\d\\", "", "logo.png", ""},
+      {"another folder's logo from a top-level folder", {"\\pub\\a\\logo.png", "\\pub\\b\\logo.png"},
+       "\\pub\\", "e\\", "", "logo.png", ""},
+      {"a logo in a folder above is found", {"\\pub\\a\\logo.png", "\\pub\\c\\logo.png"}, "\\pub\\",
+       "c\\d\\", "", "logo.png", "\\pub\\c\\logo.png"},
       {"request lower-cased", {"\\pub\\sub\\page.htm"}, "\\pub\\", "", "", "SUB/Page.HTM", "\\pub\\sub\\page.htm"},
       // Members with capitals: not matched exactly, then found when the
       // places are tried again without regard to case.
       {"member with capitals", {"\\pub\\Sub\\Page.htm"}, "\\pub\\", "", "", "sub/page.htm",
        "\\pub\\Sub\\Page.htm"},
-      {"capitals in another folder by file name", {"\\Other\\Page.htm"}, "\\pub\\", "", "", "Page.htm",
-       "\\Other\\Page.htm"},
+      {"capitals in another folder by file name", {"\\Other\\Page.htm"}, "\\pub\\", "", "", "Page.htm", ""},
       {"an exact match anywhere wins over a case-blind one in the current directory",
        {"\\pub\\a\\P.htm", "\\pub\\p.htm"}, "\\pub\\", "a\\", "", "p.htm", "\\pub\\p.htm"},
       {"capitals in the base folder", {"\\Books\\Garden\\Index.htm"}, "\\books\\garden\\", "", "",
@@ -49,6 +56,10 @@ TEST(MemberLookup, FourPlacesInOrder) {
       {"percent escapes decoded", {"\\pub\\my page.htm"}, "\\pub\\", "", "", "my%20page.htm",
        "\\pub\\my page.htm"},
       {"file URL", {"\\pub\\p.htm"}, "\\pub\\", "", "", "file:///pub/p.htm", "\\pub\\p.htm"},
+      // A name from the root: that path, or that path below the base.
+      {"from the root below the base", {"\\pub\\img\\logo.png", "\\pub\\a\\img\\logo.png"}, "\\pub\\",
+       "a\\", "", "/img/logo.png", "\\pub\\img\\logo.png"},
+      {"from the root, not elsewhere", {"\\pub\\a\\img\\logo.png"}, "\\pub\\", "a\\", "", "/img/logo.png", ""},
       {"nothing matches", {"\\pub\\a.htm"}, "\\pub\\", "", "", "b.htm", ""},
       {"empty name", {"\\pub\\a.htm"}, "\\pub\\", "", "", "", ""},
   };

@@ -108,6 +108,10 @@ TEST_F(UntrustedPublicationTest, NamesResolveFromTheAskingDocumentsFolder) {
       {"files/x/logo.png", "", logo},
       {logo, "\\pub\\a\\left.htm", logo},                              // resolved before
       {"missing.png", "\\pub\\a\\left.htm", ""},
+      // Held by other folders only: missing, not one of theirs.
+      {"pic.gif", "\\pub\\index.htm", ""},
+      {"right.htm", "\\pub\\a\\left.htm", ""},
+      {"pic.gif", "\\pub\\b\\c\\deep.htm", "\\pub\\b\\pic.gif"},  // the folder above holds one
       // Climbing to a missing file: not the root's file of that name.
       {"../logo.png", root + "/files/x/page.htm", ""},
       {"../../logo.png", root + "/files/x/page.htm", root + "/logo.png"},  // that is its place
