@@ -31,12 +31,17 @@ inline constexpr int kMaxPublicationMembers = 200000;
 
 // What opening may spend on one publication, all of its steps together.
 // Lines count apart from bytes: a line costs far more memory than its
-// bytes once it is a list entry.
+// bytes once it is a list entry. Fonts count by their faces: a collection
+// costs the platform as much as that many fonts, however small its file.
 struct TOpeningBudget {
   int64_t Bytes = int64_t{128} << 20;  // bytes of members expanded
   int64_t Lines = 400000;              // lines of the lists and settings
-  int64_t Fonts = 64;                  // font members taken
+  int64_t Fonts = 64;                  // font faces taken
 };
+
+// The faces font bytes hold: the count a font collection ("ttcf") states,
+// one for anything else.
+int64_t FontFaceCount(const std::string& bytes);
 
 // Where the reader takes a publication's members from.
 class TPublicationMembers {
@@ -61,7 +66,8 @@ struct TPublicationContents {
   // once, in the order of its first entry.
   std::vector<std::string> Members;
   // Font members ("*.ttf") in walk order (last member first): name, bytes.
-  // A member listed twice (or in two spellings of case) is here once.
+  // A member listed twice (or in two spellings of case) is here once; a
+  // member whose faces are beyond the budget is left out.
   std::vector<std::pair<std::string, std::string>> Fonts;
   std::string Index;                  // the index stream's bytes
   std::vector<std::string> Keywords;  // the lines of "indexPal.ttt"
