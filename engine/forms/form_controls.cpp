@@ -189,7 +189,7 @@ TEditFormControlObj::TEditFormControlObj(TSectionList* master, ThtmlForm* form,
   edit->setObjectName("TEdit");
   edit->resize(120, 20);
   edit->setFont(ControlFont().ToQFont());
-  edit->setText(AnsiToQString(Value));
+  edit->setText(AnsiToQStringWhole(Value));
   if (TAttribute* a = attributes.Find(AttrCode::MaxLength); a && a->Value > 0)
     edit->setMaxLength(std::min(a->Value, MaxLength));
   if (type == "password") {
@@ -203,7 +203,7 @@ TEditFormControlObj::TEditFormControlObj(TSectionList* master, ThtmlForm* form,
 QLineEdit* TEditFormControlObj::Edit() const { return static_cast<QLineEdit*>(control_.data()); }
 
 void TEditFormControlObj::Reset() {
-  if (QLineEdit* e = Edit()) e->setText(AnsiToQString(Value));
+  if (QLineEdit* e = Edit()) e->setText(AnsiToQStringWhole(Value));
 }
 
 bool TEditFormControlObj::GetSubmission(int index, std::string& s) {

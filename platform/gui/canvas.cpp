@@ -379,13 +379,13 @@ void TCanvas::DrawTextLine(double fx, int y, const QString& text, const TTextMet
 void TCanvas::TextOutAt(double x, int y, const std::string& text) {
   if (text.empty()) return;
   Painter();
-  DrawTextLine(x, y, AnsiToQString(text), font_.Metrics());
+  DrawTextLine(x, y, AnsiToQStringWhole(text), font_.Metrics());
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (text.empty()) return;
   Painter();
-  DrawTextLine(x, y, AnsiToQString(text), font_.Metrics());
+  DrawTextLine(x, y, AnsiToQStringWhole(text), font_.Metrics());
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
@@ -396,7 +396,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
   p.setClipRegion(clip);
   TBrushStyle keep = brush_.Style;
   brush_.Style = TBrushStyle::bsClear;  // the rectangle is already filled
-  DrawTextLine(x, y, AnsiToQString(text), font_.Metrics());
+  DrawTextLine(x, y, AnsiToQStringWhole(text), font_.Metrics());
   brush_.Style = keep;
 }
 
@@ -458,7 +458,7 @@ std::vector<Line> BreakLines(const QString& text, const QFontMetricsF& fm, int w
 }  // namespace
 
 int TCanvas::DrawText(const std::string& raw, TRect& r, unsigned flags) {
-  QString text = AnsiToQString(raw);
+  QString text = AnsiToQStringWhole(raw);
   int accel = -1;
   if (!(flags & DT_NOPREFIX)) text = StripPrefix(text, &accel);
   const QFont& f = font_.ToQFont();

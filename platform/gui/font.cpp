@@ -301,5 +301,5 @@ int TFont::TextWidth(const std::string& text) const {
   if (text.empty()) return 0;
   ToQFont();
   if (!cache_->measurer) cache_->measurer = std::make_unique<QFontMetricsF>(cache_->font);
-  return static_cast<int>(std::ceil(cache_->measurer->horizontalAdvance(AnsiToQString(text)) - 1e-6));
+  return static_cast<int>(std::ceil(cache_->measurer->horizontalAdvance(AnsiToQStringWhole(text)) - 1e-6));
 }

@@ -31,8 +31,8 @@ namespace {
 // A stored Windows path becomes the Linux file it names; addresses with a
 // scheme are left alone.
 QString LocalName(const std::string& name) {
-  if (name.size() > 2 && name[1] == ':') return AnsiToQString(NativePath(name));
-  return AnsiToQString(name);
+  if (name.size() > 2 && name[1] == ':') return AnsiToQStringWhole(NativePath(name));
+  return AnsiToQStringWhole(name);
 }
 
 class PosixSerialPort : public ISerialPort {
@@ -94,7 +94,7 @@ class RealSystemServices : public ISystemServices {
   bool OpenAddress(const std::string& target) override {
     std::string t = Trim(target);
     if (!IsOpenableAddress(t)) return false;
-    QUrl url(AnsiToQString(t), QUrl::TolerantMode);
+    QUrl url(AnsiToQStringWhole(t), QUrl::TolerantMode);
     if (!url.isValid()) return false;
     return QDesktopServices::openUrl(url);
   }
@@ -110,7 +110,7 @@ class RealSystemServices : public ISystemServices {
   }
   bool StartProgram(const std::string& program, const std::vector<std::string>& args) override {
     QStringList list;
-    for (const std::string& a : args) list << AnsiToQString(a);
+    for (const std::string& a : args) list << AnsiToQStringWhole(a);
     return QProcess::startDetached(LocalName(program), list);
   }
   bool PlaySound(const std::string& file, bool loop) override {
