@@ -121,6 +121,15 @@ class TOpening {
     return true;
   }
 
+  // Leaves out the keyword lines longer than kMaxKeywordLength.
+  void DropLongKeywords(std::vector<std::string>& keywords) {
+    const size_t before = keywords.size();
+    std::erase_if(keywords, [](const std::string& k) { return k.size() > kMaxKeywordLength; });
+    if (keywords.size() != before)
+      Tell("A keyword of the publication is longer than " + std::to_string(kMaxKeywordLength) +
+           " characters; it was left out.");
+  }
+
   const std::string& Notice() const { return notice_; }
 
  private:
@@ -177,6 +186,7 @@ void ActOn(TOpening& opening, TSpecial kind, const std::string& name, TPublicati
       opening.Expand(name, bytes);
       out.Index += bytes;
       out.Keywords = opening.Lines(out.Index);
+      opening.DropLongKeywords(out.Keywords);
       break;
     case TSpecial::Index:
       opening.Expand(name, bytes);

@@ -14,6 +14,7 @@
 // without what is beyond it and says so once (BudgetNotice).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -28,6 +29,10 @@ FV_DECLARE_EXCEPTION(EPublicationLimit, Exception);
 
 // At most this many members are listed.
 inline constexpr int kMaxPublicationMembers = 200000;
+// A keyword line longer than this is left out (with the opening's notice):
+// the keyword page shows every keyword as a list entry, which costs the
+// window system many times a long line's bytes.
+inline constexpr size_t kMaxKeywordLength = 1024;
 
 // What opening may spend on one publication, all of its steps together.
 // Lines count apart from bytes: a line costs far more memory than its
@@ -70,7 +75,7 @@ struct TPublicationContents {
   // member whose faces are beyond the budget is left out.
   std::vector<std::pair<std::string, std::string>> Fonts;
   std::string Index;                  // the index stream's bytes
-  std::vector<std::string> Keywords;  // the lines of "indexPal.ttt"
+  std::vector<std::string> Keywords;  // the lines of "indexPal.ttt" up to kMaxKeywordLength
   bool Logo = false, Header = false, Footer = false;
   std::string LogoBytes;
   double PrintMarginTop = 2.0, PrintMarginBottom = 2.0;

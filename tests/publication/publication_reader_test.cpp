@@ -236,6 +236,19 @@ TEST(PublicationReader, FontFacesCountAgainstTheBudget) {
   }
 }
 
+// A keyword line longer than a keyword can be is left out with the notice;
+// the others stay.
+TEST(PublicationReader, KeywordLinesBeyondTheirLengthAreLeftOut) {
+  const std::string long_line(kMaxKeywordLength + 1, 'k'), longest(kMaxKeywordLength, 'l');
+  TPublicationContents r = ReadPublicationContents(TableMembers(
+      {{"config.ttt", SettingsText({"[SEARCH]", "BOTH"})},
+       {"indexPal.ttt", "apple\r\n" + long_line + "\r\n" + longest + "\r\npear\r\n"},
+       {"filelist.ttt", "config.ttt\r\nindexPal.ttt\r\n"}}));
+  EXPECT_EQ(r.Keywords, (std::vector<std::string>{"apple", longest, "pear"}));
+  EXPECT_NE(r.BudgetNotice.find("longer than " + std::to_string(kMaxKeywordLength)), std::string::npos)
+      << r.BudgetNotice;
+}
+
 // The member list itself: more files than the viewer takes is refused as
 // before, however the list was split.
 TEST(PublicationReader, AMemberListBeyondTheBoundIsRefused) {
