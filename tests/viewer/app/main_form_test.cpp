@@ -534,7 +534,7 @@ TEST_F(MainFormTest, AnOpeningBeyondItsBudgetIsToldOnce) {
   std::vector<std::string> messages = Calls("message");
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0], TFontInstaller::kFailedMessage);
-  EXPECT_NE(messages[1].find("at most " + std::to_string(TOpeningBudget().Fonts) + " fonts"), std::string::npos)
+  EXPECT_NE(messages[1].find("at most " + std::to_string(TOpeningBudget().Fonts) + " font faces"), std::string::npos)
       << messages[1];
 }
 
