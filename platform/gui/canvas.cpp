@@ -353,7 +353,11 @@ TPoint TCanvas::TextExtent(const std::string& text) {
 void TCanvas::DrawTextLine(double fx, int y, const QString& text, const TTextMetric& m) {
   QPainter& p = Begin();
   const QFont& f = font_.ToQFont();
-  int width = static_cast<int>(std::ceil(QFontMetricsF(f).horizontalAdvance(text) - 1e-6));
+  // The width is wanted only for a filled background or an alignment.
+  const bool aligned = (text_align_ & taCenterAlign) == taCenterAlign || (text_align_ & taRightAlign);
+  const int width = aligned || brush_.Style != TBrushStyle::bsClear
+                        ? static_cast<int>(std::ceil(font_.Advance(text) - 1e-6))
+                        : 0;
   int x = static_cast<int>(std::floor(fx + 0.5));
   int baseline;
   if ((text_align_ & taBaseline) == taBaseline)

@@ -344,9 +344,19 @@ TTextMetric TFont::Metrics() const {
   return m;
 }
 
+double TFont::Advance(const QString& text) const {
+  ToQFont();
+  if (!cache_->measurer) cache_->measurer = std::make_unique<QFontMetricsF>(cache_->font);
+  if (text.size() <= kDrawPiece) return cache_->measurer->horizontalAdvance(text);
+  double sum = 0;
+  for (qsizetype start = 0; start < text.size(); start += kDrawPiece)
+    sum += cache_->measurer->horizontalAdvance(text.mid(start, kDrawPiece));
+  return sum;
+}
+
 int TFont::TextWidth(const std::string& text) const {
   if (text.empty()) return 0;
   ToQFont();
   if (!cache_->measurer) cache_->measurer = std::make_unique<QFontMetricsF>(cache_->font);
-  return static_cast<int>(std::ceil(cache_->measurer->horizontalAdvance(AnsiToQStringWhole(text)) - 1e-6));
+  return static_cast<int>(std::ceil(Advance(AnsiToQStringWhole(text)) - 1e-6));
 }
