@@ -85,7 +85,8 @@ bool IsoMedia(const std::string& head) {
 }
 
 bool Asf(const std::string& head) {
-  return StartsWith(head, std::string_view("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16));
+  return StartsWith(head,
+                    std::string_view("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16));
 }
 
 bool Mp3(const std::string& head) {
@@ -94,7 +95,8 @@ bool Mp3(const std::string& head) {
 }
 
 bool MpegStream(const std::string& head) {
-  return StartsWith(head, std::string_view("\0\0\1\xBA", 4)) || StartsWith(head, std::string_view("\0\0\1\xB3", 4));
+  return StartsWith(head, std::string_view("\0\0\1\xBA", 4)) ||
+         StartsWith(head, std::string_view("\0\0\1\xB3", 4));
 }
 
 // ---------------------------------------------------------------- text
@@ -232,10 +234,12 @@ TZipListing ZipNames(const TByteSource& content) {
 // Parts that hold macros, scripts, controls, Java code or packaged files.
 bool IsActivePartName(const std::string& name) {
   const std::string lower = LowerCase(name);
-  for (const char* part : {"vba", "activex", "macrosheet", "oleobject", "basic/", "scripts/", "meta-inf/manifest.mf"})
+  for (const char* part :
+       {"vba", "activex", "macrosheet", "oleobject", "basic/", "scripts/", "meta-inf/manifest.mf"})
     if (lower.find(part) != std::string::npos) return true;
   for (const char* ext : {".class", ".jar", ".exe", ".dll", ".js", ".bin"})
-    if (lower.size() >= std::strlen(ext) && lower.compare(lower.size() - std::strlen(ext), std::string::npos, ext) == 0)
+    if (lower.size() >= std::strlen(ext) &&
+        lower.compare(lower.size() - std::strlen(ext), std::string::npos, ext) == 0)
       return !(lower.find("printersettings") != std::string::npos && std::strcmp(ext, ".bin") == 0);
   return false;
 }
@@ -310,7 +314,8 @@ const std::vector<TLookAtKind>& Kinds() {
       {{".docx"}, [](const TByteSource& c) { return IsOfficePackage(c, "word/document.xml"); }},
       {{".xlsx"}, [](const TByteSource& c) { return IsOfficePackage(c, "xl/workbook.xml"); }},
       {{".pptx"}, [](const TByteSource& c) { return IsOfficePackage(c, "ppt/presentation.xml"); }},
-      {{".odt"}, [](const TByteSource& c) { return IsOpenDocument(c, "application/vnd.oasis.opendocument.text"); }},
+      {{".odt"},
+       [](const TByteSource& c) { return IsOpenDocument(c, "application/vnd.oasis.opendocument.text"); }},
       {{".ods"},
        [](const TByteSource& c) { return IsOpenDocument(c, "application/vnd.oasis.opendocument.spreadsheet"); }},
       {{".odp"},
