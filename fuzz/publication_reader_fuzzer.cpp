@@ -66,8 +66,12 @@ void Archive(const std::string& bytes) {
     TPublicationContents c = pub.ReadContents();
     // The budget holds whatever the archive says.
     int64_t bytes = static_cast<int64_t>(c.Index.size() + c.LogoBytes.size());
-    for (const auto& font : c.Fonts) bytes += static_cast<int64_t>(font.second.size());
-    if (bytes > pub.OpeningBudget.Bytes || static_cast<int64_t>(c.Fonts.size()) > pub.OpeningBudget.Fonts ||
+    int64_t faces = 0;
+    for (const auto& font : c.Fonts) {
+      bytes += static_cast<int64_t>(font.second.size());
+      faces += FontFaceCount(font.second);
+    }
+    if (bytes > pub.OpeningBudget.Bytes || faces > pub.OpeningBudget.Fonts ||
         static_cast<int64_t>(c.Keywords.size() + c.ExternalImages.size() + c.Members.size()) >
             pub.OpeningBudget.Lines + kMaxPublicationMembers)
       __builtin_trap();

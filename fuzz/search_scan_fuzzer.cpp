@@ -1,10 +1,13 @@
 // The search window's readers of publication bytes: the full-text scan of a
-// page and the keyword index lookup. The first byte splits the input into
-// the words (or keyword) and the page (or index).
+// page, the keyword index lookup, and the choice of the pages to read from
+// a member list (the page's lines) with the words as an excluded page. The
+// first byte splits the input into the words (or keyword) and the page (or
+// index).
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "viewer/search/full_text_scan.h"
 
@@ -15,5 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1 + split), size - 1 - split);
   ScanPage(bytes, words, (data[0] & 0x10) != 0);
   KeywordPagePath(bytes, words);
+  std::vector<std::string> members;
+  for (size_t at = 0; at <= bytes.size() && members.size() < 4096;) {
+    size_t end = std::min(bytes.find('\n', at), bytes.size());
+    members.emplace_back(bytes.substr(at, end - at));
+    at = end + 1;
+  }
+  const std::vector<size_t> pages = SearchedPages(members, "\\", {words});
+  for (size_t k = 1; k < pages.size(); ++k)
+    if (pages[k] <= pages[k - 1]) __builtin_trap();  // in list order, each once
   return 0;
 }

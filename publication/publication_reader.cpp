@@ -33,6 +33,13 @@ std::vector<std::string> LinesOf(const std::string& bytes, size_t max_lines, boo
   return out;
 }
 
+int64_t FontFaceCount(const std::string& bytes) {
+  if (bytes.size() < 12 || bytes.compare(0, 4, "ttcf") != 0) return 1;
+  int64_t faces = 0;
+  for (size_t i = 8; i < 12; ++i) faces = (faces << 8) | static_cast<unsigned char>(bytes[i]);
+  return std::max<int64_t>(faces, 1);
+}
+
 namespace {
 
 // The decoded settings cut after their max_lines-th line, as
@@ -105,17 +112,29 @@ class TOpening {
     if (cut) Reached(LinesText());
   }
 
-  // Whether one more font may be taken.
-  bool TakeFont() {
-    if (left_.Fonts <= 0) return Reached(std::to_string(budget_.Fonts) + " fonts");
-    --left_.Fonts;
+  // Whether any font face may still be taken.
+  bool FontsLeft() { return left_.Fonts > 0 || Reached(FacesText()); }
+  // Whether a font of faces faces may be taken; it is then counted.
+  bool TakeFaces(int64_t faces) {
+    if (faces > left_.Fonts) return Reached(FacesText());
+    left_.Fonts -= faces;
     return true;
+  }
+
+  // Leaves out the keyword lines longer than kMaxKeywordLength.
+  void DropLongKeywords(std::vector<std::string>& keywords) {
+    const size_t before = keywords.size();
+    std::erase_if(keywords, [](const std::string& k) { return k.size() > kMaxKeywordLength; });
+    if (keywords.size() != before)
+      Tell("A keyword of the publication is longer than " + std::to_string(kMaxKeywordLength) +
+           " characters; it was left out.");
   }
 
   const std::string& Notice() const { return notice_; }
 
  private:
   std::string LinesText() const { return std::to_string(budget_.Lines) + " lines of lists"; }
+  std::string FacesText() const { return std::to_string(budget_.Fonts) + " font faces"; }
   bool Reached(const std::string& bound) {
     Tell("The publication needs more than the viewer reads when opening it (at most " + bound +
          "); the rest was left out.");
@@ -155,7 +174,10 @@ void ActOn(TOpening& opening, TSpecial kind, const std::string& name, TPublicati
   std::string bytes;
   switch (kind) {
     case TSpecial::Font:
-      if (opening.TakeFont() && opening.Expand(name, bytes)) out.Fonts.emplace_back(name, std::move(bytes));
+      // The faces are known once the bytes are: a collection beyond the
+      // budget is dropped before the platform reads a face of it.
+      if (opening.FontsLeft() && opening.Expand(name, bytes) && opening.TakeFaces(FontFaceCount(bytes)))
+        out.Fonts.emplace_back(name, std::move(bytes));
       break;
     case TSpecial::Config: break;  // read after the walk
     case TSpecial::KeywordList:
@@ -164,6 +186,7 @@ void ActOn(TOpening& opening, TSpecial kind, const std::string& name, TPublicati
       opening.Expand(name, bytes);
       out.Index += bytes;
       out.Keywords = opening.Lines(out.Index);
+      opening.DropLongKeywords(out.Keywords);
       break;
     case TSpecial::Index:
       opening.Expand(name, bytes);

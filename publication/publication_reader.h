@@ -14,6 +14,7 @@
 // without what is beyond it and says so once (BudgetNotice).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -28,15 +29,24 @@ FV_DECLARE_EXCEPTION(EPublicationLimit, Exception);
 
 // At most this many members are listed.
 inline constexpr int kMaxPublicationMembers = 200000;
+// A keyword line longer than this is left out (with the opening's notice):
+// the keyword page shows every keyword as a list entry, which costs the
+// window system many times a long line's bytes.
+inline constexpr size_t kMaxKeywordLength = 1024;
 
 // What opening may spend on one publication, all of its steps together.
 // Lines count apart from bytes: a line costs far more memory than its
-// bytes once it is a list entry.
+// bytes once it is a list entry. Fonts count by their faces: a collection
+// costs the platform as much as that many fonts, however small its file.
 struct TOpeningBudget {
   int64_t Bytes = int64_t{128} << 20;  // bytes of members expanded
   int64_t Lines = 400000;              // lines of the lists and settings
-  int64_t Fonts = 64;                  // font members taken
+  int64_t Fonts = 64;                  // font faces taken
 };
+
+// The faces font bytes hold: the count a font collection ("ttcf") states,
+// one for anything else.
+int64_t FontFaceCount(const std::string& bytes);
 
 // Where the reader takes a publication's members from.
 class TPublicationMembers {
@@ -61,10 +71,11 @@ struct TPublicationContents {
   // once, in the order of its first entry.
   std::vector<std::string> Members;
   // Font members ("*.ttf") in walk order (last member first): name, bytes.
-  // A member listed twice (or in two spellings of case) is here once.
+  // A member listed twice (or in two spellings of case) is here once; a
+  // member whose faces are beyond the budget is left out.
   std::vector<std::pair<std::string, std::string>> Fonts;
   std::string Index;                  // the index stream's bytes
-  std::vector<std::string> Keywords;  // the lines of "indexPal.ttt"
+  std::vector<std::string> Keywords;  // the lines of "indexPal.ttt" up to kMaxKeywordLength
   bool Logo = false, Header = false, Footer = false;
   std::string LogoBytes;
   double PrintMarginTop = 2.0, PrintMarginBottom = 2.0;

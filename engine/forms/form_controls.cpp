@@ -216,7 +216,7 @@ void TEditFormControlObj::FitLimit(int length) {
 void TEditFormControlObj::Reset() {
   QLineEdit* e = Edit();
   if (!e) return;
-  QString text = AnsiToQString(Value);
+  QString text = AnsiToQStringWhole(Value);
   FitLimit(text.size());
   e->setText(text);
   // A value longer than the field shows its start, as the page wrote it.

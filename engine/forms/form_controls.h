@@ -223,9 +223,14 @@ class TTextAreaFormControlObj : public TFormControlObj {
   // The memo's current lines.
   std::vector<std::string> Lines() const;
 
+  // The initial content keeps at most this many bytes (line ends
+  // counted); the rest of a longer one is left out: the platform's text
+  // editor takes tens of bytes for each character it lays out.
+  static constexpr size_t MaxTextBytes = size_t{1} << 20;
+
   int Rows = 5;
   int Cols = 30;
-  std::vector<std::string> TheText;  // the initial content
+  std::vector<std::string> TheText;  // the initial content, at most MaxTextBytes
 
  private:
   std::vector<std::string> submitted_;  // the lines of the submission running

@@ -264,7 +264,7 @@ void TTextAreaFormControlObj::Reset() {
   QString text;
   for (size_t i = 0; i < TheText.size(); ++i) {
     if (i > 0) text += '\n';
-    text += AnsiToQString(TheText[i]);
+    text += AnsiToQStringWhole(TheText[i]);
   }
   memo->setPlainText(text);
   memo->moveCursor(QTextCursor::Start);

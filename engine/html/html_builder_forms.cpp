@@ -63,18 +63,26 @@ void THtmlBuilder::DoFormControl(int level) {
 void THtmlBuilder::ReadTextArea(TTextAreaFormControlObj* control) {
   // The content is read character by character: markup in it is text,
   // except its end tag; entities are decoded; each line end ends a line.
+  // Content past the control's bound is read and left out.
   FlagSaver pre(tok_.Preformatted, true);
   std::string line;
+  size_t room = TTextAreaFormControlObj::MaxTextBytes;
+  auto keep = [&](const std::string& text) {
+    const size_t n = std::min(text.size(), room);
+    line.append(text, 0, n);
+    room -= n;
+  };
   bool ended = false;
   while (!tok_.AtEnd() && !ended) {
     char c = tok_.Ch();
     if (c == '\r') {
-      if (control) control->AddLine(line);
+      if (control && (room > 0 || !line.empty())) control->AddLine(line);
+      if (room > 0) --room;
       line.clear();
       tok_.NextCh();
     } else if (c == '&') {
       tok_.NextSymbol();
-      line += tok_.SymText();
+      keep(tok_.SymText());
     } else if (c == '<') {
       std::string word;
       while (!tok_.AtEnd() && word.size() < kMaxTagWord && (word.empty() || !IsBlankOrEnd(tok_.Ch()))) {
@@ -86,10 +94,13 @@ void THtmlBuilder::ReadTextArea(TTextAreaFormControlObj* control) {
         if (!tok_.AtEnd()) tok_.NextCh();
         ended = true;
       } else {
-        line += word;
+        keep(word);
       }
     } else {
-      line.push_back(c);
+      if (room > 0) {
+        line.push_back(c);
+        --room;
+      }
       tok_.NextCh();
     }
   }

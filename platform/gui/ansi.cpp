@@ -25,13 +25,26 @@ int UnicodeToAnsi(char16_t u) {
   return -1;
 }
 
-QString AnsiToQString(const std::string& bytes) {
+namespace {
+
+QString Decode(const char* bytes, size_t n) {
   QString out;
-  out.resize(static_cast<qsizetype>(bytes.size()));
-  for (size_t i = 0; i < bytes.size(); ++i)
+  out.resize(static_cast<qsizetype>(n));
+  for (size_t i = 0; i < n; ++i)
     out[static_cast<qsizetype>(i)] = QChar(AnsiToUnicode(static_cast<unsigned char>(bytes[i])));
   return out;
 }
+
+}  // namespace
+
+QString AnsiToQString(const std::string& bytes) {
+  if (bytes.size() <= kMaxWindowTextLength) return Decode(bytes.data(), bytes.size());
+  QString out = Decode(bytes.data(), kMaxWindowTextLength - 1);
+  out += QChar(0x2026);
+  return out;
+}
+
+QString AnsiToQStringWhole(const std::string& bytes) { return Decode(bytes.data(), bytes.size()); }
 
 std::string QStringToAnsi(const QString& text) {
   std::string out;

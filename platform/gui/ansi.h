@@ -1,13 +1,26 @@
 // Windows-1252 text at the Qt boundary. Our code keeps text as cp1252
-// bytes; these two calls are the only conversion, with our own table for
+// bytes; these calls are the only conversion, with our own table for
 // 0x80..0x9F (the five unassigned codes map to the C1 controls and back).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include <QString>
 
+// At most this many characters of text reach a window, a caption, a
+// tooltip, a status line or a message box: text from a publication can be
+// of any length, and the window system refuses (and ends the program for)
+// a title of millions of characters.
+inline constexpr size_t kMaxWindowTextLength = 4096;
+
+// Text for the window system: cut to kMaxWindowTextLength characters, the
+// last one then an ellipsis.
 QString AnsiToQString(const std::string& bytes);
+// The whole text, for what must keep every character: a document's text
+// drawn and measured, the values of form fields, the clipboard, file
+// names, addresses and program arguments.
+QString AnsiToQStringWhole(const std::string& bytes);
 // Characters outside cp1252 become "?".
 std::string QStringToAnsi(const QString& text);
 // One character each way; 0 when the code point has no cp1252 byte.

@@ -353,7 +353,11 @@ TPoint TCanvas::TextExtent(const std::string& text) {
 void TCanvas::DrawTextLine(double fx, int y, const QString& text, const TTextMetric& m) {
   QPainter& p = Begin();
   const QFont& f = font_.ToQFont();
-  int width = static_cast<int>(std::ceil(QFontMetricsF(f).horizontalAdvance(text) - 1e-6));
+  // The width is wanted only for a filled background or an alignment.
+  const bool aligned = (text_align_ & taCenterAlign) == taCenterAlign || (text_align_ & taRightAlign);
+  const int width = aligned || brush_.Style != TBrushStyle::bsClear
+                        ? static_cast<int>(std::ceil(font_.Advance(text) - 1e-6))
+                        : 0;
   int x = static_cast<int>(std::floor(fx + 0.5));
   int baseline;
   if ((text_align_ & taBaseline) == taBaseline)
@@ -379,13 +383,13 @@ void TCanvas::DrawTextLine(double fx, int y, const QString& text, const TTextMet
 void TCanvas::TextOutAt(double x, int y, const std::string& text) {
   if (text.empty()) return;
   Painter();
-  DrawTextLine(x, y, AnsiToQString(text), font_.Metrics());
+  DrawTextLine(x, y, AnsiToQStringWhole(text), font_.Metrics());
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (text.empty()) return;
   Painter();
-  DrawTextLine(x, y, AnsiToQString(text), font_.Metrics());
+  DrawTextLine(x, y, AnsiToQStringWhole(text), font_.Metrics());
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
@@ -396,7 +400,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
   p.setClipRegion(clip);
   TBrushStyle keep = brush_.Style;
   brush_.Style = TBrushStyle::bsClear;  // the rectangle is already filled
-  DrawTextLine(x, y, AnsiToQString(text), font_.Metrics());
+  DrawTextLine(x, y, AnsiToQStringWhole(text), font_.Metrics());
   brush_.Style = keep;
 }
 
@@ -458,7 +462,7 @@ std::vector<Line> BreakLines(const QString& text, const QFontMetricsF& fm, int w
 }  // namespace
 
 int TCanvas::DrawText(const std::string& raw, TRect& r, unsigned flags) {
-  QString text = AnsiToQString(raw);
+  QString text = AnsiToQStringWhole(raw);
   int accel = -1;
   if (!(flags & DT_NOPREFIX)) text = StripPrefix(text, &accel);
   const QFont& f = font_.ToQFont();

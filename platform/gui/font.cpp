@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -223,6 +224,28 @@ const QFont& TFont::ToDrawFont() const {
   return cache_->draw_font;
 }
 
+namespace {
+
+// Text is drawn in pieces of at most this many characters, so that what a
+// line of any length costs while it is drawn stays bounded: the platform's
+// glyph lists take tens of bytes per character.
+constexpr qsizetype kDrawPiece = 4096;
+
+// The x range, in the painter's coordinates, that drawing can reach.
+std::pair<double, double> DrawableSpan(const QPainter& painter) {
+  QRectF area;
+  if (painter.hasClipping()) {
+    area = painter.clipBoundingRect();
+  } else if (const QPaintDevice* device = painter.device()) {
+    area = painter.worldTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+  } else {
+    return {-1e300, 1e300};
+  }
+  return {area.left(), area.right()};
+}
+
+}  // namespace
+
 void TFont::DrawGlyphs(QPainter& painter, double x, int baseline, const QString& text) const {
   ToDrawFont();
   // Hinted text advances as it is measured, by the hinted glyphs.
@@ -231,42 +254,66 @@ void TFont::DrawGlyphs(QPainter& painter, double x, int baseline, const QString&
     cache_->draw_raw = QRawFont::fromFont(cache_->draw_font);
     cache_->have_raw = true;
   }
+  const auto [left, right] = DrawableSpan(painter);
   if (hinted_ || !cache_->draw_raw.isValid() || !cache_->measure_raw.isValid()) {
     painter.setFont(cache_->draw_font);
-    painter.drawText(QPointF(std::round(x), baseline), text);
+    if (text.size() <= kDrawPiece) {
+      painter.drawText(QPointF(std::round(x), baseline), text);
+      return;
+    }
+    // A long text piece by piece, each where the ones before it end; only
+    // the pieces that can show are drawn.
+    QFontMetricsF metrics(cache_->draw_font);
+    double at = x;
+    for (qsizetype start = 0; start < text.size() && at <= right; start += kDrawPiece) {
+      const QString piece = text.mid(start, kDrawPiece);
+      const double width = metrics.horizontalAdvance(piece);
+      if (at + width >= left) painter.drawText(QPointF(std::round(at), baseline), piece);
+      at += width;
+    }
     return;
   }
-  QList<quint32> glyphs = cache_->draw_raw.glyphIndexesForString(text);
-  QList<QPointF> advances = cache_->measure_raw.advancesForGlyphIndexes(glyphs);
-  QList<QPointF> positions;
-  positions.reserve(glyphs.size());
   // Positions are taken from the first glyph's pixel, which is where the
   // run's underline and strike-out start.
-  double origin = std::floor(x + 0.5);
-  double cum = x;
-  for (qsizetype i = 0; i < glyphs.size(); ++i) {
-    positions.append(QPointF(std::floor(cum + 0.5) - origin, 0));
-    if (i < advances.size()) cum += advances[i].x();
-  }
-  QGlyphRun run;
-  run.setRawFont(cache_->draw_raw);
-  run.setGlyphIndexes(glyphs);
-  run.setPositions(positions);
-  run.setUnderline(cache_->font.underline());
-  run.setStrikeOut(cache_->font.strikeOut());
+  const double origin = std::floor(x + 0.5);
   const QTransform moved = painter.worldTransform();
-  if (moved.type() == QTransform::TxTranslate && (run.underline() || run.strikeOut())) {
-    // A moved painter (a canvas whose window origin is not 0, as when a
-    // part of a page is repainted) would draw the underline and strike-out
-    // moved twice, away from their text: the run is drawn at its pixel
-    // without the move.
-    painter.save();
-    painter.resetTransform();
-    painter.drawGlyphRun(moved.map(QPointF(origin, baseline)), run);
-    painter.restore();
-    return;
+  const bool unmoved_lines =
+      moved.type() == QTransform::TxTranslate && (cache_->font.underline() || cache_->font.strikeOut());
+  double cum = x;
+  for (qsizetype start = 0; start < text.size() && cum <= right; start += kDrawPiece) {
+    const QList<quint32> glyphs = cache_->draw_raw.glyphIndexesForString(text.mid(start, kDrawPiece));
+    const QList<QPointF> advances = cache_->measure_raw.advancesForGlyphIndexes(glyphs);
+    double width = 0;
+    for (const QPointF& a : advances) width += a.x();
+    if (cum + width < left) {  // wholly before what can show
+      cum += width;
+      continue;
+    }
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+      positions.append(QPointF(std::floor(cum + 0.5) - origin, 0));
+      if (i < advances.size()) cum += advances[i].x();
+    }
+    QGlyphRun run;
+    run.setRawFont(cache_->draw_raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setUnderline(cache_->font.underline());
+    run.setStrikeOut(cache_->font.strikeOut());
+    if (unmoved_lines) {
+      // A moved painter (a canvas whose window origin is not 0, as when a
+      // part of a page is repainted) would draw the underline and
+      // strike-out moved twice, away from their text: the run is drawn at
+      // its pixel without the move.
+      painter.save();
+      painter.resetTransform();
+      painter.drawGlyphRun(moved.map(QPointF(origin, baseline)), run);
+      painter.restore();
+    } else {
+      painter.drawGlyphRun(QPointF(origin, baseline), run);
+    }
   }
-  painter.drawGlyphRun(QPointF(origin, baseline), run);
 }
 
 TTextMetric TFont::Metrics() const {
@@ -297,9 +344,19 @@ TTextMetric TFont::Metrics() const {
   return m;
 }
 
+double TFont::Advance(const QString& text) const {
+  ToQFont();
+  if (!cache_->measurer) cache_->measurer = std::make_unique<QFontMetricsF>(cache_->font);
+  if (text.size() <= kDrawPiece) return cache_->measurer->horizontalAdvance(text);
+  double sum = 0;
+  for (qsizetype start = 0; start < text.size(); start += kDrawPiece)
+    sum += cache_->measurer->horizontalAdvance(text.mid(start, kDrawPiece));
+  return sum;
+}
+
 int TFont::TextWidth(const std::string& text) const {
   if (text.empty()) return 0;
   ToQFont();
   if (!cache_->measurer) cache_->measurer = std::make_unique<QFontMetricsF>(cache_->font);
-  return static_cast<int>(std::ceil(cache_->measurer->horizontalAdvance(AnsiToQString(text)) - 1e-6));
+  return static_cast<int>(std::ceil(Advance(AnsiToQStringWhole(text)) - 1e-6));
 }

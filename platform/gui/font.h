@@ -90,6 +90,9 @@ class TFont {
   TTextMetric Metrics() const;
   // Width of cp1252 text in pixels.
   int TextWidth(const std::string& text) const;
+  // The advance of Text in pixels (unrounded), measured in pieces so that
+  // a text of any length costs bounded memory.
+  double Advance(const QString& text) const;
 
   bool operator==(const TFont& o) const;
 

@@ -83,7 +83,7 @@ TBusyCursor::TBusyCursor() : saved_(ScreenCursor()) { SetScreenCursor(crHourGlas
 TBusyCursor::~TBusyCursor() { SetScreenCursor(saved_); }
 
 void SetClipboardText(const std::string& text) {
-  if (QClipboard* c = QGuiApplication::clipboard()) c->setText(AnsiToQString(text));
+  if (QClipboard* c = QGuiApplication::clipboard()) c->setText(AnsiToQStringWhole(text));
 }
 
 std::string ClipboardText() {

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "platform/core/look_at_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/core/web_address.h"
@@ -30,8 +31,8 @@ namespace {
 // A stored Windows path becomes the Linux file it names; addresses with a
 // scheme are left alone.
 QString LocalName(const std::string& name) {
-  if (name.size() > 2 && name[1] == ':') return AnsiToQString(NativePath(name));
-  return AnsiToQString(name);
+  if (name.size() > 2 && name[1] == ':') return AnsiToQStringWhole(NativePath(name));
+  return AnsiToQStringWhole(name);
 }
 
 class PosixSerialPort : public ISerialPort {
@@ -93,7 +94,7 @@ class RealSystemServices : public ISystemServices {
   bool OpenAddress(const std::string& target) override {
     std::string t = Trim(target);
     if (!IsOpenableAddress(t)) return false;
-    QUrl url(AnsiToQString(t), QUrl::TolerantMode);
+    QUrl url(AnsiToQStringWhole(t), QUrl::TolerantMode);
     if (!url.isValid()) return false;
     return QDesktopServices::openUrl(url);
   }
@@ -109,7 +110,7 @@ class RealSystemServices : public ISystemServices {
   }
   bool StartProgram(const std::string& program, const std::vector<std::string>& args) override {
     QStringList list;
-    for (const std::string& a : args) list << AnsiToQString(a);
+    for (const std::string& a : args) list << AnsiToQStringWhole(a);
     return QProcess::startDetached(LocalName(program), list);
   }
   bool PlaySound(const std::string& file, bool loop) override {
@@ -223,46 +224,8 @@ bool IsRunnableFile(const std::string& linux_path) {
   return false;
 }
 
-namespace {
-
-// The kinds of documents a reader opens to look at.
-bool IsLookAtType(const QString& name) {
-  if (name.startsWith(QLatin1String("image/"))) return !name.startsWith(QLatin1String("image/svg"));
-  if (name.startsWith(QLatin1String("audio/")) || name.startsWith(QLatin1String("video/"))) return true;
-  // Office documents without macros: the open formats and the old binary
-  // ones (the macro-enabled kinds have names of their own).
-  if (name.startsWith(QLatin1String("application/vnd.openxmlformats-officedocument.")) ||
-      name.startsWith(QLatin1String("application/vnd.oasis.opendocument.")))
-    return true;
-  static const char* const kTypes[] = {"text/plain",         "text/html",           "text/csv",
-                                       "text/tab-separated-values", "text/markdown", "text/x-markdown",
-                                       "text/rtf",           "application/rtf",     "application/pdf",
-                                       "application/msword", "application/vnd.ms-excel",
-                                       "application/vnd.ms-powerpoint"};
-  for (const char* t : kTypes)
-    if (name == QLatin1String(t)) return true;
-  return false;
-}
-
-// What the content of a look-at document may also read as: the containers
-// office documents are kept in, and bytes of no known kind.
-bool IsDocumentContainerType(const QString& name) {
-  for (const char* t : {"application/octet-stream", "application/zip", "application/x-ole-storage",
-                        "application/x-zerosize"})
-    if (name == QLatin1String(t)) return true;
-  return false;
-}
-
-}  // namespace
-
 bool IsLookAtDocument(const std::string& linux_path) {
-  if (IsRunnableFile(linux_path)) return false;
-  QMimeDatabase db;
-  const QString path = QFile::decodeName(linux_path.c_str());
-  const QMimeType by_name = db.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-  if (!by_name.isValid() || by_name.isDefault() || !IsLookAtType(by_name.name())) return false;
-  const QString by_content = db.mimeTypeForFile(path, QMimeDatabase::MatchContent).name();
-  return IsLookAtType(by_content) || IsDocumentContainerType(by_content);
+  return !IsRunnableFile(linux_path) && IsLookAtFile(linux_path);
 }
 
 ISystemServices& SystemServices() {

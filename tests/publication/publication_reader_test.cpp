@@ -177,7 +177,7 @@ TEST(PublicationReader, OpeningStopsAtItsBudgetWithOneNotice) {
       {"bytes", {10 * 1000, 400000, 64}, 9, 0},
       // The member list's 14 lines and the settings' 4 come first.
       {"lines", {int64_t{128} << 20, 1000, 64}, 10, 1000 - 14 - 4},
-      {"fonts", {int64_t{128} << 20, 400000, 3}, 3, 5000},
+      {"font faces", {int64_t{128} << 20, 400000, 3}, 3, 5000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bound);
@@ -194,6 +194,59 @@ TEST(PublicationReader, OpeningStopsAtItsBudgetWithOneNotice) {
   EXPECT_EQ(r.Fonts.size(), 10u);
   EXPECT_EQ(r.Keywords.size(), 5000u);
   EXPECT_TRUE(r.BudgetNotice.empty()) << r.BudgetNotice;
+}
+
+// A font collection costs as many fonts as it has faces, however small its
+// file: its faces count against the budget, and a collection beyond what is
+// left is dropped with the one notice, before the platform reads any face.
+TEST(PublicationReader, FontFacesCountAgainstTheBudget) {
+  auto collection = [](uint32_t faces) {
+    std::string b = "ttcf" + std::string("\0\1\0\0", 4);
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>(faces >> shift));
+    return b + std::string(16, '\0');
+  };
+  EXPECT_EQ(FontFaceCount(collection(970000)), 970000);
+  EXPECT_EQ(FontFaceCount(collection(0)), 1);
+  EXPECT_EQ(FontFaceCount("OTTO a font"), 1);
+  EXPECT_EQ(FontFaceCount("ttcf"), 1) << "too short to state a count";
+  // The walk meets the last entry first: c.ttf, then b.ttf, then a.ttf.
+  const std::vector<std::pair<std::string, std::string>> members = {
+      {"config.ttt", SettingsText({"[TITLE]", "Faces"})},
+      {"\\pub\\a.ttf", "OTTO one face"},
+      {"\\pub\\b.ttf", collection(970000)},
+      {"\\pub\\c.ttf", collection(2)},
+      {"filelist.ttt", "config.ttt\r\n\\pub\\a.ttf\r\n\\pub\\b.ttf\r\n\\pub\\c.ttf\r\n"}};
+  struct Case {
+    int64_t faces;
+    std::vector<std::string> taken;
+  } cases[] = {
+      {64, {"\\pub\\c.ttf", "\\pub\\a.ttf"}},
+      {3, {"\\pub\\c.ttf", "\\pub\\a.ttf"}},
+      {2, {"\\pub\\c.ttf"}},
+      {1, {"\\pub\\a.ttf"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.faces);
+    TPublicationContents r = ReadPublicationContents(TableMembers(members), {int64_t{128} << 20, 400000, c.faces});
+    std::vector<std::string> taken;
+    for (const auto& font : r.Fonts) taken.push_back(font.first);
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_NE(r.BudgetNotice.find(std::to_string(c.faces) + " font faces"), std::string::npos) << r.BudgetNotice;
+    EXPECT_EQ(r.Options.Title, "Faces");
+  }
+}
+
+// A keyword line longer than a keyword can be is left out with the notice;
+// the others stay.
+TEST(PublicationReader, KeywordLinesBeyondTheirLengthAreLeftOut) {
+  const std::string long_line(kMaxKeywordLength + 1, 'k'), longest(kMaxKeywordLength, 'l');
+  TPublicationContents r = ReadPublicationContents(TableMembers(
+      {{"config.ttt", SettingsText({"[SEARCH]", "BOTH"})},
+       {"indexPal.ttt", "apple\r\n" + long_line + "\r\n" + longest + "\r\npear\r\n"},
+       {"filelist.ttt", "config.ttt\r\nindexPal.ttt\r\n"}}));
+  EXPECT_EQ(r.Keywords, (std::vector<std::string>{"apple", longest, "pear"}));
+  EXPECT_NE(r.BudgetNotice.find("longer than " + std::to_string(kMaxKeywordLength)), std::string::npos)
+      << r.BudgetNotice;
 }
 
 // The member list itself: more files than the viewer takes is refused as

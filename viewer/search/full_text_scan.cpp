@@ -1,5 +1,7 @@
 #include "viewer/search/full_text_scan.h"
 
+#include <unordered_set>
+
 #include "platform/core/text.h"
 
 namespace {
@@ -65,6 +67,28 @@ bool ExcludedFromSearch(const std::string& member, const std::string& base_dir,
   for (const auto& e : exclusions)
     if (!e.empty() && AnsiLowerCase(base_dir + e) == lower) return true;
   return false;
+}
+
+std::vector<size_t> SearchedPages(const std::vector<std::string>& members, const std::string& base_dir,
+                                  const std::vector<std::string>& exclusions) {
+  std::unordered_set<std::string> excluded, seen;
+  for (const std::string& e : exclusions)
+    if (!e.empty()) excluded.insert(AnsiLowerCase(base_dir + e));
+  std::vector<size_t> pages;
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (!IsSearchablePage(members[i])) continue;
+    std::string lower = AnsiLowerCase(members[i]);
+    if (excluded.count(lower) == 0 && seen.insert(std::move(lower)).second) pages.push_back(i);
+  }
+  return pages;
+}
+
+std::string DamagedPageNames(const std::vector<std::string>& names) {
+  constexpr size_t kNamed = 3;
+  std::string out;
+  for (size_t i = 0; i < names.size() && i < kNamed; ++i) out += (i ? ", " : "") + names[i];
+  if (names.size() > kNamed) out += ", \x85 (" + std::to_string(names.size()) + ")";
+  return out;
 }
 
 std::string KeywordPagePath(std::string_view index, const std::string& keyword) {

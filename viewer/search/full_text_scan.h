@@ -4,6 +4,7 @@
 // routine here takes any bytes and never reads past them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,20 @@ bool IsSearchablePage(const std::string& member);
 // without regard to case.
 bool ExcludedFromSearch(const std::string& member, const std::string& base_dir,
                         const std::vector<std::string>& exclusions);
+
+// The pages the full-text search reads, as positions in members, in list
+// order: the searchable pages that are not excluded, each member once. A
+// name that differs from an earlier one only in case names the same member
+// (members are expanded without regard to case), so it is left out. The
+// exclusions are looked up in a hash set: the work grows with the number
+// of members and exclusions, never with their product.
+std::vector<size_t> SearchedPages(const std::vector<std::string>& members, const std::string& base_dir,
+                                  const std::vector<std::string>& exclusions);
+
+// The names of the pages whose tag was never closed, for the one notice of
+// a search: the first few of them, and how many there were when there
+// were more.
+std::string DamagedPageNames(const std::vector<std::string>& names);
 
 // The page path of the keyword's own record in the keyword index: the
 // record (records split at LF, a CR before it dropped) one of whose

@@ -59,6 +59,7 @@ TFFind::TFFind(const TSearchSource& source, const QRect& owner_geometry, QWidget
   pub_.Open(source_.Archive);
   pub_.Lookup.SetMembers(source_.Members);
   pub_.Lookup.BaseDir = source_.BaseDir;
+  pages_ = SearchedPages(source_.Members, source_.BaseDir, source_.Exclusions);
 
   TNot = new QTabWidget(this);
   TNot->setObjectName("TNot");
@@ -332,7 +333,7 @@ int TFFind::buscaStream(const std::string& words, bool match_case, size_t i) {
       cargaFIle(stream, member);
       return 1;
     case TScanResult::UnclosedTag:
-      Message(64, member, 102);
+      damaged_.push_back(member);
       return 0;
     case TScanResult::NotFound:
       return 0;
@@ -348,40 +349,44 @@ void TFFind::LockForSearch(bool locked) {
   if (locked) mensaje->raise();
 }
 
-bool TFFind::SearchFrom(size_t from, bool with_cancel) {
+bool TFFind::SearchFrom(size_t from) {
   // The words and the case are read once: nothing else in the window can
   // change while the pages are walked.
   const std::string words = Words();
   const bool match_case = CCase->isChecked();
-  for (size_t i = from; i < source_.Members.size(); ++i) {
-    const std::string& member = source_.Members[i];
-    if (!IsSearchablePage(member) || ExcludedFromSearch(member, source_.BaseDir, source_.Exclusions)) continue;
-    // A quit request (the session ending the program) stops the walk as
-    // Cancel does.
-    if (QuitRequested()) return false;
-    if (buscaStream(words, match_case, i) > 0) return true;
-    if (with_cancel) {
-      QApplication::processEvents();
-      if (cancel_ || QuitRequested()) return false;
-    }
+  for (auto it = std::lower_bound(pages_.begin(), pages_.end(), from); it != pages_.end(); ++it) {
+    // Cancel, closing the window or a quit request (the session ending the
+    // program) stop the walk before the next page is read.
+    QApplication::processEvents();
+    if (cancel_ || QuitRequested()) return false;
+    if (buscaStream(words, match_case, *it) > 0) return true;
   }
   return false;
 }
 
+bool TFFind::Walk(size_t from) {
+  TWaitCursor wait;
+  cancel_ = false;
+  damaged_.clear();
+  LockForSearch(true);
+  const bool found = SearchFrom(from);
+  LockForSearch(false);
+  return found;
+}
+
+void TFFind::TellDamagedPages() {
+  if (!damaged_.empty()) Message(64, DamagedPageNames(damaged_), 102);
+  damaged_.clear();
+}
+
 void TFFind::findbtnClick() {
   if (searching_ || tfind->text().isEmpty()) return;
-  bool found;
-  {
-    TWaitCursor wait;
-    cancel_ = false;
-    LockForSearch(true);
-    found = SearchFrom(0, true);
-    LockForSearch(false);
-  }
+  const bool found = Walk(0);
   const bool cancelled = (cancel_ || QuitRequested()) && !found;
   cancel_ = false;
   // Cancelled: the search ends without a message.
   if (cancelled) return;
+  TellDamagedPages();
   nextbtn->setEnabled(found);
   if (!found) Message(5);
   PrintBtn->setEnabled(true);
@@ -390,15 +395,12 @@ void TFFind::findbtnClick() {
 void TFFind::nextbtnClick() {
   if (searching_) return;
   if (Viewer->FindText(Words(), CCase->isChecked())) return;
-  bool found;
-  {
-    TWaitCursor wait;
-    LockForSearch(true);
-    mensaje->hide();
-    found = SearchFrom(next_document_, false);
-    LockForSearch(false);
-  }
-  if (!found && !QuitRequested()) Message(3);
+  const bool found = Walk(next_document_);
+  const bool cancelled = (cancel_ || QuitRequested()) && !found;
+  cancel_ = false;
+  if (cancelled) return;
+  TellDamagedPages();
+  if (!found) Message(3);
 }
 
 void TFFind::PrintBtnClick() {

@@ -98,9 +98,15 @@ class TFFind : public QWidget {
   // buscaStream: 1 when member i holds the words (the page is then shown).
   int buscaStream(const std::string& words, bool match_case, size_t i);
   void cargaFIle(TMemoryStream& stream, const std::string& member);
-  // Searches the pages from position from on; true when one was shown.
-  // with_cancel: the cancel panel is shown and the loop yields between pages.
-  bool SearchFrom(size_t from, bool with_cancel);
+  // Searches the pages from member position from on; true when one was
+  // shown. The cancel panel is shown and the walk lets events in before
+  // every page it reads, so Cancel (and closing the window) stops it
+  // before the next page. Pages whose tag is never closed are gathered for
+  // one notice at the end (TellDamagedPages).
+  bool SearchFrom(size_t from);
+  // Runs a walk from member position from with the window locked.
+  bool Walk(size_t from);
+  void TellDamagedPages();
   void LockForSearch(bool locked);
   void Message(int id, const std::string& middle = "", int tail = 0);
   std::string Words() const;
@@ -110,6 +116,8 @@ class TFFind : public QWidget {
   std::string shown_dir_;  // folder of the shown page, below the base directory
   std::vector<std::string> lower_keywords_;  // the keyword list's rows, lower-cased
   TMemoryStream image_stream_;
+  std::vector<size_t> pages_;            // member positions the search reads
+  std::vector<std::string> damaged_;     // pages of the walk with a tag never closed
   size_t next_document_ = 0;
   bool cancel_ = false;
   bool searching_ = false;

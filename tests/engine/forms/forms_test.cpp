@@ -271,6 +271,21 @@ TEST(FormTest, SizesFromTheAttributesAreClamped) {
   EXPECT_EQ(small->Width(), f.TextWidth("A") * 20 + 5);
 }
 
+// A TEXTAREA keeps a bounded part of a content of any length (a line of
+// megabytes too); the page after it is read as usual.
+TEST(FormTest, TextAreaContentIsBounded) {
+  const size_t max = TTextAreaFormControlObj::MaxTextBytes;
+  FormDoc doc("<TEXTAREA>first\n" + std::string(3 * max, 'w') + "\nlast</TEXTAREA><INPUT NAME=after>");
+  auto* area = doc.Control<TTextAreaFormControlObj>(0);
+  size_t kept = 0;
+  for (const std::string& line : area->TheText) kept += line.size() + 1;
+  EXPECT_LE(kept, max + 1);
+  ASSERT_EQ(area->TheText.size(), 2u);
+  EXPECT_EQ(area->TheText[0], "first");
+  EXPECT_EQ(area->TheText[1], std::string(max - 6, 'w'));
+  EXPECT_NE(doc.Control<TEditFormControlObj>(0), nullptr) << "the page goes on after the TEXTAREA";
+}
+
 TEST(FormTest, ControlsPerDocumentAreCapped) {
   std::string html;
   for (int i = 0; i < 3000; ++i) html += "<INPUT NAME=n>";

@@ -45,6 +45,19 @@ TEST(Ansi, HighRangeUsesOwnTableAndRoundTrips) {
   EXPECT_EQ(QStringToAnsi(QString::fromUtf8("a\u4E2Db")), "a?b");
 }
 
+// Text for the window system is cut to a sane length, marked with an
+// ellipsis; the whole text is there for what needs every character.
+TEST(Ansi, WindowTextIsCutAndWholeTextIsNot) {
+  const std::string title(5800000, '\x80');
+  const QString cut = AnsiToQString(title);
+  ASSERT_EQ(static_cast<size_t>(cut.size()), kMaxWindowTextLength);
+  EXPECT_EQ(cut.back(), QChar(0x2026));
+  EXPECT_EQ(cut.front(), QChar(0x20AC));
+  const std::string fits(kMaxWindowTextLength, 'a');
+  EXPECT_EQ(QStringToAnsi(AnsiToQString(fits)), fits);
+  EXPECT_EQ(static_cast<size_t>(AnsiToQStringWhole(title).size()), title.size());
+}
+
 TEST(Canvas, RasterOperationsCombineSourceAndDestination) {
   const TColor d = RGB(0xF0, 0x0F, 0x55), s = RGB(0xCC, 0x33, 0xAA);
   struct Case { TCopyMode mode; TColor expect; } cases[] = {

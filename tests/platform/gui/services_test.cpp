@@ -332,7 +332,13 @@ TEST(SystemServices, OnlyDocumentsForLookingAtAreOpened) {
       {"letter.doc", ole, true},
       {"table.csv", "a,b\n1,2\n", true},
       {"song.wav", wav, true},
-      {"page.htm", "<p>page</p>", true},
+      // A page is shown by the viewer itself, never handed to a browser.
+      {"page.htm", "<p>page</p>", false},
+      // Named kinds whose programs run what they hold, and a Java archive
+      // under a document's name.
+      {"pic.eps", "%!PS-Adobe-3.0 EPSF-3.0\n", false},
+      {"tool.docx", "PK\3\4\x14\0\0\0\0\0META-INF/MANIFEST.MF", false},
+      {"macros.xla", ole, false},
       // Documents that run with the right program installed.
       {"app.hta", "<html><hta:application id=x><script>new ActiveXObject('WScript.Shell')</script>", false},
       {"run.vbe", "#@~^AAAAAA==", false},

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/gui/ansi.h"
+
 #include "engine/document/image_obj.h"
 #include "engine/document/paragraph_section.h"
 #include "engine/document/section_list.h"
@@ -138,6 +140,18 @@ TEST_F(MainFormTest, TheOpenDialogFiltersHtz) {
   auto f = Form({"x"});
   EXPECT_EQ(f->OpenDialog().Filter, "Folivane Publications|*.htz");
   EXPECT_EQ(QtFilterFromFramework(f->OpenDialog().Filter), "Folivane Publications (*.htz)");
+}
+
+// A title of millions of characters reaches the window system cut (the
+// window system ends the program for a title that long).
+TEST_F(MainFormTest, ALongTitleIsCutForTheWindowSystem) {
+  const std::string title(3000000, '\x80');
+  std::string pub = Publication("long.htz", {"[TITLE]", title});
+  auto f = Form({pub});
+  clock.Advance(1000);
+  ASSERT_TRUE(f->PublicationOpen());
+  EXPECT_EQ(static_cast<size_t>(f->windowTitle().size()), kMaxWindowTextLength);
+  EXPECT_TRUE(f->windowTitle().startsWith(QChar(0x20AC)));
 }
 
 TEST_F(MainFormTest, OpeningAppliesSettingsAndShowsTheHomePageWithItsPicture) {
@@ -520,7 +534,7 @@ TEST_F(MainFormTest, AnOpeningBeyondItsBudgetIsToldOnce) {
   std::vector<std::string> messages = Calls("message");
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0], TFontInstaller::kFailedMessage);
-  EXPECT_NE(messages[1].find("at most " + std::to_string(TOpeningBudget().Fonts) + " fonts"), std::string::npos)
+  EXPECT_NE(messages[1].find("at most " + std::to_string(TOpeningBudget().Fonts) + " font faces"), std::string::npos)
       << messages[1];
 }
 

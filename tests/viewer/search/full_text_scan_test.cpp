@@ -66,6 +66,25 @@ TEST(FullTextScan, WhichMembersAreSearched) {
   EXPECT_FALSE(ExcludedFromSearch("\\books\\guide\\sub\\page.htm", "\\books\\guide\\", {}));
 }
 
+// The pages a search reads: each member once however many spellings of
+// case the list gives it, excluded pages and other files left out, in list
+// order.
+TEST(FullTextScan, EachMemberIsSearchedOnce) {
+  const std::vector<std::string> members = {
+      "\\pub\\a.htm", "\\PUB\\A.htm", "\\pub\\notes.txt", "\\pub\\b.html", "\\pub\\sub\\e.htm",
+      "\\pub\\a.htm", "\\pub\\B.html", "\\pub\\SUB\\E.htm", "\\pub\\c.htm"};
+  EXPECT_EQ(SearchedPages(members, "\\pub\\", {"sub\\e.htm", ""}), (std::vector<size_t>{0, 3, 8}));
+  EXPECT_EQ(SearchedPages(members, "\\pub\\", {}), (std::vector<size_t>{0, 3, 4, 8}));
+  EXPECT_TRUE(SearchedPages({}, "\\pub\\", {"a.htm"}).empty());
+}
+
+TEST(FullTextScan, DamagedPagesAreNamedInOneNotice) {
+  EXPECT_EQ(DamagedPageNames({"\\a.htm"}), "\\a.htm");
+  EXPECT_EQ(DamagedPageNames({"\\a.htm", "\\b.htm", "\\c.htm"}), "\\a.htm, \\b.htm, \\c.htm");
+  EXPECT_EQ(DamagedPageNames({"\\a.htm", "\\b.htm", "\\c.htm", "\\d.htm", "\\e.htm"}),
+            "\\a.htm, \\b.htm, \\c.htm, \x85 (5)");
+}
+
 TEST(KeywordIndex, FindsTheKeywordsOwnRecord) {
   const std::string index =
       "c:\\books\\guide\\tools\\rake.htm\tgarden tools\trake\r\n"

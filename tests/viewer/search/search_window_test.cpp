@@ -276,6 +276,75 @@ TEST_F(SearchWindowTest, AQuitRequestStopsTheWalkQuietly) {
   EXPECT_EQ(w->windowTitle().toStdString(), "");
 }
 
+// Next walks with the cancel panel as Find does: a Cancel stops it before
+// the next page is read, quietly.
+TEST_F(SearchWindowTest, NextCanBeCancelled) {
+  std::unique_ptr<TFFind> w(Window(Source("FULL")));
+  w->show();
+  w->tfind->setText("peas");
+  w->findbtnClick();
+  ASSERT_EQ(w->windowTitle().toStdString(), "Peas");
+  w->tfind->setText("apple");
+  w->findbtnClick();
+  ASSERT_EQ(w->windowTitle().toStdString(), "Orchard");
+  w->nextbtnClick();  // the second apple of the page
+  dialogs.calls.clear();
+  bool panel_shown = false;
+  QTimer::singleShot(0, [&] {
+    panel_shown = w->mensaje->isVisible();
+    w->CancelBtn->click();
+  });
+  w->nextbtnClick();
+  EXPECT_TRUE(panel_shown);
+  EXPECT_EQ(w->windowTitle().toStdString(), "Orchard") << "the walk stopped before b.html";
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_FALSE(w->Searching());
+  // Cancel stays live however many pages the walk passes over: a list of
+  // excluded pages before the only page that holds the words.
+  TSearchSource s = Source("FULL");
+  s.Members.clear();
+  s.Exclusions.clear();
+  for (int i = 0; i < 2000; ++i) {
+    s.Members.push_back("\\pub\\gone" + std::to_string(i) + ".htm");
+    s.Exclusions.push_back("gone" + std::to_string(i) + ".htm");
+  }
+  s.Members.push_back("\\pub\\peas.htm");
+  std::unique_ptr<TFFind> excluded(Window(s));
+  excluded->tfind->setText("peas");
+  QTimer::singleShot(0, [&] { excluded->CancelBtn->click(); });
+  excluded->findbtnClick();
+  EXPECT_EQ(excluded->windowTitle().toStdString(), "") << "cancelled before the page was read";
+  EXPECT_TRUE(Messages().empty());
+}
+
+// A member listed in several spellings of case is one page: Next never
+// shows it again, and a page whose tag is never closed is told once. The
+// damaged pages of a walk share one notice.
+TEST_F(SearchWindowTest, EachMemberOnceAndOneNoticeForDamagedPages) {
+  const std::string spelled = dir.Path() + "/spelled.htz";
+  WritePublication(spelled, {{"\\pub\\a.htm", "<html><title>Orchard</title><p>apple</p>"},
+                             {"\\pub\\x.htm", "<html><p>broken <b"},
+                             {"\\pub\\y.htm", "<html><p>broken too <i"},
+                             {"\\pub\\k.htm", "<html><title>Kitchen</title><p>apple pie</p>"}});
+  TSearchSource s = Source("FULL");
+  s.Archive = spelled;
+  s.Members = {"\\pub\\a.htm", "\\PUB\\A.htm", "\\pub\\x.htm", "\\pub\\X.htm",
+               "\\Pub\\x.htm", "\\pub\\y.htm", "\\pub\\k.htm", "\\pub\\K.htm"};
+  s.Exclusions.clear();
+  std::unique_ptr<TFFind> w(Window(s));
+  w->tfind->setText("apple");
+  w->findbtnClick();
+  EXPECT_EQ(w->windowTitle().toStdString(), "Orchard");
+  w->nextbtnClick();
+  EXPECT_EQ(w->windowTitle().toStdString(), "Kitchen");
+  EXPECT_EQ(Messages(), (std::vector<std::string>{loadLangString(64) + "\\pub\\x.htm, \\pub\\y.htm" +
+                                                  loadLangString(102)}));
+  dialogs.calls.clear();
+  w->nextbtnClick();
+  EXPECT_EQ(w->windowTitle().toStdString(), "Kitchen");
+  EXPECT_EQ(Messages(), (std::vector<std::string>{loadLangString(3)}));
+}
+
 // The found page's pictures come from the window's own archive, from the
 // page's folder first.
 TEST_F(SearchWindowTest, PicturesOfTheFoundPageComeFromItsFolder) {
