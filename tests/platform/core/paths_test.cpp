@@ -15,32 +15,36 @@ TEST(Paths, IsInsideAndIsBelowByComponents) {
     const char* path;
     const char* folder;
     bool inside, below;
+    const char* part_below;  // PathBelow
   };
   const Case cases[] = {
-      {"/a/b", "/a/b", true, false},         // the folder itself
-      {"/a/b/", "/a/b", true, false},        // trailing slashes
-      {"/a/b", "/a/b/", true, false},
-      {"/a/b/c", "/a/b/", true, true},
-      {"/a/b//c/", "/a//b", true, true},     // repeated slashes
-      {"/a/bc", "/a/b", false, false},       // a look-alike prefix
-      {"/a/b.txt", "/a/b", false, false},
-      {"/a", "/a/b", false, false},          // above
-      {"/a/B/c", "/a/b", false, false},      // case counts
-      {"/a/b/../c", "/a/b", false, false},   // ".." leads out
-      {"/a/b/c/..", "/a/b", true, false},    // and back to the folder
-      {"/a/b/./c", "/a/b", true, true},
-      {"/a/c/../b/d", "/a/b", true, true},
-      {"/../a/b", "/a", true, true},         // ".." at the top stays there
-      {"/x", "/", true, true},               // everything is inside the top
-      {"/", "/", true, false},
-      {"a/b", "a", false, false},            // relative paths: nothing
-      {"/a/b", "a", false, false},
-      {"", "/", false, false},
-      {"/a", "", false, false},
+      {"/a/b", "/a/b", true, false, ""},   // the folder itself
+      {"/a/b/", "/a/b", true, false, ""},  // trailing slashes
+      {"/a/b", "/a/b/", true, false, ""},
+      {"/a/b/c", "/a/b/", true, true, "c"},
+      {"/a/b//c/", "/a//b", true, true, "c"},  // repeated slashes
+      {"/a/bc", "/a/b", false, false, ""},     // a look-alike prefix
+      {"/a/bc/d", "/a/b", false, false, ""},
+      {"/a/b.txt", "/a/b", false, false, ""},
+      {"/a", "/a/b", false, false, ""},         // above
+      {"/a/B/c", "/a/b", false, false, ""},     // case counts
+      {"/a/b/../c", "/a/b", false, false, ""},  // ".." leads out
+      {"/a/b/c/..", "/a/b", true, false, ""},   // and back to the folder
+      {"/a/b/./c", "/a/b", true, true, "c"},
+      {"/a/c/../b/d/e.htm", "/a/b", true, true, "d/e.htm"},
+      {"/../a/b", "/a", true, true, "b"},  // ".." at the top stays there
+      {"/x", "/", true, true, "x"},        // everything is inside the top
+      {"/x/y", "/", true, true, "x/y"},
+      {"/", "/", true, false, ""},
+      {"a/b", "a", false, false, ""},  // relative paths: nothing
+      {"/a/b", "a", false, false, ""},
+      {"", "/", false, false, ""},
+      {"/a", "", false, false, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsInside(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
     EXPECT_EQ(IsBelow(c.path, c.folder), c.below) << c.path << " below " << c.folder;
+    EXPECT_EQ(PathBelow(c.path, c.folder), c.part_below) << c.path << " below " << c.folder;
   }
 }
 
