@@ -43,6 +43,7 @@ void TUntrustedPublication::Open(const std::string& archive_path) {
   entries_ = std::move(entries);
   by_name_ = std::move(by_name);
   resolved_files_.clear();
+  member_files_.clear();
   Lookup = TMemberLookup();
 }
 
@@ -102,6 +103,20 @@ std::string TUntrustedPublication::ExpandMemberToFile(const std::string& member)
   TMemoryStream bytes;
   if (!ExpandMember(member, bytes)) return "";
   return private_.NewFile(member, bytes.ToString());
+}
+
+std::string TUntrustedPublication::MemberFile(const std::string& member) {
+  auto it = member_files_.find(member);
+  if (it != member_files_.end() && !FileInPrivateFolder(it->second).empty()) return it->second;
+  std::string file = ExpandMemberToFile(member);
+  if (!file.empty()) member_files_[member] = file;
+  return file;
+}
+
+TProgramCheck TUntrustedPublication::Program(const std::string& name) const {
+  std::string file = FileUnderRoot(name);
+  if (file.empty()) file = FileUnderRoot(ExtractFileName(name));
+  return file.empty() ? TProgramCheck{} : CheckProgram(file, root_);
 }
 
 std::string TUntrustedPublication::FileUnderRoot(const std::string& name) const {
