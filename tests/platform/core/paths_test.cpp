@@ -1,9 +1,12 @@
-// The one rule for "does this path lie inside that folder", and the real
-// path that callers compare when a symbolic link must not lead out.
+// The one rule for "does this path lie inside that folder", the real path
+// that callers compare when a symbolic link must not lead out, and the
+// temporary directory.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/core/paths.h"
 #include "tests/support/temp_dir.h"
@@ -67,6 +70,61 @@ TEST(Paths, RealPathResolvesLinksAndDots) {
   EXPECT_TRUE(IsInside(book + "/images/key", book));
   EXPECT_EQ(RealPath(book + "/images/key"), top + "/private/key");
   EXPECT_FALSE(IsInside(RealPath(book + "/images/key"), RealPath(book)));
+}
+
+// The environment is the process's: each case sets it and puts it back.
+class TempDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* v : {"TMP", "TEMP", "TMPDIR"}) {
+      const char* old = std::getenv(v);
+      saved_.push_back({v, old ? old : "", old != nullptr});
+      unsetenv(v);
+    }
+  }
+  void TearDown() override {
+    for (const auto& s : saved_) {
+      if (s.set)
+        setenv(s.name.c_str(), s.value.c_str(), 1);
+      else
+        unsetenv(s.name.c_str());
+    }
+  }
+  struct Saved {
+    std::string name, value;
+    bool set;
+  };
+  // Made before SetUp clears the variables, so under the test run's own
+  // temporary directory.
+  TestTempDir made_{"fv_Temp_"};
+  std::vector<Saved> saved_;
+};
+
+TEST_F(TempDirectoryTest, ChoosesTmpdirThenTmpThenTemp) {
+  const std::string& made = made_.Path();
+  struct Case {
+    const char* tmp;
+    const char* temp;
+    const char* tmpdir;
+    std::string want_native;  // ends in "/"
+  };
+  const std::vector<Case> cases = {
+      {nullptr, made.c_str(), nullptr, made + "/"},
+      {made.c_str(), "/nonexistent", nullptr, made + "/"},
+      // TMPDIR, the Linux convention, comes first; a variable that names no
+      // directory is passed over.
+      {nullptr, "/nonexistent/x", made.c_str(), made + "/"},
+      {"/tmp", nullptr, made.c_str(), made + "/"},
+      {made.c_str(), nullptr, "/nonexistent/y", made + "/"},
+      {nullptr, nullptr, nullptr, "/tmp/"},
+  };
+  for (const auto& c : cases) {
+    auto set = [](const char* n, const char* v) { v ? setenv(n, v, 1) : unsetenv(n); };
+    set("TMP", c.tmp);
+    set("TEMP", c.temp);
+    set("TMPDIR", c.tmpdir);
+    EXPECT_EQ(TempDirectory(), c.want_native);
+  }
 }
 
 }  // namespace
