@@ -2,9 +2,6 @@
 // files, and the coder driver entry points shared with the writing side.
 #include "archive/archiver.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -43,32 +40,6 @@ bool SafeRelativeName(const std::string& name, std::string& relative) {
   relative = n;
   return true;
 }
-
-// A TStream over a descriptor that the caller owns.
-class DescriptorStream : public TStream {
- public:
-  explicit DescriptorStream(int fd) : fd_(fd) {}
-  int64_t Read(void* b, int64_t n) override { return ::read(fd_, b, static_cast<size_t>(n)); }
-  int64_t Write(const void* b, int64_t n) override {
-    int64_t total = 0;
-    while (total < n) {
-      ssize_t w = ::write(fd_, static_cast<const char*>(b) + total, static_cast<size_t>(n - total));
-      if (w <= 0) break;
-      total += w;
-    }
-    return total;
-  }
-  int64_t Seek(int64_t o, SeekOrigin origin) override {
-    int whence = origin == SeekOrigin::Beginning ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
-    return ::lseek(fd_, o, whence);
-  }
-  void SetSize(int64_t s) override {
-    if (::ftruncate(fd_, s) != 0) throw EWriteError("Stream write error");
-  }
-
- private:
-  int fd_;
-};
 
 // Whether path begins with the folder prefix (which ends in a separator),
 // ignoring the case of ASCII letters and taking "\" and "/" alike.
@@ -345,7 +316,7 @@ void TArchiver::ExpandArchiveStream(TStream& source, TStringList* list) {
       skip();
       continue;
     }
-    DescriptorStream out(file->Handle());
+    THandleStream out(file->Handle());
     ExpandStream(out, source, mh.CompressedSize, mh.OriginalSize, mh.Checksum, mh.Method, id, mh.LockFlag);
     FileSetDate(file->Handle(), mh.DateTime);
     if (mh.Attributes & faReadOnly) file->MakeReadOnly();

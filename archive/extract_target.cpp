@@ -6,21 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <random>
 
+#include "platform/core/paths.h"
 #include "platform/core/text.h"
 
 namespace {
-
-std::string RealPath(const std::string& p) {
-  char* r = ::realpath(p.c_str(), nullptr);
-  if (r == nullptr) return {};
-  std::string s = r;
-  std::free(r);
-  return s;
-}
 
 std::string Join(const std::string& dir, const std::string& name) {
   return dir == "/" ? "/" + name : dir + "/" + name;
@@ -42,13 +33,6 @@ std::vector<std::string> Components(const std::string& relative) {
 
 TExtractTarget::TExtractTarget(const std::string& native_root)
     : root_real_(RealPath(native_root.empty() ? std::string(".") : native_root)) {}
-
-bool TExtractTarget::Inside(const std::string& real) const {
-  if (real == root_real_) return true;
-  if (root_real_ == "/") return !real.empty() && real[0] == '/';
-  return real.size() > root_real_.size() && real.compare(0, root_real_.size(), root_real_) == 0 &&
-         real[root_real_.size()] == '/';
-}
 
 TExtractTarget::Folder& TExtractTarget::Listing(const std::string& real_dir) {
   auto it = folders_.find(real_dir);
@@ -124,7 +108,7 @@ bool TExtractTarget::Resolve(const std::string& relative, bool make_directories,
     if (S_ISLNK(st.st_mode)) {
       // A link is followed only to a folder inside the root.
       std::string real = RealPath(next);
-      if (real.empty() || !Inside(real)) {
+      if (real.empty() || !IsInside(real, root_real_)) {
         why = next + " leads outside the target folder";
         refused = true;
         return false;

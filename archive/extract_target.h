@@ -43,7 +43,6 @@ class TExtractTarget {
   using Folder = std::map<std::string, std::vector<std::string>>;  // lower-case name -> real names
   Folder& Listing(const std::string& real_dir);
   std::string Match(const std::string& real_dir, const std::string& name);
-  bool Inside(const std::string& real) const;
 
   std::string root_real_;
   std::map<std::string, Folder> folders_;

@@ -53,8 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)stripLastDir(base);
   (void)extraeNombre(name);
   (void)trimSpaces(name);
-  std::string dir = root;
-  ajustaDir(dir);
   for (TPercentRule rule : {TPercentRule::EachOnce, TPercentRule::UntilFirstBad}) {
     std::string decoded = name;
     DecodePercentEscapes(decoded, rule);

@@ -286,9 +286,25 @@ bool existeEnLista(const std::vector<std::string>& list, const std::string& name
   return std::find(list.begin(), list.end(), name) != list.end();
 }
 
+namespace {
+
+// A stored path as an absolute Linux path for comparing: the drive dropped,
+// "\" taken as "/", in lower case. Stored paths keep no case of their own,
+// so two of them name one file when their folded forms do.
+std::string FoldedPath(const std::string& stored) {
+  std::string p = stored;
+  if (p.size() >= 2 && p[1] == ':') p.erase(0, 2);
+  ReplaceChar(p, '\\', '/');
+  return LowerCase(p);
+}
+
+}  // namespace
+
 std::string sacadirpub(const std::string& path, const std::string& pub_dir, IAuthoringHost& host) {
-  if (LowerCase(path).compare(0, pub_dir.size(), pub_dir) == 0 && path.size() > pub_dir.size()) {
-    return path.substr(pub_dir.size());
+  std::string below = PathBelow(FoldedPath(path), FoldedPath(pub_dir));
+  if (!below.empty()) {
+    ReplaceChar(below, '/', '\\');
+    return below;
   }
   host.MessageBox(loadResString(18), TMsgKind::Error, TMsgButtons::OK);
   return std::string();

@@ -101,8 +101,11 @@ void viewFile(const TOutline& outline, const std::string& pub_dir, int n, IAutho
 // kept lower case with "\" separators so that they match page paths.
 std::string normalizeExclusion(const std::string& entry);
 bool existeEnLista(const std::vector<std::string>& list, const std::string& name);
-// The part of a path after the publication directory, or "" with the error
-// box string 18.
+// The part of a stored path below the publication directory ("sub\a.htm"),
+// in lower case: the paths are compared by their components without regard
+// to case (PathBelow of the lower-cased paths, so "." and ".." count and the
+// folder "c:\pubx" is not inside "c:\pub"); "" with the error box string 18
+// when the path is not below the directory.
 std::string sacadirpub(const std::string& path, const std::string& pub_dir, IAuthoringHost& host);
 // LockBtnClick: asks for pages with the open dialog and adds them to the
 // exclusion list; true when the publication changed.

@@ -334,7 +334,8 @@ void TMainForm::About1Click() {
 // ------------------------------------------------------------- previews
 
 TPreviewForm* TMainForm::ShowPreview(const std::string& file, int file_class) {
-  auto* preview = new TPreviewForm(publication_ ? publication_->Dir() : ExtractFilePath(file));
+  auto* preview = publication_ ? new TPreviewForm(publication_->Dir(), publication_->ProgramApprovals())
+                               : new TPreviewForm(ExtractFilePath(file), nullptr);
   QMdiSubWindow* window = mdi_->addSubWindow(preview);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowTitle(Q(ShownPath(file)));

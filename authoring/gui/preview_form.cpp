@@ -1,60 +1,26 @@
 #include "authoring/gui/preview_form.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
-#include <vector>
-
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "authoring/core/string_table.h"
 #include "engine/frames/frame_viewer.h"
-#include "platform/core/file_info.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/system_services.h"
 
-namespace {
-
-std::string Canonical(const std::string& native) {
-  char buf[PATH_MAX];
-  return ::realpath(native.c_str(), buf) ? std::string(buf) : std::string();
-}
-
-std::vector<std::string> SplitBlanks(const std::string& text) {
-  std::vector<std::string> out;
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t b = text.find_first_not_of(' ', i);
-    if (b == std::string::npos) break;
-    size_t e = text.find(' ', b);
-    out.push_back(text.substr(b, e == std::string::npos ? std::string::npos : e - b));
-    i = e == std::string::npos ? text.size() : e;
-  }
-  return out;
-}
-
-}  // namespace
-
 void LoadImageFile(TFrameSetViewer& viewer, const std::string& file) {
   std::string ext = LowerCase(ExtractFileExt(file));
   if (ext == ".gif" || ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".png") viewer.LoadFromFile(file);
 }
 
-std::set<std::string>& TPreviewForm::AllowedPrograms() {
-  static std::set<std::string> allowed;
-  return allowed;
-}
-
-TPreviewForm::TPreviewForm(const std::string& root, QWidget* parent) : QWidget(parent) {
+TPreviewForm::TPreviewForm(const std::string& root, std::shared_ptr<TProgramApprovals> approvals, QWidget* parent)
+    : QWidget(parent), approvals_(approvals ? std::move(approvals) : std::make_shared<TProgramApprovals>()) {
   setObjectName("visor");
   setAttribute(Qt::WA_DeleteOnClose);
-  root_ = Canonical(NativePath(root));
+  root_ = RealPath(NativePath(root));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -132,28 +98,24 @@ void TPreviewForm::ViewerHotSpotTargetClick(const std::string&, const std::strin
   }
 }
 
-// A program named by a link runs only when it is a regular, executable file
-// inside the publication folder, never a Windows program, and only after
-// the user has agreed once in this run; it gets its path and the link's
-// parameters as an argument vector, never a shell.
+// A program named by a link runs by the one rule for a publication's
+// program (CheckProgram): a Windows program is told it cannot run, anything
+// but a program in the publication folder is refused, and the user agrees
+// once per program and project before it starts with the link's parameters
+// as its arguments.
 void TPreviewForm::RunProgram(const std::string& name, const std::string& params) {
-  std::string file = Canonical(NativePath(name));
+  const TProgramCheck program = CheckProgram(NativePath(name), root_);
   TDialogOwner owner(this);
-  struct stat st;
-  bool inside = !file.empty() && !root_.empty() && file.compare(0, root_.size() + 1, root_ + "/") == 0 &&
-                ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  if (inside && IsWindowsProgram(file)) {
+  if (program.Verdict == TProgramVerdict::WindowsProgram) {
     Dialogs().MessageDlg(loadResString(914) + name, "", TMsgDlgType::mtError, mbOK);
     return;
   }
-  if (!inside || ::access(file.c_str(), X_OK) != 0) {
+  if (program.Verdict != TProgramVerdict::Runs) {
     Dialogs().MessageDlg(loadResString(916) + name, "", TMsgDlgType::mtError, mbOK);
     return;
   }
-  if (AllowedPrograms().count(file) == 0) {
-    if (Dialogs().MessageDlg(loadResString(915) + name, "", TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes)
-      return;
-    AllowedPrograms().insert(file);
-  }
-  SystemServices().StartProgram(file, SplitBlanks(params));
+  const bool agreed = approvals_->MayStart(program.Path, [&name] {
+    return Dialogs().MessageDlg(loadResString(915) + name, "", TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;
+  });
+  if (agreed) SystemServices().StartProgram(program.Path, ProgramArguments(params));
 }

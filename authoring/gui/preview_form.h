@@ -6,10 +6,12 @@
 // video files (handed to the platform), which leave the page as it is.
 #pragma once
 
-#include <set>
+#include <memory>
 #include <string>
 
 #include <QWidget>
+
+#include "platform/core/publication_program.h"
 
 class QLabel;
 class TFrameSetViewer;
@@ -19,8 +21,9 @@ class TPreviewForm : public QWidget {
 
  public:
   // root: the publication folder (stored or Linux path); programs named by
-  // links run only from inside it.
-  TPreviewForm(const std::string& root, QWidget* parent = nullptr);
+  // links run only from inside it, once the user agreed to each (approvals:
+  // the project's, so that a new project asks again).
+  TPreviewForm(const std::string& root, std::shared_ptr<TProgramApprovals> approvals, QWidget* parent = nullptr);
 
   TFrameSetViewer* Viewer;
   QLabel* status;
@@ -33,12 +36,13 @@ class TPreviewForm : public QWidget {
   void ViewerHotSpotTargetCovered(const std::string& target, const std::string& url);
   void ViewerHotSpotTargetClick(const std::string& target, const std::string& url, bool& handled);
 
-  // Programs the user has agreed to start in this run.
-  static std::set<std::string>& AllowedPrograms();
+  // Programs the user has agreed to start in this project.
+  const TProgramApprovals& Approvals() const { return *approvals_; }
 
  private:
   void RunProgram(const std::string& name, const std::string& params);
   std::string root_;  // canonical Linux path of the publication folder
+  std::shared_ptr<TProgramApprovals> approvals_;
 };
 
 // LoadImageFile: loads file into the frame viewer only when its lower-cased

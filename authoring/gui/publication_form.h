@@ -8,6 +8,7 @@
 // previews.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <QDialog>
@@ -16,6 +17,7 @@
 #include "authoring/core/authoring_host.h"
 #include "authoring/core/outline.h"
 #include "authoring/core/settings_list.h"
+#include "platform/core/publication_program.h"
 #include "platform/gui/bitmap.h"
 
 class QCheckBox;
@@ -60,6 +62,10 @@ class TPublicationForm : public QWidget, public IAuthoringHost {
   // ---- the publication
   const std::string& Dir() const { return dir_; }
   void SetDir(const std::string& dir) { dir_ = dir; }
+  // The programs of the publication the user agreed to start from its
+  // previews; a new project (read, filled from a folder or reset) starts
+  // with none, so it asks again.
+  std::shared_ptr<TProgramApprovals> ProgramApprovals() const { return approvals_; }
   TOutline& Outline() { return outline_; }
   // Shows the outline again after it was changed directly.
   void RefreshOutline();
@@ -188,6 +194,7 @@ class TPublicationForm : public QWidget, public IAuthoringHost {
 
   TMainForm* main_;
   std::string dir_;
+  std::shared_ptr<TProgramApprovals> approvals_ = std::make_shared<TProgramApprovals>();
   TOutline outline_;
   bool changed_ = false;
   bool outline_edited_ = false;  // items removed or the home page moved since the folder was read

@@ -218,6 +218,7 @@ void TPublicationForm::SelectItem(int n) {
 
 void TPublicationForm::FillFromFolder(const std::string& pub_dir, const std::string& home_name) {
   dir_ = pub_dir;
+  approvals_ = std::make_shared<TProgramApprovals>();
   listaDirectorio(outline_, dir_, main_->Settings().Filter, *this);
   ajustaHome(outline_, home_name);
   outline_edited_ = false;
@@ -250,6 +251,7 @@ bool TPublicationForm::Open(const std::string& file) {
   TOutline outline;
   if (!abrepub(file, s, outline, *this)) return false;
   ShowSettings(s);
+  approvals_ = std::make_shared<TProgramApprovals>();
   outline_ = outline;
   outline_edited_ = false;
   RefreshOutline();
@@ -350,6 +352,7 @@ void TPublicationForm::ResetToDefaults() {
   TPublicationSettings defaults;
   defaults.Dir = dir_;
   ShowSettings(defaults);
+  approvals_ = std::make_shared<TProgramApprovals>();
   SetCaption("");
   cancel_ = false;
   outline_edited_ = false;

@@ -1,54 +1,36 @@
 #include "installer/fvsetup/install_texts.h"
 
+#include <array>
+#include <string_view>
+
+#include "installer/core/setup_list.h"
+#include "platform/core/string_table.h"
+
+// Defined by the source generated from resources/installer/strings.txt.
+const unsigned char* InstallerStringTable_data();
+unsigned long InstallerStringTable_size();
+
 namespace {
 
-constexpr int kTexts = 9;
+constexpr int kTexts = static_cast<int>(TInstallText::FolderNotEmpty) + 1;
+using TTexts = std::array<std::array<std::string, kTexts>, kLanguageCount>;
 
-struct TLanguage {
-  const char* code;
-  const char* texts[kTexts];
-};
-
-const TLanguage kLanguages[] = {
-    {"EN",
-     {"Install", "Cancel", "Close", "This will install:", "into the folder:", "Installing...",
-      "The installation is complete.", "The installation failed: ",
-      "The folder already holds other files. Do you want to install into it?"}},
-    {"SP",
-     {"Instalar", "Cancelar", "Cerrar", "Se instalará:", "en la carpeta:", "Instalando...",
-      "La instalación ha terminado.", "La instalación ha fallado: ",
-      "La carpeta ya contiene otros archivos. ¿Desea instalar en ella?"}},
-    {"DU",
-     {"Installeren", "Annuleren", "Sluiten", "Dit wordt geïnstalleerd:", "in de map:", "Bezig met installeren...",
-      "De installatie is voltooid.", "De installatie is mislukt: ",
-      "De map bevat al andere bestanden. Wilt u erin installeren?"}},
-    {"FR",
-     {"Installer", "Annuler", "Fermer", "Ceci sera installé :", "dans le dossier :", "Installation en cours...",
-      "L'installation est terminée.", "L'installation a échoué : ",
-      "Le dossier contient déjà d'autres fichiers. Voulez-vous y installer ?"}},
-    {"CA",
-     {"Instal·la", "Cancel·la", "Tanca", "S'instal·larà:", "a la carpeta:", "S'està instal·lant...",
-      "La instal·lació ha acabat.", "La instal·lació ha fallat: ",
-      "La carpeta ja conté altres fitxers. Voleu instal·lar-hi?"}},
-    {"GR",
-     {"Installieren", "Abbrechen", "Schließen", "Installiert wird:", "in den Ordner:", "Installation läuft...",
-      "Die Installation ist abgeschlossen.", "Die Installation ist fehlgeschlagen: ",
-      "Der Ordner enthält bereits andere Dateien. Möchten Sie darin installieren?"}},
-    {"IT",
-     {"Installa", "Annulla", "Chiudi", "Verrà installato:", "nella cartella:", "Installazione in corso...",
-      "L'installazione è completata.", "L'installazione non è riuscita: ",
-      "La cartella contiene già altri file. Installare comunque?"}},
-    {"PO",
-     {"Instalar", "Cancelar", "Fechar", "Será instalado:", "na pasta:", "A instalar...",
-      "A instalação está concluída.", "A instalação falhou: ",
-      "A pasta já contém outros ficheiros. Deseja instalar nela?"}},
-};
+// Every text of every language as UTF-8, read once from the table (text n
+// of the enumeration is number n + 1 there).
+const TTexts& Texts() {
+  static const TTexts texts = [] {
+    const TStringTable table(
+        std::string_view(reinterpret_cast<const char*>(InstallerStringTable_data()), InstallerStringTable_size()));
+    TTexts out;
+    for (int lang = 0; lang < kLanguageCount; ++lang)
+      for (int i = 0; i < kTexts; ++i) out[lang][i] = AnsiToUtf8(table.Text(i + 1, kTableLanguages[lang]));
+    return out;
+  }();
+  return texts;
+}
 
 }  // namespace
 
 const char* InstallText(const std::string& language, TInstallText text) {
-  const TLanguage* lang = &kLanguages[0];
-  for (const auto& l : kLanguages)
-    if (language == l.code) lang = &l;
-  return lang->texts[static_cast<int>(text)];
+  return Texts()[LanguageIndex(language)][static_cast<int>(text)].c_str();
 }

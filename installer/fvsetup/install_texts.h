@@ -1,6 +1,7 @@
 // The installer's own texts in the eight languages a publication can name
 // ("EN", "SP", "DU", "FR", "CA", "GR", "IT", "PO"; any other code is
-// English). UTF-8.
+// English), from its string table resources/installer/strings.txt, given
+// as UTF-8.
 #pragma once
 
 #include <string>

@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 
 #include "platform/core/exceptions.h"
@@ -32,9 +30,8 @@ std::string RandomSuffix() {
 
 // The file a path names, following symbolic links to their end.
 std::string ResolvedTarget(const std::string& native) {
-  char buf[PATH_MAX];
-  if (::realpath(native.c_str(), buf) != nullptr) return buf;
-  return native;
+  std::string real = RealPath(native);
+  return real.empty() ? native : real;
 }
 
 }  // namespace

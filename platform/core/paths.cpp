@@ -59,19 +59,36 @@ std::vector<std::string> NormalComponents(const std::string& path) {
   return parts;
 }
 
-// -1 when path is not inside folder, else how many components lie below it.
-long DepthInside(const std::string& path, const std::string& folder) {
-  if (path.empty() || folder.empty() || path[0] != '/' || folder[0] != '/') return -1;
+// False when path is not inside folder; else true with the components of
+// path that lie below folder.
+bool ComponentsInside(const std::string& path, const std::string& folder, std::vector<std::string>& below) {
+  below.clear();
+  if (path.empty() || folder.empty() || path[0] != '/' || folder[0] != '/') return false;
   std::vector<std::string> p = NormalComponents(path), f = NormalComponents(folder);
-  if (p.size() < f.size() || !std::equal(f.begin(), f.end(), p.begin())) return -1;
-  return static_cast<long>(p.size() - f.size());
+  if (p.size() < f.size() || !std::equal(f.begin(), f.end(), p.begin())) return false;
+  below.assign(p.begin() + static_cast<long>(f.size()), p.end());
+  return true;
 }
 
 }  // namespace
 
-bool IsInside(const std::string& path, const std::string& folder) { return DepthInside(path, folder) >= 0; }
+bool IsInside(const std::string& path, const std::string& folder) {
+  std::vector<std::string> below;
+  return ComponentsInside(path, folder, below);
+}
 
-bool IsBelow(const std::string& path, const std::string& folder) { return DepthInside(path, folder) > 0; }
+bool IsBelow(const std::string& path, const std::string& folder) {
+  std::vector<std::string> below;
+  return ComponentsInside(path, folder, below) && !below.empty();
+}
+
+std::string PathBelow(const std::string& path, const std::string& folder) {
+  std::vector<std::string> below;
+  std::string out;
+  if (!ComponentsInside(path, folder, below)) return out;
+  for (const std::string& part : below) out += (out.empty() ? "" : "/") + part;
+  return out;
+}
 
 namespace {
 

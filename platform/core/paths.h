@@ -34,6 +34,10 @@ std::string RealPath(const std::string& linux_path);
 bool IsInside(const std::string& path, const std::string& folder);
 // IsInside, but not the folder itself: a file or folder below it.
 bool IsBelow(const std::string& path, const std::string& folder);
+// The part of path below folder by the same rule, its components joined by
+// "/" ("b/c.htm" for "/a/b/c.htm" below "/a"); "" when path is not below
+// folder (IsBelow).
+std::string PathBelow(const std::string& path, const std::string& folder);
 // Every directory entry of dir whose name equals name without regard to case.
 std::vector<std::string> CaseInsensitiveMatches(const std::string& native_dir, const std::string& name);
 

@@ -103,7 +103,7 @@ void TMemoryStream::SaveToFile(const std::string& path) {
   SaveToStream(f);
 }
 
-// ---- TFileStream ----
+// ---- THandleStream, TFileStream ----
 
 TFileStream::TFileStream(const std::string& path, unsigned mode) : path_(path) {
   std::string native = NativePath(path);
@@ -131,7 +131,7 @@ TFileStream::~TFileStream() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-int64_t TFileStream::Read(void* buffer, int64_t count) {
+int64_t THandleStream::Read(void* buffer, int64_t count) {
   int64_t total = 0;
   auto* p = static_cast<uint8_t*>(buffer);
   while (total < count) {
@@ -143,7 +143,7 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
   return total;
 }
 
-int64_t TFileStream::Write(const void* buffer, int64_t count) {
+int64_t THandleStream::Write(const void* buffer, int64_t count) {
   int64_t total = 0;
   const auto* p = static_cast<const uint8_t*>(buffer);
   while (total < count) {
@@ -155,14 +155,14 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
   return total;
 }
 
-int64_t TFileStream::Seek(int64_t offset, SeekOrigin origin) {
+int64_t THandleStream::Seek(int64_t offset, SeekOrigin origin) {
   int whence = origin == SeekOrigin::Beginning ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
   off_t r = ::lseek(fd_, static_cast<off_t>(offset), whence);
   if (r < 0) return ::lseek(fd_, 0, SEEK_CUR);
   return r;
 }
 
-void TFileStream::SetSize(int64_t size) {
+void THandleStream::SetSize(int64_t size) {
   if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) throw EWriteError("Stream write error");
   if (Position() > size) Seek(size, SeekOrigin::Beginning);
 }

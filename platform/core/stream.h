@@ -1,6 +1,7 @@
 // Byte streams: the abstract TStream with the framework's helpers, a growable
-// memory stream, a file stream over a POSIX descriptor, and a read-only stream
-// over bytes compiled into the program (resources).
+// memory stream, a stream over a POSIX descriptor and the file stream that
+// owns its descriptor, and a read-only stream over bytes compiled into the
+// program (resources).
 #pragma once
 
 #include <cstdint>
@@ -76,15 +77,14 @@ enum : unsigned {
   fmCreate = 0xFFFF,
 };
 
-// A file on disk. The path is a Linux path, or a stored "c:\..." path that is
-// mapped to the file system without regard to case. Failing to open raises
-// EFOpenError "Cannot open file "<path>"", failing to create EFCreateError.
-class TFileStream : public TStream {
+// A stream over an open descriptor that someone else owns (standard output,
+// a file being written under a temporary name). Reads and writes go on over
+// interruptions and short transfers until all is done, the end is reached
+// or the descriptor fails; a descriptor that cannot seek (a pipe) reports
+// the position -1.
+class THandleStream : public TStream {
  public:
-  TFileStream(const std::string& path, unsigned mode);
-  ~TFileStream() override;
-  TFileStream(const TFileStream&) = delete;
-  TFileStream& operator=(const TFileStream&) = delete;
+  explicit THandleStream(int fd) : fd_(fd) {}
 
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;
@@ -92,10 +92,25 @@ class TFileStream : public TStream {
   void SetSize(int64_t size) override;
 
   int Handle() const { return fd_; }
+
+ protected:
+  THandleStream() = default;
+  int fd_ = -1;
+};
+
+// A file on disk. The path is a Linux path, or a stored "c:\..." path that is
+// mapped to the file system without regard to case. Failing to open raises
+// EFOpenError "Cannot open file "<path>"", failing to create EFCreateError.
+class TFileStream : public THandleStream {
+ public:
+  TFileStream(const std::string& path, unsigned mode);
+  ~TFileStream() override;
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+
   const std::string& FileName() const { return path_; }
 
  private:
-  int fd_ = -1;
   std::string path_;
 };
 

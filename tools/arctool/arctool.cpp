@@ -52,24 +52,6 @@ int List(TArchiver& a, const std::string& archive) {
   return 0;
 }
 
-// Standard output as a write-only stream, so that a member goes out as it
-// is decoded and is never held in memory whole.
-class StdoutStream : public TStream {
- public:
-  int64_t Read(void*, int64_t) override { return 0; }
-  int64_t Write(const void* b, int64_t n) override {
-    int64_t total = 0;
-    while (total < n) {
-      ssize_t w = ::write(STDOUT_FILENO, static_cast<const char*>(b) + total, static_cast<size_t>(n - total));
-      if (w <= 0) break;
-      total += w;
-    }
-    return total;
-  }
-  int64_t Seek(int64_t, SeekOrigin) override { return 0; }
-  void SetSize(int64_t) override { throw EWriteError("Stream write error"); }
-};
-
 int Cat(TArchiver& a, const std::string& archive, const std::string& member) {
   TStringList list(true);
   a.ScanArchiveFile(archive, list);
@@ -77,7 +59,8 @@ int Cat(TArchiver& a, const std::string& archive, const std::string& member) {
     std::fprintf(stderr, "arctool: no member %s\n", member.c_str());
     return 1;
   }
-  StdoutStream out;
+  // The member goes out as it is decoded and is never held in memory whole.
+  THandleStream out(STDOUT_FILENO);
   a.ExpandStreamFromArchive(archive, out, member);
   return 0;
 }

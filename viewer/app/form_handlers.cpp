@@ -1,15 +1,9 @@
 // The main window's local form handlers: a form or "cgi=" link hands its
 // fields to a program of the publication, whose answer is then shown.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-
 #include <QApplication>
 
 #include "engine/frames/frame_viewer.h"
-#include "platform/core/file_info.h"
+#include "platform/core/publication_program.h"
 #include "platform/core/string_list.h"
 #include "platform/gui/dialogs.h"
 #include "viewer/app/main_form.h"
@@ -51,28 +45,15 @@ std::string BareName(const std::string& path) {
 
 }  // namespace
 
-std::string TForm1::LocalProgram(const std::string& name) const {
+TProgramCheck TForm1::LocalProgram(const std::string& name) const {
   // A bare name: no folders, drive or dot name, so only the publication's
   // own folder is looked in (never PATH, never a shell).
   if (name.empty() || name.size() > 255 || name[0] == '.' || name.find_first_of("/\\:") != std::string::npos)
-    return "";
+    return {};
   for (unsigned char c : name)
-    if (c < 0x20 || c == ' ') return "";
-  if (!pub_.IsOpen()) return "";
-  return ProgramUnderRoot(pub_.FileUnderRoot(name));
-}
-
-std::string TForm1::ProgramUnderRoot(const std::string& path) const {
-  if (path.empty() || path[0] != '/' || !pub_.IsOpen()) return "";
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (!real) return "";
-  const std::string canonical = real;
-  std::free(real);
-  const std::string root = pub_.Root() + (pub_.Root().back() == '/' ? "" : "/");
-  if (canonical.rfind(root, 0) != 0) return "";
-  struct stat st {};
-  if (stat(canonical.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(canonical.c_str(), X_OK) != 0) return "";
-  return canonical;
+    if (c < 0x20 || c == ' ') return {};
+  if (!pub_.IsOpen()) return {};
+  return pub_.Program(name);
 }
 
 TLocalFormHandler& TForm1::FormHandler() {
@@ -92,8 +73,8 @@ TLocalFormHandler& TForm1::FormHandler() {
 }
 
 void TForm1::SubmitEvent(const std::string& action, const std::string& method, const TStringList& results) {
-  const std::string program = LocalProgram(action);
-  if (program.empty()) {
+  const TProgramCheck program = LocalProgram(action);
+  if (program.Verdict == TProgramVerdict::NotAProgram) {
     // Not a program of the publication: the reader may print the page.
     TPrintDialogOptions o;
     o.MinPage = 1;
@@ -106,38 +87,38 @@ void TForm1::SubmitEvent(const std::string& action, const std::string& method, c
   if (!MayStart(program)) return;
   std::vector<std::string> lines;
   for (int i = 0; i < results.Count(); ++i) lines.push_back(results[i]);
-  program_name_ = BareName(program);
-  if (FormHandler().SubmitForm(program, method, lines)) QApplication::setOverrideCursor(Qt::WaitCursor);
+  program_name_ = BareName(program.Path);
+  if (FormHandler().SubmitForm(program.Path, method, lines)) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-bool TForm1::MayStart(const std::string& program) {
-  const std::string name = BareName(program);
-  if (IsWindowsProgram(program)) {
+bool TForm1::MayStart(const TProgramCheck& program) {
+  const std::string name = BareName(program.Path);
+  if (program.Verdict == TProgramVerdict::WindowsProgram) {
     ShowMessage(LanguageText(kCannotRun, {name}), TMsgDlgType::mtInformation);
     return false;
   }
+  if (program.Verdict != TProgramVerdict::Runs) return false;
   // The reader is asked once per program and run before it first starts.
-  if (allowed_programs_.count(program)) return true;
-  const std::string question = LanguageText(kAskStart, {name});
-  if (Dialogs().MessageDlg(question, "", TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes) return false;
-  allowed_programs_.insert(program);
-  return true;
+  return approvals_.MayStart(program.Path, [&name] {
+    return Dialogs().MessageDlg(LanguageText(kAskStart, {name}), "", TMsgDlgType::mtConfirmation, mbYes | mbNo) ==
+           mrYes;
+  });
 }
 
 void TForm1::SubmiteHREF(const std::string& program, const std::string& parameters, const std::string& target) {
   // The link dispatcher resolved the program and the reader allowed it;
   // it is checked again here, as the one place that starts it.
-  const std::string path = ProgramUnderRoot(program);
-  if (path.empty()) {
+  const TProgramCheck check = pub_.IsOpen() ? CheckProgram(program, pub_.Root()) : TProgramCheck{};
+  if (check.Verdict == TProgramVerdict::NotAProgram) {
     ShowMessage(loadLangString(64) + program + loadLangString(65), TMsgDlgType::mtInformation);
     return;
   }
-  if (IsWindowsProgram(path)) {
-    ShowMessage(LanguageText(kCannotRun, {BareName(path)}), TMsgDlgType::mtInformation);
+  if (check.Verdict == TProgramVerdict::WindowsProgram) {
+    ShowMessage(LanguageText(kCannotRun, {BareName(check.Path)}), TMsgDlgType::mtInformation);
     return;
   }
-  program_name_ = BareName(path);
-  if (FormHandler().SubmitLink(path, parameters, target)) QApplication::setOverrideCursor(Qt::WaitCursor);
+  program_name_ = BareName(check.Path);
+  if (FormHandler().SubmitLink(check.Path, parameters, target)) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void TForm1::ShowAnswer(const std::string& file, const std::string& frame) {

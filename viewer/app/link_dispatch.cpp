@@ -99,20 +99,12 @@ void TForm1::BackgroundSoundTag(TObject* viewer, const std::string& text) {
 std::string TForm1::SoundFile(const std::string& name) {
   std::string member = pub_.Lookup.Find(name, CurrentDir(), "");
   if (!member.empty()) {
-    // Each member keeps its own file, so two sounds of one file name in
-    // two folders stay two sounds; a member is written once per run.
-    const std::string key = pub_.Archive() + '\n' + member;  // another publication may hold the same name
-    auto it = sound_files_.find(key);
-    if (it != sound_files_.end() && !pub_.FileInPrivateFolder(it->second).empty()) return it->second;
-    std::string file;
     try {
-      file = pub_.ExpandMemberToFile(member);
+      return pub_.MemberFile(member);
     } catch (const std::exception& e) {
       ShowMessage(e.what(), TMsgDlgType::mtError);
       return "";
     }
-    if (!file.empty()) sound_files_[key] = file;
-    return file;
   }
   std::string file;
   const std::string& external = contents_.Options.External;

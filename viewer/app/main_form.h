@@ -138,12 +138,10 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   // link dispatcher resolved under the root (and the reader allowed); it
   // answers into target.
   void SubmiteHREF(const std::string& program, const std::string& parameters, const std::string& target) override;
-  // The program a publication's form names: a bare name of a regular file
-  // with its exec bit set in the publication's folder; "" otherwise.
-  std::string LocalProgram(const std::string& name) const;
-  // An absolute path as a program: canonical, inside the root, a regular
-  // file with its exec bit set; "" otherwise.
-  std::string ProgramUnderRoot(const std::string& path) const;
+  // The program a publication's form names: only a bare name (no folder,
+  // drive or leading dot) of a program in the publication's folder, judged
+  // by TUntrustedPublication::Program.
+  TProgramCheck LocalProgram(const std::string& name) const;
   TFFind* SearchWindow() const;
   bool FirstPrint() const { return first_print_; }
   TLocalFormHandler& FormHandler();
@@ -281,7 +279,6 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   TTimer& Tmeta_ = meta_.Tmeta;  // disarmed by Home, Back, Forward, opening, page requests
   std::unique_ptr<TLinkDispatcher> links_;
   std::unique_ptr<TBackgroundSound> sound_;
-  std::map<std::string, std::string> sound_files_;  // member -> its file in the private folder
   TMemoryStream image_stream_;  // handed to the engine; stays ours
   std::string archive_file_name_;
   std::string name_base_;  // the page of a background sound tag, while it is played
@@ -299,10 +296,10 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   QWidget* search_window_ = nullptr;  // the open search window, if any
   std::unique_ptr<TLocalFormHandler> form_handler_;
   std::string program_name_;  // the local program of the last exchange
-  std::set<std::string> allowed_programs_;  // programs the reader let start
+  TProgramApprovals approvals_;  // programs the reader let start this run
   // Whether a publication's program may start: not a Windows program, and
   // the reader said yes once this run.
-  bool MayStart(const std::string& program) override;
+  bool MayStart(const TProgramCheck& program) override;
   void SetMainWindowEnabled(bool enabled);
   void ShowAnswer(const std::string& file, const std::string& frame);
 };

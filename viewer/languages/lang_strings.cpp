@@ -4,55 +4,6 @@
 const unsigned char* ViewerStringTable_data();
 unsigned long ViewerStringTable_size();
 
-namespace {
-
-constexpr const char* kCodes[] = {"EN", "SP", "DU", "FR", "CA", "GR", "IT", "PO"};
-
-// The number before the TAB, or -1 when the text before it is not a number.
-int LineNumber(std::string_view digits) {
-  if (digits.empty() || digits.size() > 7) return -1;
-  int n = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return -1;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
-}  // namespace
-
-int LanguageIndex(const std::string& code) {
-  for (int i = 0; i < 8; ++i)
-    if (code == kCodes[i]) return i;
-  return 0;
-}
-
-TLangStrings::TLangStrings(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t end = text.find('\n', i);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(i, end - i);
-    i = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line[0] == '#') continue;
-    size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) continue;
-    int number = LineNumber(line.substr(0, tab));
-    if (number < 0) continue;
-    texts_[number] = std::string(line.substr(tab + 1, kMaxLength));
-  }
-}
-
-std::string TLangStrings::Raw(int number) const {
-  auto it = texts_.find(number);
-  return it == texts_.end() ? std::string() : it->second;
-}
-
-std::string TLangStrings::Text(int id) const {
-  return Raw(id + 1000 * LanguageIndex(code_));
-}
-
 std::string_view ViewerStringTableText() {
   return std::string_view(reinterpret_cast<const char*>(ViewerStringTable_data()), ViewerStringTable_size());
 }

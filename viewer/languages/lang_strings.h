@@ -11,33 +11,30 @@
 #include <string_view>
 #include <vector>
 
-// Language codes in table order: EN 0, SP 1, DU 2, FR 3, CA 4, GR 5, IT 6,
-// PO 7. The index of a code compared exactly (case counts); any other code,
-// the empty one included, is English (0).
-int LanguageIndex(const std::string& code);
+#include "platform/core/string_table.h"
 
-// A string table with a current language. Lines "number<TAB>text" in
-// Windows-1252 bytes; empty lines and lines beginning with "#" are skipped,
-// and so is a line that does not begin with a number and a TAB. A text longer
-// than 255 characters is cut there, as the viewer's text buffer holds 255.
+// A string table with a current language. The table is read by the one
+// reader of platform/core/string_table.h (texts of at most 255 characters;
+// a broken line raises EStringTableError, and the build refuses a broken
+// table); LanguageIndex gives a code's place in it.
 class TLangStrings {
  public:
-  static constexpr size_t kMaxLength = 255;
+  static constexpr size_t kMaxLength = TStringTable::kMaxLength;
 
-  explicit TLangStrings(std::string_view table_text);
+  explicit TLangStrings(std::string_view table_text) : table_(table_text) {}
 
   void SetLanguageCode(const std::string& code) { code_ = code; }
   const std::string& LanguageCode() const { return code_; }
 
   // The text of the base id in the current language; empty when the table
   // has none.
-  std::string Text(int id) const;
+  std::string Text(int id) const { return table_.Text(id, code_); }
   // The text stored under exactly this number.
-  std::string Raw(int number) const;
-  const std::map<int, std::string>& Entries() const { return texts_; }
+  std::string Raw(int number) const { return table_.Text(number); }
+  const std::map<int, std::string>& Entries() const { return table_.Entries(); }
 
  private:
-  std::map<int, std::string> texts_;
+  TStringTable table_;
   std::string code_ = "EN";
 };
 

@@ -1,8 +1,5 @@
 #include "viewer/links/link_dispatcher.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -10,6 +7,7 @@
 #include "engine/base/engine_utils.h"
 #include "platform/core/file_info.h"
 #include "platform/core/paths.h"
+#include "platform/core/publication_program.h"
 #include "platform/core/text.h"
 #include "platform/core/web_address.h"
 #include "platform/gui/dialogs.h"
@@ -23,26 +21,6 @@ namespace {
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-std::vector<std::string> SplitBlanks(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : text) {
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  return words;
-}
-
-bool IsExecutableRegularFile(const std::string& file) {
-  struct stat st {};
-  return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(file.c_str(), X_OK) == 0;
-}
 
 }  // namespace
 
@@ -352,22 +330,13 @@ void TLinkDispatcher::Helpindex1Click() {
 std::string TLinkDispatcher::ResolveFile(const std::string& name) {
   TUntrustedPublication& pub = host_.Publication();
   std::string member = pub.Lookup.Find(name, host_.CurrentDir(), "");
-  if (!member.empty()) {
-    // Keyed by the archive too: another publication may hold the same name.
-    const std::string key = pub.Archive() + '\n' + member;
-    auto it = expanded_.find(key);
-    if (it != expanded_.end() && !pub.FileInPrivateFolder(it->second).empty()) return it->second;
-    std::string file;
-    try {
-      file = pub.ExpandMemberToFile(member);
-    } catch (const std::exception& e) {
-      Tell(e.what(), TMsgDlgType::mtError);
-      return "";
-    }
-    if (!file.empty()) expanded_[key] = file;
-    return file;
+  if (member.empty()) return pub.FileUnderRoot(name);
+  try {
+    return pub.MemberFile(member);
+  } catch (const std::exception& e) {
+    Tell(e.what(), TMsgDlgType::mtError);
+    return "";
   }
-  return pub.FileUnderRoot(name);
 }
 
 void TLinkDispatcher::OpenHelpFile(const std::string& name) {
@@ -405,18 +374,12 @@ void TLinkDispatcher::ShowVideo(const TPreparedLink& link) {
 }
 
 std::string TLinkDispatcher::ProgramFile(const std::string& name) {
-  TUntrustedPublication& pub = host_.Publication();
-  std::string file = pub.FileUnderRoot(name);
-  if (file.empty()) file = pub.FileUnderRoot(ExtractFileName(name));
-  if (file.empty()) {
+  const TProgramCheck program = host_.Publication().Program(name);
+  if (program.Verdict == TProgramVerdict::NotAProgram) {
     Tell(TLinkMessages::NotAProgram(name), TMsgDlgType::mtWarning);
     return "";
   }
-  if (!IsWindowsProgram(file) && !IsExecutableRegularFile(file)) {
-    Tell(TLinkMessages::NotAProgram(name), TMsgDlgType::mtWarning);
-    return "";
-  }
-  return host_.MayStart(file) ? file : "";
+  return host_.MayStart(program) ? program.Path : "";
 }
 
 void TLinkDispatcher::RunProgram(const TPreparedLink& link, const std::string& url, const std::string& target) {
@@ -425,7 +388,7 @@ void TLinkDispatcher::RunProgram(const TPreparedLink& link, const std::string& u
   if (Contains(LowerCase(url), "cgi="))
     host_.SubmiteHREF(program, link.Parameters, target);
   else
-    SystemServices().StartProgram(program, SplitBlanks(link.Parameters));
+    SystemServices().StartProgram(program, ProgramArguments(link.Parameters));
 }
 
 void TLinkDispatcher::Discar(const std::string& name) {

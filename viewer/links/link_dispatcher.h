@@ -49,10 +49,10 @@ class ILinkHost {
   // with the link's parameters; its answer goes to target.
   virtual void SubmiteHREF(const std::string& program, const std::string& parameters,
                            const std::string& target) = 0;
-  // Whether a program of the publication (an absolute path under the root)
+  // Whether a program of the publication (TUntrustedPublication::Program)
   // may start: a Windows program is told it cannot run; otherwise the
   // reader is asked once per program and run.
-  virtual bool MayStart(const std::string& program) = 0;
+  virtual bool MayStart(const TProgramCheck& program) = 0;
   // A page loaded into the frame viewer by its name.
   virtual void LoadPage(const std::string& name) = 0;
 
@@ -150,17 +150,15 @@ class TLinkDispatcher {
   void OpenDocument(const std::string& name);
   void ShowVideo(const TPreparedLink& link);
   void RunProgram(const TPreparedLink& link, const std::string& url, const std::string& target);
-  // The program a link names: a regular file under the root with its exec
-  // bit (or a Windows program, which the host refuses), allowed by the
-  // reader; "" after telling the reader why not.
+  // The program a link names (TUntrustedPublication::Program) once the
+  // host allowed it; "" after telling the reader why not.
   std::string ProgramFile(const std::string& name);
-  // A file a link names: a member expanded into the private folder, else a
-  // file under the root; "" when there is none.
+  // A file a link names: a member as its file in the private folder, else
+  // a file under the root; "" when there is none.
   std::string ResolveFile(const std::string& name);
   void Tell(const std::string& text, TMsgDlgType type);
 
   ILinkHost& host_;
   std::string link_target_;
   bool question_armed_ = true;
-  std::map<std::string, std::string> expanded_;  // member -> its file in the private folder
 };

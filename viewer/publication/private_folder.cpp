@@ -107,9 +107,8 @@ const std::string& TPrivateFolder::Path() {
   buf.push_back('\0');
   // mkdtemp makes the directory new with mode 0700.
   if (!mkdtemp(buf.data())) throw EInOutError("Cannot create a private folder in " + TempDirectory(), errno);
-  std::error_code ec;
-  std::filesystem::path canonical = std::filesystem::canonical(buf.data(), ec);
-  path_ = ec ? std::string(buf.data()) : canonical.string();
+  path_ = RealPath(buf.data());
+  if (path_.empty()) path_ = buf.data();
   noted_ = Note(path_);
   // exit() runs no destructor of the program's objects.
   static const bool at_exit = std::atexit([] { RemoveAllFromSignalHandler(); }) == 0;
@@ -154,8 +153,7 @@ std::string TPrivateFolder::NewFile(const std::string& name, const std::string& 
 }
 
 bool TPrivateFolder::Holds(const std::string& canonical_path) const {
-  return !path_.empty() && canonical_path.size() > path_.size() + 1 &&
-         canonical_path.compare(0, path_.size() + 1, path_ + "/") == 0;
+  return !path_.empty() && IsBelow(canonical_path, path_);
 }
 
 void TPrivateFolder::Remove() {

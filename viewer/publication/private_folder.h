@@ -27,7 +27,7 @@ class TPrivateFolder {
   // letters, digits, ".", "_" and "-" kept; a leading dot dropped) in a new
   // subfolder; returns its Linux path.
   std::string NewFile(const std::string& name, const std::string& bytes);
-  // Whether a canonical Linux path lies inside the folder.
+  // Whether a canonical Linux path lies below the folder (IsBelow).
   bool Holds(const std::string& canonical_path) const;
   // Removes the folder and everything in it now.
   void Remove();

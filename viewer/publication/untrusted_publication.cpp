@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <climits>
-#include <cstdlib>
 #include <memory>
 
 #include "archive/archiver.h"
@@ -15,28 +13,15 @@
 
 namespace {
 
-// The canonical form of an existing path, or "".
-std::string Canonical(const std::string& path) {
-  char* real = realpath(path.c_str(), nullptr);
-  if (!real) return "";
-  std::string out(real);
-  free(real);
-  return out;
-}
-
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool Inside(const std::string& path, const std::string& dir) {
-  return path.size() > dir.size() + 1 && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/';
-}
-
 }  // namespace
 
 void TUntrustedPublication::Open(const std::string& archive_path) {
-  std::string archive = Canonical(NativePath(archive_path));
+  std::string archive = RealPath(NativePath(archive_path));
   if (archive.empty() || !IsRegularFile(archive)) throw EInOutError("Cannot open file " + archive_path, 2);
   TArchiver archiver;
   archiver.Key = kSystemKey;
@@ -58,6 +43,7 @@ void TUntrustedPublication::Open(const std::string& archive_path) {
   entries_ = std::move(entries);
   by_name_ = std::move(by_name);
   resolved_files_.clear();
+  member_files_.clear();
   Lookup = TMemberLookup();
 }
 
@@ -119,14 +105,28 @@ std::string TUntrustedPublication::ExpandMemberToFile(const std::string& member)
   return private_.NewFile(member, bytes.ToString());
 }
 
+std::string TUntrustedPublication::MemberFile(const std::string& member) {
+  auto it = member_files_.find(member);
+  if (it != member_files_.end() && !FileInPrivateFolder(it->second).empty()) return it->second;
+  std::string file = ExpandMemberToFile(member);
+  if (!file.empty()) member_files_[member] = file;
+  return file;
+}
+
+TProgramCheck TUntrustedPublication::Program(const std::string& name) const {
+  std::string file = FileUnderRoot(name);
+  if (file.empty()) file = FileUnderRoot(ExtractFileName(name));
+  return file.empty() ? TProgramCheck{} : CheckProgram(file, root_);
+}
+
 std::string TUntrustedPublication::FileUnderRoot(const std::string& name) const {
   if (root_.empty()) return "";
   std::string n = name;
   ReplaceChar(n, '\\', '/');
   if (n.empty() || n[0] == '/' || n.find(':') != std::string::npos || n.find('\0') != std::string::npos)
     return "";
-  std::string path = Canonical(NativePath(root_ + "/" + n));
-  if (path.empty() || !Inside(path, root_) || !IsRegularFile(path)) return "";
+  std::string path = RealPath(NativePath(root_ + "/" + n));
+  if (path.empty() || !IsBelow(path, root_) || !IsRegularFile(path)) return "";
   return path;
 }
 
@@ -137,15 +137,15 @@ std::string TUntrustedPublication::FileInRootFolder(const std::string& folder,
       folder == "." || folder == "..")
     return "";
   std::string path = FileUnderRoot(folder + "/" + file_name);
-  std::string dir = Canonical(NativePath(root_ + "/" + folder));
-  if (path.empty() || dir.empty() || !Inside(path, dir)) return "";
+  std::string dir = RealPath(NativePath(root_ + "/" + folder));
+  if (path.empty() || dir.empty() || !IsBelow(path, dir)) return "";
   resolved_files_.insert(path);  // asked for by this name again, it stands for itself
   return path;
 }
 
 std::string TUntrustedPublication::FileInPrivateFolder(const std::string& path) const {
   if (path.empty() || path[0] != '/') return "";
-  std::string canonical = Canonical(path);
+  std::string canonical = RealPath(path);
   return !canonical.empty() && private_.Holds(canonical) && IsRegularFile(canonical) ? canonical : "";
 }
 
@@ -153,8 +153,8 @@ std::string TUntrustedPublication::DirectoryOf(const std::string& base) const {
   std::string dir;
   if (!base.empty() && base[0] == '/') {
     // A file under the root: its folder below the root.
-    if (root_.empty() || !Inside(base, root_)) return "";
-    dir = base.substr(root_.size() + 1);
+    if (root_.empty() || !IsBelow(base, root_)) return "";
+    dir = PathBelow(base, root_);
     ReplaceChar(dir, '/', '\\');
   } else if (Lookup.Holds(base)) {
     dir = base;
@@ -185,8 +185,8 @@ TUntrustedPublication::TResolved TUntrustedPublication::Resolve(const std::strin
     // into the private folder and files under the root it resolved.
     std::string file = FileInPrivateFolder(name);
     if (file.empty() && resolved_files_.count(name) != 0) {
-      std::string canonical = Canonical(name);
-      if (canonical == name && Inside(canonical, root_) && IsRegularFile(canonical)) file = canonical;
+      std::string canonical = RealPath(name);
+      if (canonical == name && IsBelow(canonical, root_) && IsRegularFile(canonical)) file = canonical;
     }
     if (!file.empty()) {
       r.Kind = TResolved::File;

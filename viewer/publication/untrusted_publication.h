@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/exceptions.h"
+#include "platform/core/publication_program.h"
 #include "platform/core/stream.h"
 #include "publication/publication_reader.h"
 #include "viewer/publication/member_lookup.h"
@@ -58,6 +59,12 @@ class TUntrustedPublication : public TPublicationMembers {
   TPublicationContents ReadContents();
   // The member written into the private folder; its Linux path, or "".
   std::string ExpandMemberToFile(const std::string& member);
+  // The member as a file in the private folder for whatever needs a file
+  // (a sound, a video, a document, a help file): written on first use and
+  // given again while that file is there, each member its own file (two
+  // members of one file name in two folders stay two). "" when there is no
+  // such member; raises as ExpandMember does.
+  std::string MemberFile(const std::string& member);
 
   // A name of the publication as a file under the root: the canonical
   // Linux path of an existing regular file inside the root, else "".
@@ -69,6 +76,10 @@ class TUntrustedPublication : public TPublicationMembers {
   // An absolute path of a file the viewer wrote into its private folder
   // (canonical), else "".
   std::string FileInPrivateFolder(const std::string& path) const;
+  // A program the publication names (a link's or a form's): the name as
+  // FileUnderRoot finds it, else its file-name part, judged by the one rule
+  // for a publication's program (CheckProgram) against the root.
+  TProgramCheck Program(const std::string& name) const;
 
   // What a page, picture or text name resolves to.
   struct TResolved {
@@ -120,5 +131,6 @@ class TUntrustedPublication : public TPublicationMembers {
   // paths stand for themselves; no other absolute path from a publication
   // is taken.
   mutable std::unordered_set<std::string> resolved_files_;
+  std::unordered_map<std::string, std::string> member_files_;  // member -> its file (MemberFile)
   TPrivateFolder private_;
 };

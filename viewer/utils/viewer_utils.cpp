@@ -22,14 +22,6 @@ std::string stripLastDir(const std::string& dir) {
   return p == std::string::npos ? "" : dir.substr(0, p + 1);
 }
 
-std::string tempDirectory() {
-  // TMPDIR, then TMP, then TEMP; a value that names no directory is passed
-  // over for the system's own.
-  std::string dir = StoredPath(TempDirectory());
-  ajustaDir(dir);
-  return dir;
-}
-
 int floatToText(long double x) {
   if (std::isnan(x)) return 0;
   long double r = std::round(x);
@@ -38,16 +30,8 @@ int floatToText(long double x) {
   return static_cast<int>(r);
 }
 
-void ajustaDir(std::string& dir) {
-  if (dir.empty() || dir.back() != '\\') dir += '\\';
-}
-
 std::string extraeNombre(const std::string& name) {
   std::string s = name;
   ReplaceChar(s, '/', '\\');
   return ExtractFileName(s);
-}
-
-void borrafile(const std::string& file_name) {
-  (void)DeleteFile(NativePath(file_name));
 }

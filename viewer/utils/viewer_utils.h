@@ -1,8 +1,10 @@
-// Small text and file routines of the viewer program: link names as the
-// viewer compares them, directory parts, the temporary directory and
-// rounding. File URLs become paths through the engine's UrlToDosPath
-// (engine/base/engine_utils.h); trimming, percent decoding and character
-// replacement are platform/core/text.h's.
+// Small text routines of the viewer program: link names as the viewer
+// compares them, file names, directory parts and rounding. File URLs become
+// paths through the engine's UrlToDosPath (engine/base/engine_utils.h);
+// trimming, percent decoding and character replacement are
+// platform/core/text.h's. Files the viewer writes go into its private
+// folder (viewer/publication/private_folder.h), never the temporary
+// directory itself.
 #pragma once
 
 #include <string>
@@ -17,19 +19,10 @@ std::string normalizeLinkName(const std::string& name, bool keepCase);
 // last "\" or "/" before its final character ("" when there is none).
 std::string stripLastDir(const std::string& dir);
 
-// The temporary directory in the programs' stored path form, ending in "\".
-std::string tempDirectory();
-
 // x rounded to the nearest integer (a number, not a text, whatever the
 // name, which the viewer's rules give it), halves away from zero; values
 // outside the integer range are clamped to it and a NaN gives 0.
 int floatToText(long double x);
 
-// Appends "\" to dir when it does not end with one.
-void ajustaDir(std::string& dir);
-
 // Every "/" turned into "\", then the file-name part.
 std::string extraeNombre(const std::string& name);
-
-// Deletes the file; a failure is no error.
-void borrafile(const std::string& file_name);

@@ -186,6 +186,33 @@ TEST(Outline, SearchExclusions) {
   EXPECT_EQ(normalizeExclusion("Sub/Page.HTM"), "sub\\page.htm");
 }
 
+// A file's part below the publication directory goes by whole folder names
+// whatever the case of the stored paths: ".." leads out of the directory,
+// and a folder whose name only begins like the directory's is another one.
+TEST(Outline, PartBelowThePublicationDirectory) {
+  struct Case {
+    const char* path;
+    const char* pub_dir;
+    const char* want;  // "" with the error box
+  };
+  const Case cases[] = {
+      {"c:\\pub\\sub\\page.htm", "c:\\pub\\", "sub\\page.htm"},
+      {"C:\\PUB\\Index.HTM", "c:\\pub\\", "index.htm"},  // stored paths keep no case
+      {"c:\\pub\\.\\a.htm", "c:\\pub", "a.htm"},
+      {"c:\\pub\\..\\other\\x.htm", "c:\\pub\\", ""},  // ".." leads out
+      {"c:\\a\\bc\\x.htm", "c:\\a\\b", ""},            // a look-alike folder name
+      {"c:\\other\\x.htm", "c:\\pub\\", ""},
+      {"c:\\pub\\", "c:\\pub\\", ""},      // the directory itself is no file
+      {"sub\\page.htm", "c:\\pub\\", ""},  // a relative path lies nowhere
+  };
+  for (const Case& c : cases) {
+    ScriptedHost host;
+    EXPECT_EQ(sacadirpub(c.path, c.pub_dir, host), c.want) << c.path << " below " << c.pub_dir;
+    const bool told = !host.Texts().empty();
+    EXPECT_EQ(told, std::string(c.want).empty()) << c.path;
+  }
+}
+
 TEST(Outline, HomePageMovesToTheTopOfTheRootLevel) {
   struct Case {
     std::vector<std::string> lines;

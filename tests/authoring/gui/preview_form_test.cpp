@@ -34,8 +34,7 @@ class PreviewFormTest : public AuthoringGuiTest {
     WriteFile(garden + "plain.exe", "data");
     WriteFile(root + "outside.exe", "#!/bin/sh\n");
     ::chmod((root + "outside.exe").c_str(), 0755);
-    TPreviewForm::AllowedPrograms().clear();
-    preview = new TPreviewForm(StoredGarden());
+    preview = new TPreviewForm(StoredGarden(), nullptr);
     preview->resize(435, 300);
     preview->show();
     (void)QTest::qWaitForWindowExposed(preview);
@@ -89,8 +88,14 @@ TEST_F(PreviewFormTest, ClicksByKind) {
       {"music/song.mid", true, {"open " + g + "music/song.mid"}, {}, {}},
       {"film.avi", true, {"open " + g + "film.avi"}, {}, {}},
       {"tool.exe one two", true, {}, {S(915) + StoredGarden("tool.exe")}, {mrNo}},
-      {"tool.exe one  two", true, {"start " + canon_tool + " one|two"}, {S(915) + StoredGarden("tool.exe")}, {mrYes}},
-      {"tool.exe?x=1", true, {"start " + canon_tool + " x=1"}, {}, {}},  // asked once per run
+      {"tool.exe one  two",
+       true,
+       {"start " + canon_tool + " one|two"},
+       {S(915) + StoredGarden("tool.exe")},
+       {mrYes}},
+      {"tool.exe?x=1", true, {"start " + canon_tool + " x=1"}, {}, {}},  // asked once
+      // A tab separates arguments, as in the viewer.
+      {"tool.exe one\ttwo", true, {"start " + canon_tool + " one|two"}, {}, {}},
       {"win.exe", true, {}, {S(914) + StoredGarden("win.exe")}, {}},
       {"plain.exe", true, {}, {S(916) + StoredGarden("plain.exe")}, {}},
       {"../outside.exe", true, {}, {S(916) + StoredPath(root + "outside.exe")}, {}},
@@ -110,6 +115,40 @@ TEST_F(PreviewFormTest, ClicksByKind) {
       EXPECT_EQ(Status(), c.url);
     }
   }
+}
+
+// The programs the user agreed to start belong to the project: its other
+// previews start them without asking, a new project asks again.
+TEST_F(PreviewFormTest, ProgramsAreAgreedToPerProject) {
+  const std::string canon_tool = fs::canonical(garden + "tool.exe").string();
+  auto run_tool = [&](TPreviewForm* p) {
+    bool handled = false;
+    p->ViewerHotSpotTargetClick("", "tool.exe go", handled);
+    EXPECT_TRUE(handled);
+  };
+  ASSERT_NE(NewGarden(), nullptr);
+  Messages();
+  services.log.clear();
+  dialogs.message_answers.push_back(mrYes);
+  run_tool(main->ShowPreview(StoredGarden("links.htm"), 0));
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(915) + StoredGarden("tool.exe")});
+  run_tool(main->ShowPreview(StoredGarden("links.htm"), 0));
+  EXPECT_TRUE(Messages().empty()) << "the project's other preview asked again";
+  EXPECT_EQ(services.log,
+            (std::vector<std::string>{"start " + canon_tool + " go", "start " + canon_tool + " go"}));
+  // Another project, and a project started anew in the same window.
+  ASSERT_NE(NewGarden(), nullptr);
+  dialogs.message_answers.push_back(mrNo);
+  run_tool(main->ShowPreview(StoredGarden("links.htm"), 0));
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(915) + StoredGarden("tool.exe")});
+  dialogs.message_answers.push_back(mrYes);
+  run_tool(main->ShowPreview(StoredGarden("links.htm"), 0));
+  EXPECT_EQ(Messages().size(), 1u);
+  main->Publication()->ResetToDefaults();
+  dialogs.message_answers.push_back(mrNo);
+  run_tool(main->ShowPreview(StoredGarden("links.htm"), 0));
+  EXPECT_EQ(Messages().size(), 1u) << "a reset project asks again";
+  EXPECT_EQ(services.log.size(), 3u);
 }
 
 // A real click on a sound link plays it and stays on the page; a click on
@@ -138,7 +177,7 @@ TEST_F(PreviewFormTest, ClicksThroughTheViewer) {
 }
 
 TEST_F(PreviewFormTest, PicturesAndMissingFiles) {
-  auto* image = new TPreviewForm(StoredGarden());
+  auto* image = new TPreviewForm(StoredGarden(), nullptr);
   LoadImageFile(*image->Viewer, StoredGarden("images/sun.gif"));
   EXPECT_EQ(image->Viewer->CurrentFrameViewer()->DocumentKind(), dkImage);
   LoadImageFile(*image->Viewer, StoredGarden("about.htm"));  // not a picture: nothing

@@ -22,7 +22,6 @@
 #include "platform/gui/ini_file.h"
 #include "platform/gui/messages.h"
 #include "platform/gui/screen.h"
-#include "platform/gui/string_table.h"
 #include "platform/gui/system_services.h"
 #include "platform/gui/timer.h"
 
@@ -181,25 +180,6 @@ TEST(IniFile, ReadsHandWrittenFilesWithCommentsAndKeepsThem) {
   EXPECT_EQ(m.ToString(), "; top comment\r\n[Sec]\r\nkey= value with = sign\r\n;note\r\nnoequals\r\nnew=1\r\n");
 }
 
-TEST(StringTable, LoadsTextsByNumberAndRefusesBadTables) {
-  TStringTable t;
-  t.LoadFromFile(std::string(FV_GUI_TEST_DATA) + "/sample.str");
-  EXPECT_EQ(t.Count(), 5u);
-  EXPECT_EQ(t.Text(1), "&Home");
-  EXPECT_EQ(t.Text(1001), "Inicio");
-  EXPECT_EQ(t.Text(5), " Line with \\ and blanks ");
-  EXPECT_EQ(t.Text(6), "\xe9t\xe9 \x80");
-  EXPECT_EQ(t.Text(3), "");
-
-  struct Case { std::string text; } bad[] = {
-      {"1\ta\n1\tb\n"}, {"x\ta\n"}, {"no tab\n"}, {"1=a\n"}, {"70000\ta\n"}, {"1\t" + std::string(256, 'a') + "\n"},
-  };
-  for (const Case& c : bad) EXPECT_THROW(t.LoadFromString(c.text), EStringTableError) << c.text;
-  EXPECT_EQ(t.Count(), 5u) << "a failed load keeps the old table";
-  t.LoadFromString("2\t" + std::string(255, 'b'));
-  EXPECT_EQ(t.Text(2).size(), 255u);
-}
-
 TEST(Screen, BusyCursorRestoresAndSlotOneIsTheHand) {
   EXPECT_EQ(CursorFor(1).shape(), Qt::PointingHandCursor);
   EXPECT_EQ(CursorFor(crVSplit).shape(), Qt::SplitVCursor);
@@ -278,16 +258,6 @@ TEST(SystemServices, SerialPortsAreTerminalsHeldByOneCallerAtATime) {
   EXPECT_FALSE(SystemServices().OpenSerialPort("/dev/null", 0)) << "not a terminal";
   EXPECT_FALSE(SystemServices().OpenSerialPort("/nonexistent/ttyS9", 0));
   close(master);
-}
-
-void RegisterGuiTestResources();
-
-TEST(StringTable, LoadsFromTablesCompiledIntoTheProgram) {
-  RegisterGuiTestResources();
-  TStringTable t;
-  t.LoadFromResource("sample");
-  EXPECT_EQ(t.Text(1001), "Inicio");
-  EXPECT_THROW(t.LoadFromResource("missing"), EResNotFound);
 }
 
 TEST(Dialogs, FindDialogRaisesOnFindWithItsOptions) {

@@ -199,13 +199,19 @@ TEST_F(FormHandlerTest, TheReaderDecidesAndWindowsProgramsDoNotRun) {
   ASSERT_TRUE(WaitDone(*f));
   EXPECT_TRUE(fs::exists(books + "/arg.txt"));
   EXPECT_EQ(Calls("message").size(), 2u);
-  // A Windows program is told, not started, and gets no print dialog.
-  dialogs.calls.clear();
-  Submit(*f, "win.exe", "answer.htm", {"a=1"});
-  EXPECT_FALSE(f->FormHandler().Waiting());
-  ASSERT_EQ(Calls("message").size(), 1u);
-  EXPECT_NE(Calls("message")[0].find("Windows program"), std::string::npos);
-  EXPECT_TRUE(Calls("print").empty());
+  // A Windows program is told, not started, and gets no print dialog,
+  // whether or not it has its exec bit.
+  std::ofstream(books + "/plainwin.exe", std::ios::binary) << "MZ\x90" << std::string(60, '\0');
+  ::chmod((books + "/plainwin.exe").c_str(), 0644);
+  for (const char* action : {"win.exe", "plainwin.exe"}) {
+    SCOPED_TRACE(action);
+    dialogs.calls.clear();
+    Submit(*f, action, "answer.htm", {"a=1"});
+    EXPECT_FALSE(f->FormHandler().Waiting());
+    ASSERT_EQ(Calls("message").size(), 1u);
+    EXPECT_NE(Calls("message")[0].find("Windows program"), std::string::npos);
+    EXPECT_TRUE(Calls("print").empty());
+  }
 }
 
 // The sample's order form through the engine's own submission, answered

@@ -166,13 +166,11 @@ TEST(ViewerStringTable, LookupByLanguageCode) {
   }
 }
 
-TEST(LangStrings, OffsetsAndCut) {
-  const std::string long_text(300, 'x');
+TEST(LangStrings, OffsetsAndBrokenLines) {
   std::string table = "# a small table\r\n\r\n7\tseven EN\r\n";
   for (int lang = 1; lang < 8; ++lang)
     table += std::to_string(7 + 1000 * lang) + "\tseven " + kCodes[lang] + "\n";
-  table += "8\t" + long_text + "\n9\t" + std::string(255, 'y') + "\n";
-  table += "bad line\n10 no tab\nx1\tnot a number\n11\t  blanks kept  \n";
+  table += "9\t" + std::string(255, 'y') + "\n11\t  blanks kept  \n";
   TLangStrings t(table);
   for (int lang = 0; lang < 8; ++lang) {
     t.SetLanguageCode(kCodes[lang]);
@@ -180,12 +178,15 @@ TEST(LangStrings, OffsetsAndCut) {
     EXPECT_EQ(LanguageIndex(kCodes[lang]), lang);
   }
   t.SetLanguageCode("EN");
-  EXPECT_EQ(t.Text(8), std::string(255, 'x'));
   EXPECT_EQ(t.Text(9), std::string(255, 'y'));
   EXPECT_EQ(t.Text(11), "  blanks kept  ");
-  EXPECT_EQ(t.Entries().size(), 8u + 3u);
+  EXPECT_EQ(t.Entries().size(), 8u + 2u);
   t.SetLanguageCode("SP");
-  EXPECT_EQ(t.Text(8), "");  // no Spanish text: empty, not the English one
+  EXPECT_EQ(t.Text(9), "");  // no Spanish text: empty, not the English one
+  // A broken line is no longer passed over: the table is refused, naming it.
+  for (const std::string& broken : std::vector<std::string>{"bad line\n", "10 no tab\n", "x1\tnot a number\n",
+                                                            "8\t" + std::string(300, 'x') + "\n", "7\ta\n7\tb\n"})
+    EXPECT_THROW(TLangStrings(table + broken), EStringTableError) << broken;
 }
 
 TEST(LangStrings, ProgramLanguageStartsEnglish) {

@@ -100,8 +100,8 @@ class FakeHost : public ILinkHost {
   void SubmiteHREF(const std::string& p, const std::string& a, const std::string& t) override {
     calls.push_back("cgi " + p + " " + a + " " + t);
   }
-  bool MayStart(const std::string& p) override {
-    calls.push_back("may " + p);
+  bool MayStart(const TProgramCheck& p) override {
+    calls.push_back("may " + p.Path);
     return true;
   }
   void LoadPage(const std::string& n) override { calls.push_back("load " + n); }

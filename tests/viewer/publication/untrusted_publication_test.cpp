@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,67 @@ TEST_F(UntrustedPublicationTest, PrivateFolderFilesResolveByTheirPathOnly) {
   ASSERT_FALSE(file.empty());
   EXPECT_EQ(pub.Resolve(file, "").Kind, TUntrustedPublication::TResolved::File);
   EXPECT_EQ(pub.Resolve("song.wav", "").Kind, TUntrustedPublication::TResolved::None);
+}
+
+// A member that something needs as a file is written once: asked for
+// again it is the same file, while that file is there; two members of one
+// file name stay two files, and another publication starts afresh.
+TEST_F(UntrustedPublicationTest, MemberFilesAreWrittenOnce) {
+  WritePublication(archive, {{"\\pub\\song.wav", "RIFF one"}, {"\\pub\\b\\song.wav", "RIFF two"}});
+  TUntrustedPublication pub;
+  pub.Open(archive);
+  const std::string first = pub.MemberFile("\\pub\\song.wav");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(ReadFile(first), "RIFF one");
+  EXPECT_EQ(pub.MemberFile("\\pub\\song.wav"), first);
+  const std::string other = pub.MemberFile("\\pub\\b\\song.wav");
+  EXPECT_NE(other, first);
+  EXPECT_EQ(ReadFile(other), "RIFF two");
+  EXPECT_EQ(pub.MemberFile("\\pub\\missing.wav"), "");
+  // A file that went is written again.
+  fs::remove(first);
+  const std::string again = pub.MemberFile("\\pub\\song.wav");
+  EXPECT_NE(again, first);
+  EXPECT_EQ(ReadFile(again), "RIFF one");
+  pub.Open(archive);
+  EXPECT_NE(pub.MemberFile("\\pub\\song.wav"), again);
+}
+
+// A program a link or form names: found under the root by its name, else
+// by its file-name part, and judged by the one rule.
+TEST_F(UntrustedPublicationTest, ProgramsAreFilesOfTheRootThatMayRun) {
+  WritePublication(archive, {{"\\pub\\a.htm", "<p>A</p>"}});
+  auto program = [](const std::string& path, const std::string& bytes, mode_t mode) {
+    WriteFile(path, bytes);
+    ::chmod(path.c_str(), mode);
+  };
+  program(root + "/tool.sh", "#!/bin/sh\n", 0755);
+  program(root + "/bin/deep.sh", "#!/bin/sh\n", 0755);
+  program(root + "/win.exe", "MZ", 0644);
+  program(root + "/notes.txt", "x", 0644);
+  program(dir->Path() + "/outside.sh", "#!/bin/sh\n", 0755);
+  program(root + "case/case.sh", "#!/bin/sh\n", 0755);  // a look-alike folder beside the root
+  TUntrustedPublication pub;
+  EXPECT_EQ(pub.Program("tool.sh").Verdict, TProgramVerdict::NotAProgram);  // nothing open
+  pub.Open(archive);
+  using V = TProgramVerdict;
+  const std::tuple<const char*, V, std::string> cases[] = {
+      {"tool.sh", V::Runs, root + "/tool.sh"},
+      {"TOOL.SH", V::Runs, root + "/tool.sh"},
+      {"bin\\deep.sh", V::Runs, root + "/bin/deep.sh"},
+      {"elsewhere\\tool.sh", V::Runs, root + "/tool.sh"},  // by its file-name part
+      {"win.exe", V::WindowsProgram, root + "/win.exe"},
+      {"notes.txt", V::NotAProgram, ""},
+      {"..\\outside.sh", V::NotAProgram, ""},
+      {"../bookcase/case.sh", V::NotAProgram, ""},
+      {"/bin/sh", V::NotAProgram, ""},
+      {"missing.sh", V::NotAProgram, ""},
+  };
+  for (const auto& [name, verdict, path] : cases) {
+    const TProgramCheck check = pub.Program(name);
+    EXPECT_EQ(check.Verdict, verdict) << name;
+    EXPECT_EQ(check.Path, path) << name;
+  }
 }
 
 TEST_F(UntrustedPublicationTest, UnreadableArchivesRaise) {
