@@ -27,6 +27,7 @@
 #include "engine/view/doc_viewer.h"
 #include "platform/core/paths.h"
 #include "platform/gui/ansi.h"
+#include "platform/gui/file_names.h"
 #include "platform/gui/controls/animated.h"
 
 namespace {
@@ -416,7 +417,7 @@ void TPublicationForm::SetCaption(const std::string& caption) {
   size_t bar = caption.find(" | ");
   std::string shown =
       bar == std::string::npos ? caption : caption.substr(0, bar + 3) + ShownPath(caption.substr(bar + 3));
-  setWindowTitle(Q(shown));
+  setWindowTitle(ShownName(shown));
 }
 
 // The rebuild button: the left button rebuilds (its click), the right one

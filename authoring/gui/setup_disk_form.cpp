@@ -23,6 +23,7 @@
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/file_names.h"
 #include "platform/gui/screen.h"
 
 namespace {
@@ -191,14 +192,14 @@ void TSetupDiskForm::cargatexto() {
 // form (lower case) for the build.
 void TSetupDiskForm::AddPublication(const std::string& path) {
   std::string stored = LowerCase(StoredPath(NativePath(path)));
-  auto* item = new QListWidgetItem(AnsiToQString(ShownPath(stored)), pubList);
-  item->setData(Qt::UserRole, AnsiToQString(stored));
+  auto* item = new QListWidgetItem(ShownName(ShownPath(stored)), pubList);
+  item->setData(Qt::UserRole, QByteArray::fromStdString(stored));
 }
 
 std::vector<std::string> TSetupDiskForm::Publications() const {
   std::vector<std::string> list;
   for (int i = 0; i < pubList->count(); ++i)
-    list.push_back(QStringToAnsi(pubList->item(i)->data(Qt::UserRole).toString()));
+    list.push_back(pubList->item(i)->data(Qt::UserRole).toByteArray().toStdString());
   return list;
 }
 
@@ -307,7 +308,7 @@ void TSetupDiskForm::ShowProgress(bool visible) {
 }
 
 void TSetupDiskForm::SetProgressText(const std::string& text) {
-  aviso->setText(AnsiToQString(text));
+  aviso->setText(ShownName(text));
   aviso->repaint();
 }
 

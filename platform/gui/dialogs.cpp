@@ -12,6 +12,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
+#include "platform/gui/file_names.h"
 #include "platform/gui/find_dialog.h"
 #include "platform/gui/font_dialog.h"
 
@@ -20,7 +21,8 @@ namespace {
 QString Q(const std::string& s) { return AnsiToQString(s); }
 
 // Message text with its line breaks as Qt draws them: CR LF and a lone CR
-// (the framework's boxes break at both) become LF.
+// (the framework's boxes break at both) become LF. The names it carries
+// show as the file system holds them.
 QString MessageLines(const std::string& s) {
   std::string out;
   out.reserve(s.size());
@@ -32,7 +34,7 @@ QString MessageLines(const std::string& s) {
       if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
     }
   }
-  return Q(out);
+  return ShownName(out);
 }
 
 class QtDialogs : public IDialogs {
@@ -83,13 +85,13 @@ class QtDialogs : public IDialogs {
     QStringList filters = Q(QtFilterFromFramework(o.Filter)).split(";;", Qt::SkipEmptyParts);
     dlg.setNameFilters(filters);
     if (o.FilterIndex >= 1 && o.FilterIndex <= filters.size()) dlg.selectNameFilter(filters[o.FilterIndex - 1]);
-    if (!o.InitialDir.empty()) dlg.setDirectory(Q(NativePath(o.InitialDir)));
-    if (!o.DefaultExt.empty()) dlg.setDefaultSuffix(Q(o.DefaultExt));
-    if (!o.FileName.empty()) dlg.selectFile(Q(o.FileName));
+    if (!o.InitialDir.empty()) dlg.setDirectory(ShownName(NativePath(o.InitialDir)));
+    if (!o.DefaultExt.empty()) dlg.setDefaultSuffix(ShownName(o.DefaultExt));
+    if (!o.FileName.empty()) dlg.selectFile(ShownName(o.FileName));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-    o.FileName = QStringToAnsi(dlg.selectedFiles().first());
+    o.FileName = FileSystemName(dlg.selectedFiles().first());
     o.Files.clear();
-    for (const QString& f : dlg.selectedFiles()) o.Files.push_back(QStringToAnsi(f));
+    for (const QString& f : dlg.selectedFiles()) o.Files.push_back(FileSystemName(f));
     o.FilterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
     return true;
   }

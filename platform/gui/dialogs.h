@@ -1,6 +1,8 @@
 // Message boxes and the common dialogs behind one small interface, so that
 // forms can be tested with a scripted double instead of modal windows.
-// All texts are Windows-1252. The Qt implementation is installed by default.
+// Texts are Windows-1252 and may carry file names; the names of the file
+// dialogs are the file system's bytes (file_names.h). The Qt implementation
+// is installed by default.
 #pragma once
 
 #include <deque>
@@ -22,6 +24,8 @@ enum TMsgDlgButton : unsigned { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbA
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
+// Title and Filter are texts; InitialDir, DefaultExt, FileName and Files
+// are names as the file system holds them.
 struct TFileDialogOptions {
   std::string Title;
   // "Description|*.a;*.b|All files|*.*", as the framework writes filters.
