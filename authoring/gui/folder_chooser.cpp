@@ -18,6 +18,7 @@
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/file_names.h"
+#include "platform/gui/name_rows.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +39,7 @@ std::string Clean(const std::string& dir) {
 // ------------------------------------------------------------ folder list
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
+  ShowNamesWhole(this);
   connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     SetDirectory(EntryPath(row(item)));
   });

@@ -28,6 +28,7 @@
 #include "platform/core/paths.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/file_names.h"
+#include "platform/gui/name_rows.h"
 #include "platform/gui/controls/animated.h"
 
 namespace {
@@ -149,6 +150,7 @@ void TPublicationForm::BuildFilesTab() {
   Out1 = Named(new QTreeWidget(Files), "Out1");
   Out1->setHeaderHidden(true);
   Out1->setColumnCount(1);
+  ShowNamesWhole(Out1);
   layout->addWidget(Out1, 1);
   connect(DelBtn, &QToolButton::clicked, this, [this] { DelBtnClick(); });
   connect(ViewBtn, &QToolButton::clicked, this, [this] { ViewBtnClick(); });
@@ -297,6 +299,7 @@ void TPublicationForm::BuildSearchTab() {
   auto* excluded = Named(new QGroupBox(Search), "GroupBox3");
   auto* ex_layout = new QVBoxLayout(excluded);
   findlist = Named(new QListWidget(excluded), "findlist");
+  ShowNamesWhole(findlist);
   findlist->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ex_layout->addWidget(findlist, 1);
   auto* row = new QHBoxLayout();

@@ -24,6 +24,7 @@
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/file_names.h"
+#include "platform/gui/name_rows.h"
 #include "platform/gui/screen.h"
 
 namespace {
@@ -77,6 +78,7 @@ void TSetupDiskForm::BuildControls() {
   GroupBox1 = named(new QGroupBox(this), "GroupBox1");
   pubList = named(new QListWidget(GroupBox1), "pubList");
   pubList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  ShowNamesWhole(pubList);
   pubList->setMinimumSize(290, 134);
   insertar = named(new QPushButton(GroupBox1), "insertar");
   eraseBt = named(new QPushButton(GroupBox1), "eraseBt");

@@ -151,6 +151,34 @@ TEST_F(AuthorNamesTest, NamesOfAProjectShowAsTheirCharacters) {
   EXPECT_EQ(boxes.boxes[0].text, dir + "проект.pub" + S(2));
 }
 
+// Rows of names leave room for the marks above accented capitals: in a
+// row of the font's own height "Ökonomie" lost its dots and read
+// "Okonomie".
+TEST_F(AuthorNamesTest, RowsShowTheMarksOfAccentedCapitals) {
+  const std::string dir = root + "Été/";
+  MakePages(dir);
+  dialogs.file_answers.push_back(dir + "index.htm");
+  main->New1Click();
+  TPublicationForm* pub = main->Publication();
+  ASSERT_NE(pub, nullptr);
+  pub->findlist->addItem(QStringLiteral(u"Ökonomie/wachstum.htm"));
+  pub->show();
+  pub->PageControl1->setCurrentWidget(pub->Files);
+  Settle();
+  QTreeWidgetItem* item = nullptr;
+  for (QTreeWidgetItemIterator it(pub->Out1); *it; ++it)
+    if ((*it)->text(0) == QStringLiteral(u"Ökonomie")) item = *it;
+  ASSERT_NE(item, nullptr);
+  const QRect rows[] = {pub->Out1->visualItemRect(item), pub->findlist->visualItemRect(pub->findlist->item(0))};
+  const QFontMetrics fm(pub->Out1->font());
+  const int above = -fm.tightBoundingRect(QStringLiteral(u"Ö")).top();  // the dots' top above the baseline
+  for (const QRect& row : rows) {
+    // The text is centred in its row.
+    const int baseline = (row.height() - fm.height()) / 2 + fm.ascent();
+    EXPECT_GE(baseline, above) << row.height();
+  }
+}
+
 // The external editors are programs the author names: kept, written to the
 // settings file and started under the names typed.
 TEST_F(AuthorNamesTest, EditorsKeepTheirNames) {
