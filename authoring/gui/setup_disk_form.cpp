@@ -42,9 +42,16 @@ W* Place(W* w, const char* name, int x, int y, int width, int height) {
 
 TSetupDiskForm::TSetupDiskForm(TMainForm* main, const std::string& viewer, const std::string& installer,
                                QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), main_(main), viewer_(viewer), installer_(installer) {
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      main_(main),
+      viewer_(viewer),
+      installer_(installer) {
   archiver_.Key = kSystemKey;
   setObjectName("fsetupd");
+  // A tool window of the main window: above the program's own windows, not
+  // above other programs (a setup program started from the folder it
+  // made comes up over it).
+  StayAboveProgram(this);
   setAttribute(Qt::WA_DeleteOnClose);
   BuildControls();
   cargatexto();

@@ -164,16 +164,21 @@ QWidget* DialogOwner() { return g_owner ? g_owner->window() : nullptr; }
 
 namespace {
 
+constexpr const char* kAboveProgram = "fvStaysAboveProgram";
+
 bool StaysOnTop(const QWidget* w) { return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
-// A shown window of the program that stays on top, other than except: the
-// active window when it is one, else the last one found.
+// On top of the whole desktop, or above the windows of its own program.
+bool StaysAbove(const QWidget* w) { return StaysOnTop(w) || StaysAboveProgram(w); }
+
+// A shown window of the program that stays above others, other than
+// except: the active window when it is one, else the last one found.
 QWidget* ShownTopWindow(const QWidget* except) {
   QWidget* active = QApplication::activeWindow();
-  if (active != except && StaysOnTop(active) && active->isVisible()) return active;
+  if (active != except && StaysAbove(active) && active->isVisible()) return active;
   QWidget* found = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != except && w->isVisible() && StaysOnTop(w)) found = w;
+    if (w != except && w->isVisible() && StaysAbove(w)) found = w;
   return found;
 }
 
@@ -203,15 +208,19 @@ QWidget* DialogParent() {
   return owner ? owner : QApplication::activeWindow();
 }
 
+void StayAboveProgram(QWidget* window) { window->setProperty(kAboveProgram, true); }
+
+bool StaysAboveProgram(const QWidget* window) { return window && window->property(kAboveProgram).toBool(); }
+
 void PlaceDialog(QWidget* dialog) {
   QWidget* over = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
-  QWidget* top = StaysOnTop(over) ? over : ShownTopWindow(dialog);
+  QWidget* top = StaysAbove(over) ? over : ShownTopWindow(dialog);
   if (!top) return;
   if (top != over) {
     dialog->setParent(top, dialog->windowFlags());
     if (over && over->isVisible()) new TCentreOver(dialog, over);
   }
-  dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (StaysOnTop(top)) dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 IDialogs& Dialogs() {

@@ -103,15 +103,22 @@ class TDialogOwner {
  private:
   QPointer<QWidget> previous_;
 };
+// Marks a window that stays above the other windows of its program and
+// only of its program: a tool window of the window it belongs to, which
+// window managers keep above that window, never above other programs'
+// windows (as a window that stays on top of the whole desktop would be).
+void StayAboveProgram(QWidget* window);
+bool StaysAboveProgram(const QWidget* window);
 // The innermost owner's window, or nullptr outside every TDialogOwner.
 QWidget* DialogOwner();
 // The parent a dialog opened now gets: DialogOwner(), else the active window.
 QWidget* DialogParent();
 // For a modal dialog about to be shown: while a window of the program that
-// stays on top is shown, the dialog stays on top too and, when its own
-// parent window does not stay on top, is given that window as its parent
-// (window managers keep a dialog above the window it belongs to) and opens
-// centred over its former parent.
+// stays above others is shown (on top of the desktop, or above its own
+// program), the dialog is given that window as its parent unless its own
+// parent window is one (window managers keep a dialog above the window it
+// belongs to), opens centred over its former parent, and stays on top of
+// the desktop exactly when that window does.
 void PlaceDialog(QWidget* dialog);
 // The printer the print dialogs and printing share.
 QPrinter& GlobalQPrinter();

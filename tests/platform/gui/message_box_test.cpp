@@ -119,6 +119,29 @@ TEST(MessageBox, OpensOverItsOwnerAndAboveWindowsThatStayOnTop) {
   EXPECT_EQ(DialogOwner(), nullptr);
 }
 
+// A window that stays above the windows of its own program only (a tool
+// window of the main window) takes the boxes asked while it is shown, so
+// that none hides behind it, and no box stays on top of other programs.
+TEST(MessageBox, BelongsToAWindowThatStaysAboveItsProgramOnly) {
+  SetDialogs(nullptr);
+  QWidget main;
+  main.setGeometry(0, 0, 800, 600);
+  main.show();
+  QWidget tool(&main, Qt::Tool);
+  StayAboveProgram(&tool);
+  tool.setGeometry(600, 400, 200, 150);
+  tool.show();
+  main.activateWindow();
+  for (QWidget* owner : {static_cast<QWidget*>(&main), &tool}) {
+    TDialogOwner scope(owner);
+    Seen seen = ShowAndRead("asked", "");
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.parent, &tool);
+    EXPECT_FALSE(seen.on_top);
+    EXPECT_LE((seen.centre - owner->frameGeometry().center()).manhattanLength(), 40);
+  }
+}
+
 // A save dialog asks before an existing file is chosen unless its caller
 // asks itself: then the question comes once, not twice.
 TEST(FileDialog, SaveAsksBeforeReplacingUnlessTheCallerAsks) {
