@@ -15,6 +15,7 @@
 #include "platform/gui/file_names.h"
 #include "platform/gui/find_dialog.h"
 #include "platform/gui/font_dialog.h"
+#include "platform/gui/qt_translations.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ class QtDialogs : public IDialogs {
       if (buttons & m.bit) set |= m.qt;
     if (!set) set = QMessageBox::Ok;
     box.setStandardButtons(set);
+    TranslateButtons(box);
     int answer = box.exec();
     for (const Map& m : maps)
       if (answer == m.qt) return m.result;
