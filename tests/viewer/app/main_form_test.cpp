@@ -29,7 +29,9 @@
 #include "engine/view/doc_viewer.h"
 #include "engine/view/paint_panel.h"
 #include "platform/core/paths.h"
+#include "platform/gui/ansi.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/file_names.h"
 #include "platform/gui/system_services.h"
 #include "platform/gui/timer.h"
 #include "tests/engine/shown_picture.h"
@@ -389,6 +391,14 @@ TEST_F(MainFormTest, MessageBoxButtonsSpeakThePublicationsLanguage) {
     EXPECT_EQ(seen.ok, c.ok) << c.code;
     EXPECT_EQ(seen.cancel, c.cancel) << c.code;
   }
+}
+
+// Message boxes show names as UTF-8 among the Windows-1252 texts of the
+// string table: no text of the table holds bytes that would read as UTF-8,
+// so each shows as it is written.
+TEST(ViewerStringTableShown, TextsShowInMessagesAsWritten) {
+  TLangStrings table(ViewerStringTableText());
+  for (const auto& [number, text] : table.Entries()) EXPECT_EQ(ShownName(text), AnsiToQString(text)) << number;
 }
 
 TEST_F(MainFormTest, AnUnknownLanguageGivesEnglishCaptionsAndButtons) {
