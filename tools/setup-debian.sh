@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   lhasa libarchive-tools
   qt6-base-dev qt6-multimedia-dev libgl-dev
+  qt6-translations-l10n
   fonts-liberation2 xvfb xauth imagemagick
   xdotool
   liblitehtml-dev

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include "platform/core/paths.h"
+#include "platform/gui/file_names.h"
 
 namespace {
 
@@ -37,18 +38,18 @@ std::string AuthoringIniPath() {
 std::string FindHelpFile(const std::string& program_dir) {
   if (FileExists(program_dir + "help.hhz")) return program_dir + "help.hhz";
   QString installed = QStandardPaths::locate(QStandardPaths::GenericDataLocation, "folivane/help.hhz");
-  return installed.isEmpty() ? std::string() : installed.toStdString();
+  return installed.isEmpty() ? std::string() : FileSystemName(installed);
 }
 
 std::string FindViewerProgram(const std::string& program_dir) {
   if (IsExecutableFile(program_dir + "fvviewer")) return program_dir + "fvviewer";
   QString found = QStandardPaths::findExecutable("fvviewer");
-  return found.isEmpty() ? std::string() : found.toStdString();
+  return found.isEmpty() ? std::string() : FileSystemName(found);
 }
 
 TAuthoringPaths DefaultAuthoringPaths() {
   TAuthoringPaths p;
-  p.ProgramDir = QCoreApplication::applicationDirPath().toStdString() + "/";
+  p.ProgramDir = FileSystemName(QCoreApplication::applicationDirPath()) + "/";
   p.IniFile = AuthoringIniPath();
   p.HelpFile = FindHelpFile(p.ProgramDir);
   p.Viewer = FindViewerProgram(p.ProgramDir);

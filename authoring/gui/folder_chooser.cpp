@@ -15,15 +15,16 @@
 #include <QVBoxLayout>
 
 #include "authoring/core/string_table.h"
+#include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/file_names.h"
+#include "platform/gui/name_rows.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kIndent = 3;  // blanks per level in the list
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 std::string Clean(const std::string& dir) {
   std::error_code ec;
@@ -38,6 +39,7 @@ std::string Clean(const std::string& dir) {
 // ------------------------------------------------------------ folder list
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
+  ShowNamesWhole(this);
   connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     SetDirectory(EntryPath(row(item)));
   });
@@ -45,7 +47,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
 
 bool TDirectoryListBox::SetDirectory(const std::string& dir) {
   std::string clean = Clean(dir);
-  QDir d(Q(clean));
+  QDir d(ShownName(clean));
   if (clean.empty() || !d.exists() || !d.isReadable()) return false;
   dir_ = clean;
   Fill();
@@ -54,7 +56,7 @@ bool TDirectoryListBox::SetDirectory(const std::string& dir) {
 
 std::string TDirectoryListBox::EntryPath(int row) const {
   QListWidgetItem* it = item(row);
-  return it ? it->data(Qt::UserRole).toString().toStdString() : std::string();
+  return it ? FileSystemName(it->data(Qt::UserRole).toString()) : std::string();
 }
 
 void TDirectoryListBox::Fill() {
@@ -66,8 +68,8 @@ void TDirectoryListBox::Fill() {
   }
   int depth = 0;
   auto add = [this](const std::string& path, const std::string& name, int level) {
-    auto* it = new QListWidgetItem(QString(level * kIndent, QLatin1Char(' ')) + Q(name), this);
-    it->setData(Qt::UserRole, Q(path));
+    auto* it = new QListWidgetItem(QString(level * kIndent, QLatin1Char(' ')) + ShownName(name), this);
+    it->setData(Qt::UserRole, ShownName(path));
     return it;
   };
   for (const std::string& p : chain) {
@@ -75,9 +77,9 @@ void TDirectoryListBox::Fill() {
     QListWidgetItem* it = add(p, name, depth++);
     if (p == dir_) setCurrentItem(it);
   }
-  QDir d(Q(dir_));
+  QDir d(ShownName(dir_));
   for (const QString& sub : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
-    add((fs::path(dir_) / sub.toStdString()).string(), sub.toStdString(), depth);
+    add((fs::path(dir_) / FileSystemName(sub)).string(), FileSystemName(sub), depth);
 }
 
 void TDirectoryListBox::keyboardSearch(const QString& search) {
@@ -148,10 +150,10 @@ TFseldir::TFseldir(QWidget* parent)
   PCancel = button("PCancel", 84);
   makedirbtn = button("makedirbtn", 168);
   // FormCreate: the button texts of the string table.
-  PCancel->setText(Q(loadResString(970)));
-  POK->setText(Q(loadResString(971)));
-  makedirbtn->setText(Q(loadResString(972)));
-  makedirbtn->setToolTip(Q(loadResString(973)));
+  PCancel->setText(AnsiToQString(loadResString(970)));
+  POK->setText(AnsiToQString(loadResString(971)));
+  makedirbtn->setText(AnsiToQString(loadResString(972)));
+  makedirbtn->setToolTip(AnsiToQString(loadResString(973)));
   POK->setDefault(true);
   // OK takes the highlighted folder: one click on a folder shows it as the
   // choice, so it must not leave the target at the folder above it.
@@ -169,12 +171,12 @@ TFseldir::TFseldir(QWidget* parent)
     QString text = QInputDialog::getText(this, QStringLiteral("Make Directory"),
                                          QStringLiteral("Please write the name of the new directory"),
                                          QLineEdit::Normal, QString(), &ok);
-    name = text.toStdString();
+    name = FileSystemName(text);
     return ok;
   };
 
   FillDrives();
-  if (!DirectoryListBox1->SetDirectory(QDir::currentPath().toStdString())) DirectoryListBox1->SetDirectory("/");
+  if (!DirectoryListBox1->SetDirectory(FileSystemName(QDir::currentPath()))) DirectoryListBox1->SetDirectory("/");
   connect(DriveComboBox1, &QComboBox::activated, this, [this] { DriveComboBox1Change(); });
 }
 
@@ -191,7 +193,7 @@ void TFseldir::FillDrives() {
 }
 
 void TFseldir::DriveComboBox1Change() {
-  DirectoryListBox1->SetDirectory(DriveComboBox1->currentText().toStdString());
+  DirectoryListBox1->SetDirectory(FileSystemName(DriveComboBox1->currentText()));
 }
 
 void TFseldir::resizeEvent(QResizeEvent* e) {

@@ -19,6 +19,7 @@
 #include "engine/images/engine_startup.h"
 #include "engine/markup/viewer_host.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/file_names.h"
 
 void RegisterEngineResources();  // generated with the engine
 
@@ -39,7 +40,8 @@ int RunUninstaller() {
   QApplication::setApplicationName(QStringLiteral("Folivane Uninstaller"));
   // Only the program's folder (the real one, also when started through a
   // link on PATH): uninstalling makes no settings folder.
-  TUninstallForm form(QCoreApplication::applicationDirPath().toStdString() + "/", TXdgFolders::FromEnvironment());
+  TUninstallForm form(FileSystemName(QCoreApplication::applicationDirPath()) + "/",
+                      TXdgFolders::FromEnvironment());
   form.exec();
   return 0;
 }
@@ -61,7 +63,7 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   QApplication::setApplicationName(QStringLiteral("Folivane "));
   TAuthoringPaths paths = DefaultAuthoringPaths();
-  QDir::setCurrent(QString::fromStdString(paths.ProgramDir));
+  QDir::setCurrent(ShownName(paths.ProgramDir));
   std::unique_ptr<TMainForm> main_form;
   try {
     main_form = std::make_unique<TMainForm>(paths);

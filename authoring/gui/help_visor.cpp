@@ -40,10 +40,13 @@ QToolButton* HelpButton(QWidget* parent, const char* name, const QString& captio
 }  // namespace
 
 THelpvisor::THelpvisor(const std::string& help_file, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       help_file_(help_file) {
   setObjectName("Helpvisor");
+  // A tool window of the main window: above the program's own windows, not
+  // above other programs.
+  StayAboveProgram(this);
   setAttribute(Qt::WA_DeleteOnClose);
   Compri.MakeDirectories = false;
   Compri.ExceptionOnFileError = false;

@@ -24,14 +24,12 @@
 #include "authoring/gui/wizard_form.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
-#include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/file_names.h"
 #include "platform/gui/screen.h"
 #include "publication/setup_names.h"
 
 namespace {
-
-QString Q(const std::string& s) { return AnsiToQString(s); }
 
 void Info(int id) { Dialogs().MessageDlg(loadResString(id), "", TMsgDlgType::mtInformation, mbOK); }
 void Error(const std::string& text) { Dialogs().MessageDlg(text, "", TMsgDlgType::mtError, mbOK); }
@@ -243,13 +241,15 @@ void TMainForm::setupbtnClick() {
 
 void TMainForm::Preferences1Click() {
   TPreferencesDialog dialog(this);
-  dialog.editor->setText(Q(settings_.HtmlEditor));
-  dialog.bitmap->setText(Q(settings_.BitmapEditor));
-  dialog.filter->setText(Q(settings_.Filter));
+  // The editors are programs and the filter matches file names: names,
+  // kept as the file system holds them.
+  dialog.editor->setText(ShownName(settings_.HtmlEditor));
+  dialog.bitmap->setText(ShownName(settings_.BitmapEditor));
+  dialog.filter->setText(ShownName(settings_.Filter));
   if (RunModal(dialog) != QDialog::Accepted) return;
-  settings_.HtmlEditor = QStringToAnsi(dialog.editor->text());
-  settings_.BitmapEditor = QStringToAnsi(dialog.bitmap->text());
-  settings_.Filter = LowerCase(QStringToAnsi(dialog.filter->text()));
+  settings_.HtmlEditor = FileSystemName(dialog.editor->text());
+  settings_.BitmapEditor = FileSystemName(dialog.bitmap->text());
+  settings_.Filter = LowerCase(FileSystemName(dialog.filter->text()));
   WriteIni();
 }
 
@@ -338,10 +338,13 @@ TPreviewForm* TMainForm::ShowPreview(const std::string& file, int file_class) {
                                : new TPreviewForm(ExtractFilePath(file), nullptr);
   QMdiSubWindow* window = mdi_->addSubWindow(preview);
   window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setWindowTitle(Q(ShownPath(file)));
+  // The file's name first, then its folder: tiled previews are narrow,
+  // and their titles would otherwise all show the same folders.
+  const std::string shown = ShownPath(file);
+  window->setWindowTitle(ShownName(ExtractFileName(shown) + " | " + ExtractFilePath(shown)));
   window->setWindowIcon(AuthoringGlyph("TOOLNEW"));
   window->resize(435, 300);
-  QDir::setCurrent(Q(NativePath(ExtractFilePath(file))));
+  QDir::setCurrent(ShownName(NativePath(ExtractFilePath(file))));
   try {
     preview->LoadFile(file, file_class);
   } catch (const Exception& e) {

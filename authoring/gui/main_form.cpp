@@ -19,6 +19,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/paths.h"
 #include "platform/gui/ansi.h"
+#include "platform/gui/file_names.h"
 #include "platform/gui/dialogs.h"
 
 namespace {
@@ -27,7 +28,9 @@ QString Q(const std::string& s) { return AnsiToQString(s); }
 QString Res(int id) { return Q(loadResString(id)); }
 
 // A file name as a menu caption: "&" would make a mnemonic.
-QString MenuCaption(const std::string& name) { return Q(name).replace(QLatin1Char('&'), QLatin1String("&&")); }
+QString MenuCaption(const std::string& name) {
+  return ShownName(name).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
 
 }  // namespace
 
@@ -192,7 +195,7 @@ void TMainForm::ajustaReopen() {
   std::vector<std::string> shown = settings_.Reopen.Shown();
   for (size_t i = 0; i < shown.size(); ++i) {
     f[i]->setText(MenuCaption(ShownPath(shown[i])));
-    f[i]->setData(Q(shown[i]));
+    f[i]->setData(QByteArray::fromStdString(shown[i]));
     f[i]->setVisible(true);
   }
 }

@@ -27,6 +27,8 @@
 #include "engine/view/doc_viewer.h"
 #include "platform/core/paths.h"
 #include "platform/gui/ansi.h"
+#include "platform/gui/file_names.h"
+#include "platform/gui/name_rows.h"
 #include "platform/gui/controls/animated.h"
 
 namespace {
@@ -148,6 +150,7 @@ void TPublicationForm::BuildFilesTab() {
   Out1 = Named(new QTreeWidget(Files), "Out1");
   Out1->setHeaderHidden(true);
   Out1->setColumnCount(1);
+  ShowNamesWhole(Out1);
   layout->addWidget(Out1, 1);
   connect(DelBtn, &QToolButton::clicked, this, [this] { DelBtnClick(); });
   connect(ViewBtn, &QToolButton::clicked, this, [this] { ViewBtnClick(); });
@@ -296,6 +299,7 @@ void TPublicationForm::BuildSearchTab() {
   auto* excluded = Named(new QGroupBox(Search), "GroupBox3");
   auto* ex_layout = new QVBoxLayout(excluded);
   findlist = Named(new QListWidget(excluded), "findlist");
+  ShowNamesWhole(findlist);
   findlist->setSelectionMode(QAbstractItemView::ExtendedSelection);
   ex_layout->addWidget(findlist, 1);
   auto* row = new QHBoxLayout();
@@ -416,7 +420,7 @@ void TPublicationForm::SetCaption(const std::string& caption) {
   size_t bar = caption.find(" | ");
   std::string shown =
       bar == std::string::npos ? caption : caption.substr(0, bar + 3) + ShownPath(caption.substr(bar + 3));
-  setWindowTitle(Q(shown));
+  setWindowTitle(ShownName(shown));
 }
 
 // The rebuild button: the left button rebuilds (its click), the right one

@@ -189,6 +189,11 @@ class TPublicationForm : public QWidget, public IAuthoringHost {
   // is stored, anything else is kept as typed).
   static void ShowPathIn(QLineEdit* edit, const std::string& path);
   static std::string PathIn(const QLineEdit* edit);
+  // The settings kept as Windows-1252 text: true when they can all be
+  // stored; otherwise the first one with characters that encoding cannot
+  // hold is shown, those characters are named, and the result is false.
+  bool TextsStorable();
+  static std::string UnstorableMessage(const QString& missing);
   bool ConfirmRebuild();
   void Rebuild();
 

@@ -22,14 +22,12 @@
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/file_names.h"
 #include "platform/gui/font.h"
 #include "platform/gui/system_services.h"
 #include "platform/gui/controls/animated.h"
 
 namespace {
-
-QString Q(const std::string& s) { return AnsiToQString(s); }
-std::string A(const QString& s) { return QStringToAnsi(s); }
 
 // A name from a file dialog in the stored form.
 std::string Stored(const std::string& chosen) {
@@ -168,7 +166,7 @@ void TPublicationForm::logobClick(TPictureEdit which) {
   o.Title = loadResString(223);
   // The dialog starts in the folder of the picture named, else in the
   // publication's folder (not wherever the program was started).
-  std::string current = A(edit->text());
+  std::string current = FileSystemName(edit->text());
   std::string folder = current.empty() ? NativePath(dir_) : ExtractFilePath(NativePath(current));
   if (!folder.empty() && DirectoryExists(folder)) o.InitialDir = folder;
   TDialogOwner owner(this);
@@ -212,7 +210,7 @@ void TPublicationForm::iconbClick() {
   TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o) || !FileExists(o.FileName)) return;
   std::string chosen = Stored(o.FileName);
-  if (QPixmap(Q(NativePath(chosen))).isNull()) {
+  if (QPixmap(ShownName(NativePath(chosen))).isNull()) {
     MessageBox(ShownPath(chosen) + loadResString(207), TMsgKind::Error, TMsgButtons::OK);
     return;
   }
@@ -286,6 +284,14 @@ void TPublicationForm::MessagesClick() {
   dialog.Mmenmail->SetText(menmail_);
   dialog.Mmenurl->SetText(menurl_);
   if (RunModal(dialog) != QDialog::Accepted) return;
+  // Both texts are kept as Windows-1252: characters it cannot hold are
+  // named, and the texts stay as they were.
+  std::string bytes;
+  QString missing;
+  if (!StorableAnsi(dialog.Mmenmail->toPlainText() + dialog.Mmenurl->toPlainText(), bytes, missing)) {
+    MessageBox(UnstorableMessage(missing), TMsgKind::Error, TMsgButtons::OK);
+    return;
+  }
   std::string mail = trimSpaces(dialog.Mmenmail->Text());
   std::string url = trimSpaces(dialog.Mmenurl->Text());
   if (mail != menmail_ || url != menurl_) cambia();

@@ -26,6 +26,7 @@
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/file_names.h"
 #include "platform/gui/screen.h"
 #include "platform/gui/system_services.h"
 #include "platform/gui/controls/animated.h"
@@ -56,7 +57,7 @@ TPublicationSettings TPublicationForm::CollectSettings() const {
   s.Group = A(group->text());
   s.Icon = A(icon->text());
   s.Path = A(path->text());
-  s.IniFile = A(inifile->text());
+  s.IniFile = FileSystemName(inifile->text());
   s.Speech = A(Speech->text());
   s.IconFile = PathIn(icofile);
   s.Language = CLan->currentIndex() < 0 ? 0 : CLan->currentIndex();
@@ -76,7 +77,7 @@ TPublicationSettings TPublicationForm::CollectSettings() const {
   s.Fal = fal_;
   s.Splash = PathIn(_splash);
   s.MainFrame = A(_mainframe->text());
-  s.External = A(externo->text());
+  s.External = FileSystemName(externo->text());
   return s;
 }
 
@@ -96,7 +97,7 @@ void TPublicationForm::ShowSettings(const TPublicationSettings& s) {
   group->setText(Q(s.Group));
   icon->setText(Q(s.Icon));
   path->setText(Q(s.Path));
-  inifile->setText(Q(s.IniFile));
+  inifile->setText(ShownName(s.IniFile));
   Speech->setText(Q(s.Speech));
   ShowPathIn(icofile, s.IconFile);
   if (s.Language >= 0 && s.Language < CLan->count()) CLan->setCurrentIndex(s.Language);
@@ -120,7 +121,7 @@ void TPublicationForm::ShowSettings(const TPublicationSettings& s) {
   ajustafal();
   ShowPathIn(_splash, s.Splash);
   _mainframe->setText(Q(s.MainFrame));
-  externo->setText(Q(s.External));
+  externo->setText(ShownName(s.External));
   // The logo preview: the named bitmap when it exists, else the built-in one.
   if (!s.Logo.empty() && FileExists(s.Logo)) {
     cargaLogo(s.Logo);
@@ -132,21 +133,46 @@ void TPublicationForm::ShowSettings(const TPublicationSettings& s) {
   ShowIcon(s.IconFile, false);
 }
 
+bool TPublicationForm::TextsStorable() {
+  const std::pair<QLineEdit*, QWidget*> texts[] = {{nombre, Inter}, {ewelcome, Inter}, {_mainframe, Inter},
+                                                   {group, Setup},  {icon, Setup},     {path, Setup},
+                                                   {Speech, Setup}};
+  for (const auto& [edit, tab] : texts) {
+    std::string bytes;
+    QString missing;
+    if (StorableAnsi(edit->text(), bytes, missing)) continue;
+    PageControl1->setCurrentWidget(tab);
+    edit->setFocus();
+    MessageBox(UnstorableMessage(missing), TMsgKind::Error, TMsgButtons::OK);
+    return false;
+  }
+  return true;
+}
+
+std::string TPublicationForm::UnstorableMessage(const QString& missing) {
+  QStringList characters;
+  for (uint c : missing.toUcs4()) {
+    const char32_t code = c;
+    characters << QString::fromUcs4(&code, 1);
+  }
+  return loadResString(975) + FileSystemName(characters.join(QLatin1Char(' ')));
+}
+
 void TPublicationForm::ShowPathIn(QLineEdit* edit, const std::string& path) {
-  edit->setText(Q(ShownPath(path)));
+  edit->setText(ShownName(ShownPath(path)));
   edit->setCursorPosition(0);
 }
 
 std::string TPublicationForm::PathIn(const QLineEdit* edit) {
-  std::string text = A(edit->text());
+  std::string text = FileSystemName(edit->text());
   return !text.empty() && text[0] == '/' ? StoredPath(text) : text;
 }
 
 // insertaOpciones gives the trimmed texts back to their edits.
 void TPublicationForm::ApplyTrimmed(const TPublicationSettings& s) {
   _mainframe->setText(Q(s.MainFrame));
-  externo->setText(Q(s.External));
-  inifile->setText(Q(s.IniFile));
+  externo->setText(ShownName(s.External));
+  inifile->setText(ShownName(s.IniFile));
 }
 
 void TPublicationForm::ShowExclusions(const std::vector<std::string>& list) {
@@ -155,14 +181,15 @@ void TPublicationForm::ShowExclusions(const std::vector<std::string>& list) {
   for (const auto& e : list) {
     std::string shown = e;
     ReplaceChar(shown, '\\', '/');
-    auto* item = new QListWidgetItem(Q(shown), findlist);
-    item->setData(Qt::UserRole, Q(e));
+    auto* item = new QListWidgetItem(ShownName(shown), findlist);
+    item->setData(Qt::UserRole, QByteArray::fromStdString(e));
   }
 }
 
 std::vector<std::string> TPublicationForm::Exclusions() const {
   std::vector<std::string> list;
-  for (int i = 0; i < findlist->count(); ++i) list.push_back(A(findlist->item(i)->data(Qt::UserRole).toString()));
+  for (int i = 0; i < findlist->count(); ++i)
+    list.push_back(findlist->item(i)->data(Qt::UserRole).toByteArray().toStdString());
   return list;
 }
 
@@ -174,7 +201,7 @@ void TPublicationForm::UpdateSearchMethods() {
 void TPublicationForm::ShowIcon(const std::string& file, bool report) {
   customico->clear();
   if (file.empty() || !FileExists(file)) return;
-  QPixmap pixmap(Q(NativePath(file)));
+  QPixmap pixmap(ShownName(NativePath(file)));
   if (pixmap.isNull()) {
     if (report) MessageBox(ShownPath(file) + loadResString(207), TMsgKind::Error, TMsgButtons::OK);
     return;
@@ -193,7 +220,7 @@ void TPublicationForm::RefreshOutline() {
     if (depth > static_cast<int>(parents.size())) depth = static_cast<int>(parents.size());
     parents.resize(static_cast<size_t>(depth));
     auto* item = depth == 0 ? new QTreeWidgetItem(Out1) : new QTreeWidgetItem(parents.back());
-    item->setText(0, Q(outline_.Text(n)));
+    item->setText(0, ShownName(outline_.Text(n)));
     item->setData(0, Qt::UserRole, n);
     parents.push_back(item);
   }
@@ -229,6 +256,7 @@ void TPublicationForm::FillFromFolder(const std::string& pub_dir, const std::str
 // -------------------------------------------------------------- project
 
 bool TPublicationForm::Save(const std::string& file) {
+  if (!TextsStorable()) return false;
   TPublicationSettings s = CollectSettings();
   bool saved = false;
   try {
@@ -261,7 +289,7 @@ bool TPublicationForm::Open(const std::string& file) {
 }
 
 void TPublicationForm::Compile(const std::string& target) {
-  if (compiling_) return;
+  if (compiling_ || !TextsStorable()) return;
   TArchiver archiver;
   archiver.Key = kSystemKey;
   TPublicationCompiler compiler(archiver, *this);
@@ -308,7 +336,7 @@ void TPublicationForm::ShowProgress(bool visible) {
 }
 
 void TPublicationForm::SetProgressText(const std::string& text) {
-  mensaje->aviso->setText(Q(text));
+  mensaje->aviso->setText(ShownName(text));
   mensaje->aviso->repaint();
 }
 

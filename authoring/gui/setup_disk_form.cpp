@@ -23,6 +23,8 @@
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/file_names.h"
+#include "platform/gui/name_rows.h"
 #include "platform/gui/screen.h"
 
 namespace {
@@ -40,9 +42,16 @@ W* Place(W* w, const char* name, int x, int y, int width, int height) {
 
 TSetupDiskForm::TSetupDiskForm(TMainForm* main, const std::string& viewer, const std::string& installer,
                                QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), main_(main), viewer_(viewer), installer_(installer) {
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      main_(main),
+      viewer_(viewer),
+      installer_(installer) {
   archiver_.Key = kSystemKey;
   setObjectName("fsetupd");
+  // A tool window of the main window: above the program's own windows, not
+  // above other programs (a setup program started from the folder it
+  // made comes up over it).
+  StayAboveProgram(this);
   setAttribute(Qt::WA_DeleteOnClose);
   BuildControls();
   cargatexto();
@@ -76,6 +85,7 @@ void TSetupDiskForm::BuildControls() {
   GroupBox1 = named(new QGroupBox(this), "GroupBox1");
   pubList = named(new QListWidget(GroupBox1), "pubList");
   pubList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  ShowNamesWhole(pubList);
   pubList->setMinimumSize(290, 134);
   insertar = named(new QPushButton(GroupBox1), "insertar");
   eraseBt = named(new QPushButton(GroupBox1), "eraseBt");
@@ -191,14 +201,14 @@ void TSetupDiskForm::cargatexto() {
 // form (lower case) for the build.
 void TSetupDiskForm::AddPublication(const std::string& path) {
   std::string stored = LowerCase(StoredPath(NativePath(path)));
-  auto* item = new QListWidgetItem(AnsiToQString(ShownPath(stored)), pubList);
-  item->setData(Qt::UserRole, AnsiToQString(stored));
+  auto* item = new QListWidgetItem(ShownName(ShownPath(stored)), pubList);
+  item->setData(Qt::UserRole, QByteArray::fromStdString(stored));
 }
 
 std::vector<std::string> TSetupDiskForm::Publications() const {
   std::vector<std::string> list;
   for (int i = 0; i < pubList->count(); ++i)
-    list.push_back(QStringToAnsi(pubList->item(i)->data(Qt::UserRole).toString()));
+    list.push_back(pubList->item(i)->data(Qt::UserRole).toByteArray().toStdString());
   return list;
 }
 
@@ -307,7 +317,7 @@ void TSetupDiskForm::ShowProgress(bool visible) {
 }
 
 void TSetupDiskForm::SetProgressText(const std::string& text) {
-  aviso->setText(AnsiToQString(text));
+  aviso->setText(ShownName(text));
   aviso->repaint();
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/file_names.h"
 
 namespace {
 
@@ -157,9 +158,9 @@ void TPreferencesDialog::BClick() { ChooseProgram(bitmap); }
 void TPreferencesDialog::ChooseProgram(QLineEdit* into) {
   TFileDialogOptions o;
   o.Filter = "Programs|*";
-  std::string current = QStringToAnsi(into->text());
+  std::string current = FileSystemName(into->text());
   if (current.find('/') != std::string::npos) o.InitialDir = current.substr(0, current.find_last_of('/') + 1);
   TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o)) return;
-  into->setText(Q(o.FileName));
+  into->setText(ShownName(o.FileName));
 }

@@ -9,6 +9,7 @@
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/file_names.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TUninstallForm::TUninstallForm(const std::string& program_dir, const TXdgFolders
   grid->addWidget(label(QStringLiteral("Remove the \"Drevalt Folivane\" program group."), "Label2"), 2, 1);
   grid->addWidget(dot("Shape2"), 3, 0, Qt::AlignCenter);
   grid->addWidget(label(QStringLiteral("Remove the \"Folivane\" files its setup placed in:"), "Label3"), 3, 1);
-  QLabel* where = label(QString::fromStdString(program_dir_), "Label4");
+  QLabel* where = label(ShownName(program_dir_), "Label4");
   where->setToolTip(where->text());
   grid->addWidget(where, 4, 1);
   grid->setRowMinimumHeight(5, 12);

@@ -35,11 +35,14 @@ int WizardStep() { return g_step; }
 
 // ------------------------------------------------------------ the wizard
 
+// A tool window of the main window: above the program's own windows, not
+// above other programs (the viewer it offers to start comes up over it); a
+// caption and a close button, no minimise or maximise button, fixed size.
 TFWizard::TFWizard(TMainForm* main)
-    : QWidget(main, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                        Qt::WindowCloseButtonHint),
+    : QWidget(main, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       main_(main) {
   setObjectName("FWizard");
+  StayAboveProgram(this);
   setWindowTitle(QStringLiteral("Publication Wizard"));
   setFixedSize(kWizardWidth, kWizardHeight);
 
@@ -209,12 +212,14 @@ void TFWizard::newbtnClick() {
 
 // ------------------------------------------------------ the start-up chooser
 
-// A tool window without a caption: no title bar at all (window managers
-// give a tool window's title bar minimise and maximise buttons whatever it
-// asks for), the panel's raised border framing it; Close and Escape close it.
-TFWiz1::TFWiz1(TMainForm* main)
-    : QWidget(main, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint), main_(main) {
+// A tool window of the main window without a caption: no title bar at all
+// (some window managers give every title bar minimise and maximise buttons
+// whatever a window asks for), the panel's raised border framing it; Close
+// and Escape close it. It stays above the program's windows, not above
+// other programs.
+TFWiz1::TFWiz1(TMainForm* main) : QWidget(main, Qt::Tool | Qt::FramelessWindowHint), main_(main) {
   setObjectName("FWiz1");
+  StayAboveProgram(this);
   setWindowTitle(QString());
   setFixedSize(437, 185);
   auto* panel = new QFrame(this);

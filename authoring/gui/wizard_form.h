@@ -1,6 +1,6 @@
-// TFWizard: the new-publication wizard ("Publication Wizard"), a small
-// stay-on-top window that walks through the making of a publication in
-// nine steps. Each step shows a page in its own viewer and brings the
+// TFWizard: the new-publication wizard ("Publication Wizard"), a small tool
+// window of the main window that walks through the making of a publication
+// in nine steps. Each step shows a page in its own viewer and brings the
 // matching tab of the publication window to the front; links in the pages
 // choose the home page ("new"), compile ("compile"), open the setup window
 // ("setup") or point at the publication window's button ("error").

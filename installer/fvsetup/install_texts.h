@@ -10,12 +10,15 @@ enum class TInstallText {
   Install,
   Cancel,
   Close,
-  WillInstall,    // "This will install:"
-  IntoFolder,     // "into the folder:"
-  Installing,     // "Installing..."
-  Complete,       // "The installation is complete."
-  Failed,         // "The installation failed: "
-  FolderNotEmpty  // asks whether to install into a folder that holds other files
+  WillInstall,     // "This will install:"
+  IntoFolder,      // "into the folder:"
+  Installing,      // "Installing..."
+  Complete,        // "The installation is complete."
+  Failed,          // "The installation failed: "
+  FolderNotEmpty,  // asks whether to install into a folder that holds other files
+  Yes,             // the buttons of its message boxes ("&" before the shortcut letter)
+  No,
+  OK
 };
 
 const char* InstallText(const std::string& language, TInstallText text);

@@ -10,6 +10,7 @@
 
 #include "installer/fvsetup/icon_png.h"
 #include "installer/fvsetup/install_texts.h"
+#include "platform/gui/qt_translations.h"
 
 QString ListText(const std::string& ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
 
@@ -17,6 +18,7 @@ int PlainMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& titl
                     QMessageBox::StandardButtons buttons) {
   QMessageBox box(icon, title, text, buttons, parent);
   box.setTextFormat(Qt::PlainText);
+  TranslateButtons(box);
   return box.exec();
 }
 
@@ -36,6 +38,11 @@ TSetupWindow::TSetupWindow(const TSetupList& list, const std::string& setup_fold
     : QDialog(parent), list_(list), setup_folder_(setup_folder), xdg_(xdg) {
   setObjectName("fvsetup");
   const std::string& lang = list_.language;
+  // The publication's language is the installer's: Qt's own texts and its
+  // message boxes' buttons follow it.
+  const auto text = [&lang](TInstallText t) { return QString::fromUtf8(InstallText(lang, t)); };
+  SetInterfaceLanguage(
+      lang, {text(TInstallText::Yes), text(TInstallText::No), text(TInstallText::OK), text(TInstallText::Cancel)});
   setWindowTitle(ListText(list_.speech.empty() ? list_.title : list_.speech));
   auto* layout = new QVBoxLayout(this);
   auto* title = PlainLabel(ListText(list_.title), this);

@@ -44,6 +44,14 @@ QString AnsiToQString(const std::string& bytes) {
   return out;
 }
 
+QString WindowText(QString text) {
+  if (static_cast<size_t>(text.size()) <= kMaxWindowTextLength) return text;
+  text.truncate(static_cast<qsizetype>(kMaxWindowTextLength) - 1);
+  if (text.back().isHighSurrogate()) text.chop(1);
+  text += QChar(0x2026);
+  return text;
+}
+
 QString AnsiToQStringWhole(const std::string& bytes) { return Decode(bytes.data(), bytes.size()); }
 
 std::string QStringToAnsi(const QString& text) {

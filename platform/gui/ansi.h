@@ -17,6 +17,8 @@ inline constexpr size_t kMaxWindowTextLength = 4096;
 // Text for the window system: cut to kMaxWindowTextLength characters, the
 // last one then an ellipsis.
 QString AnsiToQString(const std::string& bytes);
+// The same cut for text already decoded (names shown through file_names.h).
+QString WindowText(QString text);
 // The whole text, for what must keep every character: a document's text
 // drawn and measured, the values of form fields, the clipboard, file
 // names, addresses and program arguments.

@@ -1,5 +1,7 @@
 #include "platform/gui/dialogs.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -12,19 +14,25 @@
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
+#include "platform/gui/file_names.h"
 #include "platform/gui/find_dialog.h"
 #include "platform/gui/font_dialog.h"
+#include "platform/gui/qt_translations.h"
 
 namespace {
 
 QString Q(const std::string& s) { return AnsiToQString(s); }
 
 // Message text with its line breaks as Qt draws them: CR LF and a lone CR
-// (the framework's boxes break at both) become LF.
+// (the framework's boxes break at both) become LF. The names it carries
+// show as the file system holds them, and the whole is cut for the window
+// system (a character takes at most four bytes, so the bytes past that
+// many characters' worth are never shown).
 QString MessageLines(const std::string& s) {
   std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
+  const size_t n = std::min(s.size(), 4 * kMaxWindowTextLength + 4);
+  out.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
     if (s[i] != '\r') {
       out += s[i];
     } else {
@@ -32,7 +40,7 @@ QString MessageLines(const std::string& s) {
       if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
     }
   }
-  return Q(out);
+  return WindowText(ShownName(out));
 }
 
 class QtDialogs : public IDialogs {
@@ -65,6 +73,7 @@ class QtDialogs : public IDialogs {
       if (buttons & m.bit) set |= m.qt;
     if (!set) set = QMessageBox::Ok;
     box.setStandardButtons(set);
+    TranslateButtons(box);
     int answer = box.exec();
     for (const Map& m : maps)
       if (answer == m.qt) return m.result;
@@ -83,13 +92,13 @@ class QtDialogs : public IDialogs {
     QStringList filters = Q(QtFilterFromFramework(o.Filter)).split(";;", Qt::SkipEmptyParts);
     dlg.setNameFilters(filters);
     if (o.FilterIndex >= 1 && o.FilterIndex <= filters.size()) dlg.selectNameFilter(filters[o.FilterIndex - 1]);
-    if (!o.InitialDir.empty()) dlg.setDirectory(Q(NativePath(o.InitialDir)));
-    if (!o.DefaultExt.empty()) dlg.setDefaultSuffix(Q(o.DefaultExt));
-    if (!o.FileName.empty()) dlg.selectFile(Q(o.FileName));
+    if (!o.InitialDir.empty()) dlg.setDirectory(ShownName(NativePath(o.InitialDir)));
+    if (!o.DefaultExt.empty()) dlg.setDefaultSuffix(ShownName(o.DefaultExt));
+    if (!o.FileName.empty()) dlg.selectFile(ShownName(o.FileName));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-    o.FileName = QStringToAnsi(dlg.selectedFiles().first());
+    o.FileName = FileSystemName(dlg.selectedFiles().first());
     o.Files.clear();
-    for (const QString& f : dlg.selectedFiles()) o.Files.push_back(QStringToAnsi(f));
+    for (const QString& f : dlg.selectedFiles()) o.Files.push_back(FileSystemName(f));
     o.FilterIndex = static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
     return true;
   }
@@ -162,16 +171,21 @@ QWidget* DialogOwner() { return g_owner ? g_owner->window() : nullptr; }
 
 namespace {
 
+constexpr const char* kAboveProgram = "fvStaysAboveProgram";
+
 bool StaysOnTop(const QWidget* w) { return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
-// A shown window of the program that stays on top, other than except: the
-// active window when it is one, else the last one found.
+// On top of the whole desktop, or above the windows of its own program.
+bool StaysAbove(const QWidget* w) { return StaysOnTop(w) || StaysAboveProgram(w); }
+
+// A shown window of the program that stays above others, other than
+// except: the active window when it is one, else the last one found.
 QWidget* ShownTopWindow(const QWidget* except) {
   QWidget* active = QApplication::activeWindow();
-  if (active != except && StaysOnTop(active) && active->isVisible()) return active;
+  if (active != except && StaysAbove(active) && active->isVisible()) return active;
   QWidget* found = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != except && w->isVisible() && StaysOnTop(w)) found = w;
+    if (w != except && w->isVisible() && StaysAbove(w)) found = w;
   return found;
 }
 
@@ -201,15 +215,19 @@ QWidget* DialogParent() {
   return owner ? owner : QApplication::activeWindow();
 }
 
+void StayAboveProgram(QWidget* window) { window->setProperty(kAboveProgram, true); }
+
+bool StaysAboveProgram(const QWidget* window) { return window && window->property(kAboveProgram).toBool(); }
+
 void PlaceDialog(QWidget* dialog) {
   QWidget* over = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
-  QWidget* top = StaysOnTop(over) ? over : ShownTopWindow(dialog);
+  QWidget* top = StaysAbove(over) ? over : ShownTopWindow(dialog);
   if (!top) return;
   if (top != over) {
     dialog->setParent(top, dialog->windowFlags());
     if (over && over->isVisible()) new TCentreOver(dialog, over);
   }
-  dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  if (StaysOnTop(top)) dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 IDialogs& Dialogs() {

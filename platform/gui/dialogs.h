@@ -1,6 +1,8 @@
 // Message boxes and the common dialogs behind one small interface, so that
 // forms can be tested with a scripted double instead of modal windows.
-// All texts are Windows-1252. The Qt implementation is installed by default.
+// Texts are Windows-1252 and may carry file names; the names of the file
+// dialogs are the file system's bytes (file_names.h). The Qt implementation
+// is installed by default.
 #pragma once
 
 #include <deque>
@@ -22,6 +24,8 @@ enum TMsgDlgButton : unsigned { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbA
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
+// Title and Filter are texts; InitialDir, DefaultExt, FileName and Files
+// are names as the file system holds them.
 struct TFileDialogOptions {
   std::string Title;
   // "Description|*.a;*.b|All files|*.*", as the framework writes filters.
@@ -99,15 +103,22 @@ class TDialogOwner {
  private:
   QPointer<QWidget> previous_;
 };
+// Marks a window that stays above the other windows of its program and
+// only of its program: a tool window of the window it belongs to, which
+// window managers keep above that window, never above other programs'
+// windows (as a window that stays on top of the whole desktop would be).
+void StayAboveProgram(QWidget* window);
+bool StaysAboveProgram(const QWidget* window);
 // The innermost owner's window, or nullptr outside every TDialogOwner.
 QWidget* DialogOwner();
 // The parent a dialog opened now gets: DialogOwner(), else the active window.
 QWidget* DialogParent();
 // For a modal dialog about to be shown: while a window of the program that
-// stays on top is shown, the dialog stays on top too and, when its own
-// parent window does not stay on top, is given that window as its parent
-// (window managers keep a dialog above the window it belongs to) and opens
-// centred over its former parent.
+// stays above others is shown (on top of the desktop, or above its own
+// program), the dialog is given that window as its parent unless its own
+// parent window is one (window managers keep a dialog above the window it
+// belongs to), opens centred over its former parent, and stays on top of
+// the desktop exactly when that window does.
 void PlaceDialog(QWidget* dialog);
 // The printer the print dialogs and printing share.
 QPrinter& GlobalQPrinter();

@@ -21,6 +21,7 @@
 #include "platform/core/text.h"
 #include "platform/core/web_address.h"
 #include "platform/gui/ansi.h"
+#include "platform/gui/file_names.h"
 
 #ifdef FV_HAVE_MULTIMEDIA
 #include <QSoundEffect>
@@ -31,8 +32,8 @@ namespace {
 // A stored Windows path becomes the Linux file it names; addresses with a
 // scheme are left alone.
 QString LocalName(const std::string& name) {
-  if (name.size() > 2 && name[1] == ':') return AnsiToQStringWhole(NativePath(name));
-  return AnsiToQStringWhole(name);
+  if (name.size() > 2 && name[1] == ':') return ShownName(NativePath(name));
+  return ShownName(name);
 }
 
 class PosixSerialPort : public ISerialPort {
@@ -110,7 +111,10 @@ class RealSystemServices : public ISystemServices {
   }
   bool StartProgram(const std::string& program, const std::vector<std::string>& args) override {
     QStringList list;
-    for (const std::string& a : args) list << AnsiToQStringWhole(a);
+    // An argument is a name (a file to open, as the file system holds it)
+    // or a text of a page: each reaches the program as the characters it
+    // stands for.
+    for (const std::string& a : args) list << ShownName(a);
     return QProcess::startDetached(LocalName(program), list);
   }
   bool PlaySound(const std::string& file, bool loop) override {

@@ -3,8 +3,9 @@
 // program with an argument vector (never through a shell), playing a sound
 // file, installing a font file for this process, opening a help file, and
 // talking to a serial port (the modem dialler). Behind one interface so
-// tests can use the recording double. Names are Windows-1252 bytes; stored
-// "c:\..." paths are turned into Linux paths here.
+// tests can use the recording double. Names are the file system's bytes and
+// texts Windows-1252 (file_names.h); stored "c:\..." paths are turned into
+// Linux paths here.
 #pragma once
 
 #include <memory>

@@ -18,6 +18,7 @@ struct SeenMessageBox {
   QWidget* parent = nullptr;
   bool on_top = false;
   QPoint centre;
+  QString yes, no, ok, cancel;  // the texts of the buttons the box has
 };
 
 // What box shows, into seen.
@@ -33,6 +34,13 @@ inline void ReadMessageBox(const QMessageBox& box, SeenMessageBox& seen) {
   seen.parent = box.parentWidget();
   seen.on_top = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
   seen.centre = box.frameGeometry().center();
+  const auto text = [&box](QMessageBox::StandardButton b) {
+    return box.button(b) ? box.button(b)->text() : QString();
+  };
+  seen.yes = text(QMessageBox::Yes);
+  seen.no = text(QMessageBox::No);
+  seen.ok = text(QMessageBox::Ok);
+  seen.cancel = text(QMessageBox::Cancel);
 }
 
 // Arms the timer; seen is filled in when the box shows and must outlive it.

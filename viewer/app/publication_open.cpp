@@ -19,6 +19,7 @@
 #include "platform/core/web_address.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/qt_translations.h"
 #include "platform/gui/screen.h"
 #include "viewer/app/main_form.h"
 #include "viewer/app/viewer_pictures.h"
@@ -189,6 +190,8 @@ void TForm1::cargastrings() {
   GoForward1->setText(text(104));
   forwardbutton->SetHint(loadLangString(105));
   forwardbutton->SetCaption(loadLangString(106));
+  // Qt's own texts (its dialogs, the buttons of message boxes) follow.
+  SetInterfaceLanguage(LanguageCode(), {text(109), text(110), text(111), text(112)});
 }
 
 void TForm1::configura() {

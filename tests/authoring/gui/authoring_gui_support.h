@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -127,6 +129,61 @@ class TRealMessageBoxes : public IDialogs {
     ReadMessageBox(*box, seen);
     boxes.push_back({seen.text.toStdString(), seen.parent, seen.on_top, seen.centre});
     box->buttons().first()->click();
+  }
+
+  TScriptedDialogs& scripted_;
+  QTimer poll_;
+};
+
+// While it lives, the open and save dialogs are the program's real Qt file
+// dialogs, each answered as soon as it is up with the next name of
+// `answers` (a QString, as a person picks or types it: the file is chosen
+// and the dialog accepted; an empty one cancels). Every other dialog and
+// message still comes from the scripted dialogs.
+class TRealFileDialogs : public IDialogs {
+ public:
+  std::deque<QString> answers;
+
+  explicit TRealFileDialogs(TScriptedDialogs& scripted) : scripted_(scripted) {
+    SetDialogs(this);
+    poll_.setInterval(5);
+    QObject::connect(&poll_, &QTimer::timeout, [this] { Answer(); });
+  }
+  ~TRealFileDialogs() override { SetDialogs(&scripted_); }
+
+  int MessageDlg(const std::string& t, const std::string& c, TMsgDlgType k, unsigned b) override {
+    return scripted_.MessageDlg(t, c, k, b);
+  }
+  bool OpenFile(TFileDialogOptions& o) override { return Real(o, false); }
+  bool SaveFile(TFileDialogOptions& o) override { return Real(o, true); }
+  bool Print(TPrintDialogOptions& o) override { return scripted_.Print(o); }
+  bool PrinterSetup() override { return scripted_.PrinterSetup(); }
+  bool ChooseFont(TFont& f) override { return scripted_.ChooseFont(f); }
+  bool ChooseColor(TColor& c) override { return scripted_.ChooseColor(c); }
+  void ShowFind(const TFindOptions& i, std::function<void(const TFindOptions&)> f) override {
+    scripted_.ShowFind(i, f);
+  }
+
+ private:
+  bool Real(TFileDialogOptions& o, bool save) {
+    SetDialogs(nullptr);
+    poll_.start();
+    bool chosen = save ? Dialogs().SaveFile(o) : Dialogs().OpenFile(o);
+    poll_.stop();
+    SetDialogs(this);
+    return chosen;
+  }
+  void Answer() {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    QString answer = answers.empty() ? QString() : answers.front();
+    if (!answers.empty()) answers.pop_front();
+    if (answer.isEmpty()) {
+      dialog->reject();
+      return;
+    }
+    dialog->selectFile(answer);
+    static_cast<QDialog*>(dialog)->accept();  // as its Open or Save button does
   }
 
   TScriptedDialogs& scripted_;

@@ -86,7 +86,11 @@ TEST_F(HelpVisorTest, OpensWithTheIndexAndThePageAndItsPrefixFromTheFile) {
   EXPECT_EQ(w->backBtn->text(), "Back");
   EXPECT_EQ(w->printBtn->text(), " Print...");
   EXPECT_EQ(w->closebtn->text(), "Close");
-  EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+  // A tool window of the main window: above the program's windows only.
+  EXPECT_EQ(w->windowType(), Qt::Tool);
+  EXPECT_TRUE(StaysAboveProgram(w));
+  EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   // Its size: a share of the screen.
   QRect screen = QGuiApplication::primaryScreen()->geometry();
   THelpWindowSize size = HelpWindowSize(screen.width(), screen.height());

@@ -382,7 +382,11 @@ TEST_F(MainFormTest, PreviewWindowsTileCascadeAndClose) {
   Settle();
   std::vector<QMdiSubWindow*> previews = main->Previews();
   ASSERT_EQ(previews.size(), 3u);
-  EXPECT_EQ(previews[0]->windowTitle().toStdString(), garden + "index.htm");
+  // Each title begins with the file's name, then its folder: narrow tiles
+  // still tell the previews apart.
+  EXPECT_EQ(previews[0]->windowTitle().toStdString(), "index.htm | " + garden);
+  EXPECT_EQ(previews[1]->windowTitle().toStdString(), "about.htm | " + garden);
+  EXPECT_EQ(previews[2]->windowTitle().toStdString(), "order.htm | " + garden);
   main->Window1Click();
   EXPECT_TRUE(main->TileVertical1->isEnabled());
   main->TileVertical1Click();

@@ -187,13 +187,13 @@ TEST_F(PreviewFormTest, PicturesAndMissingFiles) {
   image->LoadFile(StoredGarden("notes.txt"), 2);
   EXPECT_EQ(image->Viewer->CurrentFrameViewer()->DocumentKind(), dkText);
   delete image;
-  // Through the main window: the preview's caption is the path; a file
-  // that vanished is reported.
+  // Through the main window: the preview's caption is the file's name and
+  // its folder; a file that vanished is reported.
   TPublicationForm* pub = NewGarden();
   pub->SelectItem(1);
   pub->ViewBtnClick();
   ASSERT_EQ(main->Previews().size(), 1u);
-  EXPECT_EQ(main->Previews()[0]->windowTitle().toStdString(), garden + "index.htm");
+  EXPECT_EQ(main->Previews()[0]->windowTitle().toStdString(), "index.htm | " + garden);
   fs::remove(garden + "about.htm");
   for (int n = 1; n <= pub->Outline().Count(); ++n)
     if (pub->Outline().Text(n) == "about.htm") pub->SelectItem(n);

@@ -230,8 +230,9 @@ TEST_F(PublicationFormTest, EveryControlMarksTheWindowChanged) {
 // Font... with the program's own font dialog: OK without a change keeps
 // the font's name (not the family that stands in for it here), the colour
 // list sets the text colour, and the dialog opens over the publication
-// window and above the Wizard, which stays on top (it belongs to the Wizard
-// for that).
+// window and above the Wizard, which stays above the program's windows (it
+// belongs to the Wizard for that), without staying on top of the whole
+// desktop.
 TEST_F(PublicationFormTest, FontDialogKeepsTheNameAndSetsTheColour) {
   main->show();
   main->NewWizard1Click();
@@ -265,7 +266,7 @@ TEST_F(PublicationFormTest, FontDialogKeepsTheNameAndSetsTheColour) {
   EXPECT_EQ(pub->Viewer->DefFontColor(), clMaroon);
   EXPECT_TRUE(pub->Changed());
   EXPECT_EQ(seen.parent, main->Wizard());
-  EXPECT_TRUE(seen.on_top);
+  EXPECT_FALSE(seen.on_top);
   EXPECT_LE((seen.centre - pub->frameGeometry().center()).manhattanLength(), 60);
 }
 

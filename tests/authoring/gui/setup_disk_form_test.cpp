@@ -145,9 +145,27 @@ TEST_F(SetupDiskFormTest, BuildsAndCancels) {
   EXPECT_TRUE(Messages().empty());
 }
 
-// The setup window stays on top: its messages open over it and stay on
-// top with it, whichever window is active, so none hides behind it.
+// The setup window is a tool window of the main window: above the
+// program's windows and only above them, so that a program started from
+// the folder it made comes up over it. Its messages belong to it (window
+// managers keep them above it), whichever window is active, so none hides
+// behind it; nothing stays on top of the whole desktop.
 TEST_F(SetupDiskFormTest, MessagesOpenOverTheSetupWindow) {
+  main->setupbtnClick();
+  auto* opened = main->findChild<TSetupDiskForm*>("fsetupd");
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->parentWidget(), main.get());
+  EXPECT_EQ(opened->windowType(), Qt::Tool);
+  EXPECT_TRUE(StaysAboveProgram(opened));
+  const Qt::WindowFlags flags = opened->windowFlags();
+  EXPECT_FALSE(flags.testFlag(Qt::WindowStaysOnTopHint));
+  // A caption and a close button, neither minimise nor maximise, fixed.
+  EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(opened->minimumSize(), opened->maximumSize());
+  opened->close();
   main->show();
   form->show();
   main->activateWindow();
@@ -160,7 +178,7 @@ TEST_F(SetupDiskFormTest, MessagesOpenOverTheSetupWindow) {
   EXPECT_EQ(real.boxes[1].text.rfind("The publication file a.htz doesn't have", 0), 0u);
   for (const auto& box : real.boxes) {
     EXPECT_EQ(box.parent, form);
-    EXPECT_TRUE(box.on_top);
+    EXPECT_FALSE(box.on_top);
   }
 }
 

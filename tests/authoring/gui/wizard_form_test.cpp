@@ -85,7 +85,16 @@ TEST_F(WizardTest, StepTable) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), "Publication Wizard");
   EXPECT_EQ(w->size(), QSize(300, 400));
-  EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+  // A tool window of the main window, above the program's windows only
+  // (the viewer it offers to start comes up over it): a caption and a close
+  // button, neither minimise nor maximise.
+  EXPECT_EQ(w->parentWidget(), main.get());
+  EXPECT_EQ(w->windowType(), Qt::Tool);
+  EXPECT_TRUE(StaysAboveProgram(w));
+  EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(w->backbtn->text(), "  Back");
   EXPECT_EQ(w->Nextbtn->text(), "Next  ");
   EXPECT_EQ(w->cancelBtn->text(), "Close");
@@ -204,9 +213,10 @@ TEST_F(WizardTest, LinksOfThePages) {
   EXPECT_EQ(main->Wizard(), w);
 }
 
-// The wizard stays on top: the messages of its links and of the compile
-// they start stay on top too and belong to it, so none waits unseen behind
-// it; each opens over the window that asks it.
+// The wizard stays above the program's windows: the messages of its links
+// and of the compile they start belong to it, so none waits unseen behind
+// it, and none stays on top of the whole desktop; each opens over the
+// window that asks it.
 TEST_F(WizardTest, MessagesOfItsLinksOpenAboveIt) {
   main->show();
   TFWizard* w = Start();
@@ -228,7 +238,7 @@ TEST_F(WizardTest, MessagesOfItsLinksOpenAboveIt) {
   EXPECT_EQ(real.boxes[1].text, S(912));
   EXPECT_EQ(real.boxes[1].parent, w);
   EXPECT_LE((real.boxes[1].centre - pub->frameGeometry().center()).manhattanLength(), 40);
-  for (const auto& box : real.boxes) EXPECT_TRUE(box.on_top) << box.text;
+  for (const auto& box : real.boxes) EXPECT_FALSE(box.on_top) << box.text;
 }
 
 TEST_F(WizardTest, TimerClosesTheWizardWhenThePublicationWindowGoesAfterStepOne) {
@@ -335,10 +345,13 @@ TEST_F(ChooserTest, ShownOnceAfterStartThenTheCommandsCanBeUsed) {
   EXPECT_TRUE(c->isVisible());
   EXPECT_FALSE(main->wizard->isActive());
   EXPECT_EQ(c->size(), QSize(437, 185));
-  // A tool window that stays on top, without a caption and so without a
-  // title bar's minimise and maximise buttons.
+  // A tool window of the main window, above the program's windows only,
+  // without a caption and so without a title bar's minimise and maximise
+  // buttons.
   EXPECT_EQ(c->windowType(), Qt::Tool);
-  EXPECT_TRUE(c->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(c->parentWidget(), main.get());
+  EXPECT_TRUE(StaysAboveProgram(c));
+  EXPECT_FALSE(c->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(c->windowFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_FALSE(c->windowFlags().testFlag(Qt::WindowTitleHint));
   EXPECT_EQ(c->windowTitle(), "");

@@ -53,3 +53,38 @@ TEST(SetupWindow, TextsOfTheSetupFolderArePlainText) {
   EXPECT_EQ(seen.format, Qt::PlainText);
   EXPECT_TRUE(seen.text.contains("no-setup-here")) << seen.text.toStdString();
 }
+
+// The installer's message boxes answer in the publication's language, as
+// its questions do: Qt's own translations where the system has them, the
+// installer's texts where it has none (Portuguese of Portugal).
+TEST(SetupWindow, MessageBoxButtonsSpeakThePublicationsLanguage) {
+  struct Case {
+    const char* code;
+    QString yes, no, ok;
+  };
+  const Case cases[] = {
+      {"GR", QStringLiteral(u"&Ja"), QStringLiteral(u"&Nein"), QStringLiteral(u"OK")},
+      {"SP", QStringLiteral(u"&Sí"), QStringLiteral(u"&No"), QStringLiteral(u"Aceptar")},
+      {"DU", QStringLiteral(u"&Ja"), QStringLiteral(u"&Nee"), QStringLiteral(u"OK")},
+      {"FR", QStringLiteral(u"&Oui"), QStringLiteral(u"&Non"), QStringLiteral(u"OK")},
+      {"CA", QStringLiteral(u"&Sí"), QStringLiteral(u"&No"), QStringLiteral(u"D'acord")},
+      {"IT", QStringLiteral(u"&Sì"), QStringLiteral(u"&No"), QStringLiteral(u"OK")},
+      {"PO", QStringLiteral(u"&Sim"), QStringLiteral(u"&Não"), QStringLiteral(u"OK")},
+      {"EN", QStringLiteral(u"&Yes"), QStringLiteral(u"&No"), QStringLiteral(u"OK")},
+  };
+  authtest::TempDir home;
+  TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
+  for (const Case& c : cases) {
+    TSetupList list = HostileList();
+    list.language = c.code;
+    TSetupWindow window(list, home.Path() + "no-setup-here", xdg);
+    SeenMessageBox question, failure;
+    AnswerNextMessageBox(question);
+    PlainMessageBox(&window, QMessageBox::Question, "fvsetup", "?", QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(question.yes, c.yes) << c.code;
+    EXPECT_EQ(question.no, c.no) << c.code;
+    AnswerNextMessageBox(failure);
+    EXPECT_FALSE(window.RunInstall());  // the folder holds no setup
+    EXPECT_EQ(failure.ok, c.ok) << c.code;
+  }
+}

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/gui/dialogs.h"
@@ -43,6 +44,17 @@ TEST(MessageBox, TextThatLooksLikeHtmlShowsItsCharacters) {
     EXPECT_GE(seen.hint_width, seen.text_width) << text;
     EXPECT_EQ(seen.title, QStringLiteral("<u>Title</u>"));
   }
+}
+
+// A message joins a text of ours (Windows-1252) to names as the file
+// system holds them (UTF-8): both show as their characters.
+TEST(MessageBox, NamesInATextShowAsTheirCharacters) {
+  SetDialogs(nullptr);
+  const std::string text =
+      "M\xf6\x63hten Sie /tmp/\xd0\xba\xd0\xbd\xd0\xb8\xd0\xb3\xd0\xb0/\xce\x92.htz \x84\x64rucken\x93?";
+  Seen seen = ShowAndRead(text, "");
+  ASSERT_TRUE(seen.found);
+  EXPECT_EQ(seen.text, QStringLiteral(u"Möchten Sie /tmp/книга/Β.htz „drucken“?"));
 }
 
 // Messages break their lines as the framework's boxes do: at CR LF, at a
@@ -107,6 +119,29 @@ TEST(MessageBox, OpensOverItsOwnerAndAboveWindowsThatStayOnTop) {
   EXPECT_EQ(DialogOwner(), nullptr);
 }
 
+// A window that stays above the windows of its own program only (a tool
+// window of the main window) takes the boxes asked while it is shown, so
+// that none hides behind it, and no box stays on top of other programs.
+TEST(MessageBox, BelongsToAWindowThatStaysAboveItsProgramOnly) {
+  SetDialogs(nullptr);
+  QWidget main;
+  main.setGeometry(0, 0, 800, 600);
+  main.show();
+  QWidget tool(&main, Qt::Tool);
+  StayAboveProgram(&tool);
+  tool.setGeometry(600, 400, 200, 150);
+  tool.show();
+  main.activateWindow();
+  for (QWidget* owner : {static_cast<QWidget*>(&main), &tool}) {
+    TDialogOwner scope(owner);
+    Seen seen = ShowAndRead("asked", "");
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.parent, &tool);
+    EXPECT_FALSE(seen.on_top);
+    EXPECT_LE((seen.centre - owner->frameGeometry().center()).manhattanLength(), 40);
+  }
+}
+
 // A save dialog asks before an existing file is chosen unless its caller
 // asks itself: then the question comes once, not twice.
 TEST(FileDialog, SaveAsksBeforeReplacingUnlessTheCallerAsks) {
@@ -157,6 +192,44 @@ TEST(FileDialog, FiltersMatchTheExtensionInAnyCase) {
   EXPECT_EQ(filters, QStringList{"Folivane Publications (*.htz)"});
   listed.sort();
   EXPECT_EQ(listed, (QStringList{"BOOK2.HTZ", "Mixed.Htz", "book.htz"}));
+}
+
+// The file dialogs take and give names as the file system holds them: a
+// folder and a file with accents, Cyrillic and Greek letters are shown,
+// picked and typed, and come back as the same UTF-8 bytes.
+TEST(FileDialog, NamesComeBackAsTheFileSystemHoldsThem) {
+  SetDialogs(nullptr);
+  TestTempDir dir("fvnames");
+  const std::string folder = dir.Path() + "/\xc3\x89t\xc3\xa9 2025/\xd0\xba\xd0\xbd\xd0\xb8\xd0\xb3\xd0\xb0";
+  std::filesystem::create_directories(folder);
+  const std::string page = folder + "/caf\xc3\xa9 \xce\x92.htm";
+  std::ofstream(page) << "x";
+  struct Case {
+    bool save;
+    QString pick;  // as the user picks or types it
+    std::string want;
+  };
+  const Case cases[] = {
+      {false, QString::fromUtf8(page.c_str()), page},
+      {true, QString::fromUtf8((folder + "/projet \xc3\xa9t\xc3\xa9.pub").c_str()),
+       folder + "/projet \xc3\xa9t\xc3\xa9.pub"},
+  };
+  for (const Case& c : cases) {
+    QString started_in;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      started_in = dialog->directory().absolutePath();
+      dialog->selectFile(c.pick);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    TFileDialogOptions o;
+    o.InitialDir = folder;
+    ASSERT_TRUE(c.save ? Dialogs().SaveFile(o) : Dialogs().OpenFile(o)) << c.want;
+    EXPECT_EQ(started_in, QString::fromUtf8(folder.c_str()));
+    EXPECT_EQ(o.FileName, c.want);
+    EXPECT_EQ(o.Files, std::vector<std::string>{c.want});
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include "platform/core/paths.h"
 #include "tests/support/temp_dir.h"
@@ -356,6 +357,24 @@ TEST(Dialogs, FindDialogHidesAndDisablesWhatItIsTold) {
     EXPECT_EQ(!direction->isHidden(), c.direction_shown);
     EXPECT_EQ(direction->isEnabled(), c.direction_enabled);
   }
+}
+
+// A program started by the real services gets each argument as the
+// characters it stands for: a file name as the file system holds it
+// (UTF-8), a text of a page (Windows-1252) in the system's encoding.
+TEST(SystemServices, StartedProgramsGetTheNamesTheyAreGiven) {
+  TestTempDir dir("fvstart");
+  const std::string out = dir.Path() + "/args";
+  const std::string name = dir.Path() + "/livre_\xc3\xa9t\xc3\xa9 \xd0\xba\xd0\xbd\xd0\xb8\xd0\xb3\xd0\xb0.htz";
+  ASSERT_TRUE(SystemServices().StartProgram(
+      "/bin/sh", {"-c", "printf '%s|%s' \"$1\" \"$2\" > \"$0\"", out, name, "caf\xe9"}));
+  std::string got;
+  for (int i = 0; i < 500 && got.find('|') == std::string::npos; ++i) {
+    QThread::msleep(10);
+    std::ifstream f(out, std::ios::binary);
+    got.assign(std::istreambuf_iterator<char>(f), {});
+  }
+  EXPECT_EQ(got, name + "|caf\xc3\xa9");
 }
 
 // What the desktop may be handed: a file that would run is never a

@@ -31,7 +31,9 @@
 #include "engine/view/doc_viewer.h"
 #include "engine/view/paint_panel.h"
 #include "platform/core/paths.h"
+#include "platform/gui/ansi.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/file_names.h"
 #include "platform/gui/system_services.h"
 #include "platform/gui/timer.h"
 #include "tests/engine/shown_picture.h"
@@ -365,6 +367,52 @@ TEST_F(MainFormTest, TheAboutBoxLinksTakeTheFontOfItsLabels) {
     EXPECT_TRUE(link->font().underline());
     EXPECT_GE(link->height(), QFontMetrics(f->VersionLabel->font()).height() - 1);
   }
+}
+
+// The buttons of the viewer's message boxes speak the publication's
+// language, as its questions do: Qt's own translations where the system has
+// them, the viewer's texts where it has none (Portuguese of Portugal).
+TEST_F(MainFormTest, MessageBoxButtonsSpeakThePublicationsLanguage) {
+  struct Case {
+    const char* code;
+    QString yes, no, ok, cancel;
+  };
+  const Case cases[] = {
+      {"GR", QStringLiteral(u"&Ja"), QStringLiteral(u"&Nein"), QStringLiteral(u"OK"),
+       QStringLiteral(u"Abbrechen")},
+      {"SP", QStringLiteral(u"&Sí"), QStringLiteral(u"&No"), QStringLiteral(u"Aceptar"),
+       QStringLiteral(u"Cancelar")},
+      {"DU", QStringLiteral(u"&Ja"), QStringLiteral(u"&Nee"), QStringLiteral(u"OK"), QStringLiteral(u"Annuleren")},
+      {"FR", QStringLiteral(u"&Oui"), QStringLiteral(u"&Non"), QStringLiteral(u"OK"), QStringLiteral(u"Annuler")},
+      {"CA", QStringLiteral(u"&Sí"), QStringLiteral(u"&No"), QStringLiteral(u"D'acord"),
+       QStringLiteral(u"Cancel·la")},
+      {"IT", QStringLiteral(u"&Sì"), QStringLiteral(u"&No"), QStringLiteral(u"OK"), QStringLiteral(u"Annulla")},
+      {"PO", QStringLiteral(u"&Sim"), QStringLiteral(u"&Não"), QStringLiteral(u"OK"), QStringLiteral(u"Cancelar")},
+      {"EN", QStringLiteral(u"&Yes"), QStringLiteral(u"&No"), QStringLiteral(u"OK"), QStringLiteral(u"Cancel")},
+  };
+  for (const Case& c : cases) {
+    auto f = Form({Publication(std::string("buttons") + c.code + ".htz", {"[LANGUAGE]", c.code})});
+    clock.Advance(1000);
+    ASSERT_TRUE(f->PublicationOpen()) << c.code;
+    SetDialogs(nullptr);
+    SeenMessageBox seen;
+    AnswerNextMessageBox(seen);
+    Dialogs().MessageDlg(loadLangString(2) + "?", "", TMsgDlgType::mtConfirmation, mbYes | mbNo | mbOK | mbCancel);
+    SetDialogs(&dialogs);
+    ASSERT_TRUE(seen.found) << c.code;
+    EXPECT_EQ(seen.yes, c.yes) << c.code;
+    EXPECT_EQ(seen.no, c.no) << c.code;
+    EXPECT_EQ(seen.ok, c.ok) << c.code;
+    EXPECT_EQ(seen.cancel, c.cancel) << c.code;
+  }
+}
+
+// Message boxes show names as UTF-8 among the Windows-1252 texts of the
+// string table: no text of the table holds bytes that would read as UTF-8,
+// so each shows as it is written.
+TEST(ViewerStringTableShown, TextsShowInMessagesAsWritten) {
+  TLangStrings table(ViewerStringTableText());
+  for (const auto& [number, text] : table.Entries()) EXPECT_EQ(ShownName(text), AnsiToQString(text)) << number;
 }
 
 TEST_F(MainFormTest, AnUnknownLanguageGivesEnglishCaptionsAndButtons) {

@@ -17,7 +17,7 @@ std::vector<int> BaseIds() {
   std::vector<int> ids;
   for (int i = 1; i <= 68; ++i) ids.push_back(i);
   for (int i = 71; i <= 79; ++i) ids.push_back(i);
-  for (int i = 99; i <= 108; ++i) ids.push_back(i);
+  for (int i = 99; i <= 112; ++i) ids.push_back(i);
   return ids;
 }
 
@@ -51,7 +51,7 @@ TEST(ViewerStringTable, EveryLanguageHoldsTheSameIds) {
   std::set<int> want;
   for (int lang = 0; lang < 8; ++lang)
     for (int id : BaseIds()) want.insert(id + 1000 * lang);
-  EXPECT_EQ(BaseIds().size(), 87u);
+  EXPECT_EQ(BaseIds().size(), 91u);
   EXPECT_EQ(numbers, want);
 }
 
