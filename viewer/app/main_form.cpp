@@ -652,7 +652,7 @@ void TForm1::FontSize(const std::string& sender_name) {
   else
     viewer_->SetDefFontSize(size);
   viewer_->ReformatAll();
-  viewer_->setFocus();
+  viewer_->FocusActiveViewer();
 }
 
 void TForm1::retrocede() {
