@@ -110,7 +110,8 @@ TEST_F(PageCommandsTest, ALongSelectionIsCopiedCutShortAfterTheWarning) {
 
 // The shortcuts work whatever the menus showed when they were last open:
 // Ctrl+C after a selection made with Edit closed, Ctrl+P after a frame
-// became the active one with File closed.
+// became the active one with File closed. Print stays on without an active
+// frame, so that the reader learns to choose one.
 TEST_F(PageCommandsTest, ShortcutsFollowTheSelectionAndTheActiveFrame) {
   auto press = [](TForm1& f, Qt::Key key) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
@@ -140,8 +141,13 @@ TEST_F(PageCommandsTest, ShortcutsFollowTheSelectionAndTheActiveFrame) {
     f->show();
     f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-    emit f->File1->aboutToShow();  // File opened with no active frame
-    EXPECT_FALSE(f->Print1->isEnabled());
+    // With no active frame File > Print and Ctrl+P ask for a frame.
+    emit f->File1->aboutToShow();
+    EXPECT_TRUE(f->Print1->isEnabled());
+    dialogs.calls.clear();
+    f->Print1->trigger();
+    press(*f, Qt::Key_P);
+    EXPECT_EQ(Calls("message"), (std::vector<std::string>{loadLangString(66), loadLangString(66)}));
     TDocViewer* left = f->Viewer()->ViewerOfFrame("left");
     ASSERT_NE(left, nullptr);
     f->Viewer()->CurrentFrameSet()->ViewerEnter(left);
