@@ -188,7 +188,7 @@ TEditFormControlObj::TEditFormControlObj(TSectionList* master, ThtmlForm* form,
   auto* edit = new QLineEdit;
   edit->setObjectName("TEdit");
   edit->resize(120, 20);
-  edit->setFont(ControlFont().ToQFont());
+  edit->setFont(ControlFont().ToWidgetFont());
   edit->setText(AnsiToQString(Value));
   if (TAttribute* a = attributes.Find(AttrCode::MaxLength); a && a->Value > 0)
     edit->setMaxLength(std::min(a->Value, MaxLength));
