@@ -189,6 +189,9 @@ void TForm1::cargastrings() {
   GoForward1->setText(text(104));
   forwardbutton->SetHint(loadLangString(105));
   forwardbutton->SetCaption(loadLangString(106));
+  // A caption that takes two lines ("Chercher tout") moves no glyph out
+  // of the toolbar's line.
+  LineUpGlyphs({homebutton, backbutton, forwardbutton, findbtn, FindAllBtn, printbtn});
 }
 
 void TForm1::configura() {

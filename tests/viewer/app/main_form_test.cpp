@@ -3,6 +3,7 @@
 // the resolver), the enabling table, the image-fit rule and the splash.
 #include "viewer/app/main_form.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -310,6 +311,41 @@ TEST_F(MainFormTest, ToolbarCaptionsOfEveryLanguageFitTheirButtons) {
       while (first_row < picture.Height() && blank_row(first_row)) ++first_row;
       EXPECT_GE(top + first_row, 0) << "the picture's top";
     }
+  }
+}
+
+// The toolbar's pictures stand on one line in every language, also where
+// a caption takes two lines ("Chercher tout"): each picture's first drawn
+// row, less the blank rows it starts with, is the same in every button.
+TEST_F(MainFormTest, ToolbarPicturesStandOnOneLineInEveryLanguage) {
+  for (const char* code : {"EN", "SP", "DU", "FR", "CA", "GR", "IT", "PO"}) {
+    SCOPED_TRACE(code);
+    auto f = Form({Publication(std::string("line") + code + ".htz", {"[LANGUAGE]", code, "[TOOLBAR]", "ON"})});
+    clock.Advance(1000);
+    f->show();
+    std::vector<int> tops;
+    for (TFlatButton* b : {f->homebutton, f->backbutton, f->forwardbutton, f->findbtn, f->FindAllBtn, f->printbtn}) {
+      b->SetEnabled(true);  // the grey picture, drawn whole
+      const QImage shown = b->grab().toImage();
+      const TBitmap& picture = b->Bitmap();
+      auto first_drawn_row = [](int height, auto drawn) {
+        int y = 0;
+        while (y < height && !drawn(y)) ++y;
+        return y;
+      };
+      const int blank = first_drawn_row(picture.Height(), [&](int y) {
+        for (int x = 0; x < picture.Width(); ++x)
+          if (picture.Pixel(x, y) != picture.Pixel(0, 0)) return true;
+        return false;
+      });
+      const int drawn = first_drawn_row(shown.height(), [&](int y) {
+        for (int x = 0; x < shown.width(); ++x)
+          if (shown.pixel(x, y) != shown.pixel(0, shown.height() / 2)) return true;
+        return false;
+      });
+      tops.push_back(drawn - blank);
+    }
+    EXPECT_EQ(std::count(tops.begin(), tops.end(), tops[0]), 6) << testing::PrintToString(tops);
   }
 }
 
