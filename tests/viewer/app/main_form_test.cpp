@@ -277,6 +277,46 @@ TEST_F(MainFormTest, AnUnreadableArchiveKeepsTheOpenPublication) {
   }
 }
 
+// A file that is no publication, opened first, is told by its name and the
+// reason, and leaves a window to open another from: the menus and the
+// toolbar shown, File > Open on, nothing that needs a page.
+TEST_F(MainFormTest, AFailedFirstOpenNamesTheFileAndKeepsTheWindowUsable) {
+  std::ofstream(books + "/empty.htz", std::ios::binary) << "";
+  std::ofstream(books + "/short.htz", std::ios::binary) << "this is not a publication...\n";
+  std::ofstream(books + "/junk.htz", std::ios::binary) << std::string(300, 'x');
+  WritePublication(books + "/nohome.htz", {{"config.ttt", SettingsText({"[TOOLBAR]", "ON", "[OPENBUT]", "ON"})},
+                                           {"\\pub\\index.htm", "<p>Home</p>"}});
+  const struct {
+    const char* file;
+    std::string reason;
+    bool opens;
+  } cases[] = {
+      {"empty.htz", "The file is empty.", false},
+      {"short.htz", "The file is not a compiled publication: it holds no settings.", false},
+      {"junk.htz", "Can't recognize compressed file header", false},
+      {"nohome.htz", "The publication names no home page.", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    dialogs.calls.clear();
+    const std::string path = books + "/" + c.file;
+    auto f = Form({path});
+    clock.Advance(1000);
+    EXPECT_EQ(Calls("message"), std::vector<std::string>{"Can't load: " + path + "\n" + c.reason});
+    EXPECT_EQ(f->PublicationOpen(), c.opens);
+    EXPECT_TRUE(f->menuBar()->isVisibleTo(f.get()));
+    EXPECT_TRUE(f->File1->menuAction()->isVisible());
+    EXPECT_TRUE(f->Panel2->isVisibleTo(f.get()));
+    EXPECT_TRUE(f->Open1->isVisible() && f->Open1->isEnabled());
+    EXPECT_FALSE(f->Open1->text().isEmpty());
+    // File > Open opens a publication from here.
+    dialogs.file_answers.push_back(Publication(std::string("good_") + c.file, {}));
+    f->Open1->trigger();
+    EXPECT_TRUE(f->PublicationOpen());
+    EXPECT_EQ(f->Viewer()->GetDocTitle(), "Home page");
+  }
+}
+
 // Every toolbar caption of every language stands whole in its button as
 // the language places it: no line wider than the button leaves for it (a
 // wider one would end in "..."), at most two lines, and the last line's
