@@ -9,7 +9,7 @@ PACKAGES=(
   lhasa libarchive-tools
   qt6-base-dev qt6-multimedia-dev libgl-dev
   fonts-liberation2 xvfb xauth imagemagick
-  xdotool
+  xdotool openbox x11-utils
   liblitehtml-dev
   python3
 )
