@@ -122,7 +122,8 @@ void TForm1::ShowNothingOpen() {
   Panel2->show();
   Open1->setVisible(true);
   Open1->setEnabled(true);
-  for (QAction* a : {Print1, Find1, Findall1, CopyItem, SelectAllItem, GoHome1, GoBack1, GoForward1, FontP1, FontM1})
+  for (QAction* a :
+       {Print1, Find1, Findall1, CopyItem, SelectAllItem, GoHome1, GoBack1, GoForward1, FontP1, FontM1})
     a->setEnabled(false);
   for (TFlatButton* b : {homebutton, backbutton, forwardbutton, findbtn, FindAllBtn, printbtn, FontMBtn, FontPbtn})
     b->SetEnabled(false);

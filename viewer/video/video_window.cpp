@@ -46,8 +46,7 @@ int SizeOr(const std::string& word, int fallback) {
 // a white slider whose edges could not be seen).
 QPalette FacePalette() {
   QPalette pal;
-  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
-    pal.setColor(role, ToQColor(clBtnFace));
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) pal.setColor(role, ToQColor(clBtnFace));
   pal.setColor(QPalette::Light, ToQColor(clBtnHighlight));
   pal.setColor(QPalette::Dark, ToQColor(clBtnShadow));
   pal.setColor(QPalette::Mid, ToQColor(clBtnShadow));

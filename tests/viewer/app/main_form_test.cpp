@@ -364,7 +364,8 @@ TEST_F(MainFormTest, ToolbarPicturesStandOnOneLineInEveryLanguage) {
     clock.Advance(1000);
     f->show();
     std::vector<int> tops;
-    for (TFlatButton* b : {f->homebutton, f->backbutton, f->forwardbutton, f->findbtn, f->FindAllBtn, f->printbtn}) {
+    for (TFlatButton* b :
+         {f->homebutton, f->backbutton, f->forwardbutton, f->findbtn, f->FindAllBtn, f->printbtn}) {
       b->SetEnabled(true);  // the grey picture, drawn whole
       const QImage shown = b->grab().toImage();
       const TBitmap& picture = b->Bitmap();

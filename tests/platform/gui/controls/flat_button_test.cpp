@@ -295,8 +295,8 @@ TEST_F(FlatButtonTest, GlyphPlacementByLayoutAndAlignment) {
       // More room than the caption takes: the glyph stands where a caption
       // of that height puts it.
       {TFlatButtonLayout::blBitmapTop, TAlignment::taCenter, "Ab", 17, (40 - (16 + 2 + th + 6)) / 2, th + 6},
-      {TFlatButtonLayout::blBitmapBottom, TAlignment::taCenter, "Ab", 17, (40 - (16 + 2 + th + 6)) / 2 + th + 6 + 2,
-       th + 6},
+      {TFlatButtonLayout::blBitmapBottom, TAlignment::taCenter, "Ab", 17,
+       (40 - (16 + 2 + th + 6)) / 2 + th + 6 + 2, th + 6},
   };
   Enter();
   for (const Case& c : cases) {
