@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   qt6-translations-l10n
   fonts-liberation2 xvfb xauth imagemagick
-  xdotool
+  xdotool openbox x11-utils
   liblitehtml-dev
   python3
 )

@@ -188,7 +188,7 @@ TEditFormControlObj::TEditFormControlObj(TSectionList* master, ThtmlForm* form,
   auto* edit = new QLineEdit;
   edit->setObjectName("TEdit");
   edit->resize(120, 20);
-  edit->setFont(ControlFont().ToQFont());
+  edit->setFont(ControlFont().ToWidgetFont());
   if (TAttribute* a = attributes.Find(AttrCode::MaxLength); a && a->Value > 0)
     MaxChars = std::min(a->Value, MaxLength);
   // MAXLENGTH limits what the reader types, never the page's own value:

@@ -65,7 +65,7 @@ TListBoxFormControlObj::TListBoxFormControlObj(TSectionList* master, ThtmlForm* 
   if (!make_list) return;
   auto* list = new QListWidget;
   list->setObjectName("TListBox");
-  list->setFont(ControlFont().ToQFont());
+  list->setFont(ControlFont().ToWidgetFont());
   list->setSelectionMode(Multiple ? QAbstractItemView::ExtendedSelection
                                   : QAbstractItemView::SingleSelection);
   // The list is made wide enough for its longest option (SizeFromFont):
@@ -181,7 +181,7 @@ TComboFormControlObj::TComboFormControlObj(TSectionList* master, ThtmlForm* form
     : TListBoxFormControlObj(master, form, attributes, false) {
   auto* combo = new QComboBox;
   combo->setObjectName("TComboBox");
-  combo->setFont(ControlFont().ToQFont());
+  combo->setFont(ControlFont().ToWidgetFont());
   combo->setEditable(false);
   combo->resize(100, 22);
   SetControl(combo);
@@ -238,7 +238,7 @@ TTextAreaFormControlObj::TTextAreaFormControlObj(TSectionList* master, ThtmlForm
     Cols = std::min(a->Value, MaxSize);
   auto* memo = new QPlainTextEdit;
   memo->setObjectName("TMemo");
-  memo->setFont(ControlFont().ToQFont());
+  memo->setFont(ControlFont().ToWidgetFont());
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   // Tab and Shift+Tab move between the form's fields, as in every other
   // field; the text gets no tab from the keyboard.

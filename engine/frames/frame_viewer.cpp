@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include <QApplication>
 #include <QPainter>
@@ -14,12 +15,41 @@
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
+// A page the reader's action shows takes the keys: when the keyboard focus
+// was in this control or nowhere in its window as the action began, the
+// active frame's viewer has it when the action ends, so that Page Down and
+// End scroll the page shown (the viewer that had the focus may be gone, and
+// the framework leaves the focus on the frameset container or on nothing).
+class TFrameSetViewer::TKeepFocus {
+ public:
+  explicit TKeepFocus(TFrameSetViewer* v) : v_(v) {
+    QWidget* focus = v->window()->focusWidget();
+    claim_ = !focus || v->Holds(focus);
+  }
+  ~TKeepFocus() {
+    if (!claim_) return;
+    try {
+      v_->FocusActiveViewer();
+    } catch (...) {
+      // Focus handlers guard themselves; nothing may leave a destructor.
+    }
+  }
+  TKeepFocus(const TKeepFocus&) = delete;
+  TKeepFocus& operator=(const TKeepFocus&) = delete;
+
+ private:
+  TFrameSetViewer* v_;
+  bool claim_ = false;
+};
+
 // The viewer's own loads: the loading flag is set and OnProcessing raised
-// around the outermost one, whatever happens inside.
+// around the outermost one, whatever happens inside; the page shown at its
+// end has the keys.
 class TFrameSetViewer::TLoading {
  public:
   explicit TLoading(TFrameSetViewer* v) : v_(v), outer_(!v->loading_) {
     if (!outer_) return;
+    focus_.emplace(v);
     v_->loading_ = true;
     if (v_->OnProcessing) v_->OnProcessing(v_, true);
   }
@@ -34,6 +64,7 @@ class TFrameSetViewer::TLoading {
  private:
   TFrameSetViewer* v_;
   bool outer_;
+  std::optional<TKeepFocus> focus_;  // gives the focus after OnProcessing (false)
 };
 
 TFrameSetViewer::TFrameSetViewer(QWidget* parent) : QWidget(parent) {
@@ -53,6 +84,19 @@ TFrameSetViewer::TFrameSetViewer(QWidget* parent) : QWidget(parent) {
 }
 
 bool TFrameSetViewer::Holds(const QWidget* w) const { return w && (w == this || isAncestorOf(w)); }
+
+void TFrameSetViewer::FocusActiveViewer() {
+  if (TDocViewer* v = CurrentFrameViewer())
+    v->setFocus(Qt::OtherFocusReason);
+  else
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TFrameSetViewer::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  // The container scrolls nothing: the focus goes on to the page it shows.
+  if (TDocViewer* v = CurrentFrameViewer()) v->setFocus(e->reason());
+}
 
 void TFrameSetViewer::FocusChanged(QWidget* old, QWidget* now) {
   bool was = Holds(old), is = Holds(now);
@@ -403,6 +447,7 @@ void TFrameSetViewer::HistoryGoTo(int index) {
 }
 
 void TFrameSetViewer::HistoryBack() {
+  TKeepFocus focus(this);
   TFrame* best = nullptr;
   int best_seq = -1;
   for (TFrame* f : frameset_->Frames()) {
@@ -422,6 +467,7 @@ void TFrameSetViewer::HistoryBack() {
 }
 
 void TFrameSetViewer::HistoryForward() {
+  TKeepFocus focus(this);
   TFrame* best = nullptr;
   int best_seq = 0;
   for (TFrame* f : frameset_->Frames()) {

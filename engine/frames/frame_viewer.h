@@ -78,6 +78,9 @@ class TFrameSetViewer : public QWidget, public TObject {
   void Print(int from_page, int to_page);
   int SelLength() const;
   void SetSelLength(int n);
+  // Gives the keyboard focus to the active frame's viewer (this control
+  // keeps it when no frame is active).
+  void FocusActiveViewer();
 
   // ---- forwarded settings
   bool ViewImages() const { return view_images_; }
@@ -170,8 +173,10 @@ class TFrameSetViewer : public QWidget, public TObject {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
 
  private:
+  class TKeepFocus;
   // Sets the loading flag and raises OnProcessing for its lifetime.
   class TLoading;
   // Base: the resolved name of the document that names Name ("" for none).

@@ -7,6 +7,8 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QGuiApplication>
 #include <QRawFont>
@@ -246,7 +248,65 @@ std::pair<double, double> DrawableSpan(const QPainter& painter) {
 
 }  // namespace
 
+bool ScreenBreaksOneBitText() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  return s && s->depth() == 16;
+}
+
+QFont TFont::ToWidgetFont() const {
+  QFont f = ToQFont();
+  if (ScreenBreaksOneBitText()) f.setStyleStrategy(QFont::PreferOutline);
+  return f;
+}
+
+bool OneBitTextBreaksOn(QPainter& painter) {
+  QPaintEngine* engine = painter.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster) return false;
+  QPaintDevice* target = engine->paintDevice();
+  return target && target->devType() == QInternal::Image &&
+         static_cast<QImage*>(target)->format() == QImage::Format_RGB16;
+}
+
 void TFont::DrawGlyphs(QPainter& painter, double x, int baseline, const QString& text) const {
+  if (OneBitTextBreaksOn(painter))
+    DrawGlyphsThroughLayer(painter, x, baseline, text);
+  else
+    DrawGlyphsOn(painter, x, baseline, text);
+}
+
+// The text is drawn on a 32-bit layer as it would be on the surface (the
+// same transformation, pen and font, moved to the layer's corner), and the
+// layer, clear but for the glyphs' pixels, is copied onto the surface.
+void TFont::DrawGlyphsThroughLayer(QPainter& painter, double x, int baseline, const QString& text) const {
+  const QFontMetricsF metrics(ToDrawFont());
+  const double margin = metrics.height();  // overhangs, underline, strike-out
+  // A text longer than a piece is not measured whole: the layer is cut to
+  // the surface anyway.
+  const double width = text.size() <= kDrawPiece ? metrics.horizontalAdvance(text) : 1e6;
+  const QRectF logical(x - margin, baseline - metrics.ascent() - margin, width + 2 * margin,
+                       metrics.height() + 2 * margin);
+  const QTransform to_device = painter.combinedTransform();
+  const QPaintDevice* device = painter.device();
+  const QRect area = to_device.mapRect(logical).toAlignedRect() & QRect(0, 0, device->width(), device->height());
+  if (area.isEmpty()) return;
+  QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::transparent);
+  {
+    QPainter on_layer(&layer);
+    on_layer.setTransform(to_device * QTransform::fromTranslate(-area.x(), -area.y()));
+    on_layer.setPen(painter.pen());
+    on_layer.setFont(painter.font());
+    on_layer.setRenderHints(painter.renderHints());
+    DrawGlyphsOn(on_layer, x, baseline, text);
+  }
+  painter.save();
+  painter.setWorldMatrixEnabled(false);
+  painter.setViewTransformEnabled(false);
+  painter.drawImage(area.topLeft(), layer);
+  painter.restore();
+}
+
+void TFont::DrawGlyphsOn(QPainter& painter, double x, int baseline, const QString& text) const {
   ToDrawFont();
   // Hinted text advances as it is measured, by the hinted glyphs.
   if (!hinted_ && !cache_->have_raw) {

@@ -82,6 +82,11 @@ class TFont {
   // a 96 dpi screen: what glyphs are drawn with. Where they stand comes
   // from the unhinted widths (DrawGlyphs), so layout never changes.
   const QFont& ToDrawFont() const;
+  // The font for a Qt widget that draws its own text (an edit field, a
+  // list): ToQFont, but antialiased on a 16-bit screen, whose surfaces Qt
+  // cannot draw one-bit glyphs onto (OneBitTextBreaksOn); widths stay the
+  // same.
+  QFont ToWidgetFont() const;
   // Draws Text with its first glyph's origin at (X, Baseline): each glyph
   // hinted, at the whole pixel nearest to X plus the unhinted advances
   // before it, so a piece drawn from a fractional X lines up with the same
@@ -98,6 +103,8 @@ class TFont {
 
  private:
   void Changed();
+  void DrawGlyphsOn(QPainter& painter, double x, int baseline, const QString& text) const;
+  void DrawGlyphsThroughLayer(QPainter& painter, double x, int baseline, const QString& text) const;
   struct Cache;
   // Qt font, metrics and measurer, derived on first use after a change.
   mutable std::shared_ptr<Cache> cache_;
@@ -109,6 +116,17 @@ class TFont {
   TFontPitch pitch_ = TFontPitch::fpDefault;
   bool hinted_ = false;
 };
+
+// Whether one-bit text (the glyphs of every TFont, drawn without
+// antialiasing) goes wrong when drawn straight onto the painter's surface:
+// Qt's raster engine copies one-bit glyphs onto 16-bit (5-6-5) surfaces, a
+// window's on a 16-bit screen, with the row length of a 32-bit surface,
+// so the text shows at half height beside a second copy of itself.
+// DrawGlyphs draws such text through a 32-bit layer.
+bool OneBitTextBreaksOn(QPainter& painter);
+// Whether the primary screen is a 16-bit (5-6-5) one, whose windows'
+// surfaces are such.
+bool ScreenBreaksOneBitText();
 
 // Family that a font name resolves to ("Arial" -> "Liberation Sans").
 std::string ResolveFontFamily(const std::string& name);

@@ -201,7 +201,7 @@ void TFontDialog::ApplyTo(TFont& font) const {
 void TFontDialog::UpdateSample() {
   TFont font;
   ApplyTo(font);
-  QFont shown = font.ToQFont();
+  QFont shown = font.ToWidgetFont();
   sample_->setFont(shown);
   QPalette palette = sample_->palette();
   palette.setColor(QPalette::WindowText, ToQColor(font.Color()));

@@ -3,10 +3,14 @@
 #include <map>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPaintDevice>
+#include <QScreen>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/gui/ansi.h"
 
@@ -89,4 +93,23 @@ void SetClipboardText(const std::string& text) {
 std::string ClipboardText() {
   QClipboard* c = QGuiApplication::clipboard();
   return c ? QStringToAnsi(c->text()) : std::string();
+}
+
+std::string UnpaintableScreenReason() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return "";
+  // A window of the screen, never shown, and the surface its contents
+  // would be drawn on: the platform makes that surface in the screen's own
+  // pixel format, and for formats it cannot draw on it gives one without a
+  // paint engine.
+  QWindow probe(screen);
+  probe.setSurfaceType(QSurface::RasterSurface);
+  probe.resize(1, 1);
+  probe.create();
+  QBackingStore surface(&probe);
+  surface.resize(QSize(1, 1));
+  QPaintDevice* device = surface.paintDevice();
+  if (device && device->paintEngine()) return "";
+  return "The screen has " + std::to_string(screen->depth()) +
+         " bits per pixel, on which windows cannot be drawn: use a screen of 16 or 24 bits per pixel.";
 }

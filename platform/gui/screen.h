@@ -46,3 +46,8 @@ class TBusyCursor {
 // Clipboard text in Windows-1252.
 void SetClipboardText(const std::string& text);
 std::string ClipboardText();
+
+// Why windows of the primary screen cannot be drawn ("" when they can): a
+// screen of 8 bits per pixel or fewer, whose pixel format the platform
+// draws nothing on, leaves every window black. Asked once at start-up.
+std::string UnpaintableScreenReason();

@@ -23,6 +23,7 @@
 
 #include "engine/frames/frame_viewer.h"
 #include "engine/images/engine_startup.h"
+#include "platform/gui/screen.h"
 #include "viewer/app/main_form.h"
 #include "viewer/app/quit_signals.h"
 #include "viewer/app/splash_screen.h"
@@ -45,6 +46,11 @@ int main(int argc, char** argv) {
   Clock::time_point start = Clock::now();
   UseFfmpegBackend();  // before any player is made
   QApplication app(argc, argv);
+  // A screen whose windows cannot be drawn would show one black window.
+  if (std::string reason = UnpaintableScreenReason(); !reason.empty()) {
+    std::fprintf(stderr, "FVViewer: %s\n", reason.c_str());
+    return 1;
+  }
   std::vector<std::string> args;
   std::string screenshot;
   bool timing = false;

@@ -549,7 +549,7 @@ void TForm1::ProcessingHandler(TObject*, bool processing) {
   forwardbutton->SetEnabled(viewer_->FwdButtonEnabled());
   backbutton->SetEnabled(viewer_->BackButtonEnabled());
   for (TFlatButton* b : {FontPbtn, FontMBtn, homebutton}) b->SetEnabled(publication_open_);
-  Print1->setEnabled(publication_open_);
+  Print1->setEnabled(publication_open_ && contents_.Options.PrintBut);
   SelectAllItem->setEnabled(publication_open_);
   bool active = viewer_->CurrentFrameViewer() != nullptr;
   printbtn->SetEnabled(active);
@@ -582,7 +582,10 @@ void TForm1::FormResize() {
   aboutbox->move((client_->width() - aboutbox->width()) / 2, (client_->height() - aboutbox->height()) / 2);
 }
 
-void TForm1::File1Click() { Print1->setEnabled(viewer_->CurrentFrameViewer() != nullptr); }
+// Print stays on while a publication that allows printing is open, with or
+// without an active frame: without one it tells the reader to choose a
+// frame first.
+void TForm1::File1Click() { Print1->setEnabled(publication_open_ && contents_.Options.PrintBut); }
 
 void TForm1::Edit2Click() {
   CopyItem->setEnabled(viewer_->SelLength() > 0);
@@ -652,7 +655,7 @@ void TForm1::FontSize(const std::string& sender_name) {
   else
     viewer_->SetDefFontSize(size);
   viewer_->ReformatAll();
-  viewer_->setFocus();
+  viewer_->FocusActiveViewer();
 }
 
 void TForm1::retrocede() {

@@ -54,6 +54,10 @@ enum class TPrintSender { Button, Menu, Command };
 // without height or width is left as it is.
 void FitImageToScreen(int& width, int& height, int screen_width, int screen_height);
 
+// What the reader is told when file could not be opened as a publication:
+// "Can't load: " and the file's name, then the reason on a line of its own.
+std::string OpenFailure(const std::string& file, const std::string& reason);
+
 // The only "*.htz" file (any case) in dir, as a path, which the viewer
 // opens when it starts without one named; "" when there are none or several.
 std::string OnlyPublicationIn(const std::string& dir);
@@ -84,6 +88,10 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   void cargacolores();
   void ajustaMenus(bool visible);
   void ajustavGA();
+  // The window with no publication open (the first open failed) stays one
+  // to open another from: the menus and the toolbar in English, File >
+  // Open on, the commands that need a page off.
+  void ShowNothingOpen();
 
   // ---- requests of the viewers
   void viewerStreamRequest(TObject* sender, const std::string& src, std::unique_ptr<TStream>& stream);

@@ -43,6 +43,13 @@ void TForm1::OpenPublication() {
   TMemberLookup previous_lookup = pub_.Lookup;
   try {
     pub_.Open(open_dialog_.FileName);
+    // A file without settings is no compiled publication (an archive lists
+    // an empty or short file as one without files).
+    if (pub_.MemberSize("config.ttt") < 0)
+      throw EInOutError(FileSizeOf(NativePath(open_dialog_.FileName)) == 0
+                            ? "The file is empty."
+                            : "The file is not a compiled publication: it holds no settings.",
+                        2);
     contents = pub_.ReadContents();
   } catch (const std::exception& e) {
     // The publication shown before goes on answering its pages.
@@ -53,7 +60,8 @@ void TForm1::OpenPublication() {
     pub_.Lookup = previous_lookup;
     SetScreenCursor(crDefault);
     // Asked to end meanwhile: the program is on its way out, nothing to tell.
-    if (!QuitRequested()) ShowMessage(e.what(), TMsgDlgType::mtError);
+    if (!QuitRequested()) ShowMessage(OpenFailure(open_dialog_.FileName, e.what()), TMsgDlgType::mtError);
+    if (!publication_open_) ShowNothingOpen();
     return;
   }
   archive_file_name_ = open_dialog_.FileName;
@@ -91,13 +99,36 @@ void TForm1::OpenPublication() {
   try {
     viewer_->LoadFromFile(extraeNombre(o.Home));
   } catch (const std::exception& e) {
-    ShowMessage(e.what(), TMsgDlgType::mtError);
+    // A home page that is missing is named by the frame viewer's message;
+    // a publication that names none is told as such.
+    ShowMessage(extraeNombre(o.Home).empty()
+                    ? OpenFailure(archive_file_name_, "The publication names no home page.")
+                    : std::string(e.what()),
+                TMsgDlgType::mtError);
   }
   viewer_->show();
   SetScreenCursor(crDefault);
   // A publication that asked for more than opening spends is told once.
   if (!contents_.BudgetNotice.empty() && !QuitRequested())
     ShowMessage(contents_.BudgetNotice, TMsgDlgType::mtWarning);
+}
+
+std::string OpenFailure(const std::string& file, const std::string& reason) {
+  return "Can't load: " + ShownPath(file) + "\n" + reason;
+}
+
+void TForm1::ShowNothingOpen() {
+  cargastrings();
+  ajustaMenus(true);
+  Panel2->show();
+  Open1->setVisible(true);
+  Open1->setEnabled(true);
+  for (QAction* a :
+       {Print1, Find1, Findall1, CopyItem, SelectAllItem, GoHome1, GoBack1, GoForward1, FontP1, FontM1})
+    a->setEnabled(false);
+  for (TFlatButton* b : {homebutton, backbutton, forwardbutton, findbtn, FindAllBtn, printbtn, FontMBtn, FontPbtn})
+    b->SetEnabled(false);
+  PlaceChildren();
 }
 
 void TForm1::InstallFonts() {
@@ -192,6 +223,9 @@ void TForm1::cargastrings() {
   forwardbutton->SetCaption(loadLangString(106));
   // Qt's own texts (its dialogs, the buttons of message boxes) follow.
   SetInterfaceLanguage(LanguageCode(), {text(109), text(110), text(111), text(112)});
+  // A caption that takes two lines ("Chercher tout") moves no glyph out
+  // of the toolbar's line.
+  LineUpGlyphs({homebutton, backbutton, forwardbutton, findbtn, FindAllBtn, printbtn});
 }
 
 void TForm1::configura() {

@@ -23,6 +23,10 @@ class TQtVideoPlayback : public IVideoPlayback {
   bool Open(const std::string& file, QWidget* display) override {
     Close();
     video_ = new QVideoWidget(display);
+    // The picture fills the display rectangle the window gives it, as the
+    // window sizes it for the video (no bars beside a picture that the
+    // panel's overlap made a little less tall).
+    video_->setAspectRatioMode(Qt::IgnoreAspectRatio);
     auto* layout = display->layout() ? display->layout() : new QVBoxLayout(display);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(video_);

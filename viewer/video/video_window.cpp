@@ -13,6 +13,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/gui/color.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
 #include "viewer/utils/viewer_utils.h"
@@ -39,13 +40,30 @@ int SizeOr(const std::string& word, int fallback) {
   return std::stoi(word);
 }
 
+// Button face for the bottom panel, the slider and the knob. Every colour is
+// set, so none is taken from the white window around them (a palette equal
+// to the application's sets none, and the knob showed as a white outline on
+// a white slider whose edges could not be seen).
+QPalette FacePalette() {
+  QPalette pal;
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) pal.setColor(role, ToQColor(clBtnFace));
+  pal.setColor(QPalette::Light, ToQColor(clBtnHighlight));
+  pal.setColor(QPalette::Dark, ToQColor(clBtnShadow));
+  pal.setColor(QPalette::Mid, ToQColor(clBtnShadow));
+  pal.setColor(QPalette::Shadow, ToQColor(cl3DDkShadow));
+  pal.setColor(QPalette::WindowText, ToQColor(clBtnText));
+  pal.setColor(QPalette::ButtonText, ToQColor(clBtnText));
+  return pal;
+}
+
 // The knob: a small raised button the mouse drags along the slider.
 class TKnob : public QFrame {
  public:
   TKnob(QWidget* parent, Tanima* owner) : QFrame(parent), owner_(owner) {
     setObjectName("control");
     setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setLineWidth(1);
+    setLineWidth(2);
+    setPalette(FacePalette());
     setAutoFillBackground(true);
     SetControlCursor(this, crHSplit);
   }
@@ -75,8 +93,9 @@ Tanima::Tanima(QWidget* owner, std::unique_ptr<IVideoPlayback> player)
   display_ = new QWidget(this);
   panel_ = new QFrame(this);
   panel_->setObjectName("Panel1");
+  panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel_->setPalette(FacePalette());
   panel_->setAutoFillBackground(true);
-  panel_->setPalette(QApplication::palette());
   play_ = new QToolButton(panel_);
   play_->setObjectName("PlayVideo");
   play_->setToolTip("Play");

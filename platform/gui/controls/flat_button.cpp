@@ -209,6 +209,38 @@ void TFlatButton::paintEvent(QPaintEvent*) {
   Paint(c);
 }
 
+unsigned TFlatButton::CaptionFlags() const {
+  const unsigned align = alignment_ == TAlignment::taLeftJustify    ? DT_LEFT
+                         : alignment_ == TAlignment::taRightJustify ? DT_RIGHT
+                                                                    : DT_CENTER;
+  return align | (word_wrap_ ? DT_WORDBREAK : DT_SINGLELINE);
+}
+
+TPoint TFlatButton::MeasureCaption(TCanvas& c) const {
+  if ((options_ & boIconOnly) || caption_.empty()) return {0, 0};
+  const int w = width();
+  TRect r = Rect(0, 0, w - 4, 0);
+  c.DrawText(word_wrap_ ? caption_ + " " : caption_, r, CaptionFlags() | DT_CALCRECT);
+  return {std::min(r.Width(), w - 4), r.Height()};
+}
+
+int TFlatButton::CaptionHeight() const {
+  TBitmap scratch(1, 1);
+  scratch.Canvas().Font() = font_;
+  return MeasureCaption(scratch.Canvas()).Y;
+}
+
+void TFlatButton::SetCaptionRoom(int pixels) {
+  caption_room_ = std::max(0, pixels);
+  update();
+}
+
+void LineUpGlyphs(const std::vector<TFlatButton*>& row) {
+  int room = 0;
+  for (const TFlatButton* b : row) room = std::max(room, b->CaptionHeight());
+  for (TFlatButton* b : row) b->SetCaptionRoom(room);
+}
+
 void TFlatButton::DrawBevel(TCanvas& c, bool pressed) {
   bool raised = (bevel_style_ == TBevelStyle::bsRaised && !pressed) || (bevel_style_ == TBevelStyle::bsLowered && pressed);
   int w = width(), h = height();
@@ -270,19 +302,11 @@ void TFlatButton::Paint(TCanvas& c) {
     c.Brush().Pattern.reset();
   }
   c.Font() = font_;
-  unsigned align = alignment_ == TAlignment::taLeftJustify ? DT_LEFT
-                   : alignment_ == TAlignment::taRightJustify ? DT_RIGHT
-                                                               : DT_CENTER;
-  unsigned flags = align | (word_wrap_ ? DT_WORDBREAK : DT_SINGLELINE);
+  const unsigned flags = CaptionFlags();
   // Caption size.
-  int tw = 0, th = 0;
-  bool has_caption = !(options_ & boIconOnly) && !caption_.empty();
-  if (has_caption) {
-    TRect r = Rect(0, 0, w - 4, 0);
-    c.DrawText(word_wrap_ ? caption_ + " " : caption_, r, flags | DT_CALCRECT);
-    tw = std::min(r.Width(), w - 4);
-    th = r.Height();
-  }
+  const bool has_caption = !(options_ & boIconOnly) && !caption_.empty();
+  const TPoint caption = MeasureCaption(c);
+  int tw = caption.X, th = caption.Y;
   // Glyph size, with room for the drop-down mark.
   bool mark = (options_ & boPopupMark) && drop_down_menu_;
   int gw = bitmap_.Width() + (mark ? 10 : 0), gh = bitmap_.Height();
@@ -296,15 +320,18 @@ void TFlatButton::Paint(TCanvas& c) {
   switch (layout_) {
     case TFlatButtonLayout::blBitmapTop:
     case TFlatButtonLayout::blBitmapBottom: {
-      int top = (h - (gh + gap + th)) / 2;
+      // The block is centred with the room kept for the caption, so the
+      // glyph stands where it stands for a caption of that height.
+      const int room = std::max(th, caption_room_);
+      int top = (h - (gh + gap + room)) / 2;
       gx = place_x(gw);
       tx = place_x(tw);
       if (layout_ == TFlatButtonLayout::blBitmapTop) {
         gy = top;
         ty = top + gh + gap;
       } else {
-        ty = top;
-        gy = top + th + gap;
+        ty = top + room - th;
+        gy = top + room + gap;
       }
       break;
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QMenu>
 #include <QPointer>
@@ -71,6 +72,13 @@ class TFlatButton : public QWidget {
   void SetHint(const std::string& hint);
   bool ShowHint() const { return show_hint_; }
   void SetShowHint(bool on);
+  // The height the caption takes at the button's width (0 without one).
+  int CaptionHeight() const;
+  // The height the glyph-above (or below) layout keeps for the caption, at
+  // least: buttons of a row that keep the same room have their glyphs on
+  // one line whether their captions take one line or two. 0 by default.
+  int CaptionRoom() const { return caption_room_; }
+  void SetCaptionRoom(int pixels);
 
   std::function<void()> OnClick;
   std::function<void()> OnEnter;
@@ -98,6 +106,9 @@ class TFlatButton : public QWidget {
 
  private:
   void Paint(TCanvas& c);
+  // The caption's size as Paint lays it out (0 x 0 without one).
+  TPoint MeasureCaption(TCanvas& c) const;
+  unsigned CaptionFlags() const;
   void DrawBevel(TCanvas& c, bool pressed);
   void DrawGlyph(TCanvas& c, const TBitmap& glyph, int x, int y);
   void DrawDisabledGlyph(TCanvas& c, int x, int y);
@@ -125,6 +136,7 @@ class TFlatButton : public QWidget {
   bool show_down_pattern_ = true;
   TColor unselected_font_color_ = clWindowText;
   bool word_wrap_ = false;
+  int caption_room_ = 0;
   TFont font_;
   std::string hint_;
   bool show_hint_ = false;
@@ -133,3 +145,7 @@ class TFlatButton : public QWidget {
   bool pressed_ = false;
   QShortcut* shortcut_ = nullptr;
 };
+
+// Gives every button of a row the room of its tallest caption, so that
+// their glyphs stand on one line.
+void LineUpGlyphs(const std::vector<TFlatButton*>& row);

@@ -4,9 +4,11 @@
 
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
+#include "platform/gui/canvas.h"
 #include "platform/gui/screen.h"
 #include "platform/gui/system_services.h"
 
@@ -59,6 +61,25 @@ void TUrlLabel::SetAutoSize(bool on) {
 void TUrlLabel::FitText() {
   if (!auto_size_) return;
   resize(std::max(1, font_.TextWidth(caption_)), font_.Metrics().Height);
+}
+
+// The caption is drawn by the canvas, as the programs draw every caption
+// of their own: one-bit glyphs fitted to the pixels, the same on screens of
+// every depth (the canvas knows the surfaces that need a layer for them).
+void TUrlLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  TCanvas canvas(&painter);
+  canvas.Font() = font_;
+  canvas.Brush().SetStyle(TBrushStyle::bsClear);
+  const QRect r = contentsRect();
+  const int w = font_.TextWidth(caption_), h = font_.Metrics().Height;
+  const Qt::Alignment a = alignment();
+  int x = r.x(), y = r.y() + (r.height() - h) / 2;
+  if (a & Qt::AlignRight) x = r.x() + r.width() - w;
+  if (a & Qt::AlignHCenter) x = r.x() + (r.width() - w) / 2;
+  if (a & Qt::AlignTop) y = r.y();
+  if (a & Qt::AlignBottom) y = r.y() + r.height() - h;
+  canvas.TextOut(x, y, caption_);
 }
 
 void TUrlLabel::Click() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -775,6 +776,70 @@ TEST_F(FrameViewerTest, PrintGoesToTheActiveFrame) {
   EXPECT_EQ(target.Pages.size(), 1u);
   EXPECT_EQ(target.Title, "Printed");
   EXPECT_EQ(headers, 1);
+}
+
+// The page a load, a link, Back, Forward or a new layout shows has the keys
+// when the focus was in the viewer or nowhere: Page Down scrolls it. A
+// frameset's active frame keeps them; focus elsewhere in the window stays
+// there.
+TEST_F(FrameViewerTest, ThePageShownHasTheKeys) {
+  QWidget window;
+  viewer->setParent(&window);
+  viewer->setGeometry(0, 0, 400, 300);
+  viewer->show();
+  auto* outside = new QLineEdit(&window);
+  outside->setGeometry(0, 310, 100, 20);
+  window.resize(400, 340);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  viewer->SetHistoryMaxCount(10);
+  std::string lines;
+  for (int i = 0; i < 80; ++i) lines += "<p>line " + std::to_string(i) + "</p>";
+  Write("two.htm", Page("Two", lines));
+  const std::string one = Write("one.htm", Page("One", "<p><a href=\"two.htm\">Next</a></p>" + lines));
+  // Page Down to whatever has the focus; true when the shown page scrolled.
+  auto scrolls = [&](const char* step) {
+    SCOPED_TRACE(step);
+    Settle();
+    TDocViewer* v = viewer->CurrentFrameViewer();
+    EXPECT_NE(v, nullptr);
+    if (!v) return false;
+    EXPECT_EQ(QApplication::focusWidget(), v);
+    v->SetVScrollBarPosition(0);
+    if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, Qt::Key_PageDown);
+    return v->VScrollBarPosition() > 0;
+  };
+  viewer->LoadFromFile(one);
+  EXPECT_TRUE(scrolls("opened"));
+  ClickText(viewer->CurrentFrameViewer(), "Next");
+  EXPECT_TRUE(scrolls("link"));
+  viewer->HistoryBack();
+  EXPECT_TRUE(scrolls("back"));
+  viewer->HistoryForward();
+  EXPECT_TRUE(scrolls("forward"));
+  viewer->SetDefFontSize(14);
+  viewer->ReformatAll();
+  EXPECT_TRUE(scrolls("new font size"));
+  // In a frameset the frame the reader chose keeps the keys.
+  LoadTwoFrames();
+  Settle();
+  TDocViewer* main = viewer->ViewerOfFrame("main");
+  ASSERT_NE(main, nullptr);
+  main->setFocus(Qt::MouseFocusReason);
+  viewer->ReformatAll();
+  Settle();
+  EXPECT_EQ(QApplication::focusWidget(), viewer->ViewerOfFrame("main"));
+  viewer->setFocus();  // the container hands the focus on
+  Settle();
+  EXPECT_EQ(QApplication::focusWidget(), viewer->ViewerOfFrame("main"));
+  // Focus elsewhere in the window is left alone.
+  outside->setFocus();
+  Settle();
+  viewer->LoadFromFile(one);
+  Settle();
+  EXPECT_EQ(QApplication::focusWidget(), outside);
+  viewer->setParent(nullptr);  // the fixture deletes it
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the resolver), the enabling table, the image-fit rule and the splash.
 #include "viewer/app/main_form.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -292,6 +293,46 @@ TEST_F(MainFormTest, AnUnreadableArchiveKeepsTheOpenPublication) {
   }
 }
 
+// A file that is no publication, opened first, is told by its name and the
+// reason, and leaves a window to open another from: the menus and the
+// toolbar shown, File > Open on, nothing that needs a page.
+TEST_F(MainFormTest, AFailedFirstOpenNamesTheFileAndKeepsTheWindowUsable) {
+  std::ofstream(books + "/empty.htz", std::ios::binary) << "";
+  std::ofstream(books + "/short.htz", std::ios::binary) << "this is not a publication...\n";
+  std::ofstream(books + "/junk.htz", std::ios::binary) << std::string(300, 'x');
+  WritePublication(books + "/nohome.htz", {{"config.ttt", SettingsText({"[TOOLBAR]", "ON", "[OPENBUT]", "ON"})},
+                                           {"\\pub\\index.htm", "<p>Home</p>"}});
+  const struct {
+    const char* file;
+    std::string reason;
+    bool opens;
+  } cases[] = {
+      {"empty.htz", "The file is empty.", false},
+      {"short.htz", "The file is not a compiled publication: it holds no settings.", false},
+      {"junk.htz", "Can't recognize compressed file header", false},
+      {"nohome.htz", "The publication names no home page.", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    dialogs.calls.clear();
+    const std::string path = books + "/" + c.file;
+    auto f = Form({path});
+    clock.Advance(1000);
+    EXPECT_EQ(Calls("message"), std::vector<std::string>{"Can't load: " + path + "\n" + c.reason});
+    EXPECT_EQ(f->PublicationOpen(), c.opens);
+    EXPECT_TRUE(f->menuBar()->isVisibleTo(f.get()));
+    EXPECT_TRUE(f->File1->menuAction()->isVisible());
+    EXPECT_TRUE(f->Panel2->isVisibleTo(f.get()));
+    EXPECT_TRUE(f->Open1->isVisible() && f->Open1->isEnabled());
+    EXPECT_FALSE(f->Open1->text().isEmpty());
+    // File > Open opens a publication from here.
+    dialogs.file_answers.push_back(Publication(std::string("good_") + c.file, {}));
+    f->Open1->trigger();
+    EXPECT_TRUE(f->PublicationOpen());
+    EXPECT_EQ(f->Viewer()->GetDocTitle(), "Home page");
+  }
+}
+
 // Every toolbar caption of every language stands whole in its button as
 // the language places it: no line wider than the button leaves for it (a
 // wider one would end in "..."), at most two lines, and the last line's
@@ -326,6 +367,42 @@ TEST_F(MainFormTest, ToolbarCaptionsOfEveryLanguageFitTheirButtons) {
       while (first_row < picture.Height() && blank_row(first_row)) ++first_row;
       EXPECT_GE(top + first_row, 0) << "the picture's top";
     }
+  }
+}
+
+// The toolbar's pictures stand on one line in every language, also where
+// a caption takes two lines ("Chercher tout"): each picture's first drawn
+// row, less the blank rows it starts with, is the same in every button.
+TEST_F(MainFormTest, ToolbarPicturesStandOnOneLineInEveryLanguage) {
+  for (const char* code : {"EN", "SP", "DU", "FR", "CA", "GR", "IT", "PO"}) {
+    SCOPED_TRACE(code);
+    auto f = Form({Publication(std::string("line") + code + ".htz", {"[LANGUAGE]", code, "[TOOLBAR]", "ON"})});
+    clock.Advance(1000);
+    f->show();
+    std::vector<int> tops;
+    for (TFlatButton* b :
+         {f->homebutton, f->backbutton, f->forwardbutton, f->findbtn, f->FindAllBtn, f->printbtn}) {
+      b->SetEnabled(true);  // the grey picture, drawn whole
+      const QImage shown = b->grab().toImage();
+      const TBitmap& picture = b->Bitmap();
+      auto first_drawn_row = [](int height, auto drawn) {
+        int y = 0;
+        while (y < height && !drawn(y)) ++y;
+        return y;
+      };
+      const int blank = first_drawn_row(picture.Height(), [&](int y) {
+        for (int x = 0; x < picture.Width(); ++x)
+          if (picture.Pixel(x, y) != picture.Pixel(0, 0)) return true;
+        return false;
+      });
+      const int drawn = first_drawn_row(shown.height(), [&](int y) {
+        for (int x = 0; x < shown.width(); ++x)
+          if (shown.pixel(x, y) != shown.pixel(0, shown.height() / 2)) return true;
+        return false;
+      });
+      tops.push_back(drawn - blank);
+    }
+    EXPECT_EQ(std::count(tops.begin(), tops.end(), tops[0]), 6) << testing::PrintToString(tops);
   }
 }
 

@@ -9,6 +9,8 @@
 #include "engine/frames/frame_viewer.h"
 #include "engine/frames/frameset.h"
 #include "engine/view/doc_viewer.h"
+#include "engine/view/paint_panel.h"
+#include "platform/gui/controls/flat_button.h"
 #include "engine/document/sel_text.h"
 #include "platform/gui/find_dialog.h"
 #include "platform/gui/screen.h"
@@ -108,7 +110,8 @@ TEST_F(PageCommandsTest, ALongSelectionIsCopiedCutShortAfterTheWarning) {
 
 // The shortcuts work whatever the menus showed when they were last open:
 // Ctrl+C after a selection made with Edit closed, Ctrl+P after a frame
-// became the active one with File closed.
+// became the active one with File closed. Print stays on without an active
+// frame, so that the reader learns to choose one.
 TEST_F(PageCommandsTest, ShortcutsFollowTheSelectionAndTheActiveFrame) {
   auto press = [](TForm1& f, Qt::Key key) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
@@ -138,8 +141,13 @@ TEST_F(PageCommandsTest, ShortcutsFollowTheSelectionAndTheActiveFrame) {
     f->show();
     f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-    emit f->File1->aboutToShow();  // File opened with no active frame
-    EXPECT_FALSE(f->Print1->isEnabled());
+    // With no active frame File > Print and Ctrl+P ask for a frame.
+    emit f->File1->aboutToShow();
+    EXPECT_TRUE(f->Print1->isEnabled());
+    dialogs.calls.clear();
+    f->Print1->trigger();
+    press(*f, Qt::Key_P);
+    EXPECT_EQ(Calls("message"), (std::vector<std::string>{loadLangString(66), loadLangString(66)}));
     TDocViewer* left = f->Viewer()->ViewerOfFrame("left");
     ASSERT_NE(left, nullptr);
     f->Viewer()->CurrentFrameSet()->ViewerEnter(left);
@@ -148,6 +156,57 @@ TEST_F(PageCommandsTest, ShortcutsFollowTheSelectionAndTheActiveFrame) {
     press(*f, Qt::Key_P);
     EXPECT_EQ(Calls("message"), std::vector<std::string>{PrintQuestion("Left side")});
   }
+}
+
+// The reader's keys reach the page as soon as it is shown: right after the
+// publication opens, after a page named by the page, after the toolbar's Back and Home and
+// after F4 Page Down scrolls the page; the first drag over the text after
+// opening selects.
+TEST_F(PageCommandsTest, ThePageShownTakesTheReadersKeys) {
+  std::string lines;
+  for (int i = 0; i < 80; ++i) lines += "<p>line " + std::to_string(i) + " of the page</p>";
+  auto f = Open(Publication("keys.htz", {"[TOOLBAR]", "ON", "[COPYBTN]", "ON"},
+                            {{"\\pub\\index.htm", "<title>One</title><p><a href=\"two.htm\">Next</a></p>" + lines},
+                             {"\\pub\\two.htm", "<title>Two</title>" + lines}}));
+  f->show();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  auto settle = [] {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  auto page_down_scrolls = [&](const char* step) {
+    SCOPED_TRACE(step);
+    settle();
+    TDocViewer* v = f->Viewer()->CurrentFrameViewer();
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(focus, v);
+    if (!v || !focus) return false;
+    v->SetVScrollBarPosition(0);
+    QTest::keyClick(focus, Qt::Key_PageDown);
+    return v->VScrollBarPosition() > 0;
+  };
+  // The first drag selects, without a click to focus the page first.
+  settle();
+  TDocViewer* page = f->Viewer()->CurrentFrameViewer();
+  ASSERT_NE(page, nullptr);
+  QWidget* panel = page->PaintPanel();
+  QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(12, 60));
+  QTest::mouseMove(panel, QPoint(200, 100));
+  QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(200, 100));
+  EXPECT_GT(page->SelLength(), 0);
+  EXPECT_TRUE(page_down_scrolls("opened"));
+  f->LoadPage("two.htm");
+  EXPECT_TRUE(page_down_scrolls("page named"));
+  QTest::mouseClick(f->backbutton, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(f->Viewer()->GetDocTitle(), "One");
+  EXPECT_TRUE(page_down_scrolls("toolbar Back"));
+  f->LoadPage("two.htm");
+  QTest::mouseClick(f->homebutton, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(f->Viewer()->GetDocTitle(), "One");
+  EXPECT_TRUE(page_down_scrolls("toolbar Home"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+  EXPECT_EQ(f->Viewer()->DefFontSize(), 13);
+  EXPECT_TRUE(page_down_scrolls("F4"));
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <QVideoWidget>
 #include <fstream>
 
+#include "platform/gui/color.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/timer.h"
 #include "tests/support/temp_dir.h"
@@ -118,6 +120,30 @@ TEST_F(VideoWindow, TheTickShowsThePercentageAndMovesTheKnob) {
   EXPECT_FALSE(w->SliderVisible()) << "no position yet: the slider hides";
 }
 
+// The bottom panel as the reader sees it: the knob a raised button-face
+// button, and the slider's edges, the right one too, standing out from its
+// face inside the window (white on white, the knob showed as an outline
+// and the slider seemed to run on past the window's edge).
+TEST_F(VideoWindow, TheKnobAndTheSliderEdgesShow) {
+  Tanima* w = Open(video_ + " 320 240");
+  w->show();
+  state_.position = 5000;
+  clock_.Advance(300);
+  const QImage shown = w->grab().toImage();
+  const int panel_top = shown.height() - Tanima::kPanelHeight;
+  const int slider_left = w->width() - 1 - w->SliderWidth();
+  const int slider_right = slider_left + w->SliderWidth() - 1;
+  const int mid = panel_top + 2 + Tanima::kKnobHeight / 2;
+  ASSERT_LT(slider_right, shown.width() - 1) << "inside the panel's edge";
+  const QRgb face = ToQColor(clBtnFace).rgb();
+  const QRgb knob_centre = shown.pixel(slider_left + w->KnobLeft() + Tanima::kKnobWidth / 2, mid);
+  EXPECT_EQ(knob_centre, face) << "the knob is filled";
+  const QRgb track = shown.pixel(slider_left + w->SliderWidth() / 4, mid);
+  EXPECT_EQ(track, face);
+  EXPECT_NE(shown.pixel(slider_right, mid), track) << "the slider's right edge";
+  EXPECT_NE(shown.pixel(slider_left, mid), track) << "the slider's left edge";
+}
+
 TEST_F(VideoWindow, TheEndClosesAfter700msOrRewinds) {
   Tanima* closing = Open(video_ + " 320 240 close");
   closing->show();
@@ -181,6 +207,21 @@ TEST(VideoPlayback, TheSampleVideoPlaysToItsEnd) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return player->Length() > 0; }, 5000));
   EXPECT_EQ(player->Length(), 2000);
   EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 10000));
+  player->Close();
+}
+
+// The picture fills the display rectangle the window gives it, whatever its
+// proportions (the panel overlaps the video's height by 2 pixels): no black
+// bars beside it.
+TEST(VideoPlayback, ThePictureFillsTheDisplay) {
+  UseFfmpegBackend();
+  auto player = MakeQtVideoPlayback();
+  QWidget display;
+  display.resize(320, 238);
+  ASSERT_TRUE(player->Open(std::string(FV_SOURCE_DIR) + "/samples/video/seedling.avi", &display));
+  auto* picture = display.findChild<QVideoWidget*>();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->aspectRatioMode(), Qt::IgnoreAspectRatio);
   player->Close();
 }
 

@@ -284,6 +284,7 @@ TEST_F(FlatButtonTest, GlyphPlacementByLayoutAndAlignment) {
     TAlignment alignment;
     std::string caption;
     int x, y;  // expected glyph top-left
+    int room = 0;  // kept for the caption
   } cases[] = {
       {TFlatButtonLayout::blBitmapTop, TAlignment::taLeftJustify, "", 3, 12},
       {TFlatButtonLayout::blBitmapTop, TAlignment::taRightJustify, "", 31, 12},
@@ -291,12 +292,18 @@ TEST_F(FlatButtonTest, GlyphPlacementByLayoutAndAlignment) {
       {TFlatButtonLayout::blBitmapBottom, TAlignment::taCenter, "Ab", 17, (40 - (16 + 2 + th)) / 2 + th + 2},
       {TFlatButtonLayout::blBitmapLeft, TAlignment::taCenter, "&Ab", (50 - (16 + 2 + tw)) / 2, 12},
       {TFlatButtonLayout::blBitmapRight, TAlignment::taLeftJustify, "Ab", 3 + tw + 2, 12},
+      // More room than the caption takes: the glyph stands where a caption
+      // of that height puts it.
+      {TFlatButtonLayout::blBitmapTop, TAlignment::taCenter, "Ab", 17, (40 - (16 + 2 + th + 6)) / 2, th + 6},
+      {TFlatButtonLayout::blBitmapBottom, TAlignment::taCenter, "Ab", 17,
+       (40 - (16 + 2 + th + 6)) / 2 + th + 6 + 2, th + 6},
   };
   Enter();
   for (const Case& c : cases) {
     button->SetLayout(c.layout);
     button->SetAlignment(c.alignment);
     button->SetCaption(c.caption);
+    button->SetCaptionRoom(c.room);
     QImage img = panel.grab().toImage().copy(5, 5, 50, 40);
     int min_x = 99, min_y = 99;
     for (int y = 0; y < 40; ++y)

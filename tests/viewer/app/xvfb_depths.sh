@@ -1,0 +1,73 @@
+#!/bin/bash
+# The viewer's real window on screens of 24, 16 and 8 bits per pixel under
+# Xvfb. The toolbar on a 16-bit screen shows what it shows on a 24-bit one
+# (its captions whole, not at half height beside a second copy); on an
+# 8-bit screen, on which no window can be drawn, the viewer says so and
+# ends instead of showing a black window.
+#
+#   xvfb_depths.sh FVVIEWER PUBLICATION OUTDIR
+#
+# The screenshots are left in OUTDIR (depth24.png, depth16.png). Exits 77
+# (skipped) when Xvfb or ImageMagick is missing, 1 on a difference, 0 when
+# all is as expected.
+set -u
+viewer=$1; pub=$2; out=$3
+for tool in Xvfb import convert compare; do
+  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+done
+mkdir -p "$out"
+scratch=$(mktemp -d)
+chmod 700 "$scratch"
+xvfb=""; app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  app=""; xvfb=""
+}
+trap 'cleanup; rm -rf "$scratch"' EXIT
+
+# Starts Xvfb at the depth; sets display.
+start_x() {
+  local fdfile
+  fdfile=$(mktemp -p "$scratch")
+  Xvfb -displayfd 3 -screen 0 "640x480x$1" -nolisten tcp 3>"$fdfile" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 50); do [ -s "$fdfile" ] && break; sleep 0.1; done
+  display=":$(head -n1 "$fdfile")"
+}
+
+# The viewer (or another command, with its arguments) on that display.
+on_display() {
+  env DISPLAY="$display" QT_QPA_PLATFORM=xcb TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch" "$@"
+}
+
+status=0
+# The toolbar's buttons (the logo at its right end moves, and is left out),
+# under the menu bar of the window at the screen's top-left corner.
+for depth in 24 16; do
+  start_x $depth
+  on_display "$viewer" "$pub" 2>"$scratch/err$depth" &
+  app=$!
+  sleep 4
+  DISPLAY=$display import -window root "$out/depth$depth.png" || { echo "screenshot failed"; exit 1; }
+  cleanup
+  convert "$out/depth$depth.png" -crop 320x110+0+0 +repage "$scratch/toolbar$depth.png"
+done
+# 5-6-5 pixels differ from 8-8-8 ones by less than 8 in each colour.
+differing=$(compare -metric AE -fuzz 6% "$scratch/toolbar24.png" "$scratch/toolbar16.png" null: 2>&1)
+if [ "$differing" != "0" ]; then
+  echo "the toolbar on a 16-bit screen differs from the one on a 24-bit screen in $differing pixels"
+  status=1
+fi
+
+start_x 8
+on_display timeout 20 "$viewer" "$pub" >/dev/null 2>"$scratch/err8"
+code=$?
+cleanup
+if [ $code -ne 1 ] || ! grep -q "8 bits per pixel" "$scratch/err8"; then
+  echo "on an 8-bit screen the viewer ended with $code and said: $(head -n 3 "$scratch/err8")"
+  status=1
+fi
+[ $status -eq 0 ] && echo "the window is the same at 24 and 16 bits; 8 bits are refused"
+exit $status
