@@ -121,18 +121,6 @@ bool parseDiskSize(const std::string& text, int64_t& capacity) {
   return true;
 }
 
-std::string setupDiskFolderName(int disk) {
-  std::string nn = std::to_string(disk);
-  if (nn.size() == 1) nn = "0" + nn;
-  return "Disk_" + nn;
-}
-
-std::string setupPieceName(int disk) {
-  std::string nn = std::to_string(disk);
-  if (nn.size() == 1) nn = "0" + nn;
-  return "Book" + nn + ".dat";
-}
-
 // ---- the builder ----
 
 struct TSetupBuilder::TSource {
@@ -277,10 +265,10 @@ bool TSetupBuilder::RefuseSameFiles(const std::vector<TSource>& sources, const T
     if (!s.settings.iconfile.empty()) copies.emplace_back(s.settings.iconfile, plan.work + changeExt(s.name, ".ico"));
   }
   // Pieces and icons of later disk folders left from an earlier set.
-  for (int disk = 2; disk <= kSetupMaxDisks && DirectoryExists(plan.root + setupDiskFolderName(disk)); ++disk) {
-    std::string dir = plan.root + setupDiskFolderName(disk) + "/";
+  for (int disk = 2; disk <= kSetupMaxDisks && DirectoryExists(plan.root + SetupDiskFolderName(disk)); ++disk) {
+    std::string dir = plan.root + SetupDiskFolderName(disk) + "/";
     for (const auto& s : sources) {
-      copies.emplace_back(s.path, dir + setupPieceName(disk));
+      copies.emplace_back(s.path, dir + SetupPieceName(disk));
       if (!s.settings.iconfile.empty()) copies.emplace_back(s.settings.iconfile, dir + changeExt(s.name, ".ico"));
     }
   }
@@ -312,15 +300,15 @@ bool TSetupBuilder::AskReplace(const std::string& folder, const std::vector<TSou
   check(work_rel + (CompressViewer ? kViewerArchiveFile : kViewerProgramFile));
   if (!plan.splash.empty()) check(work_rel + kSplashFile);
   if (SeveralDisks) {
-    check(work_rel + "Books.ini");
-    check(work_rel + "Book.ini");
+    check(work_rel + kSplitSetupListFile);
+    check(work_rel + kSetupListFile);
     for (int disk = 1; disk <= std::max(disks, 1) + 1 && disk <= kSetupMaxDisks; ++disk) {
-      std::string dir = setupDiskFolderName(disk) + "/";
-      check(dir + setupPieceName(disk));
+      std::string dir = SetupDiskFolderName(disk) + "/";
+      check(dir + SetupPieceName(disk));
       for (const auto& s : sources) check(dir + changeExt(s.name, ".ico"));
     }
   } else {
-    check("Book.ini");
+    check(kSetupListFile);
   }
   for (const auto& s : sources) {
     check(work_rel + s.name);
@@ -418,13 +406,13 @@ TSetupBuilder::TSplit TSetupBuilder::Split(std::vector<TSource>& sources, const 
                                            const std::string& root, int64_t capacity, int64_t fixed_estimate,
                                            const std::string& list_bytes, std::string& last_folder) {
   std::vector<TSetupListEntry> entries;
-  if (!WriteFileTracked(disk1 + "Books.ini", list_bytes)) {
-    host_.MessageBox(loadResString(905) + disk1 + "Books.ini", TMsgKind::Error, TMsgButtons::OK);
+  if (!WriteFileTracked(disk1 + kSplitSetupListFile, list_bytes)) {
+    host_.MessageBox(loadResString(905) + disk1 + kSplitSetupListFile, TMsgKind::Error, TMsgButtons::OK);
     return TSplit::Failed;
   }
   // Bytes already on the first disk: the real sizes of its fixed files.
   int64_t used = 0;
-  for (const char* name : {"Books.ini", kViewerArchiveFile, kViewerProgramFile, kSetupProgramFile, kSplashFile})
+  for (const char* name : {kSplitSetupListFile, kViewerArchiveFile, kViewerProgramFile, kSetupProgramFile, kSplashFile})
     used += std::max<int64_t>(FileSizeOf(disk1 + name), 0);
   if (used + kSetupBlockSize > capacity) {
     host_.MessageBox(loadResString(200) + std::to_string(std::max(used, fixed_estimate) + 20000), TMsgKind::Error,
@@ -433,7 +421,7 @@ TSetupBuilder::TSplit TSetupBuilder::Split(std::vector<TSource>& sources, const 
   }
   int disk = 1;
   std::string folder = disk1;
-  std::string piece_path = folder + setupPieceName(disk);
+  std::string piece_path = folder + SetupPieceName(disk);
   try {
     Track(piece_path);
     auto piece = std::make_unique<TFileStream>(piece_path, fmCreate);
@@ -452,12 +440,12 @@ TSetupBuilder::TSplit TSetupBuilder::Split(std::vector<TSource>& sources, const 
                              TMsgKind::Error, TMsgButtons::OK);
             return TSplit::Failed;
           }
-          folder = root + setupDiskFolderName(disk) + "/";
+          folder = root + SetupDiskFolderName(disk) + "/";
           if (!MakeDirTracked(folder)) {
             host_.MessageBox(loadResString(953) + folder, TMsgKind::Error, TMsgButtons::OK);
             return TSplit::Failed;
           }
-          piece_path = folder + setupPieceName(disk);
+          piece_path = folder + SetupPieceName(disk);
           Track(piece_path);
           piece = std::make_unique<TFileStream>(piece_path, fmCreate);
         }
@@ -534,11 +522,11 @@ TSetupResult TSetupBuilder::Build() {
       error_ = true;
     }
   }
-  plan.work = SeveralDisks ? plan.root + setupDiskFolderName(1) + "/" : plan.root;
+  plan.work = SeveralDisks ? plan.root + SetupDiskFolderName(1) + "/" : plan.root;
   plan.split = SeveralDisks && total > capacity;
 
   if (!RefuseSameFiles(sources, plan)) return TSetupResult::Stopped;
-  if (SeveralDisks && PathExists(plan.root + setupDiskFolderName(1))) {
+  if (SeveralDisks && PathExists(plan.root + SetupDiskFolderName(1))) {
     host_.MessageBox(loadResString(198), TMsgKind::Error, TMsgButtons::OK);
     return TSetupResult::Stopped;
   }
@@ -646,7 +634,7 @@ TSetupResult TSetupBuilder::Build() {
         return TSetupResult::Stopped;
     }
   } else {
-    if (!WriteFileTracked(plan.work + "Book.ini", list)) error_ = true;
+    if (!WriteFileTracked(plan.work + kSetupListFile, list)) error_ = true;
     for (auto& s : sources) {
       if (Progress(loadResString(71) + s.name)) return cancelled();
       if (!CopyStreamTracked(s, plan.work + s.name)) {

@@ -52,15 +52,11 @@ bool parseDiskSize(const std::string& text, int64_t& capacity);
 // The sizes offered for several disks (the old floppy disks).
 extern const char* const kSetupDiskPresets[2];
 
-// The names of the setup folder's own files are publication/setup_names.h's.
+// The names of the setup folder's own files and of the disk folders and
+// pieces of a split set are publication/setup_names.h's.
 inline constexpr int64_t kSetupBlockSize = 8192;
 // More disks than this are refused: the set would be useless to copy.
 inline constexpr int kSetupMaxDisks = 999;
-
-// "Disk_" + nn: two digits up to 99, more beyond.
-std::string setupDiskFolderName(int disk);
-// "Book" + nn + ".dat".
-std::string setupPieceName(int disk);
 
 enum class TSetupResult { Done, DoneWithErrors, Cancelled, Stopped };
 

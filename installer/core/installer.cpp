@@ -23,18 +23,6 @@ namespace {
 
 constexpr int kMaxDisks = 9999;
 
-std::string DiskFolder(int disk) {
-  std::string nn = std::to_string(disk);
-  if (nn.size() == 1) nn = "0" + nn;
-  return "Disk_" + nn;
-}
-
-std::string PieceName(int disk) {
-  std::string nn = std::to_string(disk);
-  if (nn.size() == 1) nn = "0" + nn;
-  return "Book" + nn + ".dat";
-}
-
 bool IsFile(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -75,7 +63,7 @@ class TPieceReader {
  private:
   void Open() {
     if (disk_ > kMaxDisks) throw EInstallError("The set of setup disks is incomplete");
-    std::string path = root_ + "/" + DiskFolder(disk_) + "/" + PieceName(disk_);
+    std::string path = root_ + "/" + SetupDiskFolderName(disk_) + "/" + SetupPieceName(disk_);
     if (!IsFile(path)) throw EInstallError("A piece of the publications is missing: " + path);
     piece_ = std::make_unique<TFileStream>(path, fmOpenRead | fmShareDenyWrite);
   }
@@ -407,11 +395,11 @@ bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInsta
     }
     int disk = 1;
     for (; found < total || disk == 1; ++disk) {
-      std::string piece = pieces_root + "/" + DiskFolder(disk) + "/" + PieceName(disk);
+      std::string piece = pieces_root + "/" + SetupDiskFolderName(disk) + "/" + SetupPieceName(disk);
       int64_t size = SizeOf(piece);
       if (size < 0) throw EInstallError("A piece of the publications is missing: " + piece);
       found += size;
-      icon_folder = pieces_root + "/" + DiskFolder(disk);
+      icon_folder = pieces_root + "/" + SetupDiskFolderName(disk);
       if (disk >= kMaxDisks) break;
     }
     if (found < total) throw EInstallError("The pieces of the publications are shorter than listed");

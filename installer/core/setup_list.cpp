@@ -82,9 +82,10 @@ TSetupList ParseSetupList(const std::string& bytes, bool split) {
 TSetupList ReadSetupList(const std::string& folder) {
   std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   std::string bytes;
-  if (ReadWhole(dir + "Book.ini", bytes)) return ParseSetupList(bytes, false);
-  if (ReadWhole(dir + "Books.ini", bytes)) return ParseSetupList(bytes, true);
-  throw ESetupList("This folder holds no setup list (Book.ini or Books.ini): " + folder);
+  if (ReadWhole(dir + kSetupListFile, bytes)) return ParseSetupList(bytes, false);
+  if (ReadWhole(dir + kSplitSetupListFile, bytes)) return ParseSetupList(bytes, true);
+  throw ESetupList(std::string("This folder holds no setup list (") + kSetupListFile + " or " + kSplitSetupListFile +
+                   "): " + folder);
 }
 
 std::string AnsiToUtf8(const std::string& bytes) {

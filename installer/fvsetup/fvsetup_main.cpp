@@ -29,11 +29,12 @@
 #include "installer/fvsetup/install_texts.h"
 #include "installer/fvsetup/setup_window.h"
 #include "platform/core/paths.h"
+#include "publication/setup_names.h"
 
 namespace {
 
 bool HasList(const std::string& dir) {
-  return FileExists(dir + "/Book.ini") || FileExists(dir + "/Books.ini");
+  return FileExists(dir + "/" + kSetupListFile) || FileExists(dir + "/" + kSplitSetupListFile);
 }
 
 std::string ProgramFolder() {

@@ -116,9 +116,9 @@ TEST(SetupBuilder, DiskSizeRules) {
     int64_t c = 0;
     EXPECT_FALSE(parseDiskSize(bad, c)) << bad;
   }
-  EXPECT_EQ(setupDiskFolderName(1), "Disk_01");
-  EXPECT_EQ(setupDiskFolderName(100), "Disk_100");
-  EXPECT_EQ(setupPieceName(7), "Book07.dat");
+  EXPECT_EQ(SetupDiskFolderName(1), "Disk_01");
+  EXPECT_EQ(SetupDiskFolderName(100), "Disk_100");
+  EXPECT_EQ(SetupPieceName(7), "Book07.dat");
 
   Fixture f(1900, 300);
   MakePub(f.src.Path() + "a.htz", FullSettings("A"), RandomBytes(5000, 3));
@@ -219,10 +219,10 @@ TEST(SetupBuilder, SeveralDisksPiecesJoinBackByteForByte) {
   ASSERT_EQ(f.builder.Build(), TSetupResult::Done) << testing::PrintToString(f.host.Texts());
   std::string joined, expected;
   int disks = 0;
-  for (int d = 1; fs::exists(f.Setup(setupDiskFolderName(d))); ++d) {
+  for (int d = 1; fs::exists(f.Setup(SetupDiskFolderName(d))); ++d) {
     disks = d;
-    std::string dir = f.Setup(setupDiskFolderName(d)) + "/";
-    joined += ReadFile(dir + setupPieceName(d));
+    std::string dir = f.Setup(SetupDiskFolderName(d)) + "/";
+    joined += ReadFile(dir + SetupPieceName(d));
     int64_t used = 0;
     for (const auto& e : fs::directory_iterator(dir)) used += static_cast<int64_t>(e.file_size());
     EXPECT_LE(used, 24000 + 4) << d;  // the icon lies on the last disk too
@@ -230,7 +230,7 @@ TEST(SetupBuilder, SeveralDisksPiecesJoinBackByteForByte) {
   for (const auto& p : pubs) expected += ReadFile(p);
   EXPECT_GE(disks, 4);
   EXPECT_EQ(joined, expected);
-  EXPECT_EQ(ReadFile(f.Setup(setupDiskFolderName(disks) + "/one.ico")), TinyIco());
+  EXPECT_EQ(ReadFile(f.Setup(SetupDiskFolderName(disks) + "/one.ico")), TinyIco());
   std::string list = ReadFile(f.Setup("Disk_01/Books.ini"));
   EXPECT_NE(list.find("one.htz\r\n" + std::to_string(FileSizeOf(pubs[0])) + "\r\nFirst\r\ntwo.htz\r\n" +
                       std::to_string(FileSizeOf(pubs[1])) + "\r\nSecond\r\nthree.htz\r\n"),
@@ -239,7 +239,7 @@ TEST(SetupBuilder, SeveralDisksPiecesJoinBackByteForByte) {
   // Every disk but the last is full: it has no room left for a whole block.
   for (int d = 1; d < disks; ++d) {
     int64_t used = 0;
-    for (const auto& e : fs::directory_iterator(f.Setup(setupDiskFolderName(d))))
+    for (const auto& e : fs::directory_iterator(f.Setup(SetupDiskFolderName(d))))
       used += static_cast<int64_t>(e.file_size());
     EXPECT_GT(used + kSetupBlockSize, 24000) << d;
   }
