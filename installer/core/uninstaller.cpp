@@ -9,18 +9,9 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/core/paths.h"
+
 namespace {
-
-std::string RealPath(const std::string& path) {
-  char buf[PATH_MAX];
-  if (!::realpath(path.c_str(), buf)) return "";
-  return buf;
-}
-
-bool Inside(const std::string& path, const std::string& folder) {
-  return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-                            path[folder.size()] == '/');
-}
 
 std::string ParentOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -61,7 +52,7 @@ bool IsLinkInto(const std::string& path, const std::string& folder, const std::s
     if (text[0] != '/' && base.empty()) return false;
     target = std::filesystem::path(text[0] == '/' ? text : base + "/" + text).lexically_normal().string();
   }
-  return (Inside(target, real_folder) || Inside(target, folder)) && target != real_folder && target != folder;
+  return IsBelow(target, real_folder) || IsBelow(target, folder);
 }
 
 // The real applications folder of the prefix that the install folder (a
@@ -127,7 +118,7 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
     // Every folder on the way must really lie inside the install folder.
     std::string real_parent = RealPath(ParentOf(path));
     if (real_parent.empty()) continue;  // its folder is gone, so is the file
-    if (!Inside(real_parent, real_folder)) {
+    if (!IsInside(real_parent, real_folder)) {
       report.failed.push_back(path);
       continue;
     }
