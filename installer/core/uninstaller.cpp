@@ -78,9 +78,11 @@ bool IsNormalAbsolute(const std::string& path) {
 }
 
 // The folders a manifest names as made by the install, deepest first: each
-// that is still a folder (not a link), lies on the way to an entry of the
-// manifest and is empty now goes; one that does not lie on the way is
-// refused.
+// that is still a folder and lies on the way to one of the anchors (real
+// paths of what the install put there, the install folder included) goes
+// when it is empty; one that does not is refused. A folder is compared and
+// removed by its real path, so that no link on its way can lead the removal
+// elsewhere.
 void RemoveMadeFolders(const std::vector<std::string>& folders, const std::vector<std::string>& anchors,
                        TUninstallReport& report) {
   std::vector<std::pair<std::string, std::string>> made;  // as written, real
@@ -88,8 +90,8 @@ void RemoveMadeFolders(const std::vector<std::string>& folders, const std::vecto
     struct stat st;
     if (IsNormalAbsolute(dir) && ::lstat(dir.c_str(), &st) != 0) continue;  // already gone
     const std::string real = IsNormalAbsolute(dir) && S_ISDIR(st.st_mode) ? RealPath(dir) : "";
-    const bool on_the_way = !real.empty() && std::any_of(anchors.begin(), anchors.end(), [&](const std::string& a) {
-      return IsInside(a, dir) || IsInside(a, real);
+    const bool on_the_way = !real.empty() && std::any_of(anchors.begin(), anchors.end(), [&real](const std::string& a) {
+      return IsInside(a, real);
     });
     if (!on_the_way) report.failed.push_back(dir);
     else made.emplace_back(dir, real);
@@ -98,7 +100,7 @@ void RemoveMadeFolders(const std::vector<std::string>& folders, const std::vecto
   std::stable_sort(made.begin(), made.end(),
                    [&depth](const auto& a, const auto& b) { return depth(a.second) > depth(b.second); });
   for (const auto& [dir, real] : made)
-    if (::rmdir(dir.c_str()) == 0) report.removed.push_back(dir);
+    if (::rmdir(real.c_str()) == 0) report.removed.push_back(dir);
 }
 
 // A manifest of the first version names no folders: those that became
@@ -146,12 +148,11 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
   }
   for (const auto& line : unknown) report.failed.push_back(line);
 
-  // Paths of the entries that pass their rules, as written and as real
-  // paths: a folder the install made is removed only on the way to one of
-  // them (the install folder included).
-  std::vector<std::string> anchors = {folder, real_folder};
+  // The real paths of the entries that pass their rules: a folder the
+  // install made is removed only on the way to one of them (the install
+  // folder included).
+  std::vector<std::string> anchors = {real_folder};
   auto anchor = [&anchors](const std::string& path) {
-    anchors.push_back(path);
     std::string real_parent = RealPath(ParentOf(path));
     if (!real_parent.empty()) anchors.push_back(real_parent + path.substr(path.find_last_of('/')));
   };
@@ -159,10 +160,7 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
   // The links first, while what they lead to can still be checked.
   for (const auto& path : manifest.links) {
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) {  // already gone
-      if (IsNormalAbsolute(path)) anchor(path);
-      continue;
-    }
+    if (::lstat(path.c_str(), &st) != 0) continue;  // already gone
     if (!IsLinkInto(path, folder, real_folder)) {
       report.failed.push_back(path);
       continue;
@@ -178,8 +176,6 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
       continue;
     }
     const std::string path = folder + "/" + rel;
-    anchors.push_back(path);
-    anchors.push_back(real_folder + "/" + rel);
     // Every folder on the way must really lie inside the install folder.
     std::string real_parent = RealPath(ParentOf(path));
     if (real_parent.empty()) continue;  // its folder is gone, so is the file
@@ -187,6 +183,7 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
       report.failed.push_back(path);
       continue;
     }
+    anchor(path);
     if (RemoveFile(path, report))
       for (std::string p = ParentOf(path); p.size() > folder.size(); p = ParentOf(p)) parents.insert(p);
   }

@@ -759,6 +759,20 @@ TEST(Uninstaller, RemovesTheFoldersTheInstallMade) {
       EXPECT_EQ(FilesBelow(prefix), std::vector<std::string>{});
     }
   }
+  // A folder named through a link in the install folder is the folder the
+  // link leads to: it lies on the way to nothing of the install.
+  authtest::TempDir t;
+  const std::string folder = t.Path() + "book";
+  fs::create_directories(t.Path() + "elsewhere/empty");
+  WriteFile(folder + "/a", "a");
+  fs::create_directory_symlink(t.Path() + "elsewhere", folder + "/out");
+  TInstallManifest m;
+  m.files = {"a", "out/empty/gone"};
+  m.folders = {folder + "/out/empty"};
+  WriteFile(folder + "/" + kInstallManifestFile, m.Text());
+  TUninstallReport report = UninstallFolder(folder, TXdgFolders{}, kPublicationLaunchers);
+  EXPECT_EQ(report.failed, (std::vector<std::string>{folder + "/out/empty/gone", folder + "/out/empty"}));
+  EXPECT_TRUE(fs::is_directory(t.Path() + "elsewhere/empty"));
 }
 
 // Folivane's own install puts its menu entries into the applications folder
