@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 
 #include "platform/core/paths.h"
@@ -50,7 +49,7 @@ bool IsLinkInto(const std::string& path, const std::string& folder, const std::s
     std::string text(buf, static_cast<size_t>(n));
     std::string base = RealPath(ParentOf(path));
     if (text[0] != '/' && base.empty()) return false;
-    target = std::filesystem::path(text[0] == '/' ? text : base + "/" + text).lexically_normal().string();
+    target = text[0] == '/' ? text : base + "/" + text;  // IsBelow takes ".." parts out
   }
   return IsBelow(target, real_folder) || IsBelow(target, folder);
 }
