@@ -46,6 +46,11 @@ TEST(FvsetupProgram, ScriptedInstallOfBothLayouts) {
     auto keys = ReadDesktopEntry(ReadFile(f.home.Path() + ".local/share/applications/fvbook-garden-book-1.desktop"));
     EXPECT_EQ(keys["Icon"], folder + "/garden.png");
     EXPECT_EQ(ExecArguments(keys["Exec"]), (std::vector<std::string>{folder + "/fvviewer", folder + "/garden.htz"}));
+    // Removed again, nothing of it is left in the home, not even the
+    // folders it made.
+    r = RunInHome(FV_FVSETUP, {"--remove", folder}, f.home.Path(), f.src.Path());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(FilesBelow(f.home.Path()), std::vector<std::string>{});
   }
 }
 
