@@ -1,6 +1,7 @@
 #include "platform/core/file_replace.h"
 
 #include <fcntl.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 
 #include "platform/core/exceptions.h"
@@ -41,7 +41,7 @@ std::string ResolvedTarget(const std::string& native) {
 // What failed, the file as the user knows it (its Linux path, never the
 // stored form) and the system's reason.
 std::string FailureText(const std::string& what, const std::string& path, int code) {
-  return what + " \"" + ShownPath(path) + "\": " + std::strerror(code);
+  return what + " \"" + ShownPath(path) + "\": " + ::strerror(code);
 }
 
 }  // namespace
