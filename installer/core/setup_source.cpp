@@ -71,8 +71,14 @@ int TSetupSource::OpenBelow(const std::string& rel, bool folder) const {
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     // O_NOFOLLOW refuses a link as the last part; O_DIRECTORY with it refuses
-    // a link as a folder on the way. A fifo or device is never opened for
-    // reading (O_NONBLOCK keeps a fifo from blocking the open).
+    // a link as a folder on the way. Only a regular file is opened as the
+    // last part (a device or fifo is never opened at all).
+    struct stat st;
+    if (last && !folder &&
+        (::fstatat(dir, parts[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))) {
+      if (dir != fd_) ::close(dir);
+      return -1;
+    }
     int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (last && !folder ? O_NONBLOCK : O_DIRECTORY);
     int fd = ::openat(dir, parts[i].c_str(), flags);
     if (dir != fd_) ::close(dir);
