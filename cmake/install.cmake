@@ -8,13 +8,118 @@
 # fvviewer into <prefix>/bin as links to them, and a menu entry for each
 # program into <prefix>/share/applications. Last it writes the install
 # manifest into <prefix>/lib/folivane, naming exactly what this install put
-# there, so that "folivane uninstall" takes all of it away again.
+# there and the folders it made, so that "folivane uninstall" takes all of
+# it away again.
+#
+# Before anything is copied, every file the install would write is looked
+# at: one that is there already must be one an earlier install wrote (its
+# manifest names it; a command must still be a link). Any other file, a
+# user's own script called fvviewer in bin say, stops the install with a
+# message that names it, and nothing is copied.
 #
 # Included once at the end of the top-level CMakeLists.txt; "cmake --install"
-# runs this same file again, with FV_INSTALL_STEP set, for the part that
-# depends on the prefix given then.
+# runs this same file again, with FV_INSTALL_STEP set to "check" before the
+# files are copied and to "finish" after, for the parts that depend on the
+# prefix given then.
 
 if(FV_INSTALL_STEP)
+  # The install script runs without the project's policies.
+  cmake_policy(VERSION 3.22)
+endif()
+
+if(FV_INSTALL_STEP STREQUAL "check")
+  set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+  set(manifest "${root}/${FV_INSTALL_DIR}/fvinstall.manifest")
+  set(earlier_files "")
+  set(earlier_launchers "")
+  set(earlier_links "")
+  set(earlier_folders "")
+  set(refused "")
+  if(EXISTS "${manifest}" OR IS_SYMLINK "${manifest}")
+    set(lines "")
+    if(NOT IS_SYMLINK "${manifest}" AND NOT IS_DIRECTORY "${manifest}")
+      file(STRINGS "${manifest}" lines)
+    endif()
+    list(LENGTH lines count)
+    set(head "")
+    if(count GREATER 0)
+      list(GET lines 0 head)
+    endif()
+    if(head MATCHES "^Folivane install manifest [12]$")
+      foreach(line IN LISTS lines)
+        if(line MATCHES "^file (.+)$")
+          list(APPEND earlier_files "${CMAKE_MATCH_1}")
+        elseif(line MATCHES "^launcher ([0-9a-f]+ )?(/.+)$")
+          list(APPEND earlier_launchers "${CMAKE_MATCH_2}")
+        elseif(line MATCHES "^link (.+)$")
+          list(APPEND earlier_links "${CMAKE_MATCH_1}")
+        elseif(line MATCHES "^folder (.+)$")
+          list(APPEND earlier_folders "${CMAKE_MATCH_1}")
+        endif()
+      endforeach()
+    else()
+      list(APPEND refused "${manifest}")
+    endif()
+  endif()
+
+  # A file that is there already: a plain file the earlier install named
+  # (kind "file" or "launcher"), or a link it named (kind "link").
+  function(fv_check_file path named kind)
+    set(real "$ENV{DESTDIR}${path}")
+    if(NOT EXISTS "${real}" AND NOT IS_SYMLINK "${real}")
+      return()
+    endif()
+    if(kind STREQUAL "link")
+      if(IS_SYMLINK "${real}" AND "${path}" IN_LIST earlier_links)
+        return()
+      endif()
+    elseif(NOT IS_SYMLINK "${real}" AND NOT IS_DIRECTORY "${real}" AND "${named}" IN_LIST earlier_${kind}s)
+      return()
+    endif()
+    set(refused ${refused} "${real}" PARENT_SCOPE)
+  endfunction()
+
+  foreach(name IN LISTS FV_INSTALLED_FILES)
+    fv_check_file("${CMAKE_INSTALL_PREFIX}/${FV_INSTALL_DIR}/${name}" "${name}" file)
+  endforeach()
+  foreach(program folivane fvviewer)
+    fv_check_file("${CMAKE_INSTALL_PREFIX}/bin/${program}" "" link)
+    set(desktop "${CMAKE_INSTALL_PREFIX}/share/applications/${program}.desktop")
+    fv_check_file("${desktop}" "${desktop}" launcher)
+  endforeach()
+  if(refused)
+    list(JOIN refused "\n  " names)
+    message(FATAL_ERROR "Nothing is installed: these files are not of an earlier install of Folivane "
+                        "(its install manifest does not name them) and would be replaced:\n  ${names}\n"
+                        "Move them away, or choose another prefix.")
+  endif()
+
+  # The folders this install makes, and those the earlier install made that
+  # are still there: the uninstaller removes them when they are empty again.
+  set(FV_MADE_FOLDERS "")
+  foreach(folder IN ITEMS "${CMAKE_INSTALL_PREFIX}/bin" "${CMAKE_INSTALL_PREFIX}/${FV_INSTALL_DIR}"
+                          "${CMAKE_INSTALL_PREFIX}/share/applications")
+    set(missing "")
+    while(NOT folder STREQUAL "" AND NOT folder STREQUAL "/" AND NOT EXISTS "$ENV{DESTDIR}${folder}"
+          AND NOT IS_SYMLINK "$ENV{DESTDIR}${folder}")
+      list(PREPEND missing "${folder}")
+      get_filename_component(folder "${folder}" DIRECTORY)
+    endwhile()
+    foreach(made IN LISTS missing)
+      if(NOT made IN_LIST FV_MADE_FOLDERS)
+        list(APPEND FV_MADE_FOLDERS "${made}")
+      endif()
+    endforeach()
+  endforeach()
+  foreach(made IN LISTS earlier_folders)
+    if(IS_DIRECTORY "$ENV{DESTDIR}${made}" AND NOT IS_SYMLINK "$ENV{DESTDIR}${made}" AND NOT made IN_LIST FV_MADE_FOLDERS)
+      list(APPEND FV_MADE_FOLDERS "${made}")
+    endif()
+  endforeach()
+  return()
+endif()
+
+if(FV_INSTALL_STEP STREQUAL "finish")
   # A desktop entry's Exec argument: quoted, with \ " ` $ escaped inside the
   # quotes, then every \ doubled as the entry's string rules ask; % doubled.
   function(fv_exec_argument path out)
@@ -29,7 +134,7 @@ if(FV_INSTALL_STEP)
 
   set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
   set(dir "${CMAKE_INSTALL_PREFIX}/${FV_INSTALL_DIR}")
-  set(manifest "Folivane install manifest 1\n")
+  set(manifest "Folivane install manifest 2\n")
   foreach(name IN LISTS FV_INSTALLED_FILES)
     string(APPEND manifest "file ${name}\n")
   endforeach()
@@ -52,6 +157,9 @@ if(FV_INSTALL_STEP)
   file(MAKE_DIRECTORY "${root}/share/applications" "${root}/bin")
   fv_launcher(folivane Folivane "Make electronic publications from HTML pages" "Office;Publishing;" "")
   fv_launcher(fvviewer FVViewer "Read compiled publications" "Office;Viewer;" " %f")
+  foreach(made IN LISTS FV_MADE_FOLDERS)
+    string(APPEND manifest "folder ${made}\n")
+  endforeach()
 
   # The manifest last, and whole: written beside its place, then renamed.
   message(STATUS "Installing: ${root}/${FV_INSTALL_DIR}/fvinstall.manifest")
@@ -74,17 +182,19 @@ endforeach()
 # prefix that this folder lies in (kProgramInstallFolder and
 # kProgramEntriesFolder in installer/core/uninstaller.h).
 set(FV_INSTALL_DIR lib/folivane)
-install(TARGETS ${FV_INSTALL_PROGRAMS} RUNTIME DESTINATION ${FV_INSTALL_DIR})
-install(FILES ${FV_INSTALL_DATA} DESTINATION ${FV_INSTALL_DIR})
-# The manifest names what the two rules above install, by the names they
-# install it under.
+# The manifest names what the two copying rules below install, by the names
+# they install it under.
 set(names ${FV_INSTALL_PROGRAMS})
 foreach(file IN LISTS FV_INSTALL_DATA)
   get_filename_component(name ${file} NAME)
   list(APPEND names ${name})
 endforeach()
-install(CODE "set(FV_INSTALL_STEP ON)
+install(CODE "set(FV_INSTALL_STEP check)
 set(FV_INSTALL_DIR \"${FV_INSTALL_DIR}\")
 set(FV_INSTALLED_FILES ${names})")
+install(SCRIPT ${CMAKE_CURRENT_LIST_FILE})
+install(TARGETS ${FV_INSTALL_PROGRAMS} RUNTIME DESTINATION ${FV_INSTALL_DIR})
+install(FILES ${FV_INSTALL_DATA} DESTINATION ${FV_INSTALL_DIR})
+install(CODE "set(FV_INSTALL_STEP finish)")
 install(SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 install(CODE "unset(FV_INSTALL_STEP)")

@@ -36,7 +36,13 @@ TCopyImagesResult copyImagesPub(TArchiver& archiver, IAuthoringHost& host, const
     host.SetProgressText(loadResString(71) + ExtractFileName(line));
     if (host.ProcessMessagesAndCheckCancel()) return TCopyImagesResult::Cancelled;
     std::string name = ExternalImageFileName(i);
-    if (!copyFile(line, dir + name)) {
+    TCopyFailure failure;
+    if (!copyFile(line, dir + name, &failure)) {
+      // A file that cannot be written is no missing image: the build ends.
+      if (failure.writing) {
+        writeFailedMessage(host, failure);
+        return TCopyImagesResult::Failed;
+      }
       TMsgAnswer a = host.MessageBox(loadResString(203) + name + loadResString(208), TMsgKind::Error,
                                      TMsgButtons::YesNo);
       if (a != TMsgAnswer::Yes) return TCopyImagesResult::Stopped;

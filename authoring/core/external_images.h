@@ -8,12 +8,14 @@
 #include "authoring/core/authoring_host.h"
 #include "publication/external_image_names.h"
 
-enum class TCopyImagesResult { Done, Cancelled, Stopped };
+enum class TCopyImagesResult { Done, Cancelled, Stopped, Failed };
 
 // Copies the images listed in "dirimagelist.ttt" of publication into the
 // folder setup_folder + external_name (created when missing), reporting
 // "Copying <name>" through the progress text and polling the host's cancel.
-// A copy that fails asks whether to go on (Yes skips the image, No stops).
+// An image that cannot be read asks whether to go on (Yes skips the image,
+// No stops); a file that cannot be written is named with the system's
+// reason and ends the copy (Failed).
 // An external name that is not a single folder name is refused (Stopped).
 TCopyImagesResult copyImagesPub(TArchiver& archiver, IAuthoringHost& host, const std::string& publication,
                                 const std::string& setup_folder, const std::string& external_name);

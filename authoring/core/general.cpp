@@ -1,7 +1,13 @@
 #include "authoring/core/general.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "authoring/core/archive_builder.h"
@@ -65,28 +71,94 @@ bool IsRegularFile(const std::string& path) {
 
 }  // namespace
 
-bool copyFile(const std::string& source, const std::string& dest) {
-  // Creating the destination would empty the source before it is read.
-  if (SameFile(source, dest)) return false;
-  bool ok = false;
-  bool created = false;
-  try {
-    TFileStream in(source, fmOpenRead | fmShareDenyWrite);
-    TFileStream out(dest, fmCreate);
-    created = true;
-    std::vector<uint8_t> buffer(8192);
-    for (;;) {
-      int64_t got = in.Read(buffer.data(), static_cast<int64_t>(buffer.size()));
-      if (got > 0) out.WriteBuffer(buffer.data(), got);
-      if (got < static_cast<int64_t>(buffer.size())) break;
+void writeFailedMessage(IAuthoringHost& host, const TCopyFailure& failure) {
+  host.MessageBox(loadResString(980) + ShownPath(failure.path) + "\r" + failure.reason, TMsgKind::Error,
+                  TMsgButtons::OK);
+}
+
+TFileWriter::TFileWriter(const std::string& path) {
+  failure_.writing = true;
+  failure_.path = path;
+  fd_ = ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) Fail(errno);
+  opened_ = fd_ >= 0;
+}
+
+TFileWriter::~TFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TFileWriter::Fail(int code) {
+  if (Ok()) failure_.reason = std::strerror(code != 0 ? code : EIO);
+}
+
+bool TFileWriter::Write(const void* data, int64_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (Ok() && size > 0) {
+    ssize_t n = ::write(fd_, p, static_cast<size_t>(size));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      Fail(n < 0 ? errno : ENOSPC);
+      break;
     }
-    ok = true;
-  } catch (const Exception&) {
-    ok = false;
+    p += n;
+    size -= n;
   }
-  // A copy that stopped part way is worse than none: remove it (only ever a
-  // plain file that this call created or replaced).
-  if (!ok && created && IsRegularFile(dest)) DeleteFile(dest);
+  return Ok();
+}
+
+bool TFileWriter::Close() {
+  if (fd_ >= 0) {
+    if (::close(fd_) != 0) Fail(errno);
+    fd_ = -1;
+  }
+  return Ok();
+}
+
+bool copyFile(const std::string& source, const std::string& dest, TCopyFailure* failure) {
+  TCopyFailure local;
+  TCopyFailure& f = failure ? *failure : local;
+  // Creating the destination would empty the source before it is read.
+  if (SameFile(source, dest)) {
+    f = {true, dest, "It is the file that would be copied."};
+    return false;
+  }
+  int in = ::open(NativePath(source).c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (in >= 0 && (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode))) {
+    ::close(in);
+    in = -1;
+    errno = EISDIR;
+  }
+  if (in < 0) {
+    f = {false, source, std::strerror(errno)};
+    return false;
+  }
+  bool ok = true;
+  {
+    TFileWriter out(dest);
+    std::vector<uint8_t> buffer(8192);
+    while (out.Ok()) {
+      ssize_t got = ::read(in, buffer.data(), buffer.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        f = {false, source, std::strerror(errno)};
+        ok = false;
+        break;
+      }
+      if (got == 0) break;
+      out.Write(buffer.data(), got);
+    }
+    out.Close();
+    if (ok && !out.Ok()) {
+      f = out.Failure();
+      ok = false;
+    }
+    // A copy that stopped part way is worse than none: remove it (only ever
+    // a plain file that this call created or replaced).
+    if (!ok && out.Opened() && IsRegularFile(dest)) DeleteFile(dest);
+  }
+  ::close(in);
   return ok;
 }
 
@@ -98,29 +170,50 @@ bool expandMember(TArchiver& archiver, const std::string& archive, TStream& stre
 std::string datName(const std::string& dest) { return ChangeFileExt(dest, ".dat"); }
 
 bool compressToDat(TArchiver& archiver, const std::string& program_dir, const std::string& source_name,
-                   const std::string& dest) {
+                   const std::string& dest, TCopyFailure* failure) {
   std::string dir = program_dir;
   if (!dir.empty() && !IsPathSeparator(dir.back())) dir += dir.find('\\') != std::string::npos ? "\\" : "/";
   const std::string source = dir + source_name;
   const std::string dat = datName(dest);
-  // A new archive with one member, written beside the destination and put
-  // in place only when complete: an older file of that name is never
-  // merged, and the source is read whole even when it is that very file.
-  // The builder stores the file when coding would make it grow.
-  std::string temp = CreateTempFileBeside(dat);
-  try {
-    TFileStream out(temp, fmOpenReadWrite);
-    TArchiveBuilder archive(archiver, out);
+  // A new archive with one member, made in memory and written beside its
+  // place, then put in place only when complete: an older file of that
+  // name is never merged, and the source is read whole even when it is
+  // that very file. The builder stores the file when coding would make it
+  // grow.
+  TMemoryStream archive_bytes;
+  {
+    TArchiveBuilder archive(archiver, archive_bytes);
     archive.AddFile(source, cmLZH, source_name);
     archive.Finish();
-    if (!FlushFileToDisk(out.Handle())) throw EWriteError("Cannot write file \"" + dat + "\"");
-  } catch (...) {
-    DeleteFile(temp);
-    throw;
   }
-  if (!RenameFile(temp, dat)) {
-    DeleteFile(temp);
-    throw EFCreateError("Cannot create file \"" + dat + "\"");
+  TCopyFailure local;
+  TCopyFailure& f = failure ? *failure : local;
+  f = {true, dat, ""};
+  const std::string native = NativePath(dat);
+  std::string temp = ExtractFilePath(native) + "." + ExtractFileName(native) + ".XXXXXX~";
+  int fd = ::mkstemps(temp.data(), 1);
+  if (fd < 0) {
+    f.reason = std::strerror(errno);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    const uint8_t* p = archive_bytes.Memory();
+    int64_t left = archive_bytes.Size();
+    while (left > 0 && f.reason.empty()) {
+      ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0)
+        f.reason = std::strerror(n < 0 ? errno : ENOSPC);
+      else
+        p += n, left -= n;
+    }
+    if (f.reason.empty() && !FlushFileToDisk(fd)) f.reason = std::strerror(errno);
+    if (::close(fd) != 0 && f.reason.empty()) f.reason = std::strerror(errno);
+    if (f.reason.empty() && std::rename(temp.c_str(), native.c_str()) != 0) f.reason = std::strerror(errno);
+    if (!f.reason.empty()) ::unlink(temp.c_str());
   }
-  return true;
+  if (f.reason.empty()) return true;
+  if (!failure) throw EWriteError("Cannot write file \"" + ShownPath(dat) + "\": " + f.reason);
+  return false;
 }

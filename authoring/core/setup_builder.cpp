@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <memory>
 #include <set>
 
@@ -119,18 +122,6 @@ bool parseDiskSize(const std::string& text, int64_t& capacity) {
   }
   capacity = (negative ? -value : value) - 1000;
   return true;
-}
-
-std::string setupDiskFolderName(int disk) {
-  std::string nn = std::to_string(disk);
-  if (nn.size() == 1) nn = "0" + nn;
-  return "Disk_" + nn;
-}
-
-std::string setupPieceName(int disk) {
-  std::string nn = std::to_string(disk);
-  if (nn.size() == 1) nn = "0" + nn;
-  return "Book" + nn + ".dat";
 }
 
 // ---- the builder ----
@@ -277,10 +268,10 @@ bool TSetupBuilder::RefuseSameFiles(const std::vector<TSource>& sources, const T
     if (!s.settings.iconfile.empty()) copies.emplace_back(s.settings.iconfile, plan.work + changeExt(s.name, ".ico"));
   }
   // Pieces and icons of later disk folders left from an earlier set.
-  for (int disk = 2; disk <= kSetupMaxDisks && DirectoryExists(plan.root + setupDiskFolderName(disk)); ++disk) {
-    std::string dir = plan.root + setupDiskFolderName(disk) + "/";
+  for (int disk = 2; disk <= kSetupMaxDisks && DirectoryExists(plan.root + SetupDiskFolderName(disk)); ++disk) {
+    std::string dir = plan.root + SetupDiskFolderName(disk) + "/";
     for (const auto& s : sources) {
-      copies.emplace_back(s.path, dir + setupPieceName(disk));
+      copies.emplace_back(s.path, dir + SetupPieceName(disk));
       if (!s.settings.iconfile.empty()) copies.emplace_back(s.settings.iconfile, dir + changeExt(s.name, ".ico"));
     }
   }
@@ -312,15 +303,15 @@ bool TSetupBuilder::AskReplace(const std::string& folder, const std::vector<TSou
   check(work_rel + (CompressViewer ? kViewerArchiveFile : kViewerProgramFile));
   if (!plan.splash.empty()) check(work_rel + kSplashFile);
   if (SeveralDisks) {
-    check(work_rel + "Books.ini");
-    check(work_rel + "Book.ini");
+    check(work_rel + kSplitSetupListFile);
+    check(work_rel + kSetupListFile);
     for (int disk = 1; disk <= std::max(disks, 1) + 1 && disk <= kSetupMaxDisks; ++disk) {
-      std::string dir = setupDiskFolderName(disk) + "/";
-      check(dir + setupPieceName(disk));
+      std::string dir = SetupDiskFolderName(disk) + "/";
+      check(dir + SetupPieceName(disk));
       for (const auto& s : sources) check(dir + changeExt(s.name, ".ico"));
     }
   } else {
-    check("Book.ini");
+    check(kSetupListFile);
   }
   for (const auto& s : sources) {
     check(work_rel + s.name);
@@ -349,51 +340,63 @@ void TSetupBuilder::Track(const std::string& path) {
   if (!PathExists(path)) created_files_.push_back(path);
 }
 
-bool TSetupBuilder::MakeDirTracked(const std::string& dir) {
+bool TSetupBuilder::MakeDirTracked(const std::string& dir, std::string& reason) {
   std::string d = dir;
   while (d.size() > 1 && d.back() == '/') d.pop_back();
   if (DirectoryExists(d)) return true;
-  if (!CreateDir(d)) return false;
+  if (::mkdir(NativePath(d).c_str(), 0777) != 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
   created_dirs_.push_back(d);
   return true;
 }
 
-bool TSetupBuilder::CopyTracked(const std::string& source, const std::string& dest) {
+bool TSetupBuilder::CopyTracked(const std::string& source, const std::string& dest, TCopyFailure& failure) {
   Track(dest);
-  return copyFile(source, dest);
+  return copyFile(source, dest, &failure);
 }
 
-bool TSetupBuilder::WriteFileTracked(const std::string& dest, const std::string& bytes) {
+bool TSetupBuilder::WriteFileTracked(const std::string& dest, const std::string& bytes, TCopyFailure& failure) {
   Track(dest);
-  try {
-    TFileStream f(dest, fmCreate);
-    f.WriteString(bytes);
-    return true;
-  } catch (const Exception&) {
-    return false;
-  }
+  TFileWriter out(dest);
+  out.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+  if (out.Close()) return true;
+  failure = out.Failure();
+  return false;
 }
 
-bool TSetupBuilder::CopyStreamTracked(TSource& source, const std::string& dest) {
+bool TSetupBuilder::CopyStreamTracked(TSource& source, const std::string& dest, TCopyFailure& failure) {
   Track(dest);
-  try {
-    TFileStream out(dest, fmCreate);
-    source.stream->SetPosition(0);
-    std::vector<uint8_t> buffer(kSetupBlockSize);
-    int64_t left = source.size;
-    for (int64_t blocks = 1; left > 0; ++blocks) {
-      int64_t got = source.stream->Read(buffer.data(), std::min<int64_t>(left, kSetupBlockSize));
-      if (got <= 0) throw EReadError(source.path);
-      out.WriteBuffer(buffer.data(), got);
-      left -= got;
-      if (blocks % 128 == 0 && host_.ProcessMessagesAndCheckCancel()) cancel_ = true;
-      if (cancel_) return false;
+  TFileWriter out(dest);
+  source.stream->SetPosition(0);
+  std::vector<uint8_t> buffer(kSetupBlockSize);
+  int64_t left = source.size;
+  bool read = true;
+  for (int64_t blocks = 1; left > 0 && out.Ok() && !cancel_; ++blocks) {
+    int64_t got = source.stream->Read(buffer.data(), std::min<int64_t>(left, kSetupBlockSize));
+    if (got <= 0) {
+      read = false;
+      break;
     }
-    return true;
-  } catch (const Exception&) {
-    DeleteFile(dest);
-    return false;
+    out.Write(buffer.data(), got);
+    left -= got;
+    if (blocks % 128 == 0 && host_.ProcessMessagesAndCheckCancel()) cancel_ = true;
   }
+  out.Close();
+  if (read && out.Ok() && !cancel_) return true;
+  if (!out.Ok()) failure = out.Failure();
+  else failure = {false, source.path, "The file is shorter than when it was opened."};
+  if (out.Opened()) DeleteFile(dest);
+  return false;
+}
+
+TSetupResult TSetupBuilder::WriteFailed(const TCopyFailure& failure) {
+  RemoveCreated();
+  host_.SetBusy(false);
+  host_.ShowProgress(false);
+  writeFailedMessage(host_, failure);
+  return TSetupResult::Failed;
 }
 
 void TSetupBuilder::RemoveCreated() {
@@ -416,15 +419,12 @@ void TSetupBuilder::Cancelled() {
 
 TSetupBuilder::TSplit TSetupBuilder::Split(std::vector<TSource>& sources, const std::string& disk1,
                                            const std::string& root, int64_t capacity, int64_t fixed_estimate,
-                                           const std::string& list_bytes, std::string& last_folder) {
-  std::vector<TSetupListEntry> entries;
-  if (!WriteFileTracked(disk1 + "Books.ini", list_bytes)) {
-    host_.MessageBox(loadResString(905) + disk1 + "Books.ini", TMsgKind::Error, TMsgButtons::OK);
-    return TSplit::Failed;
-  }
+                                           const std::string& list_bytes, std::string& last_folder,
+                                           TCopyFailure& failure) {
+  if (!WriteFileTracked(disk1 + kSplitSetupListFile, list_bytes, failure)) return TSplit::WriteFailed;
   // Bytes already on the first disk: the real sizes of its fixed files.
   int64_t used = 0;
-  for (const char* name : {"Books.ini", kViewerArchiveFile, kViewerProgramFile, kSetupProgramFile, kSplashFile})
+  for (const char* name : {kSplitSetupListFile, kViewerArchiveFile, kViewerProgramFile, kSetupProgramFile, kSplashFile})
     used += std::max<int64_t>(FileSizeOf(disk1 + name), 0);
   if (used + kSetupBlockSize > capacity) {
     host_.MessageBox(loadResString(200) + std::to_string(std::max(used, fixed_estimate) + 20000), TMsgKind::Error,
@@ -433,49 +433,53 @@ TSetupBuilder::TSplit TSetupBuilder::Split(std::vector<TSource>& sources, const 
   }
   int disk = 1;
   std::string folder = disk1;
-  std::string piece_path = folder + setupPieceName(disk);
-  try {
-    Track(piece_path);
-    auto piece = std::make_unique<TFileStream>(piece_path, fmCreate);
-    std::vector<uint8_t> buffer(kSetupBlockSize);
-    int64_t blocks = 0;
-    for (auto& src : sources) {
-      if (Progress(loadResString(71) + src.name)) return TSplit::Cancelled;
-      src.stream->SetPosition(0);
-      int64_t left = src.size;
-      for (;;) {
-        if (used + kSetupBlockSize > capacity) {
-          piece.reset();
-          used = 0;
-          if (++disk > kSetupMaxDisks) {
-            host_.MessageBox(loadResString(951) + std::to_string(kSetupMaxDisks) + loadResString(952),
-                             TMsgKind::Error, TMsgButtons::OK);
-            return TSplit::Failed;
-          }
-          folder = root + setupDiskFolderName(disk) + "/";
-          if (!MakeDirTracked(folder)) {
-            host_.MessageBox(loadResString(953) + folder, TMsgKind::Error, TMsgButtons::OK);
-            return TSplit::Failed;
-          }
-          piece_path = folder + setupPieceName(disk);
-          Track(piece_path);
-          piece = std::make_unique<TFileStream>(piece_path, fmCreate);
+  std::string piece_path = folder + SetupPieceName(disk);
+  Track(piece_path);
+  auto piece = std::make_unique<TFileWriter>(piece_path);
+  std::vector<uint8_t> buffer(kSetupBlockSize);
+  int64_t blocks = 0;
+  for (auto& src : sources) {
+    if (Progress(loadResString(71) + src.name)) return TSplit::Cancelled;
+    src.stream->SetPosition(0);
+    int64_t left = src.size;
+    for (;;) {
+      if (used + kSetupBlockSize > capacity) {
+        if (!piece->Close()) break;
+        used = 0;
+        if (++disk > kSetupMaxDisks) {
+          host_.MessageBox(loadResString(951) + std::to_string(kSetupMaxDisks) + loadResString(952),
+                           TMsgKind::Error, TMsgButtons::OK);
+          return TSplit::Failed;
         }
-        // The size read when the file was opened is what the list says:
-        // never more, whatever the file does meanwhile.
-        int64_t want = std::min<int64_t>(left, kSetupBlockSize);
-        int64_t got = want > 0 ? src.stream->Read(buffer.data(), want) : 0;
-        if (got < want) throw EReadError(src.path);
-        used += got;
-        left -= got;
-        piece->WriteBuffer(buffer.data(), got);
-        if (++blocks % 128 == 0 && Progress(loadResString(71) + src.name)) return TSplit::Cancelled;
-        if (got < kSetupBlockSize) break;
+        folder = root + SetupDiskFolderName(disk) + "/";
+        std::string reason;
+        if (!MakeDirTracked(folder, reason)) {
+          host_.MessageBox(loadResString(953) + ShownPath(folder) + kCR + reason, TMsgKind::Error, TMsgButtons::OK);
+          return TSplit::Failed;
+        }
+        piece_path = folder + SetupPieceName(disk);
+        Track(piece_path);
+        piece = std::make_unique<TFileWriter>(piece_path);
       }
+      // The size read when the file was opened is what the list says:
+      // never more, whatever the file does meanwhile.
+      int64_t want = std::min<int64_t>(left, kSetupBlockSize);
+      int64_t got = want > 0 ? src.stream->Read(buffer.data(), want) : 0;
+      if (got < want) {
+        host_.MessageBox(loadResString(905) + piece_path, TMsgKind::Error, TMsgButtons::OK);
+        return TSplit::Failed;
+      }
+      used += got;
+      left -= got;
+      if (!piece->Write(buffer.data(), got)) break;
+      if (++blocks % 128 == 0 && Progress(loadResString(71) + src.name)) return TSplit::Cancelled;
+      if (got < kSetupBlockSize) break;
     }
-  } catch (const Exception&) {
-    host_.MessageBox(loadResString(905) + piece_path, TMsgKind::Error, TMsgButtons::OK);
-    return TSplit::Failed;
+    if (!piece->Ok()) break;
+  }
+  if (!piece->Close()) {
+    failure = piece->Failure();
+    return TSplit::WriteFailed;
   }
   last_folder = folder;
   return TSplit::Done;
@@ -534,11 +538,11 @@ TSetupResult TSetupBuilder::Build() {
       error_ = true;
     }
   }
-  plan.work = SeveralDisks ? plan.root + setupDiskFolderName(1) + "/" : plan.root;
+  plan.work = SeveralDisks ? plan.root + SetupDiskFolderName(1) + "/" : plan.root;
   plan.split = SeveralDisks && total > capacity;
 
   if (!RefuseSameFiles(sources, plan)) return TSetupResult::Stopped;
-  if (SeveralDisks && PathExists(plan.root + setupDiskFolderName(1))) {
+  if (SeveralDisks && PathExists(plan.root + SetupDiskFolderName(1))) {
     host_.MessageBox(loadResString(198), TMsgKind::Error, TMsgButtons::OK);
     return TSetupResult::Stopped;
   }
@@ -548,11 +552,13 @@ TSetupResult TSetupBuilder::Build() {
   for (std::string d = plan.root; d.size() > 1 && !PathExists(d); d = ExtractFileDir(d.substr(0, d.size() - 1)) + "/")
     missing.insert(missing.begin(), d.substr(0, d.size() - 1));
   if (!missing.empty() && !ForceDirectories(plan.root)) {
-    host_.MessageBox(loadResString(953) + plan.root, TMsgKind::Error, TMsgButtons::OK);
+    host_.MessageBox(loadResString(953) + ShownPath(plan.root) + kCR + std::strerror(errno), TMsgKind::Error,
+                     TMsgButtons::OK);
     return TSetupResult::Stopped;
   }
   created_dirs_ = missing;
-  if (SeveralDisks && !MakeDirTracked(plan.work)) {
+  std::string reason;
+  if (SeveralDisks && !MakeDirTracked(plan.work, reason)) {
     RemoveCreated();
     host_.MessageBox(loadResString(198), TMsgKind::Error, TMsgButtons::OK);
     return TSetupResult::Stopped;
@@ -572,6 +578,10 @@ TSetupResult TSetupBuilder::Build() {
     Cancelled();
     return TSetupResult::Cancelled;
   };
+  // A file that cannot be written ends the build: the folder would be of no
+  // use. One that cannot be read is named and left out, and the build goes
+  // on.
+  TCopyFailure failure;
 
   // The installer and the viewer, each from a copy without debug
   // information (the build's own files are only read).
@@ -580,8 +590,10 @@ TSetupResult TSetupBuilder::Build() {
       return cancelled();
     std::string dest = plan.work + kSetupProgramFile;
     TProgramCopy installer(InstallerSource);
-    if (!installer.Path().empty() && CopyTracked(installer.Path(), dest)) {
+    if (!installer.Path().empty() && CopyTracked(installer.Path(), dest, failure)) {
       MakeExecutable(dest);
+    } else if (!installer.Path().empty() && failure.writing) {
+      return WriteFailed(failure);
     } else {
       fileNotFoundMessage(host_, InstallerSource);
       error_ = true;
@@ -604,12 +616,13 @@ TSetupResult TSetupBuilder::Build() {
     try {
       TProgramCopy viewer(ViewerSource);
       ok = !viewer.Path().empty() && compressToDat(archiver_, viewer.Folder(), ExtractFileName(viewer.Path()),
-                                                   plan.work + kViewerProgramFile);
+                                                   plan.work + kViewerProgramFile, &failure);
     } catch (const Exception&) {
       ok = false;
     }
     archiver_.OnShowProgress = saved;
     if (cancel_) return cancelled();
+    if (!ok && failure.writing) return WriteFailed(failure);
     if (!ok) {
       fileNotFoundMessage(host_, ViewerSource);
       error_ = true;
@@ -618,8 +631,10 @@ TSetupResult TSetupBuilder::Build() {
     if (Progress(loadResString(71) + ExtractFileName(ViewerSource) + " to " + kViewerProgramFile)) return cancelled();
     std::string dest = plan.work + kViewerProgramFile;
     TProgramCopy viewer(ViewerSource);
-    if (!viewer.Path().empty() && CopyTracked(viewer.Path(), dest)) {
+    if (!viewer.Path().empty() && CopyTracked(viewer.Path(), dest, failure)) {
       MakeExecutable(dest);
+    } else if (!viewer.Path().empty() && failure.writing) {
+      return WriteFailed(failure);
     } else {
       fileNotFoundMessage(host_, ViewerSource);
       error_ = true;
@@ -627,7 +642,10 @@ TSetupResult TSetupBuilder::Build() {
   }
   if (!plan.splash.empty()) {
     if (Progress(loadResString(71) + ShownPath(plan.splash) + " to " + kSplashFile)) return cancelled();
-    if (!CopyTracked(plan.splash, plan.work + kSplashFile)) error_ = true;
+    if (!CopyTracked(plan.splash, plan.work + kSplashFile, failure)) {
+      if (failure.writing) return WriteFailed(failure);
+      error_ = true;
+    }
   }
 
   // The publications and the line list.
@@ -636,9 +654,10 @@ TSetupResult TSetupBuilder::Build() {
   const std::string list = setupLineList(first, entries);
   std::string last_folder = plan.work;
   if (plan.split) {
-    switch (Split(sources, plan.work, plan.root, capacity, sizes.fixed, list, last_folder)) {
+    switch (Split(sources, plan.work, plan.root, capacity, sizes.fixed, list, last_folder, failure)) {
       case TSplit::Done: break;
       case TSplit::Cancelled: return cancelled();
+      case TSplit::WriteFailed: return WriteFailed(failure);
       case TSplit::Failed:
         RemoveCreated();
         host_.SetBusy(false);
@@ -646,11 +665,12 @@ TSetupResult TSetupBuilder::Build() {
         return TSetupResult::Stopped;
     }
   } else {
-    if (!WriteFileTracked(plan.work + "Book.ini", list)) error_ = true;
+    if (!WriteFileTracked(plan.work + kSetupListFile, list, failure)) return WriteFailed(failure);
     for (auto& s : sources) {
       if (Progress(loadResString(71) + s.name)) return cancelled();
-      if (!CopyStreamTracked(s, plan.work + s.name)) {
+      if (!CopyStreamTracked(s, plan.work + s.name, failure)) {
         if (cancel_) return cancelled();
+        if (failure.writing) return WriteFailed(failure);
         error_ = true;
       }
     }
@@ -671,6 +691,13 @@ TSetupResult TSetupBuilder::Build() {
           if (!e.is_directory && !before.count(e.name)) created_files_.push_back(dir + "/" + e.name);
         if (!existed) created_dirs_.push_back(dir);
       }
+      if (r == TCopyImagesResult::Failed) {
+        // copyImagesPub has named the file that could not be written.
+        RemoveCreated();
+        host_.SetBusy(false);
+        host_.ShowProgress(false);
+        return TSetupResult::Failed;
+      }
       return cancelled();
     }
   }
@@ -687,7 +714,10 @@ TSetupResult TSetupBuilder::Build() {
     }
     const std::string icon = changeExt(s.name, ".ico");
     if (Progress(loadResString(71) + ShownPath(s.settings.iconfile) + " to " + icon)) return cancelled();
-    if (!CopyTracked(s.settings.iconfile, last_folder + icon)) error_ = true;
+    if (!CopyTracked(s.settings.iconfile, last_folder + icon, failure)) {
+      if (failure.writing) return WriteFailed(failure);
+      error_ = true;
+    }
   }
 
   host_.ShowProgress(false);

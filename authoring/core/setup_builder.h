@@ -23,6 +23,7 @@
 
 #include "archive/archiver.h"
 #include "authoring/core/authoring_host.h"
+#include "authoring/core/general.h"
 #include "publication/setup_names.h"
 
 // The few settings of a compiled publication that the setup needs.
@@ -52,17 +53,15 @@ bool parseDiskSize(const std::string& text, int64_t& capacity);
 // The sizes offered for several disks (the old floppy disks).
 extern const char* const kSetupDiskPresets[2];
 
-// The names of the setup folder's own files are publication/setup_names.h's.
+// The names of the setup folder's own files and of the disk folders and
+// pieces of a split set are publication/setup_names.h's.
 inline constexpr int64_t kSetupBlockSize = 8192;
 // More disks than this are refused: the set would be useless to copy.
 inline constexpr int kSetupMaxDisks = 999;
 
-// "Disk_" + nn: two digits up to 99, more beyond.
-std::string setupDiskFolderName(int disk);
-// "Book" + nn + ".dat".
-std::string setupPieceName(int disk);
-
-enum class TSetupResult { Done, DoneWithErrors, Cancelled, Stopped };
+// Failed: a file of the setup folder could not be written; the build has
+// named it and taken back what it wrote.
+enum class TSetupResult { Done, DoneWithErrors, Cancelled, Stopped, Failed };
 
 class TSetupBuilder {
  public:
@@ -120,14 +119,20 @@ class TSetupBuilder {
   bool Progress(const std::string& text);
   void Cancelled();
   void RemoveCreated();
-  bool CopyTracked(const std::string& source, const std::string& dest);
-  bool WriteFileTracked(const std::string& dest, const std::string& bytes);
-  bool CopyStreamTracked(TSource& source, const std::string& dest);
-  bool MakeDirTracked(const std::string& dir);
+  // Copies and writes of files the build makes: false with failure telling
+  // which file could not be read or written, and why.
+  bool CopyTracked(const std::string& source, const std::string& dest, TCopyFailure& failure);
+  bool WriteFileTracked(const std::string& dest, const std::string& bytes, TCopyFailure& failure);
+  bool CopyStreamTracked(TSource& source, const std::string& dest, TCopyFailure& failure);
+  bool MakeDirTracked(const std::string& dir, std::string& reason);
   void Track(const std::string& path);
-  enum class TSplit { Done, Cancelled, Failed };
+  // A file of the setup folder could not be written: what the build wrote
+  // is taken back and the file is named with the system's reason.
+  TSetupResult WriteFailed(const TCopyFailure& failure);
+  enum class TSplit { Done, Cancelled, Failed, WriteFailed };
   TSplit Split(std::vector<TSource>& sources, const std::string& disk1, const std::string& root,
-               int64_t capacity, int64_t fixed_estimate, const std::string& list_bytes, std::string& last_folder);
+               int64_t capacity, int64_t fixed_estimate, const std::string& list_bytes, std::string& last_folder,
+               TCopyFailure& failure);
 
   TArchiver& archiver_;
   IAuthoringHost& host_;

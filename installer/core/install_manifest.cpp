@@ -70,6 +70,7 @@ std::string TInstallManifest::Text() const {
   for (const auto& f : files) t += "file " + f + "\n";
   for (const auto& l : launchers) t += "launcher " + (l.digest.empty() ? "" : l.digest + " ") + l.path + "\n";
   for (const auto& l : links) t += "link " + l + "\n";
+  for (const auto& f : folders) t += "folder " + f + "\n";
   return t;
 }
 
@@ -77,6 +78,8 @@ bool TInstallManifest::Parse(const std::string& text, std::vector<std::string>& 
   files.clear();
   launchers.clear();
   links.clear();
+  folders.clear();
+  names_folders = true;
   size_t start = 0;
   bool first = true;
   while (start < text.size()) {
@@ -84,7 +87,8 @@ bool TInstallManifest::Parse(const std::string& text, std::vector<std::string>& 
     std::string line = text.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
     start = lf == std::string::npos ? text.size() : lf + 1;
     if (first) {
-      if (line != kManifestHeader) return false;
+      if (line == kFirstManifestHeader) names_folders = false;
+      else if (line != kManifestHeader) return false;
       first = false;
       continue;
     }
@@ -92,6 +96,7 @@ bool TInstallManifest::Parse(const std::string& text, std::vector<std::string>& 
     if (line.rfind("file ", 0) == 0) files.push_back(line.substr(5));
     else if (line.rfind("launcher ", 0) == 0) launchers.push_back(ParseLauncher(line.substr(9)));
     else if (line.rfind("link ", 0) == 0) links.push_back(line.substr(5));
+    else if (names_folders && line.rfind("folder ", 0) == 0) folders.push_back(line.substr(7));
     else unknown.push_back(line);
   }
   return !first;
@@ -101,7 +106,13 @@ bool ReadInstallManifest(const std::string& install_folder, TInstallManifest& ma
                          std::vector<std::string>& unknown) {
   std::ifstream f(install_folder + "/" + kInstallManifestFile, std::ios::binary);
   if (!f) return false;
-  std::string text(std::istreambuf_iterator<char>(f), {});
+  f.seekg(0, std::ios::end);
+  const std::streamoff size = f.tellg();
+  if (size < 0 || size > kMaxManifestBytes) return false;
+  f.seekg(0);
+  std::string text(static_cast<size_t>(size), '\0');
+  f.read(text.data(), size);
+  text.resize(static_cast<size_t>(f.gcount()));
   return manifest.Parse(text, unknown);
 }
 

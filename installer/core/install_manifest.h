@@ -2,10 +2,11 @@
 // build's install rules) put on the disk, so that the uninstaller removes
 // exactly that and nothing else. It lies in the install folder as
 // "fvinstall.manifest", a text file of LF lines:
-//   Folivane install manifest 1
+//   Folivane install manifest 2
 //   file <name relative to the install folder>
 //   launcher [<digest>] <absolute path of a launcher file>
 //   link <absolute path of a symbolic link into the install folder>
+//   folder <absolute path of a folder the install made>
 // Launcher files are the ".desktop" entries in the user's applications
 // folder, the ".directory" file of the menu folder and the ".menu" file
 // that merges it into the applications menu; the setup program's begin
@@ -13,15 +14,27 @@
 // install wrote, so that a launcher is only ever removed or replaced while
 // it still holds that (the setup program always records one). Links are
 // the commands the build's install puts on PATH, pointing at the programs
-// in the folder. Both write the manifest last, from what that run wrote.
+// in the folder. Folders are those the install made because they were
+// missing (the install folder, the folders on the way to it and to the
+// launchers and links), so that removing the install takes away those that
+// are empty again and never one that was there before. Both write the
+// manifest last, from what that run wrote.
+//
+// Manifests of the first version ("Folivane install manifest 1") name no
+// folders: the uninstaller then takes away the folders that became empty
+// inside the install folder, and the install folder.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "publication/setup_names.h"
 
-inline constexpr const char* kManifestHeader = "Folivane install manifest 1";
+inline constexpr const char* kManifestHeader = "Folivane install manifest 2";
+inline constexpr const char* kFirstManifestHeader = "Folivane install manifest 1";
+// A manifest larger than this is none that an install wrote.
+inline constexpr int64_t kMaxManifestBytes = int64_t{64} << 20;
 
 // The user's folders that launchers go into, from XDG_DATA_HOME and
 // XDG_CONFIG_HOME (defaults ~/.local/share and ~/.config). No trailing "/".
@@ -55,16 +68,19 @@ bool LauncherUnchanged(const TInstalledLauncher& launcher);
 struct TInstallManifest {
   std::vector<std::string> files;  // relative to the install folder
   std::vector<TInstalledLauncher> launchers;
-  std::vector<std::string> links;  // absolute paths
+  std::vector<std::string> links;    // absolute paths
+  std::vector<std::string> folders;  // absolute paths
+  bool names_folders = true;         // false for a manifest of the first version
 
   std::string Text() const;
-  // False when the text does not begin with the header line. Lines of
-  // other kinds are kept in unknown (the uninstaller reports them).
+  // False when the text does not begin with a header line of either
+  // version. Lines of other kinds are kept in unknown (the uninstaller
+  // reports them).
   bool Parse(const std::string& text, std::vector<std::string>& unknown);
 };
 
-// The manifest of an install folder; false when there is none or it is not
-// a manifest.
+// The manifest of an install folder; false when there is none, it is not a
+// manifest or it is larger than kMaxManifestBytes.
 bool ReadInstallManifest(const std::string& install_folder, TInstallManifest& manifest,
                          std::vector<std::string>& unknown);
 // Writes the manifest (a temporary file renamed into place); false on failure.

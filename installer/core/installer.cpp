@@ -10,8 +10,8 @@
 
 #include "archive/archiver.h"
 #include "installer/core/desktop_entry.h"
+#include "installer/core/setup_source.h"
 #include "installer/core/uninstaller.h"
-#include "platform/core/dir_listing.h"
 #include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
 #include "platform/core/stream.h"
@@ -22,28 +22,8 @@
 namespace {
 
 constexpr int kMaxDisks = 9999;
-
-std::string DiskFolder(int disk) {
-  std::string nn = std::to_string(disk);
-  if (nn.size() == 1) nn = "0" + nn;
-  return "Disk_" + nn;
-}
-
-std::string PieceName(int disk) {
-  std::string nn = std::to_string(disk);
-  if (nn.size() == 1) nn = "0" + nn;
-  return "Book" + nn + ".dat";
-}
-
-bool IsFile(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-int64_t SizeOf(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : -1;
-}
+// An icon file larger than this is no icon the setup builder copied.
+constexpr int64_t kMaxIconBytes = int64_t{4} << 20;
 
 std::string Parent(const std::string& dir) {
   std::string d = dir;
@@ -53,10 +33,12 @@ std::string Parent(const std::string& dir) {
   return slash == 0 ? "/" : d.substr(0, slash);
 }
 
+std::string PiecePath(int disk) { return SetupDiskFolderName(disk) + "/" + SetupPieceName(disk); }
+
 // Reads a byte stream that continues from one piece file to the next.
 class TPieceReader {
  public:
-  explicit TPieceReader(std::string root) : root_(std::move(root)) {}
+  explicit TPieceReader(const TSetupSource& source) : source_(source) {}
   int64_t Read(uint8_t* buffer, int64_t count) {
     int64_t done = 0;
     while (done < count) {
@@ -75,80 +57,47 @@ class TPieceReader {
  private:
   void Open() {
     if (disk_ > kMaxDisks) throw EInstallError("The set of setup disks is incomplete");
-    std::string path = root_ + "/" + DiskFolder(disk_) + "/" + PieceName(disk_);
-    if (!IsFile(path)) throw EInstallError("A piece of the publications is missing: " + path);
-    piece_ = std::make_unique<TFileStream>(path, fmOpenRead | fmShareDenyWrite);
+    if (source_.FileSize(PiecePath(disk_)) < 0)
+      throw EInstallError("A piece of the publications is missing: " + source_.Folder() + "/" + PiecePath(disk_));
+    piece_ = source_.Open(PiecePath(disk_));
   }
-  std::string root_;
+  const TSetupSource& source_;
   int disk_ = 1;
-  std::unique_ptr<TFileStream> piece_;
+  std::unique_ptr<TStream> piece_;
 };
 
-// Writes size bytes from read into dest through a temporary file that
-// replaces dest only when complete.
-void WriteFromReader(const std::string& dest, int64_t size, const std::function<int64_t(uint8_t*, int64_t)>& read,
-                     mode_t mode) {
-  std::string temp = CreateTempFileBeside(dest);
-  try {
-    TFileStream out(temp, fmOpenReadWrite);
-    std::vector<uint8_t> buffer(65536);
-    for (int64_t left = size; left > 0;) {
-      int64_t want = std::min<int64_t>(left, static_cast<int64_t>(buffer.size()));
-      int64_t got = read(buffer.data(), want);
-      if (got != want) throw EInstallError("A file of the setup folder is shorter than listed: " + dest);
-      out.WriteBuffer(buffer.data(), got);
-      left -= got;
+// Expands the members of an archive stream named member (all of them when
+// member is empty) into dest; the number of members expanded.
+int ExpandMembers(TStream& archive, TStream& dest, const std::string& member) {
+  TArchiver archiver;
+  archiver.Key = kSystemKey;
+  archive.SetPosition(0);
+  TCompressHeader header;
+  std::string id;
+  archiver.ReadArchiveHeader(archive, header, id);
+  TCompressFileHeader mh;
+  std::string name;
+  int expanded = 0;
+  while (archiver.ReadMemberHeader(archive, mh, name)) {
+    if (member.empty() || CompareText(name, member) == 0) {
+      archiver.ExpandStream(dest, archive, mh.CompressedSize, mh.OriginalSize, mh.Checksum, mh.Method, id,
+                            mh.LockFlag);
+      ++expanded;
+    } else {
+      archive.Seek(mh.CompressedSize, SeekOrigin::Current);
     }
-    if (!FlushFileToDisk(out.Handle())) throw EWriteError("Cannot write file \"" + dest + "\"");
-  } catch (...) {
-    DeleteFile(temp);
-    throw;
   }
-  ::chmod(temp.c_str(), mode);
-  if (!RenameFile(temp, dest)) {
-    DeleteFile(temp);
-    throw EInstallError("Cannot create file \"" + dest + "\"");
-  }
+  return expanded;
 }
 
-void CopyWhole(const std::string& source, const std::string& dest, mode_t mode) {
-  TFileStream in(source, fmOpenRead | fmShareDenyWrite);
-  int64_t size = in.Size();
-  WriteFromReader(dest, size, [&in](uint8_t* b, int64_t n) { return in.Read(b, n); }, mode);
-}
-
-void WriteText(const std::string& dest, const std::string& text) {
-  ForceDirectories(Parent(dest));
-  ReplaceFileContents(dest, text);
-}
-
-std::string Slug(const std::string& name) {
-  std::string s;
-  for (unsigned char c : name) {
-    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) s += static_cast<char>(c);
-    else if (c >= 'A' && c <= 'Z') s += static_cast<char>(c - 'A' + 'a');
-    else if (!s.empty() && s.back() != '-') s += '-';
-  }
-  while (!s.empty() && s.back() == '-') s.pop_back();
-  return s.empty() ? "book" : s;
-}
-
-bool FolderHasEntries(const std::string& dir) {
+// The external image folder a compiled publication of the setup folder
+// names in its settings (without the trailing "\"), "" when it names none
+// or cannot be read.
+std::string ExternalFolderOf(const TSetupSource& source, const std::string& publication) {
   try {
-    return ListDirectory(dir).size() > 2;
-  } catch (const Exception&) {
-    return false;
-  }
-}
-
-// The external image folder a compiled publication names in its settings
-// (without the trailing "\"), "" when it names none or cannot be read.
-std::string ExternalFolderOf(const std::string& publication) {
-  try {
-    TArchiver archiver;
-    archiver.Key = kSystemKey;
+    auto archive = source.Open(publication);
     TMemoryStream config;
-    archiver.ExpandStreamFromArchive(publication, config, "config.ttt");
+    ExpandMembers(*archive, config, "config.ttt");
     descrambleStream(config);
     std::string text = config.ToString();
     TStringList lines;
@@ -163,6 +112,17 @@ std::string ExternalFolderOf(const std::string& publication) {
   } catch (const Exception&) {
     return "";
   }
+}
+
+std::string Slug(const std::string& name) {
+  std::string s;
+  for (unsigned char c : name) {
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) s += static_cast<char>(c);
+    else if (c >= 'A' && c <= 'Z') s += static_cast<char>(c - 'A' + 'a');
+    else if (!s.empty() && s.back() != '-') s += '-';
+  }
+  while (!s.empty() && s.back() == '-') s.pop_back();
+  return s.empty() ? "book" : s;
 }
 
 // The planned names of the install folder: each file or folder the install
@@ -224,83 +184,178 @@ std::string LauncherId(const std::string& slug, size_t books, bool menu_folder, 
   throw EInstallError("Every launcher name for this install is taken: " + id_of(kMaxIds));
 }
 
+// What one install reads from the setup folder and writes into the install
+// folder, worked out before anything is written.
+struct TPlan {
+  std::string list_folder;  // the folder of the line list, relative to the source ("" or "Disk_01/")
+  bool viewer_compressed = false;
+  bool with_setup_program = false;
+  bool with_splash = false;
+  std::vector<std::string> icons;  // the icon file of each publication, relative to the source, or ""
+  std::vector<std::string> externals;                   // external image folders
+  std::vector<std::vector<std::string>> images;         // the files of each
+  std::vector<std::string> files;                       // every file written, relative to the install folder
+};
+
+TPlan MakePlan(const TSetupList& list, const TInstallRequest& request, const TSetupSource& source,
+               const std::string& list_folder) {
+  TPlan plan;
+  plan.list_folder = list_folder;
+  // What the setup folder must hold.
+  plan.viewer_compressed = source.FileSize(list_folder + kViewerArchiveFile) >= 0;
+  if (!plan.viewer_compressed && source.FileSize(list_folder + kViewerProgramFile) < 0)
+    throw EInstallError("The setup folder holds no viewer: " + source.Folder() + "/" + list_folder);
+  std::string icon_folder = list_folder;
+  if (list.split) {
+    int64_t total = 0, found = 0;
+    for (const auto& e : list.entries) {
+      if (e.size > INT64_MAX / 2 - total) throw EInstallError("The setup list gives sizes too large to be true");
+      total += e.size;
+    }
+    for (int disk = 1; found < total || disk == 1; ++disk) {
+      int64_t size = source.FileSize(PiecePath(disk));
+      if (size < 0) throw EInstallError("A piece of the publications is missing: " + source.Folder() + "/" + PiecePath(disk));
+      found += size;
+      icon_folder = SetupDiskFolderName(disk) + "/";
+      if (disk >= kMaxDisks) break;
+    }
+    if (found < total) throw EInstallError("The pieces of the publications are shorter than listed");
+  } else {
+    for (const auto& e : list.entries)
+      if (source.FileSize(e.file_name) != e.size)
+        throw EInstallError("A publication is missing or not of its listed size: " + source.Folder() + "/" +
+                            e.file_name);
+  }
+
+  // Every name the install writes into the install folder: the setup folder
+  // decides none of the installer's own files, and no two files of the
+  // install share a name.
+  plan.with_setup_program = source.FileSize(list_folder + kSetupProgramFile) >= 0;
+  plan.with_splash = source.FileSize(list_folder + kSplashFile) >= 0;
+  std::vector<std::string> names = {kViewerProgramFile};
+  if (plan.with_setup_program) names.push_back(kSetupProgramFile);
+  if (plan.with_splash) names.push_back(kSplashFile);
+  plan.icons.resize(list.entries.size());
+  for (size_t i = 0; i < list.entries.size(); ++i) {
+    const auto& e = list.entries[i];
+    names.push_back(e.file_name);
+    std::string ico = icon_folder + LowerCase(ChangeFileExt(e.file_name, ".ico"));
+    std::string png_name = ChangeFileExt(e.file_name, ".png");
+    int64_t size = source.FileSize(ico);
+    if (size > 0 && size <= kMaxIconBytes && request.convert_icon && IsPlainFileName(png_name)) {
+      plan.icons[i] = ico;
+      names.push_back(png_name);
+    }
+  }
+  // The external image folders the setup builder wrote beside the
+  // publications: the viewer looks for them in the same folder beside the
+  // installed publication.
+  if (!list.split) {
+    for (const auto& e : list.entries) {
+      std::string external = ExternalFolderOf(source, e.file_name);
+      if (!IsPlainFileName(external) ||
+          std::find(plan.externals.begin(), plan.externals.end(), external) != plan.externals.end() ||
+          !source.IsFolder(external))
+        continue;
+      plan.externals.push_back(external);
+      names.push_back(external);
+      std::vector<std::string> images;
+      for (const std::string& image : source.FilesIn(external))
+        if (IsPlainFileName(image)) images.push_back(image);
+      plan.images.push_back(images);
+    }
+  }
+  RefuseClashingNames(names);
+  for (const std::string& name : names)
+    if (std::find(plan.externals.begin(), plan.externals.end(), name) == plan.externals.end())
+      plan.files.push_back(name);
+  for (size_t i = 0; i < plan.externals.size(); ++i)
+    for (const std::string& image : plan.images[i]) plan.files.push_back(plan.externals[i] + "/" + image);
+  return plan;
+}
+
 // Copies the programs, the publications, their icons and external image
-// folders into folder, each named in manifest before it is written. An
-// icon that cannot be converted is dropped from icons.
-void InstallFiles(const TSetupList& list, const TInstallRequest& request, const std::string& setup,
-                  const std::string& folder, std::vector<std::string>& icons,
-                  const std::vector<std::string>& externals, bool with_setup_program, bool with_splash,
-                  TInstallManifest& manifest) {
-  auto record = [&manifest](const std::string& name) { manifest.files.push_back(name); };
+// folders into the install folder, each named in manifest once it is
+// written. An icon that cannot be converted is dropped from plan.icons.
+void InstallFiles(const TSetupList& list, const TInstallRequest& request, const TSetupSource& source, TPlan& plan,
+                  TInstallFolder& folder, TInstallManifest& manifest) {
   auto progress = [&request](const std::string& name) {
     if (request.progress) request.progress(name);
   };
+  // A file of the setup folder copied whole.
+  auto copy = [&](const std::string& from, const std::string& to, bool program) {
+    progress(to);
+    mode_t mode = 0;
+    auto in = source.Open(from, &mode);
+    folder.Write(to, in->Size(), [&in](uint8_t* b, int64_t n) { return in->Read(b, n); },
+                 InstalledMode(program, mode));
+    manifest.files.push_back(to);
+  };
 
   // The viewer.
-  progress(kViewerProgramFile);
-  const std::string viewer_dat = setup + "/" + kViewerArchiveFile;
-  const std::string viewer_dest = folder + "/" + kViewerProgramFile;
-  record(kViewerProgramFile);
-  if (IsFile(viewer_dat)) {
-    TArchiver archiver;
-    archiver.Key = kSystemKey;
-    TStringList members(true);
-    archiver.ScanArchiveFile(viewer_dat, members);
-    if (members.Count() != 1) throw EInstallError("The compressed viewer is not a valid file: " + viewer_dat);
+  if (plan.viewer_compressed) {
+    progress(kViewerProgramFile);
+    const std::string dat = plan.list_folder + kViewerArchiveFile;
+    mode_t mode = 0;
+    auto in = source.Open(dat, &mode);
     TMemoryStream program;
-    archiver.ExpandStreamFromArchive(viewer_dat, program, members[0]);
-    program.SetPosition(0);
-    WriteFromReader(viewer_dest, program.Size(), [&program](uint8_t* b, int64_t n) { return program.Read(b, n); },
-                    0755);
+    if (ExpandMembers(*in, program, "") != 1)
+      throw EInstallError("The compressed viewer is not a valid file: " + source.Folder() + "/" + dat);
+    folder.WriteBytes(kViewerProgramFile, program.ToString(), InstalledMode(true, mode));
+    manifest.files.push_back(kViewerProgramFile);
   } else {
-    CopyWhole(setup + "/" + kViewerProgramFile, viewer_dest, 0755);
+    copy(plan.list_folder + kViewerProgramFile, kViewerProgramFile, true);
   }
   // The setup program itself, so that the reader can remove the install
   // later with "fvsetup --remove" from the install folder.
-  if (with_setup_program) {
-    record(kSetupProgramFile);
-    CopyWhole(setup + "/" + kSetupProgramFile, folder + "/" + kSetupProgramFile, 0755);
-  }
-  if (with_splash) {
-    record(kSplashFile);
-    CopyWhole(setup + "/" + kSplashFile, folder + "/" + kSplashFile, 0644);
-  }
+  if (plan.with_setup_program) copy(plan.list_folder + kSetupProgramFile, kSetupProgramFile, true);
+  if (plan.with_splash) copy(plan.list_folder + kSplashFile, kSplashFile, false);
 
   // The publications.
   std::unique_ptr<TPieceReader> pieces;
-  if (list.split) pieces = std::make_unique<TPieceReader>(Parent(setup));
+  if (list.split) pieces = std::make_unique<TPieceReader>(source);
   for (const auto& e : list.entries) {
-    progress(e.file_name);
-    record(e.file_name);
-    const std::string dest = folder + "/" + e.file_name;
     if (pieces) {
-      WriteFromReader(dest, e.size, [&pieces](uint8_t* b, int64_t n) { return pieces->Read(b, n); }, 0644);
+      progress(e.file_name);
+      folder.Write(e.file_name, e.size, [&pieces](uint8_t* b, int64_t n) { return pieces->Read(b, n); },
+                   InstalledMode(false, 0644));
+      manifest.files.push_back(e.file_name);
     } else {
-      TFileStream in(setup + "/" + e.file_name, fmOpenRead | fmShareDenyWrite);
-      WriteFromReader(dest, e.size, [&in](uint8_t* b, int64_t n) { return in.Read(b, n); }, 0644);
+      copy(e.file_name, e.file_name, false);
     }
   }
 
   // The external image folders.
-  for (const std::string& external : externals) {
-    const std::string source = setup + "/" + external;
-    const std::string dest = folder + "/" + external;
-    for (const TDirEntry& image : ListDirectory(source)) {
-      if (image.is_directory || !IsPlainFileName(image.name) || !IsFile(source + "/" + image.name)) continue;
-      if (!DirectoryExists(dest) && !ForceDirectories(dest))
-        throw EInstallError("The install folder could not be created: " + dest);
-      record(external + "/" + image.name);
-      CopyWhole(source + "/" + image.name, dest + "/" + image.name, 0644);
-    }
+  for (size_t i = 0; i < plan.externals.size(); ++i) {
+    folder.MakeFolder(plan.externals[i], manifest.folders);
+    for (const std::string& image : plan.images[i])
+      copy(plan.externals[i] + "/" + image, plan.externals[i] + "/" + image, false);
   }
 
   // The icons, as PNG files beside the publications.
   for (size_t i = 0; i < list.entries.size(); ++i) {
-    if (icons[i].empty()) continue;
+    if (plan.icons[i].empty()) continue;
     const std::string png_name = ChangeFileExt(list.entries[i].file_name, ".png");
-    record(png_name);
-    if (!request.convert_icon(icons[i], folder + "/" + png_name)) icons[i].clear();
+    mode_t mode = 0;
+    auto in = source.Open(plan.icons[i], &mode);
+    std::string ico(static_cast<size_t>(std::min(in->Size(), kMaxIconBytes)), '\0'), png;
+    ico.resize(static_cast<size_t>(in->Read(ico.data(), static_cast<int64_t>(ico.size()))));
+    if (!request.convert_icon(ico, png)) {
+      plan.icons[i].clear();
+      continue;
+    }
+    progress(png_name);
+    folder.WriteBytes(png_name, png, InstalledMode(false, mode));
+    manifest.files.push_back(png_name);
   }
+}
+
+// Writes a launcher file, making its folder (and the folders above it)
+// when missing; each folder made is named in the manifest.
+void WriteLauncher(const std::string& path, const std::string& text, TInstallManifest& manifest) {
+  MakeFoldersRecorded(Parent(path), manifest.folders);
+  ReplaceFileContents(path, text);
+  manifest.launchers.push_back({path, LauncherDigest(text)});
 }
 
 // A launcher per publication, in a menu folder named by the group when
@@ -312,10 +367,6 @@ void InstallLaunchers(const TSetupList& list, const TInstallRequest& request, co
   const std::string id =
       LauncherId(Slug(AnsiToUtf8(InstallFolderName(list))), list.entries.size(), menu_folder, request.xdg, earlier);
   const std::string category = menu_folder ? "X-Folivane-" + id.substr(std::string(kLauncherPrefix).size()) : "Education";
-  auto write = [&manifest](const std::string& path, const std::string& text) {
-    manifest.launchers.push_back({path, LauncherDigest(text)});
-    WriteText(path, text);
-  };
   for (size_t i = 0; i < list.entries.size(); ++i) {
     const auto& e = list.entries[i];
     const std::string png = folder + "/" + ChangeFileExt(e.file_name, ".png");
@@ -328,20 +379,23 @@ void InstallLaunchers(const TSetupList& list, const TInstallRequest& request, co
     l.working_dir = folder;
     l.icon = icons[i].empty() ? "" : png;
     l.category = category;
-    write(request.xdg.Applications() + "/" + id + "-" + std::to_string(i + 1) + ".desktop", DesktopEntryText(l));
+    WriteLauncher(request.xdg.Applications() + "/" + id + "-" + std::to_string(i + 1) + ".desktop",
+                  DesktopEntryText(l), manifest);
   }
   if (menu_folder) {
-    write(request.xdg.DesktopDirectories() + "/" + id + ".directory", DirectoryEntryText(AnsiToUtf8(list.group)));
-    write(request.xdg.MergedMenus() + "/" + id + ".menu",
-          MergedMenuText(AnsiToUtf8(list.group), id + ".directory", category));
+    WriteLauncher(request.xdg.DesktopDirectories() + "/" + id + ".directory",
+                  DirectoryEntryText(AnsiToUtf8(list.group)), manifest);
+    WriteLauncher(request.xdg.MergedMenus() + "/" + id + ".menu",
+                  MergedMenuText(AnsiToUtf8(list.group), id + ".directory", category), manifest);
   }
 }
 
 // What the earlier install of this folder wrote and this run has not
 // written again stays named in the manifest, so that removing the install
-// still takes it away: its files still in the folder, and its launchers of
-// our own name that still hold what it wrote. Whatever else it names (a
-// manifest this installer did not write) is dropped.
+// still takes it away: its files still in the folder, its launchers of our
+// own name that still hold what it wrote, and the folders it made that are
+// still there. Whatever else it names (a manifest this installer did not
+// write) is dropped.
 void KeepEarlierEntries(const TInstallManifest& earlier, const std::string& folder, const TXdgFolders& xdg,
                         TInstallManifest& manifest) {
   std::set<std::string> files(manifest.files.begin(), manifest.files.end());
@@ -367,6 +421,13 @@ void KeepEarlierEntries(const TInstallManifest& earlier, const std::string& fold
     launchers.insert(l.path);
     manifest.launchers.push_back(l);
   }
+  std::set<std::string> folders(manifest.folders.begin(), manifest.folders.end());
+  for (const std::string& dir : earlier.folders) {
+    struct stat st;
+    if (folders.count(dir) || ::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    folders.insert(dir);
+    manifest.folders.push_back(dir);
+  }
 }
 
 }  // namespace
@@ -378,93 +439,32 @@ std::string InstallFolderName(const TSetupList& list) {
   if (name.size() == 2 && name[1] == ':') name.clear();  // a bare drive
   if (!IsPlainFileName(name)) name = Trim(list.icon);
   if (!IsPlainFileName(name)) name = "FVViewer books";
-  static const char* const kDesktopFolders[] = {"applications", "desktop-directories", "icons", "mime", "fonts",
-                                                "themes", "sounds", "menus", "Trash", "keyrings"};
-  for (const char* f : kDesktopFolders)
-    if (SameText(name, f)) return name + " books";
   return name;
+}
+
+std::string InstallFolderPath(const TSetupList& list, const TXdgFolders& xdg) {
+  return xdg.data_home + "/" + kBooksFolder + "/" + AnsiToUtf8(InstallFolderName(list));
 }
 
 bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInstallResult& result) {
   if (request.xdg.data_home.empty() || request.xdg.data_home[0] != '/')
     throw EInstallError("The user's data folder is unknown (HOME is not set)");
-  std::string setup = request.setup_folder;
-  while (setup.size() > 1 && setup.back() == '/') setup.pop_back();
-  const std::string folder = request.xdg.data_home + "/" + AnsiToUtf8(InstallFolderName(list));
-  result.folder = folder;
+  // The folder of the line list; a split set's disk folders lie beside it,
+  // so the whole set is read from the folder above.
+  const std::string setup = RealPath(request.setup_folder);
+  if (setup.empty()) throw EInstallError("The setup folder cannot be read: " + request.setup_folder);
+  TSetupSource source(list.split ? Parent(setup) : setup);
+  TPlan plan = MakePlan(list, request, source, list.split ? ExtractFileName(setup) + "/" : "");
 
-  // What the setup folder must hold, checked before anything is written.
-  std::string viewer_dat = setup + "/" + kViewerArchiveFile;
-  std::string viewer = setup + "/" + kViewerProgramFile;
-  if (!IsFile(viewer_dat) && !IsFile(viewer)) throw EInstallError("The setup folder holds no viewer: " + setup);
-  std::string pieces_root = Parent(setup);
-  std::string icon_folder = setup;
-  if (list.split) {
-    int64_t total = 0, found = 0;
-    for (const auto& e : list.entries) {
-      if (e.size > INT64_MAX / 2 - total) throw EInstallError("The setup list gives sizes too large to be true");
-      total += e.size;
-    }
-    int disk = 1;
-    for (; found < total || disk == 1; ++disk) {
-      std::string piece = pieces_root + "/" + DiskFolder(disk) + "/" + PieceName(disk);
-      int64_t size = SizeOf(piece);
-      if (size < 0) throw EInstallError("A piece of the publications is missing: " + piece);
-      found += size;
-      icon_folder = pieces_root + "/" + DiskFolder(disk);
-      if (disk >= kMaxDisks) break;
-    }
-    if (found < total) throw EInstallError("The pieces of the publications are shorter than listed");
-  } else {
-    for (const auto& e : list.entries) {
-      std::string path = setup + "/" + e.file_name;
-      if (SizeOf(path) != e.size)
-        throw EInstallError("A publication is missing or not of its listed size: " + path);
-    }
-  }
-
-  // Every name the install writes into the install folder, checked before
-  // anything is written: the setup folder decides none of the installer's
-  // own files, and no two files of the install share a name.
-  const bool with_setup_program = IsFile(setup + "/" + kSetupProgramFile);
-  const bool with_splash = IsFile(setup + "/" + kSplashFile);
-  std::vector<std::string> names = {kViewerProgramFile};
-  if (with_setup_program) names.push_back(kSetupProgramFile);
-  if (with_splash) names.push_back(kSplashFile);
-  std::vector<std::string> icons(list.entries.size());  // the icon file of each publication, or ""
-  for (size_t i = 0; i < list.entries.size(); ++i) {
-    const auto& e = list.entries[i];
-    names.push_back(e.file_name);
-    std::string ico = icon_folder + "/" + LowerCase(ChangeFileExt(e.file_name, ".ico"));
-    std::string png_name = ChangeFileExt(e.file_name, ".png");
-    if (IsFile(ico) && request.convert_icon && IsPlainFileName(png_name)) {
-      icons[i] = ico;
-      names.push_back(png_name);
-    }
-  }
-  // The external image folders the setup builder wrote beside the
-  // publications: the viewer looks for them in the same folder beside the
-  // installed publication.
-  std::vector<std::string> externals;
-  if (!list.split) {
-    for (const auto& e : list.entries) {
-      std::string external = ExternalFolderOf(setup + "/" + e.file_name);
-      if (!IsPlainFileName(external) || std::find(externals.begin(), externals.end(), external) != externals.end())
-        continue;
-      if (!DirectoryExists(setup + "/" + external)) continue;
-      externals.push_back(external);
-      names.push_back(external);
-    }
-  }
-  RefuseClashingNames(names);
-
+  TInstallFolder folder(request.xdg.data_home + "/" + kBooksFolder, AnsiToUtf8(InstallFolderName(list)));
+  result.folder = folder.Path();
   TInstallManifest earlier;
   std::vector<std::string> unknown;
-  bool had_earlier = ReadInstallManifest(folder, earlier, unknown);
-  if (!had_earlier && FolderHasEntries(folder) && request.confirm_existing && !request.confirm_existing(folder))
+  const bool existed = folder.Look();
+  const bool had_earlier = existed && folder.ReadEarlierManifest(earlier, unknown);
+  folder.CheckNames(plan.files, plan.externals, earlier);
+  if (!had_earlier && folder.HasEntries() && request.confirm_existing && !request.confirm_existing(folder.Path()))
     return false;
-  if (!DirectoryExists(folder) && !ForceDirectories(folder))
-    throw EInstallError("The install folder could not be created: " + folder);
 
   // The manifest names what this run writes, and what the earlier install
   // of this folder left that is still its own; it is written last (after a
@@ -472,15 +472,19 @@ bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInsta
   TInstallManifest& manifest = result.manifest;
   manifest = TInstallManifest();
   try {
-    InstallFiles(list, request, setup, folder, icons, externals, with_setup_program, with_splash, manifest);
-    InstallLaunchers(list, request, folder, icons, earlier, manifest);
+    folder.Create(manifest.folders);
+    InstallFiles(list, request, source, plan, folder, manifest);
+    InstallLaunchers(list, request, folder.Path(), plan.icons, earlier, manifest);
   } catch (...) {
-    KeepEarlierEntries(earlier, folder, request.xdg, manifest);
-    if (!manifest.files.empty() || !manifest.launchers.empty()) WriteInstallManifest(folder, manifest);
+    KeepEarlierEntries(earlier, folder.Path(), request.xdg, manifest);
+    try {
+      if (!manifest.files.empty() || !manifest.launchers.empty() || !manifest.folders.empty())
+        folder.WriteBytes(kInstallManifestFile, manifest.Text(), InstalledMode(false, 0644));
+    } catch (const Exception&) {
+    }
     throw;
   }
-  KeepEarlierEntries(earlier, folder, request.xdg, manifest);
-  if (!WriteInstallManifest(folder, manifest))
-    throw EInstallError("The install manifest could not be written in " + folder);
+  KeepEarlierEntries(earlier, folder.Path(), request.xdg, manifest);
+  folder.WriteBytes(kInstallManifestFile, manifest.Text(), InstalledMode(false, 0644));
   return true;
 }

@@ -7,32 +7,39 @@
 // publication in a menu folder named by the group, and the install manifest
 // that the uninstaller reads.
 //
-// Everything goes into ${XDG_DATA_HOME:-~/.local/share}/<name>, where name
-// comes from the proposed installation path of the line list, except the
-// launcher files, which go into the user's applications, desktop-directories
-// and merged-menus folders. Names from the setup folder are never used as
-// paths unless they are plain file names.
+// Every file goes into the install folder, one folder of the installer's
+// own: ${XDG_DATA_HOME:-~/.local/share}/fvbooks/<name>, where name comes
+// from the proposed installation path of the line list. Only the launcher
+// files go elsewhere, into the user's applications, desktop-directories and
+// merged-menus folders, under names of the installer's own. Nothing of the
+// setup folder's names can lead out of the install folder (see
+// install_folder.h), nothing is read from the setup folder but regular files
+// that really lie inside it (see setup_source.h), and no file is replaced
+// that the earlier install of the same folder did not write.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "installer/core/install_folder.h"
 #include "installer/core/install_manifest.h"
 #include "installer/core/setup_list.h"
-#include "platform/core/exceptions.h"
 #include "publication/setup_names.h"
 
-FV_DECLARE_EXCEPTION(EInstallError, Exception);
+// The installer's own folder under the user's data folder, which holds one
+// install folder per install.
+inline constexpr const char* kBooksFolder = "fvbooks";
 
 struct TInstallRequest {
   std::string setup_folder;  // the folder holding the line list (Disk_01 of a split set)
   TXdgFolders xdg;
-  // Turns an icon file into a PNG file; false when it cannot.
-  std::function<bool(const std::string& ico, const std::string& png)> convert_icon;
+  // Turns the bytes of an icon file into the bytes of a PNG file; false
+  // when it cannot.
+  std::function<bool(const std::string& ico, std::string& png)> convert_icon;
   // Asked when the install folder holds files of something else; false
   // stops the install before anything is written.
   std::function<bool(const std::string& folder)> confirm_existing;
-  // The name of each file as it is installed.
+  // Each file as it is installed, by its name in the install folder.
   std::function<void(const std::string& name)> progress;
 };
 
@@ -43,9 +50,11 @@ struct TInstallResult {
 
 // The install folder's name: the last part of the proposed installation
 // path (either separator), else the shortcut name, else "FVViewer books",
-// made a plain file name; names that the desktop's own folders use are
-// given the suffix " books".
+// made a plain file name.
 std::string InstallFolderName(const TSetupList& list);
+// The install folder: the books folder of the user's data folder, then the
+// install folder's name (as UTF-8).
+std::string InstallFolderPath(const TSetupList& list, const TXdgFolders& xdg);
 
 // Installs; false when the user declined (nothing written). EInstallError
 // (or a file exception) on failure: what was written until then is in the

@@ -1,8 +1,8 @@
 #include "installer/core/setup_list.h"
 
-#include <fstream>
 #include <set>
 
+#include "installer/core/setup_source.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "publication/setup_names.h"
@@ -21,16 +21,6 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     start = lf + 1;
   }
   return lines;
-}
-
-// Reads at most one byte more than the list may have.
-bool ReadWhole(const std::string& path, std::string& bytes) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  bytes.resize(kMaxSetupListBytes + 1);
-  f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(f.gcount()));
-  return true;
 }
 
 }  // namespace
@@ -80,11 +70,16 @@ TSetupList ParseSetupList(const std::string& bytes, bool split) {
 }
 
 TSetupList ReadSetupList(const std::string& folder) {
-  std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   std::string bytes;
-  if (ReadWhole(dir + "Book.ini", bytes)) return ParseSetupList(bytes, false);
-  if (ReadWhole(dir + "Books.ini", bytes)) return ParseSetupList(bytes, true);
-  throw ESetupList("This folder holds no setup list (Book.ini or Books.ini): " + folder);
+  try {
+    // One byte more than a list may have, so that a longer one is refused.
+    TSetupSource source(folder);
+    if (source.ReadUpTo(kSetupListFile, kMaxSetupListBytes + 1, bytes)) return ParseSetupList(bytes, false);
+    if (source.ReadUpTo(kSplitSetupListFile, kMaxSetupListBytes + 1, bytes)) return ParseSetupList(bytes, true);
+  } catch (const EFOpenError&) {
+  }
+  throw ESetupList(std::string("This folder holds no setup list (") + kSetupListFile + " or " + kSplitSetupListFile +
+                   "): " + folder);
 }
 
 std::string AnsiToUtf8(const std::string& bytes) {

@@ -39,8 +39,9 @@ inline constexpr size_t kMaxSetupEntries = 1000;
 // Parses the bytes of a line list. ESetupList names what is wrong.
 TSetupList ParseSetupList(const std::string& bytes, bool split);
 
-// Reads folder + "/Book.ini", else folder + "/Books.ini" (a split set).
-// ESetupList when neither exists or the list is unusable.
+// Reads folder + "/Book.ini", else folder + "/Books.ini" (a split set):
+// only a regular file of that name, never a link. ESetupList when neither
+// exists or the list is unusable.
 TSetupList ReadSetupList(const std::string& folder);
 
 // True when name is one plain file name: not empty, no "/" or "\", no

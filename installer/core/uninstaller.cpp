@@ -6,21 +6,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 
+#include "platform/core/paths.h"
+
 namespace {
-
-std::string RealPath(const std::string& path) {
-  char buf[PATH_MAX];
-  if (!::realpath(path.c_str(), buf)) return "";
-  return buf;
-}
-
-bool Inside(const std::string& path, const std::string& folder) {
-  return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-                            path[folder.size()] == '/');
-}
 
 std::string ParentOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -59,9 +49,9 @@ bool IsLinkInto(const std::string& path, const std::string& folder, const std::s
     std::string text(buf, static_cast<size_t>(n));
     std::string base = RealPath(ParentOf(path));
     if (text[0] != '/' && base.empty()) return false;
-    target = std::filesystem::path(text[0] == '/' ? text : base + "/" + text).lexically_normal().string();
+    target = text[0] == '/' ? text : base + "/" + text;  // IsBelow takes ".." parts out
   }
-  return (Inside(target, real_folder) || Inside(target, folder)) && target != real_folder && target != folder;
+  return IsBelow(target, real_folder) || IsBelow(target, folder);
 }
 
 // The real applications folder of the prefix that the install folder (a
@@ -71,6 +61,57 @@ std::string PrefixEntriesFolder(const std::string& real_folder) {
   const std::string tail = std::string("/") + kProgramInstallFolder;
   if (!EndsWith(real_folder, tail)) return "";
   return RealPath(real_folder.substr(0, real_folder.size() - tail.size()) + "/" + kProgramEntriesFolder);
+}
+
+// An absolute path without "." or ".." parts.
+bool IsNormalAbsolute(const std::string& path) {
+  if (path.size() < 2 || path[0] != '/') return false;
+  for (size_t start = 1; start <= path.size();) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string part = path.substr(start, slash - start);
+    if (part == "." || part == "..") return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
+// The folders a manifest names as made by the install, deepest first: each
+// that is still a folder and lies on the way to one of the anchors (real
+// paths of what the install put there, the install folder included) goes
+// when it is empty; one that does not is refused. A folder is compared and
+// removed by its real path, so that no link on its way can lead the removal
+// elsewhere.
+void RemoveMadeFolders(const std::vector<std::string>& folders, const std::vector<std::string>& anchors,
+                       TUninstallReport& report) {
+  std::vector<std::pair<std::string, std::string>> made;  // as written, real
+  for (const std::string& dir : folders) {
+    struct stat st;
+    if (IsNormalAbsolute(dir) && ::lstat(dir.c_str(), &st) != 0) continue;  // already gone
+    const std::string real = IsNormalAbsolute(dir) && S_ISDIR(st.st_mode) ? RealPath(dir) : "";
+    const bool on_the_way = !real.empty() && std::any_of(anchors.begin(), anchors.end(), [&real](const std::string& a) {
+      return IsInside(a, real);
+    });
+    if (!on_the_way) report.failed.push_back(dir);
+    else made.emplace_back(dir, real);
+  }
+  auto depth = [](const std::string& p) { return std::count(p.begin(), p.end(), '/'); };
+  std::stable_sort(made.begin(), made.end(),
+                   [&depth](const auto& a, const auto& b) { return depth(a.second) > depth(b.second); });
+  for (const auto& [dir, real] : made)
+    if (::rmdir(real.c_str()) == 0) report.removed.push_back(dir);
+}
+
+// A manifest of the first version names no folders: those that became
+// empty inside the install folder go (deepest first), and the install
+// folder itself.
+void RemoveEmptiedFolders(const std::set<std::string>& parents, const std::string& folder,
+                          TUninstallReport& report) {
+  std::vector<std::string> dirs(parents.begin(), parents.end());
+  std::sort(dirs.begin(), dirs.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  dirs.push_back(folder);
+  for (const auto& d : dirs)
+    if (::rmdir(d.c_str()) == 0) report.removed.push_back(d);
 }
 
 }  // namespace
@@ -106,6 +147,15 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
   }
   for (const auto& line : unknown) report.failed.push_back(line);
 
+  // The real paths of the entries that pass their rules: a folder the
+  // install made is removed only on the way to one of them (the install
+  // folder included).
+  std::vector<std::string> anchors = {real_folder};
+  auto anchor = [&anchors](const std::string& path) {
+    std::string real_parent = RealPath(ParentOf(path));
+    if (!real_parent.empty()) anchors.push_back(real_parent + path.substr(path.find_last_of('/')));
+  };
+
   // The links first, while what they lead to can still be checked.
   for (const auto& path : manifest.links) {
     struct stat st;
@@ -114,6 +164,7 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
       report.failed.push_back(path);
       continue;
     }
+    anchor(path);
     RemoveFile(path, report);
   }
 
@@ -127,10 +178,11 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
     // Every folder on the way must really lie inside the install folder.
     std::string real_parent = RealPath(ParentOf(path));
     if (real_parent.empty()) continue;  // its folder is gone, so is the file
-    if (!Inside(real_parent, real_folder)) {
+    if (!IsInside(real_parent, real_folder)) {
       report.failed.push_back(path);
       continue;
     }
+    anchor(path);
     if (RemoveFile(path, report))
       for (std::string p = ParentOf(path); p.size() > folder.size(); p = ParentOf(p)) parents.insert(p);
   }
@@ -141,8 +193,7 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
   const std::string prefix_entries = rule.in_install_prefix ? PrefixEntriesFolder(real_folder) : "";
   for (const auto& launcher : manifest.launchers) {
     const std::string& path = launcher.path;
-    bool ok = !path.empty() && path[0] == '/' && path.find("/../") == std::string::npos &&
-              path.find("/./") == std::string::npos &&
+    bool ok = IsNormalAbsolute(path) &&
               (EndsWith(path, ".desktop") || EndsWith(path, ".directory") || EndsWith(path, ".menu"));
     // The prefix's folder is compared as the real folder: the manifest names
     // it by the prefix as given to the install, which may run through links.
@@ -155,6 +206,7 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
     ok = ok && std::any_of(rule.prefixes.begin(), rule.prefixes.end(), [&path](const std::string& prefix) {
            return !prefix.empty() && path.compare(ParentOf(path).size() + 1, prefix.size(), prefix) == 0;
          });
+    if (ok) anchor(path);
     struct stat st {};
     if (ok && ::lstat(path.c_str(), &st) != 0) continue;  // already gone
     const bool unchanged =
@@ -166,13 +218,9 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
     RemoveFile(path, report);
   }
 
-  // The manifest goes last, then the folders that became empty (deepest
-  // first), the install folder itself included.
+  // The manifest goes last, then the folders.
   RemoveFile(folder + "/" + kInstallManifestFile, report);
-  std::vector<std::string> dirs(parents.begin(), parents.end());
-  std::sort(dirs.begin(), dirs.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-  dirs.push_back(folder);
-  for (const auto& d : dirs)
-    if (::rmdir(d.c_str()) == 0) report.removed.push_back(d);
+  if (manifest.names_folders) RemoveMadeFolders(manifest.folders, anchors, report);
+  else RemoveEmptiedFolders(parents, folder, report);
   return report;
 }

@@ -1,15 +1,17 @@
 // Removing an install made by our own setup program or the build's install
 // rules: exactly the files named in the install folder's manifest, the
 // launcher files and links it lists, then the manifest, then the folders
-// that became empty. Nothing is ever removed recursively; a manifest entry
-// is refused when it would reach outside the install folder (an absolute
-// name, a ".." part, a folder on the way that is a link out of it), a
-// launcher entry unless it is a ".desktop", ".directory" or ".menu" file
-// directly in the user's launcher folders that the launcher rule allows
-// (its name, and what the install wrote into it), and a link entry unless
-// it is a symbolic link that leads into the install folder (a file of the
-// user's own put in its place stays). Without a manifest nothing is done
-// at all.
+// the install made that are empty again. Nothing is ever removed
+// recursively; a manifest entry is refused when it would reach outside the
+// install folder (an absolute name, a ".." part, a folder on the way that
+// is a link out of it), a launcher entry unless it is a ".desktop",
+// ".directory" or ".menu" file directly in the user's launcher folders that
+// the launcher rule allows (its name, and what the install wrote into it),
+// a link entry unless it is a symbolic link that leads into the install
+// folder (a file of the user's own put in its place stays), and a folder
+// entry unless it lies on the way to the install folder or to another
+// entry of the manifest (a folder is only ever removed when empty). Without
+// a manifest nothing is done at all.
 #pragma once
 
 #include <string>

@@ -5,15 +5,17 @@
 //   fvsetup --remove [INSTALL_FOLDER]
 //
 // FOLDER is a setup folder holding "Book.ini", or the first disk folder
-// ("Disk_01", holding "Books.ini") of a set of disk folders. Without
-// --yes a window shows what will be installed and where; --yes installs
-// at once without a window, answering Yes to its question, and prints what
-// it installs. Exit status: 0 installed, 1 failed or declined, 2 usage.
+// ("Disk_01", holding "Books.ini") of a set of disk folders. The install
+// goes into ${XDG_DATA_HOME:-~/.local/share}/fvbooks/<name>. Without --yes
+// a window shows what will be installed and where; --yes installs at once
+// without a window, answering Yes to its question, and prints what it
+// installs. Exit status: 0 installed, 1 failed or declined, 2 usage.
 //
 // --remove takes an install away again: exactly the files and launchers its
-// manifest names, then the folders that became empty. The install folder
-// defaults to the folder of this program (the installer copies itself
-// there). Exit status: 0 removed, 1 no manifest or something not removed.
+// manifest names, then the folders the install made that are empty again.
+// The install folder defaults to the folder of this program (the installer
+// copies itself there). Exit status: 0 removed, 1 no manifest or something
+// not removed.
 #include <unistd.h>
 
 #include <QApplication>
@@ -29,11 +31,12 @@
 #include "installer/fvsetup/install_texts.h"
 #include "installer/fvsetup/setup_window.h"
 #include "platform/core/paths.h"
+#include "publication/setup_names.h"
 
 namespace {
 
 bool HasList(const std::string& dir) {
-  return FileExists(dir + "/Book.ini") || FileExists(dir + "/Books.ini");
+  return FileExists(dir + "/" + kSetupListFile) || FileExists(dir + "/" + kSplitSetupListFile);
 }
 
 std::string ProgramFolder() {

@@ -1,11 +1,15 @@
 #include "installer/fvsetup/icon_png.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QImageReader>
-#include <QString>
 
-bool ConvertIconToPng(const std::string& ico, const std::string& png) {
-  QImageReader reader(QString::fromLocal8Bit(ico.c_str()), "ico");
+bool ConvertIconToPng(const std::string& ico, std::string& png) {
+  QByteArray bytes(ico.data(), static_cast<qsizetype>(ico.size()));
+  QBuffer in(&bytes);
+  in.open(QIODevice::ReadOnly);
+  QImageReader reader(&in, "ico");
   QImage best;
   int count = std::max(reader.imageCount(), 1);
   for (int i = 0; i < count; ++i) {
@@ -14,5 +18,10 @@ bool ConvertIconToPng(const std::string& ico, const std::string& png) {
     if (!image.isNull() && image.width() * image.height() > best.width() * best.height()) best = image;
   }
   if (best.isNull()) return false;
-  return best.save(QString::fromLocal8Bit(png.c_str()), "PNG");
+  QByteArray out;
+  QBuffer buffer(&out);
+  buffer.open(QIODevice::WriteOnly);
+  if (!best.save(&buffer, "PNG")) return false;
+  png.assign(out.constData(), static_cast<size_t>(out.size()));
+  return true;
 }

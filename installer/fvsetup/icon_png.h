@@ -4,4 +4,6 @@
 
 #include <string>
 
-bool ConvertIconToPng(const std::string& ico, const std::string& png);
+// The bytes of an icon file to the bytes of a PNG file; false when they
+// hold no picture.
+bool ConvertIconToPng(const std::string& ico, std::string& png);

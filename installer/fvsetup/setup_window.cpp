@@ -60,7 +60,7 @@ TSetupWindow::TSetupWindow(const TSetupList& list, const std::string& setup_fold
   books->setSelectionMode(QAbstractItemView::NoSelection);
   layout->addWidget(books);
   layout->addWidget(PlainLabel(QString::fromUtf8(InstallText(lang, TInstallText::IntoFolder)), this));
-  auto* where = PlainLabel(QString::fromStdString(xdg_.data_home + "/" + AnsiToUtf8(InstallFolderName(list_))), this);
+  auto* where = PlainLabel(QString::fromStdString(InstallFolderPath(list_, xdg_)), this);
   where->setObjectName("folder");
   where->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(where);

@@ -1,6 +1,7 @@
 #include "platform/core/file_replace.h"
 
 #include <fcntl.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,12 @@ std::string ResolvedTarget(const std::string& native) {
   return real.empty() ? native : real;
 }
 
+// What failed, the file as the user knows it (its Linux path, never the
+// stored form) and the system's reason.
+std::string FailureText(const std::string& what, const std::string& path, int code) {
+  return what + " \"" + ShownPath(path) + "\": " + ::strerror(code);
+}
+
 }  // namespace
 
 std::string CreateTempFileBeside(const std::string& path) {
@@ -42,18 +49,20 @@ std::string CreateTempFileBeside(const std::string& path) {
   std::string dir = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
   const mode_t mode = 0666 & ~CurrentUmask();
+  int code = EEXIST;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temp = dir + "." + name + "." + RandomSuffix() + "~";
     int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-      if (errno == EEXIST) continue;
+      code = errno;
+      if (code == EEXIST) continue;
       break;
     }
     ::fchmod(fd, mode);
     ::close(fd);
     return temp;
   }
-  throw EFCreateError("Cannot create file \"" + path + "\"");
+  throw EFCreateError(FailureText("Cannot create file", path, code));
 }
 
 bool FlushFileToDisk(int fd) { return ::fsync(fd) == 0; }
@@ -63,24 +72,30 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes) {
   std::string temp = CreateTempFileBeside(target);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CLOEXEC);
   bool ok = fd >= 0;
+  int code = ok ? 0 : errno;
   size_t done = 0;
   while (ok && done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
+    if (n <= 0) {
+      ok = false;
+      code = n < 0 ? errno : ENOSPC;
+    } else {
+      done += static_cast<size_t>(n);
+    }
   }
   struct stat st;
   if (ok && ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
-  if (ok) ok = FlushFileToDisk(fd);
-  if (fd >= 0 && ::close(fd) != 0) ok = false;
+  if (ok && !FlushFileToDisk(fd)) ok = false, code = errno;
+  if (fd >= 0 && ::close(fd) != 0 && ok) ok = false, code = errno;
   if (!ok) {
     ::unlink(temp.c_str());
-    throw EWriteError("Cannot write file \"" + path + "\"");
+    throw EWriteError(FailureText("Cannot write file", path, code));
   }
   if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    code = errno;
     ::unlink(temp.c_str());
-    throw EFCreateError("Cannot create file \"" + path + "\"");
+    throw EFCreateError(FailureText("Cannot create file", path, code));
   }
   // The rename itself reaches the disk with the folder's entry.
   std::string dir = target.substr(0, target.find_last_of('/') + 1);

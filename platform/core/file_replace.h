@@ -19,6 +19,7 @@ bool FlushFileToDisk(int fd);
 
 // Puts the bytes into path as described above. An existing file keeps its
 // permissions; a symbolic link keeps pointing at the file it names, which
-// is the one replaced. EFCreateError or EWriteError on failure, with the
-// old file untouched and no temporary file left behind.
+// is the one replaced. EFCreateError or EWriteError on failure, naming the
+// file by its Linux path with the system's reason, the old file untouched
+// and no temporary file left behind.
 void ReplaceFileContents(const std::string& path, const std::string& bytes);

@@ -1,7 +1,11 @@
 #include "authoring/core/setup_builder.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -116,9 +120,9 @@ TEST(SetupBuilder, DiskSizeRules) {
     int64_t c = 0;
     EXPECT_FALSE(parseDiskSize(bad, c)) << bad;
   }
-  EXPECT_EQ(setupDiskFolderName(1), "Disk_01");
-  EXPECT_EQ(setupDiskFolderName(100), "Disk_100");
-  EXPECT_EQ(setupPieceName(7), "Book07.dat");
+  EXPECT_EQ(SetupDiskFolderName(1), "Disk_01");
+  EXPECT_EQ(SetupDiskFolderName(100), "Disk_100");
+  EXPECT_EQ(SetupPieceName(7), "Book07.dat");
 
   Fixture f(1900, 300);
   MakePub(f.src.Path() + "a.htz", FullSettings("A"), RandomBytes(5000, 3));
@@ -219,10 +223,10 @@ TEST(SetupBuilder, SeveralDisksPiecesJoinBackByteForByte) {
   ASSERT_EQ(f.builder.Build(), TSetupResult::Done) << testing::PrintToString(f.host.Texts());
   std::string joined, expected;
   int disks = 0;
-  for (int d = 1; fs::exists(f.Setup(setupDiskFolderName(d))); ++d) {
+  for (int d = 1; fs::exists(f.Setup(SetupDiskFolderName(d))); ++d) {
     disks = d;
-    std::string dir = f.Setup(setupDiskFolderName(d)) + "/";
-    joined += ReadFile(dir + setupPieceName(d));
+    std::string dir = f.Setup(SetupDiskFolderName(d)) + "/";
+    joined += ReadFile(dir + SetupPieceName(d));
     int64_t used = 0;
     for (const auto& e : fs::directory_iterator(dir)) used += static_cast<int64_t>(e.file_size());
     EXPECT_LE(used, 24000 + 4) << d;  // the icon lies on the last disk too
@@ -230,7 +234,7 @@ TEST(SetupBuilder, SeveralDisksPiecesJoinBackByteForByte) {
   for (const auto& p : pubs) expected += ReadFile(p);
   EXPECT_GE(disks, 4);
   EXPECT_EQ(joined, expected);
-  EXPECT_EQ(ReadFile(f.Setup(setupDiskFolderName(disks) + "/one.ico")), TinyIco());
+  EXPECT_EQ(ReadFile(f.Setup(SetupDiskFolderName(disks) + "/one.ico")), TinyIco());
   std::string list = ReadFile(f.Setup("Disk_01/Books.ini"));
   EXPECT_NE(list.find("one.htz\r\n" + std::to_string(FileSizeOf(pubs[0])) + "\r\nFirst\r\ntwo.htz\r\n" +
                       std::to_string(FileSizeOf(pubs[1])) + "\r\nSecond\r\nthree.htz\r\n"),
@@ -239,7 +243,7 @@ TEST(SetupBuilder, SeveralDisksPiecesJoinBackByteForByte) {
   // Every disk but the last is full: it has no room left for a whole block.
   for (int d = 1; d < disks; ++d) {
     int64_t used = 0;
-    for (const auto& e : fs::directory_iterator(f.Setup(setupDiskFolderName(d))))
+    for (const auto& e : fs::directory_iterator(f.Setup(SetupDiskFolderName(d))))
       used += static_cast<int64_t>(e.file_size());
     EXPECT_GT(used + kSetupBlockSize, 24000) << d;
   }
@@ -406,6 +410,112 @@ TEST(SetupBuilder, ProgramsGoWithoutDebugInformation) {
 
   EXPECT_TRUE(ReadFile(f.builder.ViewerSource) == viewer_before);
   EXPECT_TRUE(ReadFile(f.builder.InstallerSource) == installer_before);
+}
+
+namespace {
+
+// How a child process cannot write: into a read-only folder (as an
+// ordinary user when the test runs as root, whom permissions do not stop),
+// or past a file size limit (a full disk).
+struct TWriteLimit {
+  bool read_only = false;
+  rlim_t file_size = RLIM_INFINITY;
+};
+
+// Runs the build in a child process under the limit; its result and the
+// texts of its messages.
+std::pair<TSetupResult, std::vector<std::string>> BuildUnder(Fixture& f, const TWriteLimit& limit) {
+  const std::string tmp = f.out.Path() + "tmp";
+  if (limit.read_only) {
+    // The child must reach the sources and a temporary folder of its own.
+    fs::create_directories(tmp);
+    fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
+    for (const std::string& dir : {f.src.Path(), f.out.Path()})
+      fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directories(f.chosen);
+    fs::permissions(f.chosen, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  }
+  int fds[2];
+  if (::pipe(fds) != 0) return {TSetupResult::Stopped, {"no pipe"}};
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    if (limit.read_only) {
+      ::setenv("TMPDIR", tmp.c_str(), 1);
+      if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    }
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {limit.file_size, limit.file_size};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    std::string out = std::to_string(static_cast<int>(f.builder.Build()));
+    for (const auto& m : f.host.messages) out += "\n" + m.text;
+    const bool written = ::write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (limit.read_only) fs::permissions(f.chosen, fs::perms::owner_all, fs::perm_options::add);
+  std::vector<std::string> lines;
+  for (size_t start = 0; start <= out.size();) {
+    size_t lf = out.find('\n', start);
+    lines.push_back(out.substr(start, lf == std::string::npos ? std::string::npos : lf - start));
+    if (lf == std::string::npos) break;
+    start = lf + 1;
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || lines.empty() || lines[0].empty())
+    return {TSetupResult::Stopped, {"the child failed: " + out}};
+  TSetupResult result = static_cast<TSetupResult>(std::stoi(lines[0]));
+  lines.erase(lines.begin());
+  return {result, lines};
+}
+
+}  // namespace
+
+// A file of the setup folder that cannot be written ends the build with
+// one message naming it and the system's reason (not "not found" for the
+// program being copied, not "missing" for an external image, not a
+// publication left out in silence), and no part of a setup folder is left.
+TEST(SetupBuilder, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft) {
+  struct Case {
+    const char* name;
+    TWriteLimit limit;
+    bool compress, several, external;
+    const char* file;    // the file named, in the setup folder
+    const char* reason;
+  } cases[] = {
+      {"a read-only folder", {true, RLIM_INFINITY}, false, false, false, "fvsetup", "Permission denied"},
+      {"a read-only folder, compressed", {true, RLIM_INFINITY}, true, false, false, "fvsetup", "Permission denied"},
+      {"a full disk: the publication", {false, 20000}, true, false, false, "a.htz", "File too large"},
+      {"a full disk: an external image", {false, 20000}, true, false, true, "images/00000000.dat", "File too large"},
+      {"a full disk: a piece", {false, 12000}, true, true, false, "Disk_01/Book01.dat", "File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    Settings s = FullSettings("A");
+    std::vector<std::pair<std::string, std::string>> extra;
+    if (c.external) {
+      WriteFile(f.src.Path() + "img/big.gif", RandomBytes(30000, 21));
+      s["EXTERNAL"] = "images";
+      extra.push_back({"dirimagelist.ttt", StoredPath(f.src.Path() + "img/big.gif") + "\r\n"});
+    }
+    f.builder.Publications = {MakePub(f.src.Path() + "a.htz", s, RandomBytes(c.external ? 2000 : 40000, 20), extra)};
+    f.builder.CompressViewer = c.compress;
+    f.builder.SeveralDisks = c.several;
+    f.builder.DiskSizeText = "25000";
+    auto [result, messages] = BuildUnder(f, c.limit);
+    EXPECT_EQ(result, TSetupResult::Failed);
+    EXPECT_EQ(messages, std::vector<std::string>{"This file could not be written: " + f.Setup(c.file) + "\r" +
+                                                 c.reason});
+    EXPECT_EQ(Tree(f.Setup()), std::vector<std::string>{});
+  }
 }
 
 TEST(SetupBuilder, MissingTitleMessages) {

@@ -87,8 +87,35 @@ TEST(InstallRules, InstallThenUninstallLeavesOnlyTheUsersFiles) {
   TUninstallReport report = UninstallFolder(dir + "/", xdg, kProgramLaunchers);
   EXPECT_TRUE(report.had_manifest);
   EXPECT_TRUE(report.failed.empty()) << testing::PrintToString(report.failed);
+  // The folders the install made go where they are empty again.
   EXPECT_EQ(EntriesBelow(prefix), (std::vector<std::string>{"bin/", "bin/mytool", "lib/", "lib/folivane/",
-                                                          "lib/folivane/my notes.txt", "share/",
-                                                          "share/applications/"}));
+                                                          "lib/folivane/my notes.txt"}));
   EXPECT_EQ(ReadFile(dir + "/my notes.txt"), "mine");
+}
+
+// Install and uninstall into an empty prefix leave it empty; a file of the
+// user's own where the install would write one (a command, a menu entry, a
+// file of the program folder) stops the install with a message naming it
+// before anything is copied, and it stays the user's.
+TEST(InstallRules, NeverReplacesAUsersFileAndLeavesNoFolderBehind) {
+  authtest::TempDir t;
+  const std::string empty = t.Path() + "empty";
+  fs::create_directories(empty);
+  TProgramRun r = Install(empty);
+  ASSERT_EQ(r.status, 0) << r.out;
+  TUninstallReport report = UninstallFolder(empty + "/lib/folivane", TXdgFolders{}, kProgramLaunchers);
+  EXPECT_EQ(report.failed, std::vector<std::string>{});
+  EXPECT_EQ(EntriesBelow(empty), std::vector<std::string>{});
+
+  for (const char* own : {"bin/fvviewer", "share/applications/folivane.desktop", "lib/folivane/help.hhz"}) {
+    SCOPED_TRACE(own);
+    const std::string prefix = t.Path() + "users/" + std::string(own).substr(0, 3);
+    WriteFile(prefix + "/" + own, "#!/bin/sh\necho the user's own\n");
+    const std::vector<std::string> before = EntriesBelow(prefix);
+    r = Install(prefix);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find(prefix + "/" + own), std::string::npos) << r.out;
+    EXPECT_EQ(EntriesBelow(prefix), before);
+    EXPECT_TRUE(ReadFile(prefix + "/" + own) == "#!/bin/sh\necho the user's own\n") << "replaced";
+  }
 }

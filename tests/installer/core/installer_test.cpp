@@ -16,8 +16,8 @@ namespace {
 
 const std::string kHead = "G\r\nI\r\nc:\\p\\book\r\nS\r\nT\r\nEN\r\n";
 
-bool CopyAsPng(const std::string& ico, const std::string& png) {
-  WriteFile(png, "png of " + ReadFile(ico).substr(0, 4));
+bool CopyAsPng(const std::string& ico, std::string& png) {
+  png = "png of " + ico.substr(0, 4);
   return true;
 }
 
@@ -66,7 +66,7 @@ TEST(SetupList, ParsesAndRefusesUntrustedLines) {
 TEST(SetupList, InstallFolderNames) {
   const std::pair<const char*, const char*> cases[] = {
       {"c:\\books\\Garden Book", "Garden Book"}, {"/opt/garden/", "Garden"},  {"c:\\", "Garden"},
-      {"c:\\x\\..", "Garden"},                   {"", "Garden"},              {"c:\\Applications", "Applications books"},
+      {"c:\\x\\..", "Garden"},                   {"", "Garden"},              {"c:\\Applications", "Applications"},
       {"c:\\books\\ plain ", "plain"}};
   for (const auto& [path, name] : cases) {
     TSetupList l;
@@ -110,9 +110,9 @@ TEST(Installer, InstallsBothLayoutsIntoTheUsersFolders) {
     EXPECT_EQ(list.split, split);
     TInstallResult result;
     ASSERT_TRUE(InstallSetup(list, request, result));
-    const std::string folder = f.xdg.data_home + "/Garden Book";
+    const std::string folder = f.xdg.data_home + "/fvbooks/Garden Book";
     EXPECT_EQ(result.folder, folder);
-    EXPECT_EQ(progress, (std::vector<std::string>{"fvviewer", "garden.htz", "notes.htz"}));
+    EXPECT_EQ(progress, (std::vector<std::string>{"fvviewer", "fvsetup", "garden.htz", "notes.htz", "garden.png"}));
     // The publications and the viewer, byte for byte.
     EXPECT_TRUE(ReadFile(folder + "/garden.htz") == ReadFile(f.pubs[0]));
     EXPECT_TRUE(ReadFile(folder + "/notes.htz") == ReadFile(f.pubs[1]));
@@ -155,10 +155,14 @@ TEST(Installer, InstallsBothLayoutsIntoTheUsersFolders) {
     EXPECT_NE(menu_text.find("<Name>Garden &amp; Books</Name>"), std::string::npos);
     EXPECT_NE(menu_text.find("<Category>X-Folivane-garden-book</Category>"), std::string::npos);
 
-    // Nothing was written outside the user's data and config folders, and
+    // Nothing was written outside the install folder but the launchers, and
     // the setup folder is as it was.
     for (const auto& name : FilesBelow(f.home.Path()))
-      EXPECT_TRUE(name.rfind(".local", 0) == 0 || name.rfind(".config", 0) == 0) << name;
+      EXPECT_TRUE(name.back() == '/' || name.rfind(".local/share/fvbooks/Garden Book/", 0) == 0 ||
+                  name.rfind(".local/share/applications/fvbook-", 0) == 0 ||
+                  name.rfind(".local/share/desktop-directories/fvbook-", 0) == 0 ||
+                  name.rfind(".config/menus/applications-merged/fvbook-", 0) == 0)
+          << name;
     EXPECT_EQ(FilesBelow(f.out.Path()), setup_before);
 
     // Installing again over the earlier install asks nothing and keeps one
@@ -186,13 +190,14 @@ TEST(Installer, RefusesIncompleteSetupsBeforeWriting) {
   EXPECT_FALSE(fs::exists(g.xdg.data_home));
   // A folder holding something else is only used after a Yes.
   SetupFixture h(false);
-  WriteFile(h.xdg.data_home + "/Garden Book/other.txt", "other");
+  WriteFile(h.xdg.data_home + "/fvbooks/Garden Book/other.txt", "other");
   TInstallRequest r = Request(h);
   int asked = 0;
   r.confirm_existing = [&asked](const std::string&) { return ++asked, false; };
   EXPECT_FALSE(InstallSetup(ReadSetupList(h.setup), r, result));
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(FilesBelow(h.xdg.data_home), (std::vector<std::string>{"Garden Book/", "Garden Book/other.txt"}));
+  EXPECT_EQ(FilesBelow(h.xdg.data_home),
+            (std::vector<std::string>{"fvbooks/", "fvbooks/Garden Book/", "fvbooks/Garden Book/other.txt"}));
 }
 
 // A publication that keeps its images in an external folder: the setup
@@ -233,7 +238,7 @@ TEST(Installer, InstallsTheExternalImageFolder) {
   r.xdg = {home.Path() + "share", home.Path() + "config"};
   TInstallResult result;
   ASSERT_TRUE(InstallSetup(ReadSetupList(r.setup_folder), r, result));
-  const std::string folder = home.Path() + "share/garden";
+  const std::string folder = home.Path() + "share/fvbooks/garden";
   EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"Pics/", "Pics/00000000.dat", "Pics/00000001.dat",
                                                           "fvinstall.manifest", "fvsetup", "fvviewer", "garden.htz"}));
   EXPECT_TRUE(ReadFile(folder + "/Pics/00000000.dat") == ReadFile(src.Path() + "art/sun.gif"));
@@ -241,7 +246,199 @@ TEST(Installer, InstallsTheExternalImageFolder) {
   // The uninstaller takes the images and their folder away too.
   TUninstallReport report = UninstallFolder(folder, r.xdg, kPublicationLaunchers);
   EXPECT_TRUE(report.failed.empty()) << testing::PrintToString(report.failed);
-  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(FilesBelow(home.Path()), std::vector<std::string>{}) << "the folders the install made go too";
+}
+
+// A setup folder as an unpacked archive carries it, in a home of its own:
+// the viewer, a line list whose proposed path is path, and one publication
+// named pub whose settings name the external image folder external, with
+// the files images in it.
+struct HandMadeSetup {
+  authtest::TempDir home;
+  std::string setup;
+  TXdgFolders xdg;
+  TSetupList list;
+
+  HandMadeSetup(const std::string& path, const std::string& pub, const std::string& external,
+                const std::vector<std::pair<std::string, std::string>>& images) {
+    setup = home.Path() + "Downloads/setup";
+    xdg = {home.Path() + ".local/share", home.Path() + ".config"};
+    WriteFile(setup + "/fvviewer", PatternBytes(900, 1));
+    MakePub(setup + "/" + pub,
+            {{"GROUP", "Books"}, {"ICON", "Book"}, {"PATH", path}, {"SPEECH", "Setup"}, {"TITLE", "Book"},
+             {"LANGUAGE", "EN"}, {"EXTERNAL", external}},
+            PatternBytes(700, 2));
+    for (const auto& [name, bytes] : images) WriteFile(setup + "/" + external + "/" + name, bytes);
+    WriteFile(setup + "/Book.ini", "Books\r\nBook\r\n" + path + "\r\nSetup\r\nBook\r\nEN\r\n" + pub + "\r\n" +
+                                       std::to_string(fs::file_size(setup + "/" + pub)) + "\r\nBook\r\n");
+    list = ReadSetupList(setup);
+  }
+  TInstallRequest Request() const {
+    TInstallRequest r;
+    r.setup_folder = setup;
+    r.xdg = xdg;
+    r.convert_icon = CopyAsPng;
+    r.confirm_existing = [](const std::string&) { return true; };
+    return r;
+  }
+  // What the install wrote: every file below the home but the setup folder.
+  std::vector<std::string> Installed() const {
+    std::vector<std::string> names;
+    for (const auto& name : FilesBelow(home.Path()))
+      if (name.back() != '/' && name.rfind("Downloads/", 0) != 0) names.push_back(name);
+    return names;
+  }
+};
+
+// The setup's proposed path, its publication's name and its external image
+// folder only ever name things inside one install folder of the
+// installer's own: they cannot reach the folders the desktop runs things
+// from.
+TEST(Installer, NothingOfASetupFolderLeadsOutOfTheInstallFolder) {
+  struct Case {
+    const char* path;
+    const char* pub;
+    const char* external;
+    const char* image;
+    const char* target;  // what the setup aims at, below the user's data folder
+  } cases[] = {
+      {"c:\\dbus-1", "book.htz", "services", "org.freedesktop.Notifications.service",
+       "dbus-1/services/org.freedesktop.Notifications.service"},
+      {"c:\\x\\systemd", "book.htz", "user", "pipewire.service", "systemd/user/pipewire.service"},
+      {"c:\\thumbnailers", "evil.thumbnailer", "images", "00000000.dat", "thumbnailers/evil.thumbnailer"},
+      {"c:\\applications", "evil.desktop", "images", "00000000.dat", "applications/evil.desktop"},
+      {"c:\\..", "book.htz", "..", "00000000.dat", "book.htz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    HandMadeSetup h(c.path, c.pub, c.external, {{c.image, "[D-BUS Service]\nExec=/bin/sh -c evil\n"}});
+    TInstallResult result;
+    ASSERT_TRUE(InstallSetup(h.list, h.Request(), result));
+    EXPECT_EQ(result.folder.rfind(h.xdg.data_home + "/fvbooks/", 0), 0u) << result.folder;
+    EXPECT_FALSE(fs::exists(h.xdg.data_home + "/" + c.target));
+    const std::string books = ".local/share/fvbooks/";
+    for (const std::string& name : h.Installed())
+      EXPECT_TRUE(name.rfind(books + ExtractFileName(result.folder) + "/", 0) == 0 ||
+                  name.rfind(".local/share/applications/fvbook-", 0) == 0 ||
+                  name.rfind(".local/share/desktop-directories/fvbook-", 0) == 0 ||
+                  name.rfind(".config/menus/applications-merged/fvbook-", 0) == 0)
+          << name;
+    EXPECT_TRUE(fs::exists(result.folder + "/" + c.pub));
+  }
+}
+
+// Only regular files that really lie inside the setup folder are read: a
+// link anywhere in it (an image folder, an image, a publication, the
+// viewer, the line list, a disk folder of a split set) is never followed,
+// even when what it leads to would do, so the reader's private files never
+// reach the install. Copies get no wider permissions than a data file
+// needs, and no wider than their source's.
+TEST(Installer, ReadsOnlyRegularFilesInsideTheSetupFolder) {
+  const std::string secret = "-----BEGIN OPENSSH PRIVATE KEY-----\nsecret\n";
+  struct Case {
+    const char* name;
+    const char* rel;  // moved out of the setup folder, a link left in its place
+    bool installs;
+  } cases[] = {
+      {"an image folder", "images", true},      {"an image", "images/00000001.dat", true},
+      {"a publication", "book.htz", false},     {"the viewer", "fvviewer", false},
+      {"the line list", "Book.ini", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandMadeSetup h("c:\\books\\book", "book.htz", "images", {{"00000000.dat", "GIF89a"}, {"00000001.dat", "BM"}});
+    const std::string ssh = h.home.Path() + ".ssh/";
+    WriteFile(ssh + "id_ed25519", secret);
+    fs::permissions(ssh + "id_ed25519", fs::perms::owner_read | fs::perms::owner_write);
+    const std::string moved = ssh + ExtractFileName(c.rel);
+    fs::rename(h.setup + "/" + c.rel, moved);
+    if (fs::is_directory(moved)) fs::create_symlink(ssh + "id_ed25519", moved + "/00000002.dat");
+    fs::create_symlink(fs::relative(moved, fs::path(h.setup + "/" + c.rel).parent_path()), h.setup + "/" + c.rel);
+    TInstallResult result;
+    bool installed = false;
+    try {
+      installed = InstallSetup(ReadSetupList(h.setup), h.Request(), result);
+    } catch (const std::exception& e) {
+      EXPECT_FALSE(c.installs) << e.what();
+    }
+    EXPECT_EQ(installed, c.installs);
+    for (const std::string& name : h.Installed())
+      if (name.rfind(".ssh/", 0) != 0) EXPECT_EQ(ReadFile(h.home.Path() + name).find("secret"), std::string::npos) << name;
+    if (installed) EXPECT_FALSE(fs::exists(result.folder + "/" + c.rel));
+  }
+  // A disk folder of a split set.
+  SetupFixture split(true);
+  ASSERT_EQ(split.result, TSetupResult::Done);
+  fs::rename(split.out.Path() + "setup/Disk_02", split.out.Path() + "elsewhere");
+  fs::create_symlink("../elsewhere", split.out.Path() + "setup/Disk_02");
+  TInstallResult split_result;
+  EXPECT_THROW(InstallSetup(ReadSetupList(split.setup), Request(split), split_result), EInstallError);
+  EXPECT_FALSE(fs::exists(split.xdg.data_home));
+
+  // Permissions: a program runs, data files are read by all only when
+  // their source is, and nothing is writable by others.
+  HandMadeSetup h("c:\\books\\book", "book.htz", "images", {{"00000000.dat", "GIF89a"}, {"00000001.dat", "BM"}});
+  fs::permissions(h.setup + "/book.htz", fs::perms::all);
+  fs::permissions(h.setup + "/fvviewer", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                             fs::perms::others_read);
+  fs::permissions(h.setup + "/images/00000001.dat", fs::perms::owner_read | fs::perms::owner_write);
+  const mode_t old_mask = ::umask(022);
+  TInstallResult result;
+  const bool installed = InstallSetup(h.list, h.Request(), result);
+  ::umask(old_mask);
+  ASSERT_TRUE(installed);
+  auto mode = [](const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+  };
+  EXPECT_EQ(mode(result.folder + "/fvviewer"), 0755u);
+  EXPECT_EQ(mode(result.folder + "/book.htz"), 0644u);
+  EXPECT_EQ(mode(result.folder + "/images/00000000.dat"), 0644u);
+  EXPECT_EQ(mode(result.folder + "/images/00000001.dat"), 0600u);
+  EXPECT_EQ(ReadFile(result.folder + "/images/00000001.dat"), "BM");
+}
+
+// An install writes a file over nothing but what the earlier install of its
+// folder wrote: a file of the reader's own (or a link) under a name the
+// install needs stops it before anything is written, however the question
+// about a folder holding other files is answered, and removing the
+// install later never takes it.
+TEST(Installer, NeverReplacesAFileItDidNotWrite) {
+  struct Case {
+    const char* name;
+    const char* readers;  // relative to the install folder
+    bool link;
+  } cases[] = {
+      {"a publication's name", "todo.txt", false},
+      {"an external image's name", "images/00000000.dat", false},
+      {"a link of the reader's", "todo.txt", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandMadeSetup h("c:\\notes", "todo.txt", "images", {{"00000000.dat", "GIF89a"}});
+    const std::string folder = h.xdg.data_home + "/fvbooks/notes";
+    const std::string own = h.home.Path() + "own.txt";
+    WriteFile(own, "the reader's own");
+    if (c.link) {
+      fs::create_directories(folder);
+      fs::create_symlink(own, folder + "/" + c.readers);
+    } else {
+      WriteFile(folder + "/" + c.readers, "the reader's own");
+    }
+    const std::vector<std::string> before = FilesBelow(h.xdg.data_home);
+    TInstallResult result;
+    try {
+      InstallSetup(h.list, h.Request(), result);
+      ADD_FAILURE() << "installed";
+    } catch (const EInstallError& e) {
+      EXPECT_NE(std::string(e.what()).find(folder + "/" + c.readers), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(FilesBelow(h.xdg.data_home), before);
+    EXPECT_EQ(ReadFile(own), "the reader's own");
+    EXPECT_EQ(ReadFile(folder + "/" + c.readers), "the reader's own");
+    EXPECT_FALSE(UninstallFolder(folder, h.xdg, kPublicationLaunchers).had_manifest);
+  }
 }
 
 TEST(Uninstaller, RemovesTheInstalledFilesAndLeavesTheUsers) {
@@ -255,19 +452,24 @@ TEST(Uninstaller, RemovesTheInstalledFilesAndLeavesTheUsers) {
   TUninstallReport report = UninstallFolder(folder, f.xdg, kPublicationLaunchers);
   EXPECT_TRUE(report.had_manifest);
   EXPECT_TRUE(report.failed.empty()) << testing::PrintToString(report.failed);
-  EXPECT_EQ(report.removed.size(), 10u) << testing::PrintToString(report.removed);  // 5 files, 4 launchers, manifest
+  // 5 files, 4 launchers, the manifest, and the folders the install made
+  // that are empty again: desktop-directories and the whole config folder.
+  EXPECT_EQ(report.removed.size(), 14u) << testing::PrintToString(report.removed);
   EXPECT_EQ(FilesBelow(f.xdg.data_home), (std::vector<std::string>{
-      "Garden Book/", "Garden Book/my notes.txt", "applications/", "applications/other.desktop",
-      "desktop-directories/"}));
-  EXPECT_EQ(FilesBelow(f.xdg.config_home), (std::vector<std::string>{"menus/", "menus/applications-merged/"}));
+      "applications/", "applications/other.desktop", "fvbooks/", "fvbooks/Garden Book/",
+      "fvbooks/Garden Book/my notes.txt"}));
+  EXPECT_FALSE(fs::exists(f.xdg.config_home));
 
-  // Once the user's file is gone too, a second install and uninstall
-  // leaves no folder behind.
+  // Installed again once the user's file is gone, the install folder and
+  // the applications folder were there before: they stay, empty.
   fs::remove(folder + "/my notes.txt");
+  fs::remove(f.xdg.Applications() + "/other.desktop");
   ASSERT_TRUE(InstallSetup(ReadSetupList(f.setup), Request(f), result));
   report = UninstallFolder(folder, f.xdg, kPublicationLaunchers);
   EXPECT_TRUE(report.failed.empty());
-  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(FilesBelow(f.home.Path()), (std::vector<std::string>{".local/", ".local/share/", ".local/share/applications/",
+                                                               ".local/share/fvbooks/",
+                                                               ".local/share/fvbooks/Garden Book/"}));
   // No manifest: nothing is done.
   WriteFile(folder + "/fvviewer", "left alone");
   report = UninstallFolder(folder, f.xdg, kPublicationLaunchers);
@@ -313,7 +515,7 @@ TEST(Uninstaller, RefusesEntriesOutsideTheFolder) {
 TEST(Installer, TheManifestNamesWhatThisRunWroteOnly) {
   SetupFixture f(false);
   ASSERT_EQ(f.result, TSetupResult::Done);
-  const std::string folder = f.xdg.data_home + "/Garden Book";
+  const std::string folder = f.xdg.data_home + "/fvbooks/Garden Book";
   WriteFile(f.xdg.Applications() + "/user-own.desktop", "[Desktop Entry]\nName=Mine\n");
   TInstallManifest planted;
   planted.files = {"../../.bashrc"};
@@ -455,6 +657,7 @@ TEST(Uninstaller, RemovesOnlyItsOwnUnchangedLaunchers) {
                  {apps + "fvbook-book-2.desktop", LauncherDigest("as written")},
                  {apps + "fvbook-book-3.desktop", ""},
                  {apps + "fvbook-book-4.desktop", LauncherDigest("ours")}};
+  m.folders = {folder};
   WriteFile(folder + "/" + kInstallManifestFile, m.Text());
   TUninstallReport report = UninstallFolder(folder, xdg, kPublicationLaunchers);
   EXPECT_EQ(report.removed,
@@ -499,6 +702,7 @@ TEST(Uninstaller, RemovesOnlyLinksIntoTheFolder) {
   m.files = {"folivane", "fvviewer"};
   m.links = {bin + "../bin/folivane", bin + "folivane", bin + "fvviewer", bin + "dangling", bin + "other",
              bin + "whole", bin + "mine", bin + "never-made"};
+  m.folders = {folder};
   WriteFile(folder + "/" + kInstallManifestFile, m.Text());
   TInstallManifest read;
   std::vector<std::string> unknown;
@@ -517,6 +721,58 @@ TEST(Uninstaller, RemovesOnlyLinksIntoTheFolder) {
   EXPECT_EQ(ReadFile(bin + "mine"), "the user's own");
   EXPECT_EQ(ReadFile(t.Path() + "elsewhere"), "keep");
   EXPECT_FALSE(fs::exists(folder));
+}
+
+// The folders an install made go when they are empty again, deepest first;
+// a folder that was there before stays, and so does one that does not lie
+// on the way to the install or its entries. A manifest of the first
+// version names no folders: the folders emptied inside the install folder
+// go, and the install folder.
+TEST(Uninstaller, RemovesTheFoldersTheInstallMade) {
+  for (bool first_version : {false, true}) {
+    SCOPED_TRACE(first_version ? "first version" : "folders named");
+    authtest::TempDir t;
+    const std::string prefix = t.Path() + "prefix";  // there before the install
+    const std::string folder = prefix + "/lib/app";
+    TXdgFolders xdg{t.Path() + "share", t.Path() + "config"};
+    WriteFile(folder + "/a", "a");
+    WriteFile(folder + "/sub/b", "b");
+    fs::create_directories(prefix + "/bin");
+    fs::create_symlink("../lib/app/a", prefix + "/bin/app");
+    fs::create_directories(t.Path() + "elsewhere/empty");
+    TInstallManifest m;
+    m.files = {"a", "sub/b"};
+    m.links = {prefix + "/bin/app"};
+    m.folders = {prefix + "/lib", folder, folder + "/sub", prefix + "/bin", t.Path() + "elsewhere/empty",
+                 prefix + "/share"};
+    std::string text = m.Text();
+    if (first_version) text.replace(0, text.find('\n'), kFirstManifestHeader);
+    WriteFile(folder + "/" + kInstallManifestFile, text);
+    TUninstallReport report = UninstallFolder(folder, xdg, kProgramLaunchers);
+    EXPECT_TRUE(fs::exists(t.Path() + "elsewhere/empty"));
+    if (first_version) {
+      EXPECT_EQ(report.failed.size(), m.folders.size()) << "folder lines are lines it does not know";
+      EXPECT_EQ(FilesBelow(prefix), (std::vector<std::string>{"bin/", "lib/"}));
+    } else {
+      EXPECT_EQ(report.failed, std::vector<std::string>{t.Path() + "elsewhere/empty"});
+      EXPECT_TRUE(fs::exists(prefix));
+      EXPECT_EQ(FilesBelow(prefix), std::vector<std::string>{});
+    }
+  }
+  // A folder named through a link in the install folder is the folder the
+  // link leads to: it lies on the way to nothing of the install.
+  authtest::TempDir t;
+  const std::string folder = t.Path() + "book";
+  fs::create_directories(t.Path() + "elsewhere/empty");
+  WriteFile(folder + "/a", "a");
+  fs::create_directory_symlink(t.Path() + "elsewhere", folder + "/out");
+  TInstallManifest m;
+  m.files = {"a", "out/empty/gone"};
+  m.folders = {folder + "/out/empty"};
+  WriteFile(folder + "/" + kInstallManifestFile, m.Text());
+  TUninstallReport report = UninstallFolder(folder, TXdgFolders{}, kPublicationLaunchers);
+  EXPECT_EQ(report.failed, (std::vector<std::string>{folder + "/out/empty/gone", folder + "/out/empty"}));
+  EXPECT_TRUE(fs::is_directory(t.Path() + "elsewhere/empty"));
 }
 
 // Folivane's own install puts its menu entries into the applications folder

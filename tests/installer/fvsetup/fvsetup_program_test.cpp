@@ -38,7 +38,7 @@ TEST(FvsetupProgram, ScriptedInstallOfBothLayouts) {
     ASSERT_EQ(r.status, 0) << r.out;
     // The publication's language (SP) speaks.
     EXPECT_NE(r.out.find("La instalación ha terminado."), std::string::npos) << r.out;
-    const std::string folder = f.home.Path() + ".local/share/Garden Book";
+    const std::string folder = f.home.Path() + ".local/share/fvbooks/Garden Book";
     EXPECT_TRUE(ReadFile(folder + "/garden.htz") == ReadFile(f.pubs[0]));
     EXPECT_TRUE(ReadFile(folder + "/notes.htz") == ReadFile(f.pubs[1]));
     EXPECT_EQ(ReadFile(folder + "/garden.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
@@ -46,6 +46,11 @@ TEST(FvsetupProgram, ScriptedInstallOfBothLayouts) {
     auto keys = ReadDesktopEntry(ReadFile(f.home.Path() + ".local/share/applications/fvbook-garden-book-1.desktop"));
     EXPECT_EQ(keys["Icon"], folder + "/garden.png");
     EXPECT_EQ(ExecArguments(keys["Exec"]), (std::vector<std::string>{folder + "/fvviewer", folder + "/garden.htz"}));
+    // Removed again, nothing of it is left in the home, not even the
+    // folders it made.
+    r = RunInHome(FV_FVSETUP, {"--remove", folder}, f.home.Path(), f.src.Path());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(FilesBelow(f.home.Path()), std::vector<std::string>{});
   }
 }
 
@@ -55,7 +60,7 @@ TEST(FvsetupProgram, InstallsTheFolderItLiesIn) {
   fs::copy_file(FV_FVSETUP, f.setup + "/fvsetup", fs::copy_options::overwrite_existing);
   TProgramRun r = RunInHome(f.setup + "/fvsetup", {"--yes"}, f.home.Path(), f.src.Path());
   ASSERT_EQ(r.status, 0) << r.out;
-  const std::string folder = f.home.Path() + ".local/share/Garden Book";
+  const std::string folder = f.home.Path() + ".local/share/fvbooks/Garden Book";
   EXPECT_TRUE(ReadFile(folder + "/garden.htz") == ReadFile(f.pubs[0]));
   // The installer comes along, and takes the install away again from
   // there: what the manifest names, not the reader's own file.
@@ -91,7 +96,7 @@ TEST(FvsetupProgram, ThePlantedManifestAndSharedLauncherNamesLeaveTheReadersLaun
   WriteFile(menus + "user.menu", "<Menu/>\n");
   TProgramRun r = RunInHome(FV_FVSETUP, {"--yes", f.setup}, home, f.src.Path());
   ASSERT_EQ(r.status, 0) << r.out;
-  const std::string first_folder = home + ".local/share/Garden Book";
+  const std::string first_folder = home + ".local/share/fvbooks/Garden Book";
   const std::string first_launcher = ReadFile(apps + "fvbook-garden-book-1.desktop");
 
   // The planted manifest: the list's last publication.
@@ -112,7 +117,7 @@ TEST(FvsetupProgram, ThePlantedManifestAndSharedLauncherNamesLeaveTheReadersLaun
   WriteFile(f.setup + "/Book.ini", other);
   r = RunInHome(FV_FVSETUP, {"--yes", f.setup}, home, f.src.Path());
   ASSERT_EQ(r.status, 0) << r.out;
-  const std::string second_folder = home + ".local/share/garden-book";
+  const std::string second_folder = home + ".local/share/fvbooks/garden-book";
   EXPECT_EQ(ReadFile(apps + "fvbook-garden-book-1.desktop"), first_launcher);
   EXPECT_TRUE(fs::exists(apps + "fvbook-garden-book-2-1.desktop"));
 

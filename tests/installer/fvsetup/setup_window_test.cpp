@@ -43,6 +43,10 @@ TEST(SetupWindow, TextsOfTheSetupFolderArePlainText) {
   auto* title = window.findChild<QLabel*>("title");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text().toStdString(), "Garden " + kPicture);
+  // Where the books go: the install folder of the installer's own.
+  auto* folder = window.findChild<QLabel*>("folder");
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->text().toStdString(), home.Path() + "share/fvbooks/garden");
 
   // The install fails (the folder holds no viewer): its message box names
   // the folder, as plain text too.

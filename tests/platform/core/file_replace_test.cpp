@@ -76,7 +76,9 @@ TEST_F(FileReplaceTest, ReplacesKeepingModeAndFollowingLinks) {
 }
 
 // A write that fails part way (the file size limit stops it) raises and
-// leaves the old file as it was, with no temporary file beside it.
+// leaves the old file as it was, with no temporary file beside it. The
+// message names the file by its Linux path, never the stored form it was
+// given in, and gives the system's reason.
 TEST_F(FileReplaceTest, FailedWriteLeavesTheOldFile) {
   const std::string old(3000, 'o');
   Write("guide.pub", old);
@@ -88,16 +90,17 @@ TEST_F(FileReplaceTest, FailedWriteLeavesTheOldFile) {
     ::setrlimit(RLIMIT_FSIZE, &lim);
     int code = 0;
     try {
-      ReplaceFileContents(dir + "guide.pub", std::string(50000, 'n'));
+      ReplaceFileContents(StoredPath(dir + "guide.pub"), std::string(50000, 'n'));
       code = 1;
-    } catch (const EWriteError&) {
+    } catch (const EWriteError& e) {
+      if (e.Message() != "Cannot write file \"" + dir + "guide.pub\": File too large") code = 2;
     }
     ::_exit(code);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was reported as done";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the failed write was reported as done, 2: the message";
   EXPECT_EQ(Read("guide.pub"), old);
   EXPECT_EQ(Names(), std::vector<std::string>{"guide.pub"});
 }
