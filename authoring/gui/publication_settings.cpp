@@ -33,7 +33,8 @@
 
 namespace {
 
-QString Q(const std::string& s) { return AnsiToQString(s); }
+// The settings are edited and saved back: every character is shown, none cut.
+QString Q(const std::string& s) { return AnsiToQStringWhole(s); }
 std::string A(const QString& s) { return QStringToAnsi(s); }
 
 }  // namespace

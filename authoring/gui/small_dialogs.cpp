@@ -17,7 +17,8 @@
 
 namespace {
 
-QString Q(const std::string& s) { return AnsiToQString(s); }
+// The memo's text is edited and saved back: every character is shown, none cut.
+QString Q(const std::string& s) { return AnsiToQStringWhole(s); }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
   auto* b = new QPushButton(QString::fromLatin1(caption), parent);

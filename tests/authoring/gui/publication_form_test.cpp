@@ -595,4 +595,22 @@ TEST_F(PublicationFormTest, SaveGivesTrimmedTextsBackAndOpenShowsThem) {
   EXPECT_FALSE(pub->Changed());
 }
 
+// The window cuts text from a publication before it reaches the window
+// system; the settings an author edits are not cut, or saving would lose
+// the rest of them.
+TEST_F(PublicationFormTest, LongSettingsAreKeptWhole) {
+  TPublicationForm* pub = NewGarden();
+  const QString welcome(10000, QChar('w'));
+  pub->ewelcome->setText(welcome);
+  dialogs.file_answers.push_back(root + "long.pub");
+  ASSERT_TRUE(main->Saveas1Click());
+  ASSERT_TRUE(main->ClosePublication());
+  dialogs.file_answers.push_back(root + "long.pub");
+  main->Open1Click();
+  pub = main->Publication();
+  ASSERT_NE(pub, nullptr);
+  EXPECT_EQ(pub->ewelcome->text(), welcome);
+  EXPECT_FALSE(pub->Changed());
+}
+
 }  // namespace
