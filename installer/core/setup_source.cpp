@@ -14,28 +14,6 @@ TDescriptorStream::~TDescriptorStream() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-int64_t TDescriptorStream::Read(void* buffer, int64_t count) {
-  int64_t total = 0;
-  auto* p = static_cast<uint8_t*>(buffer);
-  while (total < count) {
-    ssize_t n = ::read(fd_, p + total, static_cast<size_t>(count - total));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    total += n;
-  }
-  return total;
-}
-
-int64_t TDescriptorStream::Write(const void*, int64_t) { return 0; }
-
-int64_t TDescriptorStream::Seek(int64_t offset, SeekOrigin origin) {
-  int whence = origin == SeekOrigin::Beginning ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
-  off_t r = ::lseek(fd_, static_cast<off_t>(offset), whence);
-  return r < 0 ? ::lseek(fd_, 0, SEEK_CUR) : r;
-}
-
-void TDescriptorStream::SetSize(int64_t) { throw EWriteError("Stream write error"); }
-
 namespace {
 
 // The parts of a relative name; empty when one of them is empty, "." or "..".

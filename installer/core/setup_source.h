@@ -16,22 +16,14 @@
 
 #include "platform/core/stream.h"
 
-// A read-only stream over an open file descriptor, which it closes.
-class TDescriptorStream : public TStream {
+// A stream over a descriptor of a setup folder's file, opened read-only
+// (writing it fails), which it closes.
+class TDescriptorStream : public THandleStream {
  public:
-  explicit TDescriptorStream(int fd) : fd_(fd) {}
+  explicit TDescriptorStream(int fd) : THandleStream(fd) {}
   ~TDescriptorStream() override;
   TDescriptorStream(const TDescriptorStream&) = delete;
   TDescriptorStream& operator=(const TDescriptorStream&) = delete;
-
-  int64_t Read(void* buffer, int64_t count) override;
-  int64_t Write(const void* buffer, int64_t count) override;  // always 0
-  int64_t Seek(int64_t offset, SeekOrigin origin) override;
-  void SetSize(int64_t size) override;  // raises EWriteError
-  int Handle() const { return fd_; }
-
- private:
-  int fd_;
 };
 
 class TSetupSource {
