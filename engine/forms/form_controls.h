@@ -227,6 +227,8 @@ class TTextAreaFormControlObj : public TFormControlObj {
   // counted); the rest of a longer one is left out: the platform's text
   // editor takes tens of bytes for each character it lays out.
   static constexpr size_t MaxTextBytes = size_t{1} << 20;
+  // The page's notice when a content was cut to that bound.
+  static const char* const ContentCutNotice;
 
   int Rows = 5;
   int Cols = 30;

@@ -229,6 +229,10 @@ void TComboFormControlObj::DrawControl(TCanvas& canvas, int x, int y) {
 
 // ------------------------------------------------------------- text area
 
+static_assert(TTextAreaFormControlObj::MaxTextBytes == 1 << 20, "the notice names the bound");
+const char* const TTextAreaFormControlObj::ContentCutNotice =
+    "[A text area of this page holds more than 1 MB: only its first 1 MB is kept.]";
+
 TTextAreaFormControlObj::TTextAreaFormControlObj(TSectionList* master, ThtmlForm* form,
                                                  const TAttributeList& attributes)
     : TFormControlObj(master, form, attributes) {

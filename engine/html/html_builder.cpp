@@ -9,6 +9,7 @@
 #include "engine/document/image_map.h"
 #include "engine/document/paragraph_section.h"
 #include "engine/document/section_list.h"
+#include "engine/forms/form_controls.h"
 #include "engine/tables/html_table.h"
 #include "platform/core/text.h"
 
@@ -147,6 +148,7 @@ bool CompleteTablesIn(const TCell& cell) {
 
 void THtmlBuilder::CompleteTables() {
   if (CompleteTablesIn(*master_)) master_->AddNotice(ThtmlTable::ColumnsCutNotice);
+  if (text_area_cut_) master_->AddNotice(TTextAreaFormControlObj::ContentCutNotice);
 }
 
 void THtmlBuilder::BuildPlainText(const std::string& text) {

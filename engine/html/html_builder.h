@@ -80,8 +80,9 @@ class THtmlBuilder {
   // Ends the current section (adds it to the current cell).
   void EndSection();
   // Completes the span grid of every table of the document, outer tables
-  // before those in their cells as the layout meets them; when a table
-  // was cut to its column limit the document ends with one notice.
+  // before those in their cells as the layout meets them, and ends the
+  // document with one notice for each kind of cut made while building it
+  // (a table cut to its column limit, a text area's content to its bound).
   void CompleteTables();
 
  private:
@@ -169,6 +170,7 @@ class THtmlBuilder {
   TUrlTarget link_;
   bool anchor_open_ = false;
   bool anchor_pushed_ = false;
+  bool text_area_cut_ = false;  // a text area's content was left out
   int default_align_ = 1;
   unsigned style_ = 0;
   int script_ = 0;

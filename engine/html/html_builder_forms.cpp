@@ -71,13 +71,17 @@ void THtmlBuilder::ReadTextArea(TTextAreaFormControlObj* control) {
     const size_t n = std::min(text.size(), room);
     line.append(text, 0, n);
     room -= n;
+    if (n < text.size()) text_area_cut_ = true;
   };
   bool ended = false;
   while (!tok_.AtEnd() && !ended) {
     char c = tok_.Ch();
     if (c == '\r') {
       if (control && (room > 0 || !line.empty())) control->AddLine(line);
-      if (room > 0) --room;
+      if (room > 0)
+        --room;
+      else
+        text_area_cut_ = true;
       line.clear();
       tok_.NextCh();
     } else if (c == '&') {
@@ -100,6 +104,8 @@ void THtmlBuilder::ReadTextArea(TTextAreaFormControlObj* control) {
       if (room > 0) {
         line.push_back(c);
         --room;
+      } else {
+        text_area_cut_ = true;
       }
       tok_.NextCh();
     }

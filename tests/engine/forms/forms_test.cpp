@@ -284,6 +284,14 @@ TEST(FormTest, TextAreaContentIsBounded) {
   EXPECT_EQ(area->TheText[0], "first");
   EXPECT_EQ(area->TheText[1], std::string(max - 6, 'w'));
   EXPECT_NE(doc.Control<TEditFormControlObj>(0), nullptr) << "the page goes on after the TEXTAREA";
+  // The reader is told once that a content was cut; a text area within the
+  // bound gets no notice.
+  auto sections = doc.TextSections();
+  ASSERT_FALSE(sections.empty());
+  EXPECT_EQ(sections.back()->Text(), TTextAreaFormControlObj::ContentCutNotice);
+  FormDoc whole("<TEXTAREA>" + std::string(max - 1, 'w') + "</TEXTAREA>after");
+  for (TSection* section : whole.TextSections())
+    EXPECT_EQ(section->Text().find("[A text area"), std::string::npos);
 }
 
 TEST(FormTest, ControlsPerDocumentAreCapped) {
