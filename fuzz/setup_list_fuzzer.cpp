@@ -15,6 +15,7 @@
 #include "installer/core/setup_list.h"
 #include "installer/core/uninstaller.h"
 #include "platform/core/paths.h"
+#include "platform/core/windows1252.h"
 #include "publication/setup_names.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/markup/html_tables.h"
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
+#include "platform/core/windows1252.h"
 
 namespace {
 
@@ -290,21 +291,32 @@ std::string THtmlTokenizer::DecodeEntity() {
   NextCh();  // past "&"
   if (ch_ == '#') {
     NextCh();
+    // Decimal ("&#8220;") or hexadecimal ("&#x201C;") digits, at most as
+    // many as the largest character takes; a longer run stays as typed.
+    std::string prefix = "&#";
+    int base = 10;
+    if (ch_ == 'x' || ch_ == 'X') {
+      prefix.push_back(ch_);
+      base = 16;
+      NextCh();
+    }
+    const size_t most = base == 10 ? 7 : 6;
     std::string digits;
-    while (IsDigit(ch_) && digits.size() < 4) {
+    while ((base == 10 ? IsDigit(ch_) : HexDigitValue(ch_) >= 0) && digits.size() <= most) {
       digits.push_back(ch_);
       NextCh();
     }
-    // A fourth digit makes the reference literal at once.
-    if (digits.size() == 4) return "&#" + digits;
+    if (digits.size() > most) return prefix + digits;
     bool semicolon = ch_ == ';';
     if (semicolon) NextCh();
     if (!digits.empty()) {
-      int v = std::stoi(digits);
-      if (v <= 255 && (v == 9 || v == 10 || v >= 32))
-        return std::string(1, v == 9 ? ' ' : static_cast<char>(v));
+      const long v = std::stol(digits, nullptr, base);
+      // Below 256 a reference is its byte, as the pages' own bytes are;
+      // above, the Windows-1252 character it names, where there is one.
+      const int byte = v <= 255 ? static_cast<int>(v) : UnicodeToAnsi(static_cast<char32_t>(v));
+      if (byte == 9 || byte == 10 || byte >= 32) return std::string(1, byte == 9 ? ' ' : static_cast<char>(byte));
     }
-    return "&#" + digits + (semicolon ? ";" : "");
+    return prefix + digits + (semicolon ? ";" : "");
   }
   std::string name;
   while (IsAlnum(ch_) && name.size() < 7) {

@@ -16,6 +16,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
+#include "platform/core/windows1252.h"
 #include "publication/scramble.h"
 #include "publication/settings_reader.h"
 

@@ -48,5 +48,3 @@ TSetupList ReadSetupList(const std::string& folder);
 // drive colon, not "." or "..", no control characters.
 bool IsPlainFileName(const std::string& name);
 
-// Windows-1252 bytes as UTF-8 (for launcher files and the terminal).
-std::string AnsiToUtf8(const std::string& bytes);

@@ -31,6 +31,7 @@
 #include "installer/fvsetup/install_texts.h"
 #include "installer/fvsetup/setup_window.h"
 #include "platform/core/paths.h"
+#include "platform/core/windows1252.h"
 #include "publication/setup_names.h"
 
 namespace {

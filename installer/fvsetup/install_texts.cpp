@@ -5,6 +5,7 @@
 
 #include "installer/core/setup_list.h"
 #include "platform/core/string_table.h"
+#include "platform/core/windows1252.h"
 
 // Defined by the source generated from resources/installer/strings.txt.
 const unsigned char* InstallerStringTable_data();

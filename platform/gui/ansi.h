@@ -1,12 +1,14 @@
 // Windows-1252 text at the Qt boundary. Our code keeps text as cp1252
-// bytes; these calls are the only conversion, with our own table for
-// 0x80..0x9F (the five unassigned codes map to the C1 controls and back).
+// bytes; these calls are the only conversion to and from Qt's strings,
+// through the character table of platform/core/windows1252.h.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
 #include <QString>
+
+#include "platform/core/windows1252.h"
 
 // At most this many characters of text reach a window, a caption, a
 // tooltip, a status line or a message box: text from a publication can be
@@ -25,6 +27,3 @@ QString WindowText(QString text);
 QString AnsiToQStringWhole(const std::string& bytes);
 // Characters outside cp1252 become "?".
 std::string QStringToAnsi(const QString& text);
-// One character each way; 0 when the code point has no cp1252 byte.
-char16_t AnsiToUnicode(unsigned char c);
-int UnicodeToAnsi(char16_t u);  // -1 when none

@@ -69,7 +69,7 @@ bool StorableAnsi(const QString& text, std::string& out, QString& missing) {
   out.reserve(static_cast<size_t>(text.size()));
   const QList<uint> codes = text.toUcs4();
   for (uint code : codes) {
-    const int b = code <= 0xFFFF ? UnicodeToAnsi(static_cast<char16_t>(code)) : -1;
+    const int b = UnicodeToAnsi(code);
     if (b >= 0) {
       out.push_back(static_cast<char>(b));
       continue;

@@ -97,7 +97,13 @@ TEST(HtmlTokenizerTest, SymbolStreams) {
       {"&alpha;&rarr;&LDQUO;&ensp;", {{kText, "&alpha;"}, {kText, "&rarr;"}, {kText, "&LDQUO;"}, {kText, "&ensp;"}}},
       {"<A TITLE=\"&ldquo;q&rdquo;\">", {{60, "", "59:0:\x93q\x94"}}},
       {"&#65;&#300;&#7;", {{kText, "A"}, {kText, "&#300;"}, {kText, "&#7;"}}},
-      {"&#0065;", {{kText, "&#0065"}, {kText, ";"}}},
+      // Numeric references: a character Windows-1252 holds, by its Unicode
+      // number in decimal or hexadecimal, is that character; others, and
+      // runs of digits longer than any character, stay as written.
+      {"&#0065;&#x41;&#X4a;", {{kText, "A"}, {kText, "A"}, {kText, "J"}}},
+      {"&#8220;q&#x201D;&#8364;&#150;", {{kText, "\x93"}, {kText, "q"}, {kText, "\x94"}, {kText, "\x80"}, {kText, "\x96"}}},
+      {"&#8734;&#x221e;&#1114111;&#x;", {{kText, "&#8734;"}, {kText, "&#x221e;"}, {kText, "&#1114111;"}, {kText, "&#x;"}}},
+      {"&#00000065;", {{kText, "&#00000065"}, {kText, ";"}}},
       {"&#9;", {{kText, " "}}},
       {"&# x", {{kText, "&#"}, {kText, " x"}}},
       {"&abcdefgh;", {{kText, "&abcdefg"}, {kText, "h;"}}},

@@ -1,0 +1,14 @@
+// Windows-1252, the character set of the programs' texts and of the
+// formats that store text: the one table between its bytes and Unicode.
+// The five codes it leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to
+// the C1 controls of the same value and back, so every byte round-trips.
+#pragma once
+
+#include <string>
+
+// The character of one byte.
+char16_t AnsiToUnicode(unsigned char c);
+// The byte of one character; -1 when Windows-1252 has none.
+int UnicodeToAnsi(char32_t u);
+// Windows-1252 text as UTF-8.
+std::string AnsiToUtf8(const std::string& bytes);
