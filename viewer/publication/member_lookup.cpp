@@ -31,13 +31,11 @@ void TMemberLookup::SetMembers(std::vector<std::string> members) {
   exact_.clear();
   first_by_file_name_.clear();
   first_lower_.clear();
-  first_by_lower_file_name_.clear();
   exact_.reserve(members_.size());
   for (size_t i = 0; i < members_.size(); ++i) {
     exact_.insert(members_[i]);
     first_by_file_name_.emplace(ExtractFileName(members_[i]), i);
     first_lower_.emplace(LowerCase(members_[i]), i);
-    first_by_lower_file_name_.emplace(LowerCase(ExtractFileName(members_[i])), i);
   }
 }
 
@@ -102,13 +100,6 @@ std::string TMemberLookup::FindUnique(const std::string& name) const {
   if (bare.empty()) return "";
   auto it = first_by_file_name_.find(bare);
   return it == first_by_file_name_.end() ? "" : members_[it->second];
-}
-
-std::string TMemberLookup::FindUniqueCaseBlind(const std::string& name) const {
-  std::string bare = BareName(name);
-  if (bare.empty()) return "";
-  auto it = first_by_lower_file_name_.find(LowerCase(bare));
-  return it == first_by_lower_file_name_.end() ? "" : members_[it->second];
 }
 
 std::string ExternalNameOf(const std::string& src, const std::vector<std::string>& image_list) {

@@ -45,7 +45,6 @@ class TMemberLookup {
   // The first member whose file-name part is the bare file name of name,
   // or "" (the about page, a help file: members looked for by name alone).
   std::string FindUnique(const std::string& name) const;
-  std::string FindUniqueCaseBlind(const std::string& name) const;
 
   std::string BaseDir;  // "\pub\" style; "" for none
 
@@ -54,7 +53,6 @@ class TMemberLookup {
   std::unordered_set<std::string> exact_;
   std::unordered_map<std::string, size_t> first_by_file_name_;
   std::unordered_map<std::string, size_t> first_lower_;
-  std::unordered_map<std::string, size_t> first_by_lower_file_name_;
   std::string Walk(const std::string& name, const std::string& current_dir, const std::string& previous_dir,
                    bool case_blind) const;
   static std::string BareName(const std::string& name);
