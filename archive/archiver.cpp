@@ -170,6 +170,9 @@ void TArchiver::ExpandStream(TStream& dest, TStream& source, int32_t compressed_
   if (method != cmCustom) {
     if (auto* memory = dynamic_cast<TMemoryStream*>(&dest)) {
       if (original_size > MemoryExpandLimit - memory->Position()) throw EMemberTooLarge(original_size, MemoryExpandLimit);
+      // The member is expanded into memory of its own size at once, not
+      // by doubling (which keeps up to twice the bytes while it copies).
+      memory->Reserve(memory->Position() + original_size);
     }
   }
   uint32_t started = GetTickCount();

@@ -4,6 +4,7 @@
 // program (resources).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ class TMemoryStream : public TStream {
   uint8_t* Memory() { return data_.data(); }
   const uint8_t* Memory() const { return data_.data(); }
   void Clear();
+  // Makes room for size bytes in all, so that writing up to them does not
+  // grow the memory step by step (each step keeping the old and the new).
+  void Reserve(int64_t size) { data_.reserve(static_cast<size_t>(std::max<int64_t>(size, 0))); }
   std::string ToString() const { return std::string(data_.begin(), data_.end()); }
 
   void LoadFromStream(TStream& source);

@@ -359,13 +359,7 @@ void TCanvas::DrawTextLine(double fx, int y, const QString& text, const TTextMet
                         ? static_cast<int>(std::ceil(font_.Advance(text) - 1e-6))
                         : 0;
   int x = static_cast<int>(std::floor(fx + 0.5));
-  int baseline;
-  if ((text_align_ & taBaseline) == taBaseline)
-    baseline = y;
-  else if (text_align_ & taBottom)
-    baseline = y - m.Descent;
-  else
-    baseline = y + m.Ascent;
+  const int baseline = Baseline(y, m);
   if ((text_align_ & taCenterAlign) == taCenterAlign) {
     x -= width / 2;
     fx = x;
@@ -380,16 +374,34 @@ void TCanvas::DrawTextLine(double fx, int y, const QString& text, const TTextMet
   font_.DrawGlyphs(p, fx, baseline, text);
 }
 
+int TCanvas::Baseline(int y, const TTextMetric& m) const {
+  if ((text_align_ & taBaseline) == taBaseline) return y;
+  if (text_align_ & taBottom) return y - m.Descent;
+  return y + m.Ascent;
+}
+
+void TCanvas::DrawAnsiLine(double x, int y, const std::string& text) {
+  const bool aligned = (text_align_ & taCenterAlign) == taCenterAlign || (text_align_ & taRightAlign);
+  if (aligned || brush_.Style != TBrushStyle::bsClear) {
+    DrawTextLine(x, y, AnsiToQStringWhole(text), font_.Metrics());
+    return;
+  }
+  QPainter& p = Begin();
+  p.setFont(font_.ToQFont());
+  p.setPen(ToQColor(font_.Color()));
+  font_.DrawAnsiGlyphs(p, x, Baseline(y, font_.Metrics()), text);
+}
+
 void TCanvas::TextOutAt(double x, int y, const std::string& text) {
   if (text.empty()) return;
   Painter();
-  DrawTextLine(x, y, AnsiToQStringWhole(text), font_.Metrics());
+  DrawAnsiLine(x, y, text);
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (text.empty()) return;
   Painter();
-  DrawTextLine(x, y, AnsiToQStringWhole(text), font_.Metrics());
+  DrawAnsiLine(x, y, text);
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
@@ -400,7 +412,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
   p.setClipRegion(clip);
   TBrushStyle keep = brush_.Style;
   brush_.Style = TBrushStyle::bsClear;  // the rectangle is already filled
-  DrawTextLine(x, y, AnsiToQStringWhole(text), font_.Metrics());
+  DrawAnsiLine(x, y, text);
   brush_.Style = keep;
 }
 

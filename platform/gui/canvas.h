@@ -204,6 +204,11 @@ class TCanvas {
   QPainter::CompositionMode CompositionFor(TCopyMode m) const;
   void Blit(const QRectF& dest, const QImage& source, const QRectF& src, TCopyMode mode);
   void DrawTextLine(double x, int y, const QString& text, const TTextMetric& m);
+  // DrawTextLine for cp1252 text; a long line that is neither filled nor
+  // aligned is drawn without turning all of it into a Qt string.
+  void DrawAnsiLine(double x, int y, const std::string& text);
+  // The baseline of text drawn at y by the text alignment.
+  int Baseline(int y, const TTextMetric& m) const;
 
   QPaintDevice* device_ = nullptr;
   QPainter* external_ = nullptr;

@@ -416,7 +416,23 @@ double TFont::Advance(const QString& text) const {
 
 int TFont::TextWidth(const std::string& text) const {
   if (text.empty()) return 0;
-  ToQFont();
-  if (!cache_->measurer) cache_->measurer = std::make_unique<QFontMetricsF>(cache_->font);
-  return static_cast<int>(std::ceil(Advance(AnsiToQStringWhole(text)) - 1e-6));
+  double sum = 0;
+  for (size_t start = 0; start < text.size(); start += kDrawPiece)
+    sum += Advance(AnsiToQStringWhole(text.substr(start, kDrawPiece)));
+  return static_cast<int>(std::ceil(sum - 1e-6));
+}
+
+void TFont::DrawAnsiGlyphs(QPainter& painter, double x, int baseline, const std::string& text) const {
+  if (text.size() <= static_cast<size_t>(kDrawPiece)) {
+    DrawGlyphs(painter, x, baseline, AnsiToQStringWhole(text));
+    return;
+  }
+  const auto [left, right] = DrawableSpan(painter);
+  double at = x;
+  for (size_t start = 0; start < text.size() && at <= right; start += kDrawPiece) {
+    const QString piece = AnsiToQStringWhole(text.substr(start, kDrawPiece));
+    const double width = Advance(piece);
+    if (at + width >= left) DrawGlyphs(painter, at, baseline, piece);
+    at += width;
+  }
 }

@@ -92,6 +92,10 @@ class TFont {
   // before it, so a piece drawn from a fractional X lines up with the same
   // text drawn whole.
   void DrawGlyphs(QPainter& painter, double x, int baseline, const QString& text) const;
+  // DrawGlyphs for cp1252 text. A text longer than a piece is turned into
+  // Qt's strings piece by piece, and only the pieces that can show are
+  // drawn, so that a line of any length costs bounded memory.
+  void DrawAnsiGlyphs(QPainter& painter, double x, int baseline, const std::string& text) const;
   TTextMetric Metrics() const;
   // Width of cp1252 text in pixels.
   int TextWidth(const std::string& text) const;
