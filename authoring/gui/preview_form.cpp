@@ -12,6 +12,7 @@
 
 #include "authoring/core/string_table.h"
 #include "engine/frames/frame_viewer.h"
+#include "engine/view/message_box_host.h"
 #include "platform/core/file_info.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -58,7 +59,7 @@ TPreviewForm::TPreviewForm(const std::string& root, QWidget* parent) : QWidget(p
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  Viewer = new TFrameSetViewer(this);
+  Viewer = new TFrameSetViewer(this, &MessageBoxHost());
   Viewer->setObjectName("Viewer");
   Viewer->TestFileExists = true;
   Viewer->SetNoSelect(false);

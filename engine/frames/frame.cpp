@@ -89,10 +89,10 @@ void TFrame::resizeEvent(QResizeEvent*) {
 }
 
 void TFrame::CreateViewer() {
-  auto* v = new TDocViewer(this);
+  TFrameSetViewer* fv = MasterSet->Viewer;
+  auto* v = fv ? new TDocViewer(this, fv->Host(), fv->Images()) : new TDocViewer(this);
   v->setObjectName("FrameDocViewer");
   viewer_ = v;
-  TFrameSetViewer* fv = MasterSet->Viewer;
   if (MasterSet->BorderWidth() == 0) v->SetBorderStyle(THTMLBorderStyle::htNone);
   if (no_scroll_) v->SetScrollBars(TScrollStyle::ssNone);
   TFrameSet* master = MasterSet;
@@ -175,7 +175,7 @@ TSubFrameSet* TFrame::LoadNested(TFrameSource& source) {
   THtmlParser parser;
   TFrameSetViewer* fv = MasterSet->Viewer;
   if (fv) parser.OnFramesetScript = fv->OnScript();
-  set->Metas.Hook(parser);
+  set->Metas.Hook(parser, fv ? fv->Host() : nullptr);
   parser.ParseFramesetDocument(*set, source.AsSource(), fv, fv ? fv->OnInclude : TIncludeType(),
                                fv ? fv->OnSoundRequest : TSoundType());
   SetBevelWidth(0);

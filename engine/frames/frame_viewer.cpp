@@ -10,6 +10,7 @@
 #include "engine/base/engine_utils.h"
 #include "engine/base/link_names.h"
 #include "engine/frames/frameset.h"
+#include "engine/images/image_cache.h"
 #include "engine/view/action_guard.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -36,7 +37,9 @@ class TFrameSetViewer::TLoading {
   bool outer_;
 };
 
-TFrameSetViewer::TFrameSetViewer(QWidget* parent) : QWidget(parent) {
+TFrameSetViewer::TFrameSetViewer(QWidget* parent, TViewerHost* host)
+    : QWidget(parent), host_(host), images_(std::make_shared<TStringBitmapList>()) {
+  images_->SetCacheCount(image_cache_count_);
   setObjectName("FrameSetViewer");
   setFocusPolicy(Qt::TabFocus);
   resize(150, 150);
@@ -57,7 +60,7 @@ bool TFrameSetViewer::Holds(const QWidget* w) const { return w && (w == this || 
 void TFrameSetViewer::FocusChanged(QWidget* old, QWidget* now) {
   bool was = Holds(old), is = Holds(now);
   if (was == is) return;
-  GuardAction(this, [&] {
+  GuardAction(host_, this, [&] {
     if (is && OnEnter) OnEnter(this);
     if (was && OnExit) OnExit(this);
   });
@@ -509,6 +512,11 @@ void TFrameSetViewer::Print(int from_page, int to_page) {
   if (TDocViewer* v = CurrentFrameViewer()) v->Print(from_page, to_page);
 }
 
+void TFrameSetViewer::SetPrintTarget(TPrintTarget* target) {
+  print_target_ = target;
+  ForEachViewer([target](TDocViewer* v) { v->SetPrintTarget(target); });
+}
+
 int TFrameSetViewer::SelLength() const {
   TDocViewer* v = CurrentFrameViewer();
   return v ? v->SelLength() : 0;
@@ -529,6 +537,7 @@ void TFrameSetViewer::SetupViewer(TDocViewer* v, TFrame* frame) {
   v->SetDefBackground(def_background_);
   v->SetViewImages(view_images_);
   v->SetImageCacheCount(image_cache_count_);
+  v->SetPrintTarget(print_target_);
   v->SetNoSelect(no_select_);
   v->SetDefFontColor(def_font_color_);
   v->SetDefHotSpotColor(def_hot_spot_color_);
@@ -571,6 +580,7 @@ void TFrameSetViewer::SetViewImages(bool on) {
 void TFrameSetViewer::SetImageCacheCount(int n) {
   if (IsBusy() || n == image_cache_count_) return;
   image_cache_count_ = n;
+  images_->SetCacheCount(IntClamp(n, 0, TDocViewer::MaxImageCacheCount));
   ForEachViewer([n](TDocViewer* v) { v->SetImageCacheCount(n); });
 }
 

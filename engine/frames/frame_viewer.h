@@ -6,10 +6,14 @@
 // request events), link targets ("_top", "_parent", "_self" and frame
 // names), a history of whole documents above each frame's own history, and
 // the busy state with OnProcessing. GUI thread only.
+//
+// The host it is made with and one image cache of its own go to the viewers
+// of all its frames; so does its print target.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,9 @@
 
 class TFrameSet;
 class TFrame;
+class TStringBitmapList;
+class TViewerHost;
+class TPrintTarget;
 
 FV_DECLARE_EXCEPTION(EBufferTooSmall, Exception);
 
@@ -29,8 +36,13 @@ class TFrameSetViewer : public QWidget, public TObject {
  public:
   static constexpr int MaxCopyLength = 32000;
 
-  explicit TFrameSetViewer(QWidget* parent = nullptr);
+  // Host: the program's context for this viewer and its frames (none:
+  // nullptr); it stays the caller's.
+  explicit TFrameSetViewer(QWidget* parent = nullptr, TViewerHost* host = nullptr);
   ~TFrameSetViewer() override;
+  TViewerHost* Host() const { return host_; }
+  // The image cache the viewers of the frames share.
+  const std::shared_ptr<TStringBitmapList>& Images() const { return images_; }
 
   // ---- loading
   void LoadFromFile(const std::string& name);
@@ -76,6 +88,9 @@ class TFrameSetViewer : public QWidget, public TObject {
   bool FindText(const std::string& s, bool match_case);
   // Prints the active frame's document; nothing when there is none.
   void Print(int from_page, int to_page);
+  // Where the frames print (see TDocViewer::SetPrintTarget).
+  void SetPrintTarget(TPrintTarget* target);
+  TPrintTarget* PrintTarget() const { return print_target_; }
   int SelLength() const;
   void SetSelLength(int n);
 
@@ -190,6 +205,9 @@ class TFrameSetViewer : public QWidget, public TObject {
   void FocusChanged(QWidget* old, QWidget* now);
   int64_t SingleViewerPosition(TFrameSet* set) const;
 
+  TViewerHost* host_ = nullptr;
+  std::shared_ptr<TStringBitmapList> images_;
+  TPrintTarget* print_target_ = nullptr;
   TFrameSet* frameset_ = nullptr;
   QMetaObject::Connection focus_watch_;
   bool loading_ = false;

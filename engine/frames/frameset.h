@@ -27,6 +27,7 @@
 #include "platform/core/string_list.h"
 
 class TFrameSetViewer;
+class TViewerHost;
 class TFrameSet;
 class TSubFrameSet;
 class TFrame;
@@ -57,10 +58,9 @@ void SplitDestination(const std::string& s, std::string& name, std::string& dest
 class TFramesetMetas {
  public:
   static constexpr size_t MaxTags = 64;
-  // Forgets the tags and sets the parser's META hook when a host is
-  // installed.
-  void Hook(THtmlParser& parser);
-  void HandToHost(TObject* viewer) const;
+  // Forgets the tags and sets the parser's META hook when there is a host.
+  void Hook(THtmlParser& parser, const TViewerHost* host);
+  void HandToHost(TViewerHost* host, TObject* viewer) const;
 
  private:
   std::vector<std::string> tags_;
@@ -92,8 +92,9 @@ class TFrameBase : public QWidget, public TObject {
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   // Who a failure inside the panel's mouse handling is reported for: the
-  // frame viewer.
+  // frame viewer, to its host.
   TObject* Reporter();
+  TViewerHost* ReporterHost();
 
  private:
   int bevel_width_ = 0;
@@ -124,7 +125,7 @@ class TSubFrameSet : public TFrameBase, public TFramesetLevel {
   TFramesetMetas Metas;
   // Hands the META tags of this level and of the frameset documents its
   // frames show, in document order, to the host.
-  void HandMetasToHost(TObject* viewer) const;
+  void HandMetasToHost(TFrameSetViewer* viewer) const;
   // Places the children over the client area by their computed sizes.
   void PlaceChildren();
   bool NearEdge(int x, int y) const;

@@ -7,7 +7,6 @@
 #include <QPixmap>
 
 #include "engine/images/gif_animation.h"
-#include "engine/images/image_cache.h"
 #include "engine/images/palette.h"
 #include "platform/core/stream.h"
 #include "platform/gui/font.h"
@@ -65,14 +64,12 @@ void EngineInit() {
   r->Missing = LoadBitmapResource(MissingBitmapResource);
   r->MissingMask = TMask::FromBitmap(LoadBitmapResource(MissingMaskResource));
   InstallHandCursor();
-  ImageCache();
   InstallGifAnimation();
   Resources() = std::move(r);
 }
 
 void EngineDone() {
   Resources().reset();
-  ImageCache().Clear();
   SetScreenDepth(24);
 }
 

@@ -6,6 +6,11 @@
 // finds text. Work that must not run inside a mouse or paint handler is
 // posted to the control as a private message. GUI thread only.
 //
+// What a viewer shares with the program is handed to it when it is made:
+// its host (viewer_host.h) and its image cache (one of its own unless a
+// frame viewer hands its frames the one they share). Its print target is
+// its own too. Nothing of one viewer reaches another through the process.
+//
 // Positions (Position, history entries) are the 64-bit codes of
 // doc_position.h: section index and offset, both kept whole.
 #pragma once
@@ -31,6 +36,9 @@
 #include "platform/gui/timer.h"
 
 class TSectionList;
+class TStringBitmapList;
+class TViewerHost;
+class TPrintTarget;
 class TPaintPanel;
 class TBorderBox;
 class T32ScrollBar;
@@ -62,9 +70,16 @@ class TDocViewer : public QWidget, public TObject {
   static constexpr int WM_BORDERREDRAW = WM_USER + 101;
   static constexpr int WM_AUTOSCROLL = WM_USER + 102;
   static constexpr int AutoScrollInterval = 100;
+  static constexpr int MaxImageCacheCount = 20;
 
-  explicit TDocViewer(QWidget* parent = nullptr);
+  // Host: the program's context for this viewer (none: nullptr); it stays
+  // the caller's. Images: the image cache to use (a new one when none).
+  explicit TDocViewer(QWidget* parent = nullptr, TViewerHost* host = nullptr,
+                      std::shared_ptr<TStringBitmapList> images = nullptr);
   ~TDocViewer() override;
+  TViewerHost* Host() const { return host_; }
+  // The viewer's image cache; ImageCacheCount is its limit.
+  TStringBitmapList& Images() const;
 
   // ---- loading
   void LoadFromFile(const std::string& name);
@@ -110,7 +125,11 @@ class TDocViewer : public QWidget, public TObject {
   void CopyToClipboard();
   std::string GetDocumentName() const { return title_; }
 
-  // ---- printing (on the current printer; pages numbered from 1)
+  // ---- printing (on the print target; pages numbered from 1)
+  // Where Print prints: the framework's printer (nullptr, the default) or
+  // another target, which stays the caller's.
+  void SetPrintTarget(TPrintTarget* target) { print_target_ = target; }
+  TPrintTarget* PrintTarget() const { return print_target_; }
   // Prints pages FromPage..ToPage of a copy of the document; stops early at
   // the document's end or when a header or footer handler asks to.
   // Margins that leave no body on the sheet raise EPrinter "Margins leave
@@ -286,6 +305,8 @@ class TDocViewer : public QWidget, public TObject {
   // section that holds it.
   bool IsWordChar(int position, TObject*& section) const;
 
+  TViewerHost* host_ = nullptr;
+  TPrintTarget* print_target_ = nullptr;
   std::unique_ptr<TSectionList> doc_;
   TBorderBox* border_ = nullptr;
   TPaintPanel* panel_ = nullptr;

@@ -470,16 +470,16 @@ TEST_F(DocViewerNavTest, ALinkToAMissingPageIsReportedNotThrownIntoTheEventLoop)
     std::vector<std::string> failures;
     void ActionFailed(TObject*, const std::string& message) override { failures.push_back(message); }
   } host;
-  SetViewerHost(&host);
+  MakeViewer(&host);
   viewer->LoadFromFile(Write("start.htm", "<p><a href=\"gone.htm\">Gone</a>"));
   QPoint link;
   ASSERT_TRUE(PointOf("Gone", link));
   Click(link);
-  SetViewerHost(nullptr);
   ASSERT_EQ(host.failures.size(), 1u);
   EXPECT_NE(host.failures[0].find("gone.htm"), std::string::npos) << host.failures[0];
   EXPECT_EQ(ExtractFileName(viewer->CurrentFile()), "gone.htm");
   EXPECT_FALSE(viewer->Processing());
+  MakeViewer(nullptr);
 }
 
 TEST_F(DocViewerNavTest, LoadsAskedForWhileOneRunsAreIgnored) {
