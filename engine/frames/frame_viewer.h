@@ -19,8 +19,9 @@
 
 #include <QWidget>
 
-#include "engine/view/doc_viewer.h"
+#include "engine/base/history_list.h"
 #include "engine/markup/engine_events.h"
+#include "engine/view/doc_viewer.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/string_list.h"
 
@@ -31,6 +32,16 @@ class TViewerHost;
 class TPrintTarget;
 
 FV_DECLARE_EXCEPTION(EBufferTooSmall, Exception);
+
+// One entry of the frame viewer's history: the document shown (a page or a
+// frameset document), its title, the frameset that shows it, and the
+// position of its first viewer.
+struct TDocumentVisit {
+  std::string Name;
+  std::string Title;
+  TFrameSet* Set = nullptr;
+  int64_t Pos = 0;
+};
 
 class TFrameSetViewer : public QWidget, public TObject {
  public:
@@ -66,9 +77,8 @@ class TFrameSetViewer : public QWidget, public TObject {
   void ClearHistory();
   bool FwdButtonEnabled() const;
   bool BackButtonEnabled() const;
-  int HistoryIndex() const { return history_index_; }
-  const TStringList& History() const { return history_; }
-  const TStringList& TitleHistory() const { return titles_; }
+  int HistoryIndex() const { return history_.Index(); }
+  const THistoryList<TDocumentVisit>& History() const { return history_; }
   int HistoryMaxCount() const { return history_max_count_; }
   void SetHistoryMaxCount(int n);
 
@@ -193,9 +203,11 @@ class TFrameSetViewer : public QWidget, public TObject {
   void LoadFile(const std::string& name, const std::string& base = "");
   void HistoryAddNewSet(TFrameSet* old_set, int64_t old_pos);
   void HistoryAddSameSet(int64_t old_pos);
+  // The entry shown becomes Left (what was shown until now), the entries
+  // forward of it go, and the document shown now becomes the newest entry.
+  void Advance(TDocumentVisit left);
   void DropForwards();
   void TrimHistory();
-  void InsertCurrent();
   bool Referenced(const TFrameSet* set) const;
   void StopSound();
   void ForEachViewer(const std::function<void(TDocViewer*)>& f);
@@ -213,10 +225,7 @@ class TFrameSetViewer : public QWidget, public TObject {
   bool loading_ = false;
   std::vector<TDocViewer*> processing_;  // compared only, never followed
 
-  TStringList history_;  // objects: the TFrameSet of each entry
-  TStringList titles_;
-  std::vector<int64_t> positions_;
-  int history_index_ = 0;
+  THistoryList<TDocumentVisit> history_;
   int history_max_count_ = 0;
 
   bool view_images_ = true;

@@ -442,57 +442,35 @@ void TDocViewer::AddToHistory(const std::string& old_name, const std::string& ol
                               uint8_t old_kind, int64_t old_pos) {
   if (history_max_count_ < 1 || current_file_.empty()) return;
   if (old_name == current_file_ && old_kind == doc_kind_ && old_pos == Position()) return;
-  if (history_.Count() > 0 && !old_name.empty()) {
-    history_.SetString(history_index_, old_name);
-    title_history_.SetString(history_index_, old_title);
-    PositionObj* entry = position_history_[history_index_];
-    entry->Pos = old_pos;
-    entry->DocKind = old_kind;
-    for (int i = 0; i < history_index_; ++i) {
-      history_.Delete(0);
-      title_history_.Delete(0);
-      position_history_.Delete(0);
-    }
+  // The entry left records what was shown; the entries forward of it go.
+  if (history_.HasCurrent() && !old_name.empty()) {
+    history_.Current() = {old_name, old_title, old_pos, old_kind};
+    history_.DropForward();
   }
-  history_index_ = 0;
-  history_.Insert(0, current_file_);
-  position_history_.Insert(0, new PositionObj(Position(), doc_kind_, 0));
-  title_history_.Insert(0, title_);
-  if (history_.Count() > history_max_count_) {
-    history_.Delete(history_max_count_);
-    title_history_.Delete(history_max_count_);
-    position_history_.Delete(history_max_count_);
-  }
+  history_.PushFront({current_file_, title_, Position(), doc_kind_});
+  history_.TrimTo(history_max_count_);
   if (OnHistoryChange) OnHistoryChange(this);
 }
 
 void TDocViewer::ClearHistory() {
-  bool had = history_.Count() > 0;
+  bool had = !history_.Empty();
   history_.Clear();
-  title_history_.Clear();
-  position_history_.Clear();
-  history_index_ = 0;
   if (had && OnHistoryChange) OnHistoryChange(this);
 }
 
-const PositionObj* TDocViewer::HistoryPosition(int index) const {
-  if (index < 0 || index >= position_history_.Count()) return nullptr;
-  return position_history_[index];
-}
-
 void TDocViewer::SetHistoryIndex(int index) {
-  if (processing_ || index == history_index_ || index < 0 || index >= history_.Count()) return;
-  if (!current_file_.empty() && history_index_ < history_.Count()) {
-    title_history_.SetString(history_index_, title_);
-    PositionObj* left = position_history_[history_index_];
-    left->Pos = Position();
-    left->DocKind = doc_kind_;
+  if (processing_ || index == history_.Index() || index < 0 || index >= history_.Count()) return;
+  if (!current_file_.empty() && history_.HasCurrent()) {
+    TViewerVisit& left = history_.Current();
+    left.Title = title_;
+    left.Pos = Position();
+    left.Kind = doc_kind_;
   }
-  const PositionObj* entry = position_history_[index];
-  std::string name = history_[index];
-  uint8_t kind = entry->DocKind;
-  int64_t pos = entry->Pos;
-  history_index_ = index;
+  const TViewerVisit& entry = history_[index];
+  std::string name = entry.Name;
+  uint8_t kind = entry.Kind;
+  int64_t pos = entry.Pos;
+  history_.SetIndex(index);
   std::exception_ptr error;
   try {
     if (name != current_file_ || kind != doc_kind_) LoadFile(name, kind);

@@ -23,11 +23,10 @@
 
 #include <QWidget>
 
+#include "engine/base/history_list.h"
 #include "engine/base/link_names.h"
 #include "engine/markup/engine_events.h"
-#include "engine/base/free_list.h"
 #include "engine/view/mouse_input.h"
-#include "engine/view/position_obj.h"
 #include "platform/core/string_list.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/color.h"
@@ -62,6 +61,15 @@ using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 
 // Document kinds of a loaded file.
 constexpr uint8_t dkHtml = 0, dkText = 1, dkImage = 2;
+
+// One entry of a viewer's history: the file shown, its title and kind, and
+// the position it was left at.
+struct TViewerVisit {
+  std::string Name;
+  std::string Title;
+  int64_t Pos = 0;
+  uint8_t Kind = dkHtml;
+};
 
 class TDocViewer : public QWidget, public TObject {
  public:
@@ -105,10 +113,8 @@ class TDocViewer : public QWidget, public TObject {
 
   // ---- history (index 0 the newest)
   void ClearHistory();
-  const TStringList& History() const { return history_; }
-  const TStringList& TitleHistory() const { return title_history_; }
-  const PositionObj* HistoryPosition(int index) const;
-  int HistoryIndex() const { return history_index_; }
+  const THistoryList<TViewerVisit>& History() const { return history_; }
+  int HistoryIndex() const { return history_.Index(); }
   // Moves to another entry: the entry left keeps the current position and
   // title; the entry's file is loaded (when it is not the one shown) with
   // its kind and scrolled to its saved position. Nothing while processing
@@ -313,10 +319,7 @@ class TDocViewer : public QWidget, public TObject {
   T32ScrollBar* vbar_ = nullptr;
   QScrollBar* hbar_ = nullptr;
   TStringList anchors_;
-  TStringList history_;
-  TStringList title_history_;
-  TFreeList<PositionObj> position_history_;
-  int history_index_ = 0;
+  THistoryList<TViewerVisit> history_;
   TBitmap scratch_{1, 1};  // the canvas layout and hit tests measure on
   std::unique_ptr<TTimer> autoscroll_timer_;
 

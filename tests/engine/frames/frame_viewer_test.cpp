@@ -467,7 +467,7 @@ TEST_F(FrameViewerTest, HistoryLimitDropsTheOldest) {
   for (int i = 0; i < 5; ++i) viewer->LoadFromFile(Write("d" + std::to_string(i) + ".htm", Page("D" + std::to_string(i))));
   Settle();
   EXPECT_EQ(viewer->History().Count(), 3);
-  EXPECT_EQ(viewer->TitleHistory()[0], "D4");
+  EXPECT_EQ(viewer->History()[0].Title, "D4");
   // With no history each new document frees the one before.
   viewer->SetHistoryMaxCount(0);
   QPointer<TFrameSet> before = Set();
