@@ -107,7 +107,9 @@ TForm1::~TForm1() {
   abretimer_.SetEnabled(false);
   statusTimer_.SetEnabled(false);
   // The frame viewer goes while its host, this window, is whole (the
-  // children of a window are deleted after its bases and members).
+  // children of a window are deleted after its bases and members), and so
+  // does a search window still open, whose end this window notes.
+  delete search_window_;
   delete viewer_;
   viewer_ = nullptr;
 }
