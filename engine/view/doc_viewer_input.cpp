@@ -228,9 +228,7 @@ void TDocViewer::HTMLWheel(QPoint delta, Qt::KeyboardModifiers modifiers) {
 
 // ---------------------------------------------------------------- keyboard
 
-void TDocViewer::ReportActionFailure(const std::string& message) {
-  ::ReportActionFailure(host_, this, message);
-}
+void TDocViewer::ReportActionFailure(const std::string& message) { ::ReportActionFailure(host_, this, message); }
 
 void TDocViewer::keyPressEvent(QKeyEvent* e) {
   GuardAction(host_, this, [&] {

@@ -153,9 +153,9 @@ void TForm1::ShowPopup(const std::string& text, int label_width) {
 
 void TForm1::ZoomPicture(const std::string& picture_name, bool fit) {
   SetScreenCursor(crHourGlass);
-  TFvisor visor(this, contents_.Options.BackColor, [this](TObject* s, const std::string& src, TMemoryStream*& stream) {
-    viewerImageRequest(s, src, stream);
-  });
+  TFvisor visor(
+      this, contents_.Options.BackColor,
+      [this](TObject* s, const std::string& src, TMemoryStream*& stream) { viewerImageRequest(s, src, stream); });
   // The picture of the page whose link asks for it.
   std::string resolved = ResolveName(picture_name, ActiveBase(), true);
   visor.ShowPicture(resolved.empty() ? picture_name : resolved, fit);

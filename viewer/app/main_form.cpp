@@ -667,4 +667,3 @@ void TForm1::statusTimerTimer() {
 void TForm1::HorizontalScroll(TObject*) { popup->hide(); }
 
 void TForm1::ActionFailed(TObject*, const std::string& message) { ShowMessage(message, TMsgDlgType::mtError); }
-

@@ -18,13 +18,14 @@ class OtherWindowsTest : public Form1Test {
   // A home page with a picture, a second page, and a wide about page that
   // asks for a refresh: the about box shows it.
   std::unique_ptr<TForm1> OpenGarden() {
-    return Open(Publication(
-        "garden.htz", {"[SEARCH]", "FULL"},
-        {{"\\pub\\index.htm", "<html><title>Home</title><img src=\"pic.bmp\"><p>Home</p>"},
-         {"\\pub\\second.htm", "<html><title>Second</title><p>Second</p>"},
-         {"\\pub\\pic.bmp", BmpBytes(8, 8, Qt::red)},
-         {"\\pub\\about.htm", "<meta http-equiv=\"refresh\" content=\"0;URL=second.htm\">"
-                              "<body><pre>" + std::string(300, 'W') + "</pre>"}}));
+    return Open(Publication("garden.htz", {"[SEARCH]", "FULL"},
+                            {{"\\pub\\index.htm", "<html><title>Home</title><img src=\"pic.bmp\"><p>Home</p>"},
+                             {"\\pub\\second.htm", "<html><title>Second</title><p>Second</p>"},
+                             {"\\pub\\pic.bmp", BmpBytes(8, 8, Qt::red)},
+                             {"\\pub\\about.htm",
+                              "<meta http-equiv=\"refresh\" content=\"0;URL=second.htm\">"
+                              "<body><pre>" +
+                                  std::string(300, 'W') + "</pre>"}}));
   }
 };
 
