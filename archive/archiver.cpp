@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "archive/coder_run.h"
 #include "archive/extract_target.h"
 
 #include "platform/core/file_info.h"

@@ -16,7 +16,6 @@
 
 #include "archive/archive_errors.h"
 #include "archive/archive_format.h"
-#include "archive/coder_run.h"
 #include "platform/core/stream.h"
 #include "platform/core/string_list.h"
 
@@ -41,6 +40,9 @@ using TExpandEvent = std::function<void(TStream& dest, TStream& source, int32_t 
                                         const std::string& CompressID, int32_t& checksum)>;
 using TRecognizeEvent = std::function<void(const std::string& CompressID, bool& recognized)>;
 using TFilenameCheckEvent = std::function<void(std::string& filepath, TCProcessMode mode)>;
+// Called once per input block of a coding run with the percentage read so
+// far; setting it to -1 cancels the run (the input is treated as ended).
+using TShowProgressEvent = std::function<void(int32_t& percentage_done)>;
 
 // The key both programs use for every archive they write and read.
 constexpr int32_t kSystemKey = 58206917;
@@ -110,8 +112,7 @@ class TArchiver {
   // "TARCHIVER"). Only the program's own module (an empty name) exists here.
   std::unique_ptr<TStream> OpenResourceArchive(const std::string& resource_name, const std::string& module_name);
   // Free space for target (plus the size of an existing target), or
-  // CoderRun::kMaxInt when CheckSpaceBeforeExpand is off or the space is
-  // unknown.
+  // 0x7FFFFFFF when CheckSpaceBeforeExpand is off or the space is unknown.
   int64_t FreeSpaceFor(const std::string& target);
 
   // ---- writing ----

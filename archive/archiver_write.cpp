@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "archive/archiver.h"
+#include "archive/coder_run.h"
 #include "platform/core/file_info.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"

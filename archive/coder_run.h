@@ -17,11 +17,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "archive/archiver.h"
 #include "platform/core/stream.h"
-
-// Called once per input block with the percentage read so far; setting it to
-// -1 cancels the run (the input is treated as ended).
-using TShowProgressEvent = std::function<void(int32_t& percentage_done)>;
 
 // a * 100 div b, or a div (b div 100) for b above 100000.
 int32_t PercentOf(int32_t a, int32_t b);

@@ -17,7 +17,6 @@
 #include "engine/forms/form_controls.h"
 #include "engine/forms/html_form.h"
 #include "engine/images/engine_startup.h"
-#include "engine/images/image_cache.h"
 #include "engine/html/html_parser.h"
 #include "engine/document/section_list.h"
 #include "platform/core/string_list.h"
@@ -136,7 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     parser.ParseTextStrings(&doc, nullptr, lines);
     Exercise(doc, bitmap.Canvas(), width, probe);
   }
-  ImageCache().Clear();
   {
     THtmlParser parser;
     THtmlSource source;

@@ -1,7 +1,8 @@
-"""Drawing small pictures from code and saving them as 24-bit BMP files:
+"""Drawing small pictures from code and writing them as BMP and PNG files:
 the colours, a canvas of RGB pixels with lines, rectangles and discs, and
-the BMP writer that the picture scripts of both programs use; the programs'
-icons are written as PNG files."""
+the one BMP and PNG writer of every picture script (the pictures of both
+programs, the engine's stock pictures, the sample publication's pictures).
+Rows are lists of (r, g, b) colours, the top row first."""
 import struct
 import zlib
 
@@ -80,29 +81,60 @@ def icon_tile(colour_of_row, clear=MAGENTA):
     return p
 
 
-def save(canvas, name):
-    stride = (canvas.w * 3 + 3) & ~3
+def bmp_bytes(rows, bits=24, palette=(), ppm=3780):
+    """A BMP file: 24-bit colours, or with a palette 1- or 4-bit indexes into
+    it; ppm is the resolution in pixels per metre."""
+    h, w = len(rows), len(rows[0])
+    stride = ((w * bits + 31) // 32) * 4
     data = b''
-    for row in reversed(canvas.px):
-        line = b''.join(struct.pack('<BBB', b, g, r) for r, g, b in row)
-        data += line + b'\0' * (stride - len(line))
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, canvas.w, canvas.h, 1, 24, 0, len(data), 3780, 3780, 0, 0)
-    with open(name, 'wb') as f:
-        f.write(header + info + data)
+    for row in reversed(rows):
+        line = bytearray(stride)
+        if bits == 24:
+            for x, (r, g, b) in enumerate(row):
+                line[3 * x:3 * x + 3] = bytes((b, g, r))
+        else:
+            per_byte = 8 // bits
+            for x, v in enumerate(row):
+                line[x // per_byte] |= v << (8 - bits * (x % per_byte + 1))
+        data += bytes(line)
+    table = b''.join(struct.pack('<BBBB', b, g, r, 0) for r, g, b in palette)
+    offset = 14 + 40 + len(table)
+    header = struct.pack('<2sIHHI', b'BM', offset + len(data), 0, 0, offset)
+    info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, bits, 0, len(data), ppm, ppm, len(palette), 0)
+    return header + info + table + data
 
 
-def save_png(canvas, name, transparent=None):
-    """An RGBA PNG file; pixels of the colour transparent are left clear."""
+def png_bytes(rows, transparent=None):
+    """A PNG file: 8-bit RGB, or RGBA with the pixels of the colour
+    transparent left clear when one is given."""
+    h, w = len(rows), len(rows[0])
     raw = b''
-    for row in canvas.px:
-        raw += b'\0' + b''.join(struct.pack('>BBBB', r, g, b, 0 if (r, g, b) == transparent else 255)
-                                for r, g, b in row)
+    for row in rows:
+        if transparent is None:
+            raw += b'\0' + b''.join(struct.pack('>BBB', r, g, b) for r, g, b in row)
+        else:
+            raw += b'\0' + b''.join(struct.pack('>BBBB', r, g, b, 0 if (r, g, b) == transparent else 255)
+                                    for r, g, b in row)
 
     def chunk(kind, data):
         return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
 
-    head = struct.pack('>IIBBBBB', canvas.w, canvas.h, 8, 6, 0, 0, 0)
+    head = struct.pack('>IIBBBBB', w, h, 8, 2 if transparent is None else 6, 0, 0, 0)
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', head) + chunk(b'IDAT', zlib.compress(raw, 9)) +
+            chunk(b'IEND', b''))
+
+
+def write_file(name, data):
     with open(name, 'wb') as f:
-        f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', head) + chunk(b'IDAT', zlib.compress(raw, 9)) +
-                chunk(b'IEND', b''))
+        f.write(data)
+
+
+def save(canvas, name):
+    """The canvas as a 24-bit BMP file."""
+    write_file(name, bmp_bytes(canvas.px))
+
+
+def save_png(canvas, name, transparent):
+    """The canvas as an RGBA PNG file; pixels of the colour transparent are
+    left clear."""
+    write_file(name, png_bytes(canvas.px, transparent))

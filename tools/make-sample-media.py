@@ -23,7 +23,9 @@ import os
 import struct
 import sys
 import wave
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources"))
+from bmp_canvas import bmp_bytes, png_bytes, write_file  # noqa: E402
 
 
 # --- pictures as functions of (x, y) -> (r, g, b) --------------------------
@@ -126,45 +128,6 @@ def write_gif(path, rows):
     out += b"\x00\x3b"
     with open(path, "wb") as f:
         f.write(out)
-
-
-# --- PNG ---------------------------------------------------------------------
-# Signature, IHDR (8-bit RGB), one IDAT with the zlib stream of the rows
-# (each row preceded by filter byte 0), IEND; every chunk has its CRC-32.
-
-def write_png(path, rows):
-    h, w = len(rows), len(rows[0])
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
-    raw = b"".join(b"\x00" + bytes(v for px in row for v in px) for row in rows)
-    out = b"\x89PNG\r\n\x1a\n"
-    out += chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-    out += chunk(b"IDAT", zlib.compress(raw, 9))
-    out += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(out)
-
-
-# --- BMP ---------------------------------------------------------------------
-# File header "BM", a 40-byte information header, then the rows bottom-up in
-# blue, green, red order, each padded to a multiple of 4 bytes.
-
-def write_bmp(path, rows):
-    h, w = len(rows), len(rows[0])
-    stride = (w * 3 + 3) & ~3
-    body = bytearray()
-    for row in reversed(rows):
-        line = bytearray()
-        for r, g, b in row:
-            line += bytes((b, g, r))
-        line += b"\x00" * (stride - len(line))
-        body += line
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(body), 2835, 2835, 0, 0)
-    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(body), 0, 0, 14 + len(info))
-    with open(path, "wb") as f:
-        f.write(head + info + body)
 
 
 # --- JPEG --------------------------------------------------------------------
@@ -377,9 +340,9 @@ def main():
     os.makedirs(os.path.join(root, "images"), exist_ok=True)
     os.makedirs(os.path.join(root, "sounds"), exist_ok=True)
     write_gif(os.path.join(root, "images", "sun.gif"), pixels(sun, 32, 32))
-    write_png(os.path.join(root, "images", "leaf.png"), pixels(leaf, 48, 48))
+    write_file(os.path.join(root, "images", "leaf.png"), png_bytes(pixels(leaf, 48, 48)))
     write_jpeg(os.path.join(root, "images", "garden.jpg"), pixels(garden, 64, 48))
-    write_bmp(os.path.join(root, "images", "pot.bmp"), pixels(pot, 32, 32))
+    write_file(os.path.join(root, "images", "pot.bmp"), bmp_bytes(pixels(pot, 32, 32), ppm=2835))
     write_wav(os.path.join(root, "sounds", "birds.wav"))
     video = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "..", "video")
     os.makedirs(video, exist_ok=True)

@@ -17,22 +17,12 @@
 #include "authoring/gui/splash_about.h"
 #include "authoring/gui/uninstall_form.h"
 #include "engine/images/engine_startup.h"
-#include "engine/markup/viewer_host.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/file_names.h"
 
 void RegisterEngineResources();  // generated with the engine
 
 namespace {
-
-// What the viewer controls hand to their program: a failure that ended a
-// user action (a link whose page cannot be read) is shown.
-class TAuthoringViewerHost : public TViewerHost {
- public:
-  void ActionFailed(TObject*, const std::string& message) override {
-    Dialogs().MessageDlg(message, "", TMsgDlgType::mtError, mbOK);
-  }
-};
 
 // The uninstaller takes away what the install manifest in the program's
 // folder names; it refuses when there is none.
@@ -53,8 +43,6 @@ int main(int argc, char** argv) {
   RegisterEngineResources();
   EngineInit();
   RegisterAuthoringPictures();
-  TAuthoringViewerHost viewer_host;
-  SetViewerHost(&viewer_host);
   if (argc == 2 && std::string(argv[1]) == "uninstall") return RunUninstaller();
 
   auto splash = std::make_unique<TSplashScreen>();
@@ -75,7 +63,5 @@ int main(int argc, char** argv) {
   splash.reset();
   main_form->show();
   main_form->StartUp();
-  int code = app.exec();
-  SetViewerHost(nullptr);
-  return code;
+  return app.exec();
 }

@@ -14,6 +14,7 @@
 #include "authoring/gui/authoring_pictures.h"
 #include "authoring/gui/grab_bar.h"
 #include "engine/view/doc_viewer.h"
+#include "engine/view/message_box_host.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
@@ -59,11 +60,12 @@ THelpvisor::THelpvisor(const std::string& help_file, QWidget* parent)
 
   Panel2 = new QWidget(this);
   Panel2->setObjectName("Panel2");
-  indice = new TDocViewer(Panel2);
+  // A failure in the help pages is shown in a message box.
+  indice = new TDocViewer(Panel2, &MessageBoxHost());
   indice->setObjectName("indice");
   GrabBar1 = new TGrabBar(Panel2);
   GrabBar1->setObjectName("GrabBar1");
-  Viewer = new TDocViewer(Panel2);
+  Viewer = new TDocViewer(Panel2, &MessageBoxHost());
   Viewer->setObjectName("Viewer");
   indice->setGeometry(0, 0, kIndexWidth, 100);
   Viewer->setGeometry(kIndexWidth + kBarThickness, 0, 100, 100);

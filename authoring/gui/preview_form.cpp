@@ -5,6 +5,7 @@
 
 #include "authoring/core/string_table.h"
 #include "engine/frames/frame_viewer.h"
+#include "engine/view/message_box_host.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
@@ -24,7 +25,7 @@ TPreviewForm::TPreviewForm(const std::string& root, std::shared_ptr<TProgramAppr
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  Viewer = new TFrameSetViewer(this);
+  Viewer = new TFrameSetViewer(this, &MessageBoxHost());
   Viewer->setObjectName("Viewer");
   Viewer->TestFileExists = true;
   Viewer->SetNoSelect(false);

@@ -25,6 +25,7 @@
 #include "authoring/gui/authoring_pictures.h"
 #include "authoring/gui/main_form.h"
 #include "engine/view/doc_viewer.h"
+#include "engine/view/message_box_host.h"
 #include "platform/core/paths.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/file_names.h"
@@ -261,7 +262,7 @@ void TPublicationForm::BuildFontTab() {
   Font = Named(new QWidget(), "Font");
   PageControl1->addTab(Font, QStringLiteral("Font"));
   auto* layout = new QVBoxLayout(Font);
-  Viewer = Named(new TDocViewer(Font), "Viewer");
+  Viewer = Named(new TDocViewer(Font, &MessageBoxHost()), "Viewer");
   layout->addWidget(Viewer, 1);
   auto* row = new QHBoxLayout();
   fontb = Button(Font, "fontb", QStringLiteral("Font..."));

@@ -17,6 +17,7 @@
 #include "authoring/gui/main_form.h"
 #include "authoring/gui/publication_form.h"
 #include "engine/view/doc_viewer.h"
+#include "engine/view/message_box_host.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
@@ -24,14 +25,10 @@
 
 namespace {
 
-int g_step = 1;
-
 constexpr int kWizardWidth = 300;
 constexpr int kWizardHeight = 400;
 
 }  // namespace
-
-int WizardStep() { return g_step; }
 
 // ------------------------------------------------------------ the wizard
 
@@ -46,7 +43,7 @@ TFWizard::TFWizard(TMainForm* main)
   setWindowTitle(QStringLiteral("Publication Wizard"));
   setFixedSize(kWizardWidth, kWizardHeight);
 
-  vie = new TDocViewer(this);
+  vie = new TDocViewer(this, &MessageBoxHost());
   vie->setObjectName("vie");
   vie->SetBorderStyle(THTMLBorderStyle::htNone);
   vie->SetScrollBars(TScrollStyle::ssVertical);
@@ -94,7 +91,6 @@ TFWizard::TFWizard(TMainForm* main)
   QRect frame = main_->geometry();
   int bar = main_->butbar && main_->butbar->isVisible() ? main_->butbar->width() : 0;
   move(frame.x() + (frame.width() - bar - 600) / 2, frame.y() + (frame.height() - kWizardHeight) / 2);
-  g_step = 1;
   botones();
   show();
 }
@@ -113,14 +109,14 @@ std::string TFWizard::StepPage(int step) {
 }
 
 void TFWizard::botones() {
-  std::string page = StepPage(g_step);
+  std::string page = StepPage(step_);
   vie->LoadFromBuffer(page.data(), static_cast<int>(page.size()));
   bool back = backbtn->isEnabled(), next = Nextbtn->isEnabled();
-  WizardButtonRule(g_step, back, next);
+  WizardButtonRule(step_, back, next);
   backbtn->setEnabled(back);
   Nextbtn->setEnabled(next);
   if (TPublicationForm* pub = main_->Publication()) {
-    QString tab = QString::fromLatin1(WizardStepTab(g_step));
+    QString tab = QString::fromLatin1(WizardStepTab(step_));
     for (int i = 0; i < pub->PageControl1->count(); ++i)
       if (pub->PageControl1->widget(i)->objectName() == tab) pub->PageControl1->setCurrentIndex(i);
   }
@@ -129,24 +125,24 @@ void TFWizard::botones() {
 void TFWizard::NextBtnClick() {
   TPublicationForm* pub = main_->Publication();
   if (!pub || !pub->isVisible()) return;
-  if (g_step < kWizardSteps) ++g_step;
+  if (step_ < kWizardSteps) ++step_;
   botones();
 }
 
 void TFWizard::backBtnClick() {
-  if (g_step > 1) --g_step;
+  if (step_ > 1) --step_;
   botones();
 }
 
 void TFWizard::cancelBtnClick() { close(); }
 
 void TFWizard::Timer1Timer() {
-  if (isVisible() && WizardTimerCloses(main_->Publication() != nullptr, g_step)) close();
+  if (isVisible() && WizardTimerCloses(main_->Publication() != nullptr, step_)) close();
 }
 
 void TFWizard::closeEvent(QCloseEvent* e) {
   e->accept();
-  g_step = 1;
+  step_ = 1;
   Timer1->stop();
   // A wizard closed while one of its links is being handled (a message or
   // a file dialog lets the timer run) goes only when that click is over.

@@ -22,9 +22,6 @@ class TDocViewer;
 class TMainForm;
 class TObject;
 
-// The wizard's step (1..9): 1 at start and again whenever a wizard closes.
-int WizardStep();
-
 class TFWizard : public QWidget {
   Q_OBJECT
 
@@ -42,6 +39,8 @@ class TFWizard : public QWidget {
 
   // The step page's HTML text (1..9).
   static std::string StepPage(int step);
+  // The step shown (1..9): 1 at start and again when the wizard closes.
+  int Step() const { return step_; }
 
   TDocViewer* vie;
   QPushButton* cancelBtn;
@@ -55,6 +54,7 @@ class TFWizard : public QWidget {
 
  private:
   TMainForm* main_;
+  int step_ = 1;
   int in_click_ = 0;            // link clicks being handled
   bool free_after_click_ = false;  // closed during one: freed when it ends
 };

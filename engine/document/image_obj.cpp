@@ -51,11 +51,18 @@ TBitmap Whitened(const TBitmap& bitmap, const TMask& mask) {
 }
 
 // Printed pictures go to paper as a device-independent copy in the
-// engine's palette, stretched to the box.
-void PrintPicture(TCanvas& canvas, const TBitmap& picture, const TRect& box) {
+// engine's palette, stretched to the box. When there is no memory for the
+// copy, the unused entries of the document's image cache are dropped before
+// the failure goes on.
+void PrintPicture(TCanvas& canvas, const TBitmap& picture, const TRect& box, TSectionList* list) {
   std::unique_ptr<TBitmap> shown = ConvertToPalette(std::make_unique<TBitmap>(picture));
-  TDib(*shown).DrawDib(canvas, box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top,
-                       TCopyMode::cmSrcCopy);
+  try {
+    TDib(*shown).DrawDib(canvas, box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top,
+                         TCopyMode::cmSrcCopy);
+  } catch (const std::bad_alloc&) {
+    if (list) list->Images().PurgeUnused();
+    throw;
+  }
 }
 
 }  // namespace
@@ -145,7 +152,7 @@ TImageObj::TImageObj(TSectionList* list, const TImageObj& source)
 TImageObj::~TImageObj() {
   // Only a user this object's own fetch counted is given back: print
   // copies and missing pictures took none.
-  if (counted_) ImageCache().DecUsage(cache_key_);
+  if (counted_) cache_->DecUsage(cache_key_);
 }
 
 bool TImageObj::Substitute() const { return missing_ || !OwnerList || !OwnerList->ShowImages; }
@@ -172,6 +179,7 @@ void TImageObj::FetchAndSize(TSectionList* list, int available_width, const TFon
       TPictureBase* picture = list->FetchImage(SrcName, transparent, from_cache, mask, &cache_key_);
       if (picture) {
         counted_ = true;
+        cache_ = list->ImagesShared();
         if (auto* gif = dynamic_cast<TGIFImage*>(picture)) {
           // The cache's own picture serves its first user; later users
           // animate copies of their own.
@@ -254,7 +262,7 @@ void TImageObj::FetchAndSize(TSectionList* list, int available_width, const TFon
     PicHeight = ClampPixels(h);
   }
   LinkBorder = run && run->Link && !run->Link->URL.empty() && !BorderZero;
-  TViewerHost* host = ViewerHost();
+  TViewerHost* host = list ? list->Host : nullptr;
   if (host && host->ImageFitOn()) {
     int w = nw, h = nh;
     host->ajustaImagen(w, h);
@@ -277,7 +285,7 @@ void TImageObj::DrawPicture(TCanvas& canvas, int x, int y, bool frame) {
         TransparencyKind = 2;
         picture = Whitened(picture, gif->ComposedMask());
       }
-      PrintPicture(canvas, picture, Bounds(x, y, PicWidth, PicHeight));
+      PrintPicture(canvas, picture, Bounds(x, y, PicWidth, PicHeight), list);
     } else {
       gif->Drawn = true;
       gif->SetShown(true);
@@ -293,11 +301,11 @@ void TImageObj::DrawPicture(TCanvas& canvas, int x, int y, bool frame) {
   int h = frame ? still->Height() : PicHeight;
   if (mask && TransparencyKind != 0 && !mask->Empty()) {
     if (printing)
-      PrintPicture(canvas, Whitened(*still, *mask), Bounds(x, y, w, h));
+      PrintPicture(canvas, Whitened(*still, *mask), Bounds(x, y, w, h), list);
     else
       TransparentStretchDraw(canvas, *still, *mask, h, w, y, x);
   } else if (printing) {
-    PrintPicture(canvas, *still, Bounds(x, y, w, h));
+    PrintPicture(canvas, *still, Bounds(x, y, w, h), list);
   } else if (frame) {
     canvas.Draw(x, y, *still);
   } else {

@@ -24,6 +24,7 @@ class TFormControlBase;
 class TPictureBase;
 class TMaskPicture;
 class TSectionList;
+class TStringBitmapList;
 
 // Image alignment codes.
 enum : unsigned char { iaTop = 0, iaMiddle = 1, iaBottom = 2, iaLeft = 3, iaRight = 4 };
@@ -96,6 +97,7 @@ class TImageObj : public TObject {
   std::unique_ptr<TGIFImage> own_gif_;    // our own copy of an animated picture
   std::unique_ptr<TMask> own_mask_;       // TRANSP's mask of the lower-left colour
   std::string cache_key_;                 // the cache entry the fetch took a user of
+  std::shared_ptr<TStringBitmapList> cache_;  // and its cache, kept while the user is
 };
 
 // The images of one section, in text order.

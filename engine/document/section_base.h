@@ -7,8 +7,7 @@
 // Argument order throughout the engine: the canvas first, X before Y (in
 // CursorToXY too), results passed by reference last. The cell's layout is
 // DoLogic(canvas, Y, Width, MaxWidth, Curs) and its drawing
-// Draw(canvas, ARect, ClipWidth, X, Y). History positions are one record
-// for the viewer and the frames (position_obj.h).
+// Draw(canvas, ARect, ClipWidth, X, Y).
 #pragma once
 
 #include <string>

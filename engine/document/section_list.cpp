@@ -13,8 +13,13 @@
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
-TSectionList::TSectionList(TObject* owner, TObject* window)
-    : TCell(this), TheOwner(owner), PPanel(window) {
+TSectionList::TSectionList(TObject* owner, TObject* window, std::shared_ptr<TStringBitmapList> images,
+                           TViewerHost* host)
+    : TCell(this),
+      TheOwner(owner),
+      PPanel(window),
+      Host(host),
+      images_(images ? std::move(images) : std::make_shared<TStringBitmapList>()) {
   Timer = std::make_unique<TTimer>();
   Timer->SetEnabled(false);
   Timer->SetInterval(AnimationInterval);
@@ -34,6 +39,8 @@ TSectionList::TSectionList(const TSectionList& source) : TCell(this, source) {
   HotSpotColor = source.HotSpotColor;
   TheOwner = source.TheOwner;
   PPanel = source.PPanel;
+  Host = source.Host;
+  images_ = source.images_;
   GetBitmap = source.GetBitmap;
   GetImage = source.GetImage;
   ResolveName = source.ResolveName;
@@ -60,7 +67,7 @@ void TSectionList::TimerTick() {
 
 void TSectionList::Clear() {
   BackgroundBitmap = nullptr;
-  if (BitmapLoaded && !BitmapKey.empty()) ImageCache().DecUsage(BitmapKey);
+  if (BitmapLoaded && !BitmapKey.empty()) images_->DecUsage(BitmapKey);
   BitmapName.clear();
   BitmapKey.clear();
   BitmapLoaded = false;
@@ -173,7 +180,7 @@ void TSectionList::SetBackground(TColor color) {
 void TSectionList::SetBackgroundBitmap(const std::string& name) {
   // A background fetched before gives its cache entry back, so that the
   // entry can age out.
-  if (BitmapLoaded && !BitmapKey.empty()) ImageCache().DecUsage(BitmapKey);
+  if (BitmapLoaded && !BitmapKey.empty()) images_->DecUsage(BitmapKey);
   BackgroundBitmap = nullptr;
   BitmapKey.clear();
   BitmapName = name;
@@ -211,7 +218,7 @@ TPictureBase* TSectionList::FetchImage(const std::string& name, int& transparent
   if (key_out) key_out->clear();
   const std::string key = ImageKey(name);
   if (key.empty() || TStringBitmapList::KeyOf(key).empty()) return nullptr;
-  TStringBitmapList& cache = ImageCache();
+  TStringBitmapList& cache = *images_;
   int index = cache.IndexOf(key);
   if (index >= 0) {
     // A cached picture counts against this document's budget the first
@@ -298,6 +305,7 @@ TPictureBase* TSectionList::FetchFromSources(const std::string& name, int& own, 
     if (kind == pkGif87 || kind == pkGif89) {
       bool not_animated = true;
       if (TAnimatedImage* gif = MakeAnimatedGif(data, size, not_animated)) return gif;
+      if (!not_animated) images_->PurgeUnused();  // its frames would not decode: free memory
     }
     still = LoadTransparentImageStream(stream, own, still_mask);
   } else {
@@ -307,6 +315,7 @@ TPictureBase* TSectionList::FetchFromSources(const std::string& name, int& own, 
     if (LowerCase(ExtractFileExt(path)) == ".gif") {
       bool not_animated = true;
       if (TAnimatedImage* gif = MakeAnimatedGifFromFile(path, not_animated)) return gif;
+      if (!not_animated) images_->PurgeUnused();  // its frames would not decode: free memory
     }
     still = LoadTransparentImageFile(path, own, still_mask);
   }

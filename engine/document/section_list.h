@@ -1,8 +1,10 @@
 // TSectionList: the document model of one viewer, the root cell. Besides
 // its sections it holds the document-wide settings (fonts, colours,
 // background, selection, printing state), the forms, the animated pictures
-// with their 50 ms animation timer, and it fetches every image through the
-// shared image cache. A copy of the whole model is made for printing.
+// with their 50 ms animation timer, and it fetches every image through its
+// viewer's image cache. A copy of the whole model is made for printing.
+// The viewer's host and image cache are handed to it when it is made: the
+// document keeps no state of the process.
 #pragma once
 
 #include <functional>
@@ -19,6 +21,9 @@
 #include "engine/images/pictures.h"
 #include "engine/document/sel_text.h"
 #include "platform/gui/timer.h"
+
+class TStringBitmapList;
+class TViewerHost;
 
 // Raised while a document is built when it reaches the cap on sections or
 // table cells: the parse ends there, what was built stays, and a notice at
@@ -38,10 +43,14 @@ class TSectionList : public TCell {
   static constexpr int64_t DefaultPictureBudget = int64_t{256} << 20;
 
   // Owner is the viewer (the Sender of the image events), Window its paint
-  // panel (where animated pictures are shown).
-  TSectionList(TObject* owner, TObject* window);
-  // The print copy: every section copied, the settings block taken over;
-  // no background, no callbacks, no timer.
+  // panel (where animated pictures are shown); Images the viewer's image
+  // cache (a cache of the document's own when none is given) and Host its
+  // host (none: nullptr).
+  TSectionList(TObject* owner, TObject* window, std::shared_ptr<TStringBitmapList> images = nullptr,
+               TViewerHost* host = nullptr);
+  // The print copy: every section copied, the settings block taken over,
+  // the image cache and the host shared; no background, no callbacks, no
+  // timer.
   explicit TSectionList(const TSectionList& source);
   ~TSectionList() override;
   TSectionList& operator=(const TSectionList&) = delete;
@@ -56,7 +65,10 @@ class TSectionList : public TCell {
   void SetBackgroundBitmap(const std::string& name);
   // The background picture, fetched on first use (nil for none).
   TBitmapPicture* GetBackgroundBitmap();
-  // An image through the shared cache, or from the first image source that
+  // The image cache the document fetches its pictures through.
+  TStringBitmapList& Images() const { return *images_; }
+  const std::shared_ptr<TStringBitmapList>& ImagesShared() const { return images_; }
+  // An image through the image cache, or from the first image source that
   // is assigned (OnBitmapRequest, OnImageRequest, else the file). The cache
   // key is the name resolved for this document (ResolveName), else the
   // name itself; Key, when given, receives it (the user releases the
@@ -97,6 +109,7 @@ class TSectionList : public TCell {
   TColor HotSpotColor = 0xFF0000;
   TObject* TheOwner = nullptr;
   TObject* PPanel = nullptr;
+  TViewerHost* Host = nullptr;  // the viewer's (image fitting); not owned
   TGetBitmapEvent GetBitmap;    // OnBitmapRequest
   TGetImageEvent GetImage;      // OnImageRequest
   TResolveNameEvent ResolveName;  // OnResolveName
@@ -128,6 +141,10 @@ class TSectionList : public TCell {
   int SectionCount = 0;      // sections added to its cells while building
   int TableCellCount = 0;    // table cells made for it
   bool Truncated = false;    // a cap was reached: the rest was left out
+  // The layout passes of the document's outermost tables (see
+  // ThtmlTable::DoLogic) and how deep in nested tables the layout is.
+  uint64_t TableLayoutPasses = 0;
+  int TableLayoutDepth = 0;
   // Counts a section or a table cell about to be built; at the cap the
   // document is marked truncated, gets its notice and EDocumentTooLarge
   // ends the build (once; later calls just answer false).
@@ -149,4 +166,5 @@ class TSectionList : public TCell {
   void CountPicture(const std::string& name, int64_t bytes);
   void Truncate();
   std::set<std::string> counted_pictures_;  // cache keys counted in PictureBytes
+  std::shared_ptr<TStringBitmapList> images_;
 };

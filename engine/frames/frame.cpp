@@ -12,8 +12,6 @@
 
 namespace {
 
-int history_seq = 10;
-
 // Counts one nested frame load for its lifetime.
 class TDepthGuard {
  public:
@@ -27,8 +25,6 @@ class TDepthGuard {
 };
 
 }  // namespace
-
-int NextHistorySeq() { return history_seq++; }
 
 // ----------------------------------------------------------------- TFrame
 
@@ -89,10 +85,10 @@ void TFrame::resizeEvent(QResizeEvent*) {
 }
 
 void TFrame::CreateViewer() {
-  auto* v = new TDocViewer(this);
+  TFrameSetViewer* fv = MasterSet->Viewer;
+  auto* v = fv ? new TDocViewer(this, fv->Host(), fv->Images()) : new TDocViewer(this);
   v->setObjectName("FrameDocViewer");
   viewer_ = v;
-  TFrameSetViewer* fv = MasterSet->Viewer;
   if (MasterSet->BorderWidth() == 0) v->SetBorderStyle(THTMLBorderStyle::htNone);
   if (no_scroll_) v->SetScrollBars(TScrollStyle::ssNone);
   TFrameSet* master = MasterSet;
@@ -175,7 +171,7 @@ TSubFrameSet* TFrame::LoadNested(TFrameSource& source) {
   THtmlParser parser;
   TFrameSetViewer* fv = MasterSet->Viewer;
   if (fv) parser.OnFramesetScript = fv->OnScript();
-  set->Metas.Hook(parser);
+  set->Metas.Hook(parser, fv ? fv->Host() : nullptr);
   parser.ParseFramesetDocument(*set, source.AsSource(), fv, fv ? fv->OnInclude : TIncludeType(),
                                fv ? fv->OnSoundRequest : TSoundType());
   SetBevelWidth(0);
@@ -234,7 +230,7 @@ void TFrame::LoadSources() {
       TSubFrameSet* set = nested_;
       nested_ = nullptr;
       for (int i = 0; i < history_.Count(); ++i)
-        if (history_.Objects(i) == set) history_.SetObject(i, nullptr);
+        if (history_[i].Nested == set) history_[i].Nested = nullptr;
       set->hide();
       set->deleteLater();
     }
@@ -405,25 +401,20 @@ void TFrame::LoadFile(const std::string& name_in, const std::string& dest, bool 
 // ---------------------------------------------------------- frame history
 
 void TFrame::HistoryFirst(const std::string& name, int64_t pos) {
-  history_index_ = 0;
-  history_.InsertObject(0, name, nested_);
-  positions_.Insert(0, new PositionObj(pos, 0, NextHistorySeq()));
+  history_.PushFront({name, nested_, pos, MasterSet->NextHistoryStamp()});
   TFrameSetViewer* fv = MasterSet->Viewer;
   if (fv && fv->OnHistoryChange) fv->OnHistoryChange(fv);
 }
 
 void TFrame::HistoryAdd(const std::string& name, int64_t new_pos, int64_t old_pos) {
-  if (history_.Count() > 0 && history_index_ < positions_.Count())
-    positions_[history_index_]->Pos = old_pos;
+  if (history_.HasCurrent()) history_.Current().Pos = old_pos;
   MasterSet->ClearForwards();
   ClearForwards();
   HistoryFirst(name, new_pos);
 }
 
 bool TFrame::RefersTo(const TSubFrameSet* set) const {
-  for (int i = 0; i < history_.Count(); ++i)
-    if (history_.Objects(i) == set) return true;
-  return false;
+  return history_.Any([set](const TFrameVisit& v) { return v.Nested == set; });
 }
 
 void TFrame::ReleaseNested(TSubFrameSet* set) {
@@ -433,37 +424,24 @@ void TFrame::ReleaseNested(TSubFrameSet* set) {
 }
 
 void TFrame::ClearForwards() {
-  std::vector<TSubFrameSet*> dropped;
-  for (int i = 0; i < history_index_ && history_.Count() > 0; ++i) {
-    if (auto* set = dynamic_cast<TSubFrameSet*>(history_.Objects(0))) dropped.push_back(set);
-    history_.Delete(0);
-    positions_.Delete(0);
-  }
-  history_index_ = 0;
-  for (TSubFrameSet* set : dropped) ReleaseNested(set);
+  for (const TFrameVisit& v : history_.DropForward()) ReleaseNested(v.Nested);
 }
 
 void TFrame::ClearHistory() {
-  std::vector<TSubFrameSet*> dropped;
-  for (int i = 0; i < history_.Count(); ++i)
-    if (auto* set = dynamic_cast<TSubFrameSet*>(history_.Objects(i))) dropped.push_back(set);
-  history_.Clear();
-  positions_.Clear();
-  history_index_ = 0;
-  for (TSubFrameSet* set : dropped) ReleaseNested(set);
+  for (const TFrameVisit& v : history_.Clear()) ReleaseNested(v.Nested);
 }
 
 void TFrame::HistoryGoTo(int index) {
-  if (index == history_index_ || index < 0 || index >= history_.Count()) return;
+  if (index == history_.Index() || index < 0 || index >= history_.Count()) return;
   if (viewer_) {
-    positions_[history_index_]->Pos = viewer_->Position();
+    history_.Current().Pos = viewer_->Position();
   } else if (nested_) {
     nested_->SavePositions();
     nested_->hide();
   }
-  std::string name = history_[index];
-  auto* target = dynamic_cast<TSubFrameSet*>(history_.Objects(index));
-  int64_t pos = positions_[index]->Pos;
+  const std::string name = history_[index].Name;
+  TSubFrameSet* target = history_[index].Nested;
+  const int64_t pos = history_[index].Pos;
   if (target) {
     nested_ = target;
     target->setGeometry(rect());
@@ -496,7 +474,7 @@ void TFrame::HistoryGoTo(int index) {
     }
     source_ = name;
   }
-  history_index_ = index;
+  history_.SetIndex(index);
   TFrameSetViewer* fv = MasterSet->Viewer;
   if (fv && fv->OnHistoryChange) fv->OnHistoryChange(fv);
 }

@@ -11,6 +11,7 @@
 #include "engine/base/engine_utils.h"
 #include "engine/base/link_names.h"
 #include "engine/frames/frameset.h"
+#include "engine/images/image_cache.h"
 #include "engine/view/action_guard.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -67,7 +68,9 @@ class TFrameSetViewer::TLoading {
   std::optional<TKeepFocus> focus_;  // gives the focus after OnProcessing (false)
 };
 
-TFrameSetViewer::TFrameSetViewer(QWidget* parent) : QWidget(parent) {
+TFrameSetViewer::TFrameSetViewer(QWidget* parent, TViewerHost* host)
+    : QWidget(parent), host_(host), images_(std::make_shared<TStringBitmapList>()) {
+  images_->SetCacheCount(image_cache_count_);
   setObjectName("FrameSetViewer");
   setFocusPolicy(Qt::TabFocus);
   resize(150, 150);
@@ -101,7 +104,7 @@ void TFrameSetViewer::focusInEvent(QFocusEvent* e) {
 void TFrameSetViewer::FocusChanged(QWidget* old, QWidget* now) {
   bool was = Holds(old), is = Holds(now);
   if (was == is) return;
-  GuardAction(this, [&] {
+  GuardAction(host_, this, [&] {
     if (is && OnEnter) OnEnter(this);
     if (was && OnExit) OnExit(this);
   });
@@ -313,9 +316,7 @@ void TFrameSetViewer::FrameProcessing(TDocViewer* sender, bool on) {
 // --------------------------------------------------------------- history
 
 bool TFrameSetViewer::Referenced(const TFrameSet* set) const {
-  for (int i = 0; i < history_.Count(); ++i)
-    if (history_.Objects(i) == set) return true;
-  return false;
+  return history_.Any([set](const TDocumentVisit& v) { return v.Set == set; });
 }
 
 void TFrameSetViewer::ReleaseFrameSet(TFrameSet* set) {
@@ -326,32 +327,19 @@ void TFrameSetViewer::ReleaseFrameSet(TFrameSet* set) {
 }
 
 void TFrameSetViewer::DropForwards() {
-  for (int i = 0; i < history_index_ && history_.Count() > 0; ++i) {
-    auto* set = dynamic_cast<TFrameSet*>(history_.Objects(0));
-    history_.Delete(0);
-    titles_.Delete(0);
-    positions_.erase(positions_.begin());
-    ReleaseFrameSet(set);
-  }
-  history_index_ = 0;
-}
-
-void TFrameSetViewer::InsertCurrent() {
-  history_index_ = 0;
-  history_.InsertObject(0, frameset_->FileName, frameset_);
-  titles_.Insert(0, frameset_->Title);
-  positions_.insert(positions_.begin(), 0);
+  for (const TDocumentVisit& v : history_.DropForward()) ReleaseFrameSet(v.Set);
 }
 
 void TFrameSetViewer::TrimHistory() {
-  while (history_.Count() > history_max_count_ && history_.Count() > 0) {
-    int at = history_max_count_;
-    auto* set = dynamic_cast<TFrameSet*>(history_.Objects(at));
-    history_.Delete(at);
-    titles_.Delete(at);
-    positions_.erase(positions_.begin() + at);
-    ReleaseFrameSet(set);
-  }
+  for (const TDocumentVisit& v : history_.TrimTo(history_max_count_)) ReleaseFrameSet(v.Set);
+}
+
+void TFrameSetViewer::Advance(TDocumentVisit left) {
+  if (history_.HasCurrent()) history_.Current() = std::move(left);
+  DropForwards();
+  history_.PushFront({frameset_->FileName, frameset_->Title, frameset_, 0});
+  TrimHistory();
+  if (OnHistoryChange) OnHistoryChange(this);
 }
 
 void TFrameSetViewer::HistoryAddNewSet(TFrameSet* old_set, int64_t old_pos) {
@@ -359,61 +347,36 @@ void TFrameSetViewer::HistoryAddNewSet(TFrameSet* old_set, int64_t old_pos) {
     ReleaseFrameSet(old_set);
     return;
   }
-  if (history_.Count() > 0) {
-    history_.SetString(history_index_, old_set->FileName);
-    history_.SetObject(history_index_, old_set);
-    titles_.SetString(history_index_, old_set->Title);
-    positions_[history_index_] = old_pos;
+  // Without an entry to keep it the set that was shown goes.
+  if (history_.HasCurrent())
     old_set->ClearForwards();
-  } else {
+  else
     ReleaseFrameSet(old_set);
-  }
-  DropForwards();
-  InsertCurrent();
-  TrimHistory();
-  if (OnHistoryChange) OnHistoryChange(this);
+  Advance({old_set->FileName, old_set->Title, old_set, old_pos});
 }
 
 void TFrameSetViewer::HistoryAddSameSet(int64_t old_pos) {
   if (history_max_count_ <= 0 || frameset_->FileName.empty()) return;
-  if (history_.Count() > 0) {
-    history_.SetString(history_index_, frameset_->FileName);
-    history_.SetObject(history_index_, frameset_);
-    titles_.SetString(history_index_, frameset_->Title);
-    positions_[history_index_] = old_pos;
-  }
-  DropForwards();
-  InsertCurrent();
-  TrimHistory();
-  if (OnHistoryChange) OnHistoryChange(this);
+  Advance({frameset_->FileName, frameset_->Title, frameset_, old_pos});
 }
 
 void TFrameSetViewer::HistoryAddFrameDocument(const std::string& old_name,
                                               const std::string& old_title, int64_t old_pos) {
   if (history_max_count_ <= 0 || old_name.empty()) return;
-  if (history_.Count() > 0) {
-    history_.SetString(history_index_, old_name);
-    history_.SetObject(history_index_, frameset_);
-    titles_.SetString(history_index_, old_title);
-    positions_[history_index_] = old_pos;
-  }
-  DropForwards();
-  InsertCurrent();
-  TrimHistory();
-  if (OnHistoryChange) OnHistoryChange(this);
+  Advance({old_name, old_title, frameset_, old_pos});
 }
 
 void TFrameSetViewer::HistoryGoTo(int index) {
-  if (index == history_index_ || index < 0 || index >= history_.Count() || IsBusy()) return;
-  if (!frameset_->FileName.empty() && history_index_ < history_.Count()) {
-    titles_.SetString(history_index_, frameset_->Title);
+  if (index == history_.Index() || index < 0 || index >= history_.Count() || IsBusy()) return;
+  if (!frameset_->FileName.empty() && history_.HasCurrent()) {
+    history_.Current().Title = frameset_->Title;
     std::vector<TDocViewer*> viewers = frameset_->Viewers();
-    positions_[history_index_] = viewers.empty() ? 0 : viewers[0]->Position();
+    history_.Current().Pos = viewers.empty() ? 0 : viewers[0]->Position();
   }
-  auto* set = dynamic_cast<TFrameSet*>(history_.Objects(index));
+  TFrameSet* set = history_[index].Set;
   if (!set) return;
-  std::string name = history_[index];
-  int64_t pos = positions_[index];
+  const std::string name = history_[index].Name;
+  const int64_t pos = history_[index].Pos;
   TLoading loading(this);
   if (set != frameset_) {
     TFrameSet* old_set = frameset_;
@@ -438,11 +401,11 @@ void TFrameSetViewer::HistoryGoTo(int index) {
       // The frame shows what it could; the move still happens.
     }
     set->FileName = name;
-    set->Title = titles_[index];
+    set->Title = history_[index].Title;
   }
   std::vector<TDocViewer*> viewers = set->Viewers();
   if (!viewers.empty()) viewers[0]->SetPosition(pos);
-  history_index_ = index;
+  history_.SetIndex(index);
   if (OnHistoryChange) OnHistoryChange(this);
 }
 
@@ -451,8 +414,8 @@ void TFrameSetViewer::HistoryBack() {
   TFrame* best = nullptr;
   int best_seq = -1;
   for (TFrame* f : frameset_->Frames()) {
-    if (f->HistoryCount() - 2 < f->HistoryIndex()) continue;
-    int seq = f->HistoryEntry(f->HistoryIndex())->Seq;
+    if (!f->History().CanGoBack()) continue;
+    int seq = f->History()[f->HistoryIndex()].Stamp;
     if (seq > best_seq) {
       best = f;
       best_seq = seq;
@@ -460,8 +423,8 @@ void TFrameSetViewer::HistoryBack() {
   }
   if (best)
     best->HistoryGoTo(best->HistoryIndex() + 1);
-  else if (history_.Count() - 2 >= history_index_) {
-    HistoryGoTo(history_index_ + 1);
+  else if (history_.CanGoBack()) {
+    HistoryGoTo(history_.Index() + 1);
   }
   StopSound();
 }
@@ -471,8 +434,8 @@ void TFrameSetViewer::HistoryForward() {
   TFrame* best = nullptr;
   int best_seq = 0;
   for (TFrame* f : frameset_->Frames()) {
-    if (f->HistoryIndex() <= 0) continue;
-    int seq = f->HistoryEntry(f->HistoryIndex() - 1)->Seq;
+    if (!f->History().CanGoForward()) continue;
+    int seq = f->History()[f->HistoryIndex() - 1].Stamp;
     if (!best || seq < best_seq) {
       best = f;
       best_seq = seq;
@@ -480,36 +443,29 @@ void TFrameSetViewer::HistoryForward() {
   }
   if (best)
     best->HistoryGoTo(best->HistoryIndex() - 1);
-  else if (history_index_ > 0) {
-    HistoryGoTo(history_index_ - 1);
+  else if (history_.CanGoForward()) {
+    HistoryGoTo(history_.Index() - 1);
   }
   StopSound();
 }
 
 bool TFrameSetViewer::FwdButtonEnabled() const {
-  if (history_index_ > 0) return true;
+  if (history_.CanGoForward()) return true;
   for (TFrame* f : frameset_->Frames())
-    if (f->HistoryIndex() > 0) return true;
+    if (f->History().CanGoForward()) return true;
   return false;
 }
 
 bool TFrameSetViewer::BackButtonEnabled() const {
-  if (history_.Count() - 2 >= history_index_) return true;
+  if (history_.CanGoBack()) return true;
   for (TFrame* f : frameset_->Frames())
-    if (f->HistoryCount() - 2 >= f->HistoryIndex()) return true;
+    if (f->History().CanGoBack()) return true;
   return false;
 }
 
 void TFrameSetViewer::ClearHistory() {
-  bool had = history_.Count() > 0;
-  std::vector<TFrameSet*> sets;
-  for (int i = 0; i < history_.Count(); ++i)
-    if (auto* s = dynamic_cast<TFrameSet*>(history_.Objects(i))) sets.push_back(s);
-  history_.Clear();
-  titles_.Clear();
-  positions_.clear();
-  history_index_ = 0;
-  for (TFrameSet* s : sets) ReleaseFrameSet(s);
+  bool had = !history_.Empty();
+  for (const TDocumentVisit& v : history_.Clear()) ReleaseFrameSet(v.Set);
   for (TFrame* f : frameset_->Frames()) f->ClearHistory();
   if (had && OnHistoryChange) OnHistoryChange(this);
 }
@@ -555,6 +511,11 @@ void TFrameSetViewer::Print(int from_page, int to_page) {
   if (TDocViewer* v = CurrentFrameViewer()) v->Print(from_page, to_page);
 }
 
+void TFrameSetViewer::SetPrintTarget(TPrintTarget* target) {
+  print_target_ = target;
+  ForEachViewer([target](TDocViewer* v) { v->SetPrintTarget(target); });
+}
+
 int TFrameSetViewer::SelLength() const {
   TDocViewer* v = CurrentFrameViewer();
   return v ? v->SelLength() : 0;
@@ -575,6 +536,7 @@ void TFrameSetViewer::SetupViewer(TDocViewer* v, TFrame* frame) {
   v->SetDefBackground(def_background_);
   v->SetViewImages(view_images_);
   v->SetImageCacheCount(image_cache_count_);
+  v->SetPrintTarget(print_target_);
   v->SetNoSelect(no_select_);
   v->SetDefFontColor(def_font_color_);
   v->SetDefHotSpotColor(def_hot_spot_color_);
@@ -617,6 +579,7 @@ void TFrameSetViewer::SetViewImages(bool on) {
 void TFrameSetViewer::SetImageCacheCount(int n) {
   if (IsBusy() || n == image_cache_count_) return;
   image_cache_count_ = n;
+  images_->SetCacheCount(IntClamp(n, 0, TDocViewer::MaxImageCacheCount));
   ForEachViewer([n](TDocViewer* v) { v->SetImageCacheCount(n); });
 }
 

@@ -6,31 +6,54 @@
 // request events), link targets ("_top", "_parent", "_self" and frame
 // names), a history of whole documents above each frame's own history, and
 // the busy state with OnProcessing. GUI thread only.
+//
+// The host it is made with and one image cache of its own go to the viewers
+// of all its frames; so does its print target.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QWidget>
 
-#include "engine/view/doc_viewer.h"
+#include "engine/base/history_list.h"
 #include "engine/markup/engine_events.h"
+#include "engine/view/doc_viewer.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/string_list.h"
 
 class TFrameSet;
 class TFrame;
+class TStringBitmapList;
+class TViewerHost;
+class TPrintTarget;
 
 FV_DECLARE_EXCEPTION(EBufferTooSmall, Exception);
+
+// One entry of the frame viewer's history: the document shown (a page or a
+// frameset document), its title, the frameset that shows it, and the
+// position of its first viewer.
+struct TDocumentVisit {
+  std::string Name;
+  std::string Title;
+  TFrameSet* Set = nullptr;
+  int64_t Pos = 0;
+};
 
 class TFrameSetViewer : public QWidget, public TObject {
  public:
   static constexpr int MaxCopyLength = 32000;
 
-  explicit TFrameSetViewer(QWidget* parent = nullptr);
+  // Host: the program's context for this viewer and its frames (none:
+  // nullptr); it stays the caller's.
+  explicit TFrameSetViewer(QWidget* parent = nullptr, TViewerHost* host = nullptr);
   ~TFrameSetViewer() override;
+  TViewerHost* Host() const { return host_; }
+  // The image cache the viewers of the frames share.
+  const std::shared_ptr<TStringBitmapList>& Images() const { return images_; }
 
   // ---- loading
   void LoadFromFile(const std::string& name);
@@ -54,9 +77,8 @@ class TFrameSetViewer : public QWidget, public TObject {
   void ClearHistory();
   bool FwdButtonEnabled() const;
   bool BackButtonEnabled() const;
-  int HistoryIndex() const { return history_index_; }
-  const TStringList& History() const { return history_; }
-  const TStringList& TitleHistory() const { return titles_; }
+  int HistoryIndex() const { return history_.Index(); }
+  const THistoryList<TDocumentVisit>& History() const { return history_; }
   int HistoryMaxCount() const { return history_max_count_; }
   void SetHistoryMaxCount(int n);
 
@@ -76,6 +98,9 @@ class TFrameSetViewer : public QWidget, public TObject {
   bool FindText(const std::string& s, bool match_case);
   // Prints the active frame's document; nothing when there is none.
   void Print(int from_page, int to_page);
+  // Where the frames print (see TDocViewer::SetPrintTarget).
+  void SetPrintTarget(TPrintTarget* target);
+  TPrintTarget* PrintTarget() const { return print_target_; }
   int SelLength() const;
   void SetSelLength(int n);
   // Gives the keyboard focus to the active frame's viewer (this control
@@ -183,9 +208,11 @@ class TFrameSetViewer : public QWidget, public TObject {
   void LoadFile(const std::string& name, const std::string& base = "");
   void HistoryAddNewSet(TFrameSet* old_set, int64_t old_pos);
   void HistoryAddSameSet(int64_t old_pos);
+  // The entry shown becomes Left (what was shown until now), the entries
+  // forward of it go, and the document shown now becomes the newest entry.
+  void Advance(TDocumentVisit left);
   void DropForwards();
   void TrimHistory();
-  void InsertCurrent();
   bool Referenced(const TFrameSet* set) const;
   void StopSound();
   void ForEachViewer(const std::function<void(TDocViewer*)>& f);
@@ -195,15 +222,15 @@ class TFrameSetViewer : public QWidget, public TObject {
   void FocusChanged(QWidget* old, QWidget* now);
   int64_t SingleViewerPosition(TFrameSet* set) const;
 
+  TViewerHost* host_ = nullptr;
+  std::shared_ptr<TStringBitmapList> images_;
+  TPrintTarget* print_target_ = nullptr;
   TFrameSet* frameset_ = nullptr;
   QMetaObject::Connection focus_watch_;
   bool loading_ = false;
   std::vector<TDocViewer*> processing_;  // compared only, never followed
 
-  TStringList history_;  // objects: the TFrameSet of each entry
-  TStringList titles_;
-  std::vector<int64_t> positions_;
-  int history_index_ = 0;
+  THistoryList<TDocumentVisit> history_;
   int history_max_count_ = 0;
 
   bool view_images_ = true;

@@ -123,7 +123,7 @@ void TFrameBase::mousePressEvent(QMouseEvent* e) {
   TMouseButton b;
   QPoint p = e->position().toPoint();
   if (!ButtonOf(e, b)) return;
-  GuardAction(Reporter(), [&] {
+  GuardAction(ReporterHost(), Reporter(), [&] {
     if (TFrameSetViewer* host = EmptyFrameHost(this); host && host->OnMouseDown)
       host->OnMouseDown(this, b, ShiftOf(e), p.x(), p.y());
     BorderMouseDown(b, p.x(), p.y());
@@ -132,7 +132,7 @@ void TFrameBase::mousePressEvent(QMouseEvent* e) {
 
 void TFrameBase::mouseMoveEvent(QMouseEvent* e) {
   QPoint p = e->position().toPoint();
-  GuardAction(Reporter(), [&] {
+  GuardAction(ReporterHost(), Reporter(), [&] {
     if (TFrameSetViewer* host = EmptyFrameHost(this); host && host->OnMouseMove)
       host->OnMouseMove(this, ShiftOf(e), p.x(), p.y());
     BorderMouseMove((e->buttons() & Qt::LeftButton) != 0, p.x(), p.y());
@@ -143,7 +143,7 @@ void TFrameBase::mouseReleaseEvent(QMouseEvent* e) {
   TMouseButton b;
   QPoint p = e->position().toPoint();
   if (!ButtonOf(e, b)) return;
-  GuardAction(Reporter(), [&] {
+  GuardAction(ReporterHost(), Reporter(), [&] {
     if (TFrameSetViewer* host = EmptyFrameHost(this); host && host->OnMouseUp)
       host->OnMouseUp(this, b, ShiftOf(e), p.x(), p.y());
     BorderMouseUp(b, p.x(), p.y());
@@ -153,6 +153,10 @@ void TFrameBase::mouseReleaseEvent(QMouseEvent* e) {
 TObject* TFrameBase::Reporter() {
   if (MasterSet && MasterSet->Viewer) return MasterSet->Viewer;
   return this;
+}
+
+TViewerHost* TFrameBase::ReporterHost() {
+  return MasterSet && MasterSet->Viewer ? MasterSet->Viewer->Host() : nullptr;
 }
 
 void TFrameBase::BorderMouseDown(TMouseButton button, int x, int y) {
@@ -251,19 +255,19 @@ bool TFrameSet::FetchSource(const std::string& name, bool image, bool text, TFra
   return true;
 }
 
-void TFramesetMetas::Hook(THtmlParser& parser) {
+void TFramesetMetas::Hook(THtmlParser& parser, const TViewerHost* host) {
   tags_.clear();
-  if (!ViewerHost()) return;
+  if (!host) return;
   parser.OnMeta = [this](const std::string& text) {
     if (tags_.size() < MaxTags) tags_.push_back(text);
   };
 }
 
-void TFramesetMetas::HandToHost(TObject* viewer) const {
+void TFramesetMetas::HandToHost(TViewerHost* host, TObject* viewer) const {
+  if (!host) return;
   // The host may load another document at once: the tags are copied first.
   std::vector<std::string> tags = tags_;
-  if (TViewerHost* host = ViewerHost())
-    for (const std::string& text : tags) host->MetaTag(viewer, text);
+  for (const std::string& text : tags) host->MetaTag(viewer, text);
 }
 
 bool TFrameSet::IsFramesetDocument(const TFrameSource& source) {
@@ -307,7 +311,7 @@ void TFrameSet::LoadFromFile(const std::string& name, const std::string& dest) {
   }
   THtmlParser parser;
   if (Viewer) parser.OnFramesetScript = Viewer->OnScript();
-  Metas.Hook(parser);
+  Metas.Hook(parser, Viewer ? Viewer->Host() : nullptr);
   parser.ParseFramesetDocument(*this, source.AsSource(), Viewer,
                                Viewer ? Viewer->OnInclude : TIncludeType(),
                                Viewer ? Viewer->OnSoundRequest : TSoundType());

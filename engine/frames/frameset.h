@@ -21,12 +21,14 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "engine/view/doc_viewer.h"
+#include "engine/base/history_list.h"
 #include "engine/html/html_parser.h"
+#include "engine/view/doc_viewer.h"
 #include "platform/core/stream.h"
 #include "platform/core/string_list.h"
 
 class TFrameSetViewer;
+class TViewerHost;
 class TFrameSet;
 class TSubFrameSet;
 class TFrame;
@@ -57,10 +59,9 @@ void SplitDestination(const std::string& s, std::string& name, std::string& dest
 class TFramesetMetas {
  public:
   static constexpr size_t MaxTags = 64;
-  // Forgets the tags and sets the parser's META hook when a host is
-  // installed.
-  void Hook(THtmlParser& parser);
-  void HandToHost(TObject* viewer) const;
+  // Forgets the tags and sets the parser's META hook when there is a host.
+  void Hook(THtmlParser& parser, const TViewerHost* host);
+  void HandToHost(TViewerHost* host, TObject* viewer) const;
 
  private:
   std::vector<std::string> tags_;
@@ -92,8 +93,9 @@ class TFrameBase : public QWidget, public TObject {
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   // Who a failure inside the panel's mouse handling is reported for: the
-  // frame viewer.
+  // frame viewer, to its host.
   TObject* Reporter();
+  TViewerHost* ReporterHost();
 
  private:
   int bevel_width_ = 0;
@@ -124,7 +126,7 @@ class TSubFrameSet : public TFrameBase, public TFramesetLevel {
   TFramesetMetas Metas;
   // Hands the META tags of this level and of the frameset documents its
   // frames show, in document order, to the host.
-  void HandMetasToHost(TObject* viewer) const;
+  void HandMetasToHost(TFrameSetViewer* viewer) const;
   // Places the children over the client area by their computed sizes.
   void PlaceChildren();
   bool NearEdge(int x, int y) const;
@@ -213,6 +215,9 @@ class TFrameSet : public TSubFrameSet {
   void ViewerEnter(TDocViewer* viewer) { active_ = viewer; }
   // Every frame drops its forward history entries.
   void ClearForwards();
+  // The stamp of a new frame history entry: later entries of the frames of
+  // this frameset have larger stamps.
+  int NextHistoryStamp() { return history_stamps_++; }
   void FrameSetResize();
   void ResetLastSize() { last_w_ = last_h_ = -1; }
   void RepaintAll();
@@ -223,6 +228,18 @@ class TFrameSet : public TSubFrameSet {
  private:
   QPointer<TDocViewer> active_;
   int last_w_ = -1, last_h_ = -1;
+  int history_stamps_ = 0;
+};
+
+// One entry of a frame's history: the document the frame showed, the
+// nested level that showed it when it is a frameset (none for a page), the
+// position it was left at, and the stamp that orders the entries of all
+// the frames of one frameset (TFrameSet::NextHistoryStamp).
+struct TFrameVisit {
+  std::string Name;
+  TSubFrameSet* Nested = nullptr;
+  int64_t Pos = 0;
+  int Stamp = 0;
 };
 
 class TFrame : public TFrameBase {
@@ -252,10 +269,9 @@ class TFrame : public TFrameBase {
   const std::string& FrameName() const { return name_; }
   bool NoResize() const { return no_resize_; }
   bool NoScroll() const { return no_scroll_; }
-  int HistoryIndex() const { return history_index_; }
+  const THistoryList<TFrameVisit>& History() const { return history_; }
+  int HistoryIndex() const { return history_.Index(); }
   int HistoryCount() const { return history_.Count(); }
-  const std::string& HistoryName(int i) const { return history_[i]; }
-  const PositionObj* HistoryEntry(int i) const { return positions_[i]; }
   // Drops the entries before the index (forward ones).
   void ClearForwards();
   void ClearHistory();
@@ -280,9 +296,7 @@ class TFrame : public TFrameBase {
 
   bool no_scroll_ = false;
   int margin_height_ = 5, margin_width_ = 10;
-  TStringList history_;  // objects: the nested set an entry shows, or nil
-  TFreeList<PositionObj> positions_;
-  int history_index_ = 0;
+  THistoryList<TFrameVisit> history_;
   TDocViewer* viewer_ = nullptr;
   int64_t saved_pos_ = 0;
   TSubFrameSet* nested_ = nullptr;
@@ -290,7 +304,3 @@ class TFrame : public TFrameBase {
   std::string base_dir_;
   bool no_resize_ = false;
 };
-
-// The sequence stamp of frame history entries: one counter for the whole
-// program, starting at 10.
-int NextHistorySeq();

@@ -111,8 +111,8 @@ void TSubFrameSet::ReloadSources(int64_t pos) {
   for (TFrameBase* child : std::vector<TFrameBase*>(children_)) child->ReloadSources(pos);
 }
 
-void TSubFrameSet::HandMetasToHost(TObject* viewer) const {
-  Metas.HandToHost(viewer);
+void TSubFrameSet::HandMetasToHost(TFrameSetViewer* viewer) const {
+  Metas.HandToHost(viewer ? viewer->Host() : nullptr, viewer);
   for (TFrameBase* child : children_)
     if (auto* frame = dynamic_cast<TFrame*>(child))
       if (frame->Nested()) frame->Nested()->HandMetasToHost(viewer);

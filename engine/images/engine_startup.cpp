@@ -7,9 +7,7 @@
 #include <QPixmap>
 
 #include "engine/images/gif_animation.h"
-#include "engine/images/image_cache.h"
 #include "engine/images/palette.h"
-#include "platform/core/stream.h"
 #include "platform/gui/font.h"
 #include "platform/gui/screen.h"
 
@@ -33,17 +31,7 @@ std::unique_ptr<TEngineResources>& Resources() {
 }
 
 TBitmap LoadBitmapResource(int id, const char* type = "BITMAP") {
-  TBitmap bitmap;
-  TResourceStream stream(std::to_string(id), type);
-  bitmap.LoadFromStream(stream);
-  return bitmap;
-}
-
-void RegisterOnce() {
-  static bool registered = false;
-  if (registered) return;
-  RegisterEngineResources();
-  registered = true;
+  return TBitmap::FromResource(std::to_string(id), type);
 }
 
 // The hand cursor: its picture with the lower-left colour transparent.
@@ -59,20 +47,18 @@ void InstallHandCursor() {
 void EngineInit() {
   if (Resources()) return;
   SetScreenDepth(ScreenColorDepth());
-  RegisterOnce();
+  RegisterEngineResources();
   auto r = std::make_unique<TEngineResources>();
   r->Placeholder = LoadBitmapResource(PlaceholderBitmapResource);
   r->Missing = LoadBitmapResource(MissingBitmapResource);
   r->MissingMask = TMask::FromBitmap(LoadBitmapResource(MissingMaskResource));
   InstallHandCursor();
-  ImageCache();
   InstallGifAnimation();
   Resources() = std::move(r);
 }
 
 void EngineDone() {
   Resources().reset();
-  ImageCache().Clear();
   SetScreenDepth(24);
 }
 

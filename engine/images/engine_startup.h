@@ -1,8 +1,8 @@
 // The engine's process-wide resources and their start-up: the screen depth
 // and palette, the stock pictures (the placeholder shown while images are
 // off, the picture shown for a missing image and its mask), the hand
-// cursor for links in cursor slot 1, the image cache, and the animated GIF
-// reader. EngineInit runs once, after the application object exists and
+// cursor for links in cursor slot 1, and the animated GIF reader (each
+// viewer has an image cache of its own). EngineInit runs once, after the application object exists and
 // before any viewer is made.
 #pragma once
 

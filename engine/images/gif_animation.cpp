@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include "engine/base/engine_utils.h"
-#include "engine/images/image_cache.h"
 #include "engine/images/image_sources.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/graphics_errors.h"
@@ -283,12 +282,8 @@ TGIFImage* GifFromStream(TStream& stream, bool& not_animated) {
     stream.SetPosition(0);
     image->LoadFromStream(stream);
   } catch (const Exception&) {
-    image.reset();
-    ImageCache().PurgeUnused();
     return nullptr;
   } catch (const std::bad_alloc&) {
-    image.reset();
-    ImageCache().PurgeUnused();
     return nullptr;
   }
   return image.release();

@@ -115,8 +115,8 @@ int64_t AnimationNow();
 
 // A multi-frame GIF as an animated picture (not animating, not shown), or
 // null with NotAnimated true for a GIF of one frame or none, and null
-// with NotAnimated false when the full decode fails (unused cache entries
-// are dropped then).
+// with NotAnimated false when the full decode fails (the document then drops
+// the unused entries of its image cache).
 TGIFImage* GifFromStream(TStream& stream, bool& not_animated);
 TGIFImage* GifFromFile(const std::string& path, bool& not_animated);
 

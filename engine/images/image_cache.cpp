@@ -64,8 +64,3 @@ void TStringBitmapList::PurgeUnused() {
 }
 
 void TStringBitmapList::Clear() { list_.Clear(); }
-
-TStringBitmapList& ImageCache() {
-  static TStringBitmapList cache;
-  return cache;
-}

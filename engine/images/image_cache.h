@@ -1,8 +1,10 @@
-// The image cache shared by every viewer of the process: a sorted list from
-// image key (the trimmed, upper-cased image name) to TBitmapItem. Documents
-// fetch images through it, image objects release them by name when they are
-// destroyed, and each new document ages the entries so that images unused
-// by the last few documents are dropped.
+// An image cache: a sorted list from image key (the trimmed, upper-cased
+// image name) to TBitmapItem. Each viewer control has one of its own (the
+// viewers of a frame viewer's frames share theirs), whose limit is that
+// viewer's ImageCacheCount. Its documents fetch images through it, image
+// objects release them by name when they are destroyed, and each new
+// document ages the entries so that images unused by the last few documents
+// are dropped.
 #pragma once
 
 #include <memory>
@@ -68,6 +70,3 @@ class TStringBitmapList {
   TStringList list_;
   int limit_ = 4;
 };
-
-// The process-wide cache (made on first use, freed at exit).
-TStringBitmapList& ImageCache();

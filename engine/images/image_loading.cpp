@@ -4,7 +4,6 @@
 #include <cstring>
 #include <new>
 
-#include "engine/images/image_cache.h"
 #include "engine/images/palette.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -295,10 +294,7 @@ void TransparentStretchDraw(TCanvas& canvas, const TBitmap& bitmap, const TMask&
 
 TDib::TDib(const TBitmap& bitmap) {
   image_ = bitmap.Image().convertToFormat(QImage::Format_RGB888);
-  if (image_.isNull() && !bitmap.Empty()) {
-    ImageCache().PurgeUnused();
-    throw std::bad_alloc();
-  }
+  if (image_.isNull() && !bitmap.Empty()) throw std::bad_alloc();
 }
 
 void TDib::DrawDib(TCanvas& canvas, int x, int y, int w, int h, TCopyMode rop) const {

@@ -73,8 +73,7 @@ void TransparentStretchDraw(TCanvas& canvas, const TBitmap& bitmap, const TMask&
 // as 24).
 class TDib {
  public:
-  // std::bad_alloc when the rows cannot be had (the unused entries of the
-  // image cache are dropped first).
+  // std::bad_alloc when the rows cannot be had.
   explicit TDib(const TBitmap& bitmap);
   int Width() const { return image_.width(); }
   int Height() const { return image_.height(); }

@@ -30,22 +30,24 @@ bool CellsExhausted(const TSectionList* master) {
   return master && master->TableCellCount >= master->TableCellLimit;
 }
 
-// Numbers the layouts of outermost tables: a nested table is laid out
-// within the pass of the outermost table that holds it, during which the
-// document does not change.
+// Numbers the layouts of a document's outermost tables, with the counters
+// the document keeps: a nested table is laid out within the pass of the
+// outermost table that holds it, during which the document does not change.
+// A table outside a document has no passes (Id 0: nothing is reused).
 class LayoutPass {
  public:
-  LayoutPass() {
-    if (depth_++ == 0) ++current_;
+  explicit LayoutPass(TSectionList* master) : master_(master) {
+    if (master_ && master_->TableLayoutDepth++ == 0) ++master_->TableLayoutPasses;
   }
-  ~LayoutPass() { --depth_; }
+  ~LayoutPass() {
+    if (master_) --master_->TableLayoutDepth;
+  }
   LayoutPass(const LayoutPass&) = delete;
   LayoutPass& operator=(const LayoutPass&) = delete;
-  uint64_t Id() const { return current_; }
+  uint64_t Id() const { return master_ ? master_->TableLayoutPasses : 0; }
 
  private:
-  static inline int depth_ = 0;
-  static inline uint64_t current_ = 0;
+  TSectionList* master_;
 };
 
 }  // namespace
@@ -362,8 +364,8 @@ int ThtmlTable::DrawLogic(TCanvas& canvas, int y, IndentManager& imgr, int& max_
   // (its parent measures its cells, then places them) keeps the column
   // widths and row heights it measured, so nested tables cost a layout
   // per level instead of twice the layout of the level below.
-  LayoutPass pass;
-  bool reuse = measured_pass_ == pass.Id() && measured_new_width_ == new_width &&
+  LayoutPass pass(ParentSectionList);
+  bool reuse = pass.Id() != 0 && measured_pass_ == pass.Id() && measured_new_width_ == new_width &&
                measured_specified_ == specified;
   if (!reuse) {
     MeasureRows(canvas, new_width, specified);

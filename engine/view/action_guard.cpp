@@ -4,8 +4,8 @@
 
 #include "engine/markup/viewer_host.h"
 
-void ReportActionFailure(TObject* viewer, const std::string& message) {
-  if (TViewerHost* host = ViewerHost()) {
+void ReportActionFailure(TViewerHost* host, TObject* viewer, const std::string& message) {
+  if (host) {
     try {
       host->ActionFailed(viewer, message);
       return;

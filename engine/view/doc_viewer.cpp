@@ -24,7 +24,8 @@
 
 // ------------------------------------------------------------ construction
 
-TDocViewer::TDocViewer(QWidget* parent) : QWidget(parent) {
+TDocViewer::TDocViewer(QWidget* parent, TViewerHost* host, std::shared_ptr<TStringBitmapList> images)
+    : QWidget(parent), host_(host) {
   setObjectName("DocViewer");
   // A click focuses the control in HTMLMouseDown, after it has noted
   // whether it had the focus; the framework must not focus it first.
@@ -44,16 +45,16 @@ TDocViewer::TDocViewer(QWidget* parent) : QWidget(parent) {
   hbar_->setSingleStep(15);
   hbar_->hide();
   QObject::connect(hbar_, &QAbstractSlider::valueChanged, hbar_, [this](int v) {
-    if (v != hpos_) GuardAction(this, [&] { ScrollHandler(v); });
+    if (v != hpos_) GuardAction(host_, this, [&] { ScrollHandler(v); });
   });
-  doc_ = std::make_unique<TSectionList>(this, panel_);
+  doc_ = std::make_unique<TSectionList>(this, panel_, std::move(images), host_);
   doc_->BackgroundChange = [this](TSectionList*) { BackgroundChange(); };
   doc_->ExpandName = [this](const std::string& n) { return ExpandName(n); };
   anchors_.SetSorted(true);
   autoscroll_timer_ = std::make_unique<TTimer>();
   autoscroll_timer_->SetEnabled(false);
   autoscroll_timer_->SetInterval(AutoScrollInterval);
-  autoscroll_timer_->SetOnTimer([this] { GuardAction(this, [this] { AutoScrollStep(); }); });
+  autoscroll_timer_->SetOnTimer([this] { GuardAction(host_, this, [this] { AutoScrollStep(); }); });
 
   SetDefBackground(clBtnFace);
   SetDefFontColor(clBtnText);
@@ -66,6 +67,8 @@ TDocViewer::TDocViewer(QWidget* parent) : QWidget(parent) {
   SetCursor(crIBeam);
   ArrangeBars();
 }
+
+TStringBitmapList& TDocViewer::Images() const { return doc_->Images(); }
 
 TDocViewer::~TDocViewer() {
   autoscroll_timer_.reset();
@@ -99,7 +102,7 @@ void TDocViewer::BackgroundChange() {
 
 void TDocViewer::PrepareDocument() {
   doc_->Clear();
-  ImageCache().BumpAndPurge();
+  Images().BumpAndPurge();
   ApplyFontSettings();
   anchors_.Clear();
   caret_pos_ = 0;
@@ -109,11 +112,9 @@ void TDocViewer::PrepareDocument() {
 namespace {
 
 // The parser with the host's hooks for META and BGSOUND, naming the viewer
-// that parses. Without a host (the authoring program) the tokenizer keeps
-// its own handling of those tags, so the hooks are set only when one is
-// installed.
-void HookHost(THtmlParser& parser, TObject* viewer) {
-  TViewerHost* host = ViewerHost();
+// that parses. Without a host the tokenizer keeps its own handling of those
+// tags, so the hooks are set only when there is one.
+void HookHost(THtmlParser& parser, TViewerHost* host, TObject* viewer) {
   if (!host) return;
   parser.OnMeta = [host, viewer](const std::string& t) { host->MetaTag(viewer, t); };
   parser.OnBgSound = [host, viewer](const std::string& t) { host->BackgroundSoundTag(viewer, t); };
@@ -148,7 +149,7 @@ void TDocViewer::LoadFile(const std::string& name, uint8_t kind) {
   std::string old_file = current_file_;
   std::exception_ptr error;
   THtmlParser parser;
-  HookHost(parser, this);
+  HookHost(parser, host_, this);
   try {
     PrepareDocument();
     if (kind == dkHtml) {
@@ -205,7 +206,7 @@ void TDocViewer::LoadMemory(const std::function<void(THtmlParser&)>& parse) {
   SetProcessing(true);
   std::exception_ptr error;
   THtmlParser parser;
-  HookHost(parser, this);
+  HookHost(parser, host_, this);
   try {
     PrepareDocument();
     parse(parser);
@@ -365,7 +366,7 @@ void TDocViewer::Reformat() {
 
 void TDocViewer::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  GuardAction(this, [this] {
+  GuardAction(host_, this, [this] {
     if (width() == layout_width_ || processing_) {
       ArrangeBars();
     } else {
@@ -419,7 +420,7 @@ void TDocViewer::SetHPos(int x) {
 
 void TDocViewer::ScrollHandler(int position) {
   setFocus(Qt::OtherFocusReason);
-  if (TViewerHost* host = ViewerHost()) host->HorizontalScroll(this);
+  if (host_) host_->HorizontalScroll(this);
   SetHPos(std::min(position, MaxHPos()));
   panel_->update();
 }
@@ -441,57 +442,35 @@ void TDocViewer::AddToHistory(const std::string& old_name, const std::string& ol
                               uint8_t old_kind, int64_t old_pos) {
   if (history_max_count_ < 1 || current_file_.empty()) return;
   if (old_name == current_file_ && old_kind == doc_kind_ && old_pos == Position()) return;
-  if (history_.Count() > 0 && !old_name.empty()) {
-    history_.SetString(history_index_, old_name);
-    title_history_.SetString(history_index_, old_title);
-    PositionObj* entry = position_history_[history_index_];
-    entry->Pos = old_pos;
-    entry->DocKind = old_kind;
-    for (int i = 0; i < history_index_; ++i) {
-      history_.Delete(0);
-      title_history_.Delete(0);
-      position_history_.Delete(0);
-    }
+  // The entry left records what was shown; the entries forward of it go.
+  if (history_.HasCurrent() && !old_name.empty()) {
+    history_.Current() = {old_name, old_title, old_pos, old_kind};
+    history_.DropForward();
   }
-  history_index_ = 0;
-  history_.Insert(0, current_file_);
-  position_history_.Insert(0, new PositionObj(Position(), doc_kind_, 0));
-  title_history_.Insert(0, title_);
-  if (history_.Count() > history_max_count_) {
-    history_.Delete(history_max_count_);
-    title_history_.Delete(history_max_count_);
-    position_history_.Delete(history_max_count_);
-  }
+  history_.PushFront({current_file_, title_, Position(), doc_kind_});
+  history_.TrimTo(history_max_count_);
   if (OnHistoryChange) OnHistoryChange(this);
 }
 
 void TDocViewer::ClearHistory() {
-  bool had = history_.Count() > 0;
+  bool had = !history_.Empty();
   history_.Clear();
-  title_history_.Clear();
-  position_history_.Clear();
-  history_index_ = 0;
   if (had && OnHistoryChange) OnHistoryChange(this);
 }
 
-const PositionObj* TDocViewer::HistoryPosition(int index) const {
-  if (index < 0 || index >= position_history_.Count()) return nullptr;
-  return position_history_[index];
-}
-
 void TDocViewer::SetHistoryIndex(int index) {
-  if (processing_ || index == history_index_ || index < 0 || index >= history_.Count()) return;
-  if (!current_file_.empty() && history_index_ < history_.Count()) {
-    title_history_.SetString(history_index_, title_);
-    PositionObj* left = position_history_[history_index_];
-    left->Pos = Position();
-    left->DocKind = doc_kind_;
+  if (processing_ || index == history_.Index() || index < 0 || index >= history_.Count()) return;
+  if (!current_file_.empty() && history_.HasCurrent()) {
+    TViewerVisit& left = history_.Current();
+    left.Title = title_;
+    left.Pos = Position();
+    left.Kind = doc_kind_;
   }
-  const PositionObj* entry = position_history_[index];
-  std::string name = history_[index];
-  uint8_t kind = entry->DocKind;
-  int64_t pos = entry->Pos;
-  history_index_ = index;
+  const TViewerVisit& entry = history_[index];
+  std::string name = entry.Name;
+  uint8_t kind = entry.Kind;
+  int64_t pos = entry.Pos;
+  history_.SetIndex(index);
   std::exception_ptr error;
   try {
     if (name != current_file_ || kind != doc_kind_) LoadFile(name, kind);
@@ -580,10 +559,10 @@ void TDocViewer::SetDefHotSpotColor(TColor c) {
 }
 
 void TDocViewer::SetImageCacheCount(int n) {
-  n = IntClamp(n, 0, 20);
-  if (n == image_cache_count_ && ImageCache().CacheCount() == n) return;
+  n = IntClamp(n, 0, MaxImageCacheCount);
+  if (n == image_cache_count_ && Images().CacheCount() == n) return;
   image_cache_count_ = n;
-  ImageCache().SetCacheCount(n);
+  Images().SetCacheCount(n);
 }
 
 void TDocViewer::SetNoSelect(bool on) {

@@ -6,6 +6,11 @@
 // finds text. Work that must not run inside a mouse or paint handler is
 // posted to the control as a private message. GUI thread only.
 //
+// What a viewer shares with the program is handed to it when it is made:
+// its host (viewer_host.h) and its image cache (one of its own unless a
+// frame viewer hands its frames the one they share). Its print target is
+// its own too. Nothing of one viewer reaches another through the process.
+//
 // Positions (Position, history entries) are the 64-bit codes of
 // doc_position.h: section index and offset, both kept whole.
 #pragma once
@@ -18,11 +23,10 @@
 
 #include <QWidget>
 
+#include "engine/base/history_list.h"
 #include "engine/base/link_names.h"
 #include "engine/markup/engine_events.h"
-#include "engine/base/free_list.h"
 #include "engine/view/mouse_input.h"
-#include "engine/view/position_obj.h"
 #include "platform/core/string_list.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/color.h"
@@ -31,6 +35,9 @@
 #include "platform/gui/timer.h"
 
 class TSectionList;
+class TStringBitmapList;
+class TViewerHost;
+class TPrintTarget;
 class TPaintPanel;
 class TBorderBox;
 class T32ScrollBar;
@@ -55,6 +62,15 @@ using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 // Document kinds of a loaded file.
 constexpr uint8_t dkHtml = 0, dkText = 1, dkImage = 2;
 
+// One entry of a viewer's history: the file shown, its title and kind, and
+// the position it was left at.
+struct TViewerVisit {
+  std::string Name;
+  std::string Title;
+  int64_t Pos = 0;
+  uint8_t Kind = dkHtml;
+};
+
 class TDocViewer : public QWidget, public TObject {
  public:
   // Private messages the control posts to itself.
@@ -62,9 +78,16 @@ class TDocViewer : public QWidget, public TObject {
   static constexpr int WM_BORDERREDRAW = WM_USER + 101;
   static constexpr int WM_AUTOSCROLL = WM_USER + 102;
   static constexpr int AutoScrollInterval = 100;
+  static constexpr int MaxImageCacheCount = 20;
 
-  explicit TDocViewer(QWidget* parent = nullptr);
+  // Host: the program's context for this viewer (none: nullptr); it stays
+  // the caller's. Images: the image cache to use (a new one when none).
+  explicit TDocViewer(QWidget* parent = nullptr, TViewerHost* host = nullptr,
+                      std::shared_ptr<TStringBitmapList> images = nullptr);
   ~TDocViewer() override;
+  TViewerHost* Host() const { return host_; }
+  // The viewer's image cache; ImageCacheCount is its limit.
+  TStringBitmapList& Images() const;
 
   // ---- loading
   void LoadFromFile(const std::string& name);
@@ -90,10 +113,8 @@ class TDocViewer : public QWidget, public TObject {
 
   // ---- history (index 0 the newest)
   void ClearHistory();
-  const TStringList& History() const { return history_; }
-  const TStringList& TitleHistory() const { return title_history_; }
-  const PositionObj* HistoryPosition(int index) const;
-  int HistoryIndex() const { return history_index_; }
+  const THistoryList<TViewerVisit>& History() const { return history_; }
+  int HistoryIndex() const { return history_.Index(); }
   // Moves to another entry: the entry left keeps the current position and
   // title; the entry's file is loaded (when it is not the one shown) with
   // its kind and scrolled to its saved position. Nothing while processing
@@ -110,7 +131,11 @@ class TDocViewer : public QWidget, public TObject {
   void CopyToClipboard();
   std::string GetDocumentName() const { return title_; }
 
-  // ---- printing (on the current printer; pages numbered from 1)
+  // ---- printing (on the print target; pages numbered from 1)
+  // Where Print prints: the framework's printer (nullptr, the default) or
+  // another target, which stays the caller's.
+  void SetPrintTarget(TPrintTarget* target) { print_target_ = target; }
+  TPrintTarget* PrintTarget() const { return print_target_; }
   // Prints pages FromPage..ToPage of a copy of the document; stops early at
   // the document's end or when a header or footer handler asks to.
   // Margins that leave no body on the sheet raise EPrinter "Margins leave
@@ -286,16 +311,15 @@ class TDocViewer : public QWidget, public TObject {
   // section that holds it.
   bool IsWordChar(int position, TObject*& section) const;
 
+  TViewerHost* host_ = nullptr;
+  TPrintTarget* print_target_ = nullptr;
   std::unique_ptr<TSectionList> doc_;
   TBorderBox* border_ = nullptr;
   TPaintPanel* panel_ = nullptr;
   T32ScrollBar* vbar_ = nullptr;
   QScrollBar* hbar_ = nullptr;
   TStringList anchors_;
-  TStringList history_;
-  TStringList title_history_;
-  TFreeList<PositionObj> position_history_;
-  int history_index_ = 0;
+  THistoryList<TViewerVisit> history_;
   TBitmap scratch_{1, 1};  // the canvas layout and hit tests measure on
   std::unique_ptr<TTimer> autoscroll_timer_;
 

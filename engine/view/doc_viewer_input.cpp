@@ -219,7 +219,7 @@ void TDocViewer::HTMLWheel(QPoint delta, Qt::KeyboardModifiers modifiers) {
   if (move == 0) return;
   rest -= move;
   if (across) {
-    if (TViewerHost* host = ViewerHost()) host->HorizontalScroll(this);
+    if (host_) host_->HorizontalScroll(this);
     SetHPos(hpos_ + move);
   } else {
     VScrollTo(std::max(0, std::min(VScrollBarPosition() + move, MaxVPos())));
@@ -228,19 +228,17 @@ void TDocViewer::HTMLWheel(QPoint delta, Qt::KeyboardModifiers modifiers) {
 
 // ---------------------------------------------------------------- keyboard
 
-void TDocViewer::ReportActionFailure(const std::string& message) {
-  ::ReportActionFailure(this, message);
-}
+void TDocViewer::ReportActionFailure(const std::string& message) { ::ReportActionFailure(host_, this, message); }
 
 void TDocViewer::keyPressEvent(QKeyEvent* e) {
-  GuardAction(this, [&] {
+  GuardAction(host_, this, [&] {
     KeyDown(e);
     KeyPress(e);
   });
 }
 
 void TDocViewer::keyReleaseEvent(QKeyEvent* e) {
-  GuardAction(this, [&] {
+  GuardAction(host_, this, [&] {
     int key = e->key();
     if (OnKeyUp) OnKeyUp(this, key, ShiftOfModifiers(e->modifiers()));
   });
@@ -293,7 +291,7 @@ void TDocViewer::KeyDown(QKeyEvent* e) {
 void TDocViewer::focusInEvent(QFocusEvent* e) {
   QWidget::focusInEvent(e);
   DrawBorder();
-  GuardAction(this, [&] {
+  GuardAction(host_, this, [&] {
     if (OnEnter) OnEnter(this);
   });
 }
@@ -438,7 +436,7 @@ void TDocViewer::HandleMessage(int msg, const std::any& payload) {
       if (submission && *submission && on_form_submit_) {
         // The handler gets the copies; they go with the message.
         std::shared_ptr<TFormSubmission> s = *submission;
-        GuardAction(this, [&] { on_form_submit_(this, s->Action, s->Method, *s->Results); });
+        GuardAction(host_, this, [&] { on_form_submit_(this, s->Action, s->Method, *s->Results); });
       }
       break;
     }

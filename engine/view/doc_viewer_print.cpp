@@ -1,5 +1,5 @@
 // TDocViewer::Print: prints a copy of the document page by page on the
-// current printer. The printer canvas is mapped so that one logical unit is
+// viewer's print target. The printer canvas is mapped so that one logical unit is
 // one screen pixel; margins are centimetres; a page ends at the top of the
 // first line that does not fit (or at a forced break), and the host may draw
 // a header and a footer into the margins of every printed page.
@@ -29,34 +29,19 @@ void MapToScreenUnits(TCanvas& canvas, int dpi_x, int dpi_y, int origin_y) {
   canvas.SetWindowOrg(0, origin_y);
 }
 
-// The printer swap, the region and the print copy, undone on every way out.
-struct PrintJob {
-  std::unique_ptr<TSectionList> copy;
-  TvwPrinter* printer = nullptr;
-  TvwPrinter* previous = nullptr;
-  bool installed = false;
-  ~PrintJob() {
-    if (installed) delete SetGlobalPrinter(previous);
-  }
-};
-
 }  // namespace
 
 void TDocViewer::Print(int from_page, int to_page) {
   print_page_counter_ = 0;
   if (processing_ || doc_->Empty()) return;
 
-  PrintJob job;
-  job.copy = std::make_unique<TSectionList>(*doc_);
-  TSectionList& copy = *job.copy;
+  // The print copy and the job's own printer (which goes first) last as
+  // long as the job.
+  TSectionList copy(*doc_);
   copy.SetYOffset(0);
   copy.Printing = true;
   copy.SetBackground(0xFFFFFF);
-
-  job.printer = new TvwPrinter();
-  job.previous = SetGlobalPrinter(job.printer);
-  job.installed = true;
-  TvwPrinter& printer = *job.printer;
+  TvwPrinter printer(print_target_);
 
   // The sheet: resolution, unprintable edges and the body the margins
   // leave, in device units. Margins that leave no body start no job.

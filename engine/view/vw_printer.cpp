@@ -13,18 +13,6 @@ const char* const kNotPrinting = "Printer is not currently printing";
 const char* const kInProgress = "Printing in progress";
 const char* const kNotValid = "Printer selected is not valid";
 
-TPrintTarget* g_target = nullptr;
-
-TQPrinterTarget& FrameworkTarget() {
-  static TQPrinterTarget* target = new TQPrinterTarget(GlobalQPrinter());
-  return *target;
-}
-
-std::unique_ptr<TvwPrinter>& GlobalSlot() {
-  static std::unique_ptr<TvwPrinter> printer;
-  return printer;
-}
-
 }  // namespace
 
 // ---- QPrinter target ----------------------------------------------------------
@@ -114,14 +102,14 @@ void TImagePrintTarget::AbortDoc(TCanvas& canvas) {
   ++Aborted;
 }
 
-TPrintTarget& CurrentPrintTarget() { return g_target ? *g_target : FrameworkTarget(); }
-void SetPrintTarget(TPrintTarget* target) { g_target = target; }
+TPrintTarget& FrameworkPrintTarget() {
+  static TQPrinterTarget* target = new TQPrinterTarget(GlobalQPrinter());
+  return *target;
+}
 
 // ---- TvwPrinter -----------------------------------------------------------------
 
-TvwPrinter::TvwPrinter() = default;
-
-TPrintTarget& TvwPrinter::Target() const { return job_target_ ? *job_target_ : CurrentPrintTarget(); }
+TvwPrinter::TvwPrinter(TPrintTarget* target) : target_(target ? *target : FrameworkPrintTarget()) {}
 
 TvwPrinter::~TvwPrinter() {
   try {
@@ -154,35 +142,22 @@ void TvwPrinter::SetState(int state) {
 }
 
 TPrinterCanvas& TvwPrinter::Canvas() {
-  // A canvas made over another target's device is made again.
-  QPaintDevice* device = Target().Device();
-  if (!canvas_ || canvas_device_ != device) {
-    if (canvas_) canvas_->EndPaint();
-    canvas_ = std::make_unique<TPrinterCanvas>(this, device);
-    canvas_device_ = device;
-  }
+  if (!canvas_) canvas_ = std::make_unique<TPrinterCanvas>(this, target_.Device());
   return *canvas_;
 }
 
 void TvwPrinter::BeginDoc() {
   RequireIdle();
-  job_target_ = &CurrentPrintTarget();
-  try {
-    SetState(2);
-  } catch (...) {
-    job_target_ = nullptr;
-    throw;
-  }
+  SetState(2);
   printing_ = true;
   aborted_ = false;
   page_number_ = 1;
-  job_target_->StartDoc(Title.substr(0, 31));
+  target_.StartDoc(Title.substr(0, 31));
   try {
     Canvas().Painter();  // starts the job on the device
   } catch (const Exception&) {
     printing_ = false;
     page_number_ = 0;
-    job_target_ = nullptr;
     throw EPrinter(kNotValid);
   }
 }
@@ -193,7 +168,6 @@ void TvwPrinter::EndDoc() {
   printing_ = false;
   aborted_ = false;
   page_number_ = 0;
-  job_target_ = nullptr;
 }
 
 void TvwPrinter::Abort() {
@@ -227,16 +201,3 @@ int TvwPrinter::DpiY() {
 }
 bool TvwPrinter::PhysicalPageSize(TPoint& size) { return Target().PhysicalPageSize(size); }
 bool TvwPrinter::PrintingOffset(TPoint& offset) { return Target().PrintingOffset(offset); }
-
-TvwPrinter* GlobalPrinter() {
-  auto& slot = GlobalSlot();
-  if (!slot) slot = std::make_unique<TvwPrinter>();
-  return slot.get();
-}
-
-TvwPrinter* SetGlobalPrinter(TvwPrinter* printer) {
-  auto& slot = GlobalSlot();
-  TvwPrinter* previous = slot.release();
-  slot.reset(printer);
-  return previous;
-}

@@ -1,8 +1,8 @@
 // TvwPrinter: the small printer object the viewer prints through. It runs
-// one print job on a print target (the framework's printer by default, a
-// PDF writer or page images in tests): begin, new page, end or abort, with
-// its canvas TPrinterCanvas and the device's resolution, printable size
-// and unprintable edges. Misuse raises EPrinter.
+// one print job on a print target (the framework's printer unless the
+// viewer was given another, such as a PDF writer or page images): begin,
+// new page, end or abort, with its canvas TPrinterCanvas and the device's
+// resolution, printable size and unprintable edges. Misuse raises EPrinter.
 #pragma once
 
 #include <memory>
@@ -97,10 +97,8 @@ class TImagePrintTarget : public TPrintTarget {
   std::vector<QImage> job_;
 };
 
-// The target new printers use: the framework's printer unless one is
-// installed (nullptr restores it). The target stays the caller's.
-TPrintTarget& CurrentPrintTarget();
-void SetPrintTarget(TPrintTarget* target);
+// The framework's printer as a print target (the print dialog sets it up).
+TPrintTarget& FrameworkPrintTarget();
 
 class TvwPrinter;
 
@@ -111,12 +109,11 @@ class TPrinterCanvas : public TCanvas {
   TvwPrinter* vwPrinter;
 };
 
-// A printer measures on the print target installed when it is asked and
-// binds one for the length of a job at BeginDoc, so it never holds on to a
-// target that was since uninstalled.
+// A printer measures and prints on the target it is made with (the
+// framework's printer for none), which stays the caller's and outlives it.
 class TvwPrinter : public TObject {
  public:
-  TvwPrinter();
+  explicit TvwPrinter(TPrintTarget* target = nullptr);
   ~TvwPrinter() override;
   TvwPrinter(const TvwPrinter&) = delete;
   TvwPrinter& operator=(const TvwPrinter&) = delete;
@@ -144,18 +141,11 @@ class TvwPrinter : public TObject {
  private:
   void RequirePrinting() const;
   void RequireIdle() const;
-  // The target of the running job, else the one installed now.
-  TPrintTarget& Target() const;
-  TPrintTarget* job_target_ = nullptr;  // bound by BeginDoc for the job
-  QPaintDevice* canvas_device_ = nullptr;
+  TPrintTarget& Target() const { return target_; }
+  TPrintTarget& target_;
   std::unique_ptr<TPrinterCanvas> canvas_;
   int page_number_ = 0;
   bool printing_ = false;
   bool aborted_ = false;
   int state_ = 0;
 };
-
-// The program's printer, made on first use; SetGlobalPrinter installs P
-// (ownership passes) and returns the previous one (ownership to the caller).
-TvwPrinter* GlobalPrinter();
-TvwPrinter* SetGlobalPrinter(TvwPrinter* printer);

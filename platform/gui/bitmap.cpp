@@ -96,6 +96,13 @@ void TBitmap::LoadFromStream(TStream& stream) {
   SetImage(img);
 }
 
+TBitmap TBitmap::FromResource(const std::string& name, const std::string& type) {
+  TResourceStream stream(name, type);
+  TBitmap bitmap;
+  bitmap.LoadFromStream(stream);
+  return bitmap;
+}
+
 void TBitmap::LoadFromFile(const std::string& path) {
   TFileStream f(path, fmOpenRead | fmShareDenyWrite);
   LoadFromStream(f);

@@ -52,6 +52,9 @@ class TBitmap {
   void LoadFromStream(TStream& stream);
   void SaveToFile(const std::string& path) const;   // 24-bit BMP
   void SaveToStream(TStream& stream) const;
+  // A bitmap built into the program (TResourceStream's name and type);
+  // EResNotFound when there is none.
+  static TBitmap FromResource(const std::string& name, const std::string& type = "BITMAP");
 
  private:
   void Flush() const;

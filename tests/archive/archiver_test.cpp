@@ -10,6 +10,7 @@
 #include <random>
 
 #include "archive/archiver.h"
+#include "archive/coder_run.h"
 #include "lha_wrap.h"
 #include "platform/core/paths.h"
 #include "tests/support/temp_dir.h"

@@ -18,8 +18,11 @@
 
 class DocViewerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    viewer = new TDocViewer();
+  void SetUp() override { MakeViewer(nullptr); }
+  // Makes the viewer anew, with Host as its host.
+  void MakeViewer(TViewerHost* host) {
+    delete viewer;
+    viewer = new TDocViewer(nullptr, host);
     viewer->resize(320, 200);
     viewer->show();
     viewer->activateWindow();

@@ -17,8 +17,11 @@
 
 class FrameViewerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    viewer = new TFrameSetViewer();
+  void SetUp() override { MakeViewer(nullptr); }
+  // Makes the viewer anew, with Host as its host.
+  void MakeViewer(TViewerHost* host) {
+    delete viewer;
+    viewer = new TFrameSetViewer(nullptr, host);
     viewer->resize(400, 400);
     viewer->show();
     (void)QTest::qWaitForWindowExposed(viewer);

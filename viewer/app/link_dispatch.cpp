@@ -44,13 +44,6 @@ void TForm1::UseSoundOutput(std::unique_ptr<ISoundOutput> output) {
                                               std::move(output));
 }
 
-bool TForm1::IsMainViewer(TObject* viewer) const {
-  // A page of the about box or the zoom window does not arm the main
-  // window's refresh or sound.
-  auto* w = dynamic_cast<QWidget*>(viewer);
-  return w && viewer_ && (w == viewer_ || viewer_->isAncestorOf(w));
-}
-
 // ----------------------------------------------------------------- frame viewer events
 
 void TForm1::ViewerHotSpotTargetClick(TObject*, const std::string& target, const std::string& url,
@@ -76,12 +69,11 @@ void TForm1::Helpindex1Click() { links_->Helpindex1Click(); }
 
 // ----------------------------------------------------------------- engine calls
 
-void TForm1::MetaTag(TObject* viewer, const std::string& text) {
-  if (IsMainViewer(viewer)) meta_.ProcesaMeta(text);
-}
+// Only the pages of the window's own frame viewer reach these: the about
+// box, the search window and the zoom window have hosts of their own.
+void TForm1::MetaTag(TObject*, const std::string& text) { meta_.ProcesaMeta(text); }
 
 void TForm1::BackgroundSoundTag(TObject* viewer, const std::string& text) {
-  if (!IsMainViewer(viewer)) return;
   // The sound is named from the page that holds the tag.
   auto* page = dynamic_cast<TDocViewer*>(viewer);
   name_base_ = page ? page->DocName() : "";
@@ -153,14 +145,12 @@ void TForm1::ShowPopup(const std::string& text, int label_width) {
 
 void TForm1::ZoomPicture(const std::string& picture_name, bool fit) {
   SetScreenCursor(crHourGlass);
-  TFvisor visor(this, contents_.Options.BackColor, [this](TObject* s, const std::string& src, TMemoryStream*& stream) {
-    viewerImageRequest(s, src, stream);
-  });
-  image_fit_ = fit;
+  TFvisor visor(
+      this, contents_.Options.BackColor,
+      [this](TObject* s, const std::string& src, TMemoryStream*& stream) { viewerImageRequest(s, src, stream); });
   // The picture of the page whose link asks for it.
   std::string resolved = ResolveName(picture_name, ActiveBase(), true);
-  visor.ShowPicture(resolved.empty() ? picture_name : resolved);
-  image_fit_ = false;  // only this picture is fitted
+  visor.ShowPicture(resolved.empty() ? picture_name : resolved, fit);
   SetScreenCursor(crDefault);
   if (RunModal)
     RunModal(visor);

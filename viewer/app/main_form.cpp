@@ -35,20 +35,6 @@
 #include "viewer/utils/viewer_utils.h"
 #include "platform/gui/process_fonts.h"
 
-void FitImageToScreen(int& width, int& height, int screen_width, int screen_height) {
-  if (width <= 0 || height <= 0) return;  // no proportions to keep
-  float ratio = static_cast<float>(width) / static_cast<float>(height);
-  int avail_w = screen_width - 25, avail_h = screen_height - 30;
-  if (avail_w <= 0 || avail_h <= 0) return;
-  if (static_cast<float>(avail_w) / static_cast<float>(avail_h) > ratio) {
-    width = static_cast<int>(std::lround(static_cast<double>(width) * avail_h / height));
-    height = avail_h;
-  } else {
-    height = static_cast<int>(std::lround(static_cast<double>(height) * avail_w / width));
-    width = avail_w;
-  }
-}
-
 std::string OnlyPublicationIn(const std::string& dir) {
   std::vector<std::string> found;
   for (const TDirEntry& e : ListDirectory(dir))
@@ -120,11 +106,15 @@ TForm1::~TForm1() {
   if (sound_) sound_->cierraMP1();
   abretimer_.SetEnabled(false);
   statusTimer_.SetEnabled(false);
-  if (ViewerHost() == this) SetViewerHost(nullptr);
+  // The frame viewer goes while its host, this window, is whole (the
+  // children of a window are deleted after its bases and members), and so
+  // does a search window still open, whose end this window notes.
+  delete search_window_;
+  delete viewer_;
+  viewer_ = nullptr;
 }
 
 void TForm1::FormCreate(const std::vector<std::string>& args) {
-  SetViewerHost(this);
   client_ = new QWidget(this);
   client_->setObjectName("ClientArea");
   // The window's colour is painted (eventFilter): a palette of its own
@@ -183,7 +173,7 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
 }
 
 void TForm1::makeVi() {
-  viewer_ = new TFrameSetViewer(client_);
+  viewer_ = new TFrameSetViewer(client_, this);
   viewer_->setObjectName("Viewer");
   viewer_->OnHotSpotTargetCovered = [this](TObject* s, const std::string& t, const std::string& u) {
     ViewerHotSpotTargetCovered(s, t, u);
@@ -680,10 +670,3 @@ void TForm1::statusTimerTimer() {
 void TForm1::HorizontalScroll(TObject*) { popup->hide(); }
 
 void TForm1::ActionFailed(TObject*, const std::string& message) { ShowMessage(message, TMsgDlgType::mtError); }
-
-void TForm1::ajustaImagen(int& width, int& height) {
-  QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(800, 600);
-  FitImageToScreen(width, height, screen.width(), screen.height());
-  image_fit_ = false;
-}
-

@@ -49,11 +49,6 @@ class TStringList;
 // word "print". Only File > Print shows the print dialog every time.
 enum class TPrintSender { Button, Menu, Command };
 
-// ajustaImagen's rule: the picture keeps its proportions and fills the
-// screen less 25 x 30 pixels in the direction that limits it. A picture
-// without height or width is left as it is.
-void FitImageToScreen(int& width, int& height, int screen_width, int screen_height);
-
 // What the reader is told when file could not be opened as a publication:
 // "Can't load: " and the file's name, then the reason on a line of its own.
 std::string OpenFailure(const std::string& file, const std::string& reason);
@@ -161,11 +156,11 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   void avanza();
   void statusTimerTimer();
 
-  // ---- what the engine calls (TViewerHost)
+  // ---- what the engine calls (TViewerHost): the window is the host of its
+  // frame viewer alone; the about box and the search window have the
+  // message box host, which only shows their failures.
   void HorizontalScroll(TObject* viewer) override;
   void ActionFailed(TObject* viewer, const std::string& message) override;
-  bool ImageFitOn() const override { return image_fit_; }
-  void ajustaImagen(int& width, int& height) override;
   void MetaTag(TObject* viewer, const std::string& text) override;
   void BackgroundSoundTag(TObject* viewer, const std::string& text) override;
 
@@ -222,7 +217,6 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   TTimer& AbreTimer() { return abretimer_; }
   bool Terminated() const { return terminated_; }
   std::string StatusText() const;
-  void SetImageFit(bool on) { image_fit_ = on; }
   const std::string& ProgramDir() const { return program_dir_; }
   // The font installer of the process (a second open adds nothing).
   static TFontInstaller& Fonts();
@@ -281,7 +275,6 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   TPublicationContents contents_;
   TFileDialogOptions open_dialog_;
   void WireLinks();
-  bool IsMainViewer(TObject* viewer) const;
   TMetaTimer meta_;
   TTimer abretimer_, statusTimer_, TSubmit_;
   TTimer& Tmeta_ = meta_.Tmeta;  // disarmed by Home, Back, Forward, opening, page requests
@@ -293,7 +286,6 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   std::string language_ = "EN";
   int publications_opened_ = 0;
   bool publication_open_ = false;
-  bool image_fit_ = false;
   bool first_find_ = true;
   bool terminated_ = false;
   bool logo_from_publication_ = false;

@@ -13,6 +13,7 @@
 
 #include "engine/frames/frame_viewer.h"
 #include "engine/view/doc_viewer.h"
+#include "engine/view/message_box_host.h"
 #include "platform/core/paths.h"
 #include "platform/core/quit_request.h"
 #include "platform/core/text.h"
@@ -264,7 +265,7 @@ void TForm1::configura() {
   delete aboutViewer;
   aboutViewer = nullptr;
   if (!pub_.Lookup.FindUnique("about.htm").empty()) {
-    aboutViewer = new TDocViewer(aboutbox);
+    aboutViewer = new TDocViewer(aboutbox, &MessageBoxHost());
     aboutViewer->setObjectName("aboutViewer");
     aboutViewer->OnHotSpotClick = [this](TObject*, const std::string& url, bool& handled) {
       viaboutclick(url, handled);

@@ -161,7 +161,7 @@ QWidget* TFFind::MakeFullTextPage() {
   Cimages->setChecked(true);
   Cimages->hide();
 
-  Viewer = new TDocViewer(page);
+  Viewer = new TDocViewer(page, source_.PageHost);
   Viewer->setObjectName("Viewer");
   Viewer->SetCursor(crIBeam);
   Viewer->SetViewImages(true);

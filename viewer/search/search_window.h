@@ -29,6 +29,7 @@ class QListWidget;
 class QPushButton;
 class QTabWidget;
 class TDocViewer;
+class TViewerHost;
 
 // What the window is opened on.
 struct TSearchSource {
@@ -46,6 +47,9 @@ struct TSearchSource {
   TGetImageEvent ImageRequest;
   // The main window is locked while a full-text search walks the pages.
   std::function<void(bool enabled)> SetMainWindowEnabled;
+  // The host of the window's viewer (none: nullptr); never the main
+  // window's own, so that the found pages cannot reach it.
+  TViewerHost* PageHost = nullptr;
 };
 
 class TFFind : public QWidget {

@@ -18,7 +18,6 @@
 #include "authoring/gui/grab_bar.h"
 #include "authoring/gui/help_visor.h"
 #include "authoring_gui_support.h"
-#include "engine/images/image_cache.h"
 #include "engine/view/doc_viewer.h"
 #include "engine/view/paint_panel.h"
 #include "platform/core/paths.h"
@@ -202,9 +201,8 @@ TEST_F(HelpVisorTest, BackTable) {
 }
 
 TEST_F(HelpVisorTest, OnePictureStreamServesEveryRequest) {
-  // The engine's picture cache is shared by the whole program and knows
-  // pictures by the names pages give them: pictures of the other tests go.
-  ImageCache().Clear();
+  // Each viewer has a picture cache of its own: a new window asks for
+  // every picture.
   THelpvisor* w = Open();
   ASSERT_NE(w, nullptr);
   w->loadStream("b.htm");

@@ -100,12 +100,12 @@ TEST_F(WizardTest, StepTable) {
   EXPECT_EQ(w->cancelBtn->text(), "Close");
   EXPECT_EQ(w->vie->DefFontName(), "Arial");
   EXPECT_EQ(w->vie->DefFontSize(), 9);
-  EXPECT_EQ(WizardStep(), 1);
+  EXPECT_EQ(w->Step(), 1);
   EXPECT_FALSE(w->backbtn->isEnabled());
   EXPECT_FALSE(w->Nextbtn->isEnabled());
   // Next before a home page was chosen does nothing.
   w->NextBtnClick();
-  EXPECT_EQ(WizardStep(), 1);
+  EXPECT_EQ(w->Step(), 1);
 
   struct Step {
     int step;
@@ -144,13 +144,13 @@ TEST_F(WizardTest, StepTable) {
   EXPECT_EQ(main->ProjectFile(), S(186));
   EXPECT_EQ(main->Publication()->Outline().Text(1), "index.htm");
   EXPECT_EQ(main->Publication()->pos(), QPoint(w->x() + 300, w->y()));
-  EXPECT_EQ(WizardStep(), 2);
+  EXPECT_EQ(w->Step(), 2);
   EXPECT_TRUE(w->backbtn->isEnabled());
   EXPECT_TRUE(w->Nextbtn->isEnabled());
   for (int step = 2; step <= 9; ++step) {
     if (step > 2) w->Nextbtn->click();
     const Step& s = steps[step - 1];
-    EXPECT_EQ(WizardStep(), step);
+    EXPECT_EQ(w->Step(), step);
     EXPECT_EQ(Tab(), s.tab) << step;
     EXPECT_EQ(w->vie->DocumentHeight() > 0, true) << step;
     EXPECT_EQ(ShowsPicture(w), s.picture) << step;
@@ -158,23 +158,23 @@ TEST_F(WizardTest, StepTable) {
     EXPECT_EQ(w->Nextbtn->isEnabled(), step < 9) << step;
   }
   w->NextBtnClick();  // at most 9
-  EXPECT_EQ(WizardStep(), 9);
+  EXPECT_EQ(w->Step(), 9);
   // Back to the first step: Next comes on at 8 and stays on.
   for (int step = 8; step >= 1; --step) {
     w->backbtn->click();
-    EXPECT_EQ(WizardStep(), step);
+    EXPECT_EQ(w->Step(), step);
     EXPECT_EQ(Tab(), steps[step - 1].tab) << step;
     EXPECT_TRUE(w->Nextbtn->isEnabled()) << step;
     EXPECT_EQ(w->backbtn->isEnabled(), step > 1) << step;
   }
   w->backBtnClick();  // at least 1
-  EXPECT_EQ(WizardStep(), 1);
+  EXPECT_EQ(w->Step(), 1);
   // Closing puts the step back to 1 and frees the wizard.
   w->Nextbtn->click();
   w->Nextbtn->click();
-  EXPECT_EQ(WizardStep(), 3);
+  EXPECT_EQ(w->Step(), 3);
   w->cancelBtn->click();
-  EXPECT_EQ(WizardStep(), 1);
+  EXPECT_EQ(w->Step(), 1);
   Settle();
   EXPECT_EQ(main->Wizard(), nullptr);
 }
@@ -253,14 +253,14 @@ TEST_F(WizardTest, TimerClosesTheWizardWhenThePublicationWindowGoesAfterStepOne)
   dialogs.file_answers.push_back(garden + "index.htm");
   Link(w, "new");
   w->Nextbtn->click();
-  ASSERT_EQ(WizardStep(), 3);
+  ASSERT_EQ(w->Step(), 3);
   // With the publication window it stays; without it, it closes.
   w->Timer1Timer();
   Settle();
   ASSERT_EQ(main->Wizard(), w);
   ASSERT_TRUE(main->ClosePublication());
   w->Timer1Timer();
-  EXPECT_EQ(WizardStep(), 1);
+  EXPECT_EQ(w->Step(), 1);
   Settle();
   EXPECT_EQ(main->Wizard(), nullptr);
 }
@@ -282,7 +282,7 @@ TEST_F(WizardTest, NewInAnOpenChangedPublicationAsksToSaveAndStartsFromNewSettin
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(pub->nombre->text(), "My garden");
   EXPECT_TRUE(pub->Changed());
-  EXPECT_EQ(WizardStep(), 1);
+  EXPECT_EQ(w->Step(), 1);
   // Not saved: the same window, with a new publication's settings.
   dialogs.file_answers.push_back(garden + "about.htm");
   dialogs.message_answers.push_back(mrNo);
@@ -296,7 +296,7 @@ TEST_F(WizardTest, NewInAnOpenChangedPublicationAsksToSaveAndStartsFromNewSettin
   EXPECT_EQ(pub->Caption(), "");
   EXPECT_EQ(pub->Outline().Text(1), "about.htm");
   EXPECT_EQ(main->ProjectFile(), S(186));
-  EXPECT_EQ(WizardStep(), 2);
+  EXPECT_EQ(w->Step(), 2);
   // Saved first: the project file holds the old settings.
   pub->nombre->setText("Second");
   pub->CKS->click();
@@ -325,7 +325,7 @@ TEST_F(WizardTest, AWizardClosedWhileItsLinkIsHandledGoesOnlyAfterTheClick) {
     EXPECT_FALSE(w->isVisible());
   }
   EXPECT_EQ(main->Publication(), nullptr);  // the closed wizard went no further
-  EXPECT_EQ(WizardStep(), 1);
+  EXPECT_EQ(w->Step(), 1);
   Settle();
   EXPECT_TRUE(w.isNull());
   EXPECT_EQ(main->Wizard(), nullptr);

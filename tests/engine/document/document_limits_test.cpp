@@ -103,17 +103,13 @@ class PictureBudgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EngineInit();
-    ImageCache().Clear();
     doc_.list->ShowImages = true;
     doc_.list->GetImage = [this](TObject*, const std::string& name, TMemoryStream*& stream) {
       auto it = pictures_.find(name);
       stream = it == pictures_.end() ? nullptr : it->second.get();
     };
   }
-  void TearDown() override {
-    doc_.list->Clear();
-    ImageCache().Clear();
-  }
+  void TearDown() override { doc_.list->Clear(); }
   void Picture(const std::string& name, const std::string& bytes) {
     pictures_[name] = std::make_unique<TMemoryStream>(bytes);
   }
@@ -144,9 +140,9 @@ TEST_F(PictureBudgetTest, PicturesPastTheBudgetAreMissingAndNeverDecoded) {
             "pMpMMp");
   EXPECT_LE(doc_.list->PictureBytes, doc_.list->PictureBudget);
   EXPECT_EQ(doc_.list->PictureBytes, 8 * 8 * 4 + 400 * 400 * 4);
-  // Nothing past the budget went into the shared cache.
-  EXPECT_LT(ImageCache().IndexOf("huge.bmp"), 0);
-  EXPECT_LT(ImageCache().IndexOf("frames.gif"), 0);
+  // Nothing past the budget went into the cache.
+  EXPECT_LT(doc_.list->Images().IndexOf("huge.bmp"), 0);
+  EXPECT_LT(doc_.list->Images().IndexOf("frames.gif"), 0);
 }
 
 TEST_F(PictureBudgetTest, CachedPicturesCountOncePerDocument) {

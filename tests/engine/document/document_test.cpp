@@ -105,12 +105,10 @@ TSectionBase* Space(TSectionList* list, int height) {
 class DocumentTest : public testing::Test {
  protected:
   void SetUp() override {
-    ImageCache().Clear();
     bitmap_ = std::make_unique<TBitmap>(400, 400);
     Canvas().Font().SetName("Arial");
     Canvas().Font().SetSize(12);
   }
-  void TearDown() override { ImageCache().Clear(); }
   TCanvas& Canvas() { return bitmap_->Canvas(); }
 
   // Two paragraphs with a 20-pixel space between them.
@@ -428,11 +426,11 @@ TEST_F(DocumentTest, ImagesAreSharedThroughTheCacheByNormalisedName) {
   // picture stays as the file has it.
   EXPECT_EQ(mask, nullptr);
   EXPECT_EQ(transparent, 1);
-  int index = ImageCache().IndexOf("pic.gif");
+  int index = list_.Images().IndexOf("pic.gif");
   ASSERT_GE(index, 0);
-  EXPECT_EQ(ImageCache().Items(index)->UsageCount, 2);
-  EXPECT_EQ(ImageCache().Items(index)->Transp, 0);
-  EXPECT_EQ(ImageCache().Items(index)->Mask, nullptr);
+  EXPECT_EQ(list_.Images().Items(index)->UsageCount, 2);
+  EXPECT_EQ(list_.Images().Items(index)->Transp, 0);
+  EXPECT_EQ(list_.Images().Items(index)->Mask, nullptr);
   EXPECT_EQ(list_.FetchImage("", transparent, from_cache, mask), nullptr);
 }
 
@@ -475,13 +473,13 @@ TEST_F(DocumentTest, BackgroundIsFetchedOnceAndReleasedOnClear) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(list_.GetBackgroundBitmap(), back);
   EXPECT_EQ(requests, 1);
-  int index = ImageCache().IndexOf("BACK.BMP");
+  int index = list_.Images().IndexOf("BACK.BMP");
   ASSERT_GE(index, 0);
-  EXPECT_EQ(ImageCache().Items(index)->UsageCount, 1);
+  EXPECT_EQ(list_.Images().Items(index)->UsageCount, 1);
   list_.Clear();
-  EXPECT_EQ(ImageCache().Items(index)->UsageCount, 0);
-  ImageCache().PurgeUnused();
-  EXPECT_EQ(ImageCache().Count(), 0);
+  EXPECT_EQ(list_.Images().Items(index)->UsageCount, 0);
+  list_.Images().PurgeUnused();
+  EXPECT_EQ(list_.Images().Count(), 0);
 }
 
 namespace {

@@ -417,7 +417,7 @@ TEST_F(ImageDoc, ImagesOffShowThePlaceholderAndKeepGivenSizes) {
   EXPECT_EQ(Image(0)->PicHeight, 50);
   EXPECT_GE(Image(1)->PicWidth, 26);
   EXPECT_EQ(Image(1)->PicHeight, 24);
-  EXPECT_EQ(ImageCache().IndexOf(Dir() + "pic.bmp"), -1);  // nothing fetched
+  EXPECT_EQ(doc_.list->Images().IndexOf(Dir() + "pic.bmp"), -1);  // nothing fetched
   EXPECT_NE(Px(Image(0)->LastX + 30, Image(0)->LastDocY + 25), kPicColor);
   // Turned on, the picture is fetched at the next layout; the given size
   // stays.
@@ -430,14 +430,14 @@ TEST_F(ImageDoc, ImagesOffShowThePlaceholderAndKeepGivenSizes) {
 
 TEST_F(ImageDoc, CacheUsersAreGivenBackOnlyWhenTaken) {
   Show("<img src=pic.bmp><img src=pic.bmp><img src=nothing.bmp>");
-  int index = ImageCache().IndexOf(Dir() + "pic.bmp");
+  int index = doc_.list->Images().IndexOf(Dir() + "pic.bmp");
   ASSERT_GE(index, 0);
-  EXPECT_EQ(ImageCache().Items(index)->UsageCount, 2);
+  EXPECT_EQ(doc_.list->Images().Items(index)->UsageCount, 2);
   // A picture in the cache that a missing image names is not released by it.
   doc_.list->Clear();
-  index = ImageCache().IndexOf(Dir() + "pic.bmp");
+  index = doc_.list->Images().IndexOf(Dir() + "pic.bmp");
   ASSERT_GE(index, 0);
-  EXPECT_EQ(ImageCache().Items(index)->UsageCount, 0);
+  EXPECT_EQ(doc_.list->Images().Items(index)->UsageCount, 0);
 }
 
 class FitHost : public TViewerHost {
@@ -454,9 +454,9 @@ class FitHost : public TViewerHost {
 
 TEST_F(ImageDoc, ImageFitStartsFromTheNaturalSize) {
   FitHost host;
-  SetViewerHost(&host);
+  doc_.list->Host = &host;
   Show("<img src=pic.bmp width=300 height=300>");
-  SetViewerHost(nullptr);
+  doc_.list->Host = nullptr;
   EXPECT_GE(host.calls, 1);
   EXPECT_EQ(Image()->PicWidth, 20);
   EXPECT_EQ(Image()->PicHeight, 10);
@@ -610,7 +610,7 @@ TEST_F(ImageDoc, PagesReadPicturesByTheTransparencyRules) {
   for (bool from_host : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (from_host ? " from the host" : " from a file"));
-      ImageCache().Clear();
+      doc_.list->Images().Clear();
       TMemoryStream served(c.bytes);
       if (from_host) {
         doc_.list->GetImage = [&](TObject*, const std::string&, TMemoryStream*& s) { s = &served; };
@@ -629,7 +629,7 @@ TEST_F(ImageDoc, PagesReadPicturesByTheTransparencyRules) {
     }
   }
   doc_.list->GetImage = nullptr;
-  ImageCache().Clear();
+  doc_.list->Images().Clear();
 }
 
 // On an 8-bit screen a page's still pictures are moved to the engine's
@@ -639,7 +639,7 @@ TEST_F(ImageDoc, PaletteScreensShowPicturesInThePalette) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 64; ++x) gradient.setPixel(x, y, qRgb(x * 4, 40 + x, 200 - x * 3));
   TMemoryStream(EncodeImage(gradient, "jpeg")).SaveToFile(Dir() + "gradient.jpg");
-  ImageCache().Clear();
+  doc_.list->Images().Clear();
   SetScreenDepth(8);
   Show("<img src=\"gradient.jpg\">");
   SetScreenDepth(24);
@@ -653,5 +653,5 @@ TEST_F(ImageDoc, PaletteScreensShowPicturesInThePalette) {
     EXPECT_EQ(palette[GetNearestPaletteIndex(palette, c)] & 0xFFFFFF, c) << x;
   }
   EXPECT_LT(seen.size(), 20u);
-  ImageCache().Clear();
+  doc_.list->Images().Clear();
 }

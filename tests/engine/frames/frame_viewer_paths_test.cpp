@@ -176,13 +176,13 @@ TEST_F(FrameViewerTest, AnUnreadableFrameDocumentCannotLoad) {
   EXPECT_FALSE(viewer->IsBusy());
 }
 
-// Forward still finds the frame entry to move to once the program has made
+// Forward still finds the frame entry to move to once the frameset has made
 // more frame history entries than the stamps once allowed (9999).
 TEST_F(FrameViewerTest, ForwardWorksPastManyHistoryStamps) {
-  while (NextHistorySeq() < 20000) {
-  }
   viewer->SetHistoryMaxCount(10);
   LoadTwoFrames();
+  while (viewer->CurrentFrameSet()->NextHistoryStamp() < 20000) {
+  }
   ClickText(viewer->ViewerOfFrame("nav"), "One");
   ClickText(viewer->ViewerOfFrame("nav"), "Two");
   viewer->HistoryBack();

@@ -26,16 +26,12 @@ class FrameRecoveryTest : public FrameViewerTest {
  protected:
   void SetUp() override {
     FrameViewerTest::SetUp();
-    SetViewerHost(&host);
+    MakeViewer(&host);
     viewer->SetHistoryMaxCount(10);
     Write("bad.htm", "<title>Bad</title><p>Bad text</p><!-- never closed");
     Write("p0.htm", Page("P0"));
   }
-  void TearDown() override {
-    SetViewerHost(nullptr);
-    FrameViewerTest::TearDown();
-  }
-  FailureHost host;
+  FailureHost host;  // outlives the viewer, which the base's TearDown frees
 };
 
 // A page that fails while loading into a frame leaves the frame showing,

@@ -468,7 +468,7 @@ TEST_F(FrameViewerTest, HistoryLimitDropsTheOldest) {
   for (int i = 0; i < 5; ++i) viewer->LoadFromFile(Write("d" + std::to_string(i) + ".htm", Page("D" + std::to_string(i))));
   Settle();
   EXPECT_EQ(viewer->History().Count(), 3);
-  EXPECT_EQ(viewer->TitleHistory()[0], "D4");
+  EXPECT_EQ(viewer->History()[0].Title, "D4");
   // With no history each new document frees the one before.
   viewer->SetHistoryMaxCount(0);
   QPointer<TFrameSet> before = Set();
@@ -649,10 +649,9 @@ TEST_F(FrameViewerTest, TagsOfAFramePageNameTheFramesViewer) {
   Write("right.htm", "<bgsound src=\"right.wav\"><p>right");
   std::string set = Write("tagged.htm", "<frameset cols=\"50%,*\"><frame src=\"left.htm\" name=\"l\">"
                                         "<frame src=\"right.htm\" name=\"r\"></frameset>");
-  SetViewerHost(&host);
+  MakeViewer(&host);
   viewer->LoadFromFile(set);
   Settle();
-  SetViewerHost(nullptr);
   TDocViewer* left = viewer->ViewerOfFrame("l");
   TDocViewer* right = viewer->ViewerOfFrame("r");
   ASSERT_TRUE(left && right);
@@ -662,6 +661,8 @@ TEST_F(FrameViewerTest, TagsOfAFramePageNameTheFramesViewer) {
   ASSERT_EQ(host.sound.size(), 1u);
   EXPECT_EQ(host.sound[0].first, static_cast<TObject*>(right));
   EXPECT_TRUE(viewer->isAncestorOf(right));
+  EXPECT_EQ(left->Host(), &host) << "the frames have their viewer's host";
+  MakeViewer(nullptr);
 }
 
 // A publication in memory as the viewer program serves one: names are
@@ -722,7 +723,6 @@ TEST_F(FrameViewerTest, EachDocumentResolvesItsNamesFromItsOwnFolder) {
   pub.Install(viewer);
   viewer->SetViewImages(true);
   viewer->SetHistoryMaxCount(10);
-  ImageCache().Clear();
   viewer->LoadFromFile("frames.htm");
   Settle();
   TDocViewer* left = viewer->ViewerOfFrame("left");
@@ -733,9 +733,12 @@ TEST_F(FrameViewerTest, EachDocumentResolvesItsNamesFromItsOwnFolder) {
   EXPECT_EQ(right->DocName(), "b/right.htm");
   EXPECT_EQ(PictureColour(left), clRed);
   EXPECT_EQ(PictureColour(right), clBlue);
-  EXPECT_GE(ImageCache().IndexOf("a/pic.gif"), 0);
-  EXPECT_GE(ImageCache().IndexOf("b/pic.gif"), 0);
-  EXPECT_LT(ImageCache().IndexOf("pic.gif"), 0);
+  // The frames share their viewer's cache.
+  EXPECT_EQ(&left->Images(), viewer->Images().get());
+  EXPECT_EQ(&right->Images(), viewer->Images().get());
+  EXPECT_GE(viewer->Images()->IndexOf("a/pic.gif"), 0);
+  EXPECT_GE(viewer->Images()->IndexOf("b/pic.gif"), 0);
+  EXPECT_LT(viewer->Images()->IndexOf("pic.gif"), 0);
   EXPECT_EQ(pub.picture_requests, (std::vector<std::string>{"a/pic.gif", "b/pic.gif"}));
 
   // The left frame follows its link one folder up and over: its page now
@@ -757,7 +760,6 @@ TEST_F(FrameViewerTest, EachDocumentResolvesItsNamesFromItsOwnFolder) {
   // A page the publication does not hold is not asked for at all.
   EXPECT_THROW(viewer->LoadFromFile("nowhere.htm"), EInOutError);
   EXPECT_EQ(std::count(pub.page_requests.begin(), pub.page_requests.end(), "nowhere.htm"), 0);
-  ImageCache().Clear();
 }
 
 }  // namespace
@@ -767,12 +769,12 @@ namespace {
 TEST_F(FrameViewerTest, PrintGoesToTheActiveFrame) {
   TPoint sheet{816, 1056};
   TImagePrintTarget target(96, 96, sheet, TRect{0, 0, sheet.X, sheet.Y});
-  SetPrintTarget(&target);
+  viewer->SetPrintTarget(&target);
   viewer->LoadFromFile(Write("printed.htm", Page("Printed")));
   int headers = 0;
   viewer->SetOnPrintHeader([&](TObject*, TCanvas&, int, int, int, bool&) { ++headers; });
   viewer->Print(1, 9999);
-  SetPrintTarget(nullptr);
+  viewer->SetPrintTarget(nullptr);
   EXPECT_EQ(target.Pages.size(), 1u);
   EXPECT_EQ(target.Title, "Printed");
   EXPECT_EQ(headers, 1);

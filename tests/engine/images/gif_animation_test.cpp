@@ -535,8 +535,7 @@ TEST(GifFromStreamTest, TheDocumentReadsAnimatedGifsThroughTheHook) {
   ASSERT_NE(gif, nullptr);
   EXPECT_EQ(gif->FrameCount, 3);
   EXPECT_EQ(gif->Width(), 4);
-  ImageCache().DecUsage("hook-test-anim.gif");
-  ImageCache().PurgeUnused();
+  EXPECT_GE(doc.Images().IndexOf("hook-test-anim.gif"), 0);
 }
 
 TEST(GifPalette, FramesTakePaletteColoursOnPaletteScreens) {

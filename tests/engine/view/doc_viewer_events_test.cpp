@@ -47,7 +47,7 @@ TEST_F(DocViewerTest, KeyDownPressAndUpReachTheHostInOrder) {
 
 TEST_F(DocViewerTest, RaisingHostHandlersAreReportedNotThrown) {
   FailureHost host;
-  SetViewerHost(&host);
+  MakeViewer(&host);
   viewer->LoadFromFile(Write("wide.htm", "<body><pre>" + std::string(200, 'W') + "</pre>" +
                                              Paragraphs(40)));
   auto raise_std = [](auto&&...) { throw std::runtime_error("handler broke"); };
@@ -95,7 +95,7 @@ TEST_F(DocViewerTest, RaisingHostHandlersAreReportedNotThrown) {
     // The viewer is not left busy by a handler that raised.
     EXPECT_FALSE(viewer->Processing());
   }
-  SetViewerHost(nullptr);
+  MakeViewer(nullptr);
 }
 
 }  // namespace

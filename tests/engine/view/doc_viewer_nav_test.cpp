@@ -134,8 +134,8 @@ TEST_F(DocViewerNavTest, AnchorsScrollToTheirSectionAndAreRecorded) {
   EXPECT_GT(viewer->VScrollBarPosition(), 0);
   EXPECT_EQ(far.y() - 8, 0) << "the anchor's line at the top of the panel";
   ASSERT_EQ(viewer->History().Count(), 2);
-  EXPECT_EQ(viewer->HistoryPosition(1)->Pos, top);
-  EXPECT_EQ(viewer->HistoryPosition(0)->Pos, viewer->Position());
+  EXPECT_EQ(viewer->History()[1].Pos, top);
+  EXPECT_EQ(viewer->History()[0].Pos, viewer->Position());
 
   EXPECT_FALSE(viewer->ScrollToAnchor("###000"));
   EXPECT_EQ(viewer->VScrollBarPosition(), 0);
@@ -182,9 +182,9 @@ TEST_F(DocViewerNavTest, HistoryMovesBackAndForwardWithPositions) {
   ASSERT_TRUE(PointOf("Go to B", link));
   Click(link);
   ASSERT_EQ(viewer->History().Count(), 2);
-  EXPECT_EQ(viewer->History()[0], ExpandFileName(b));
-  EXPECT_EQ(viewer->History()[1], ExpandFileName(a));
-  EXPECT_EQ(viewer->TitleHistory()[1], "Page A");
+  EXPECT_EQ(viewer->History()[0].Name, ExpandFileName(b));
+  EXPECT_EQ(viewer->History()[1].Name, ExpandFileName(a));
+  EXPECT_EQ(viewer->History()[1].Title, "Page A");
   viewer->SetVScrollBarPosition(150);
   int b_pos = viewer->VScrollBarPosition();
 
@@ -204,9 +204,9 @@ TEST_F(DocViewerNavTest, HistoryMovesBackAndForwardWithPositions) {
   // A new page from an older entry drops the forward entries.
   viewer->LoadFromFile(Write("c.htm", "<title>C</title><p>c"));
   ASSERT_EQ(viewer->History().Count(), 2);
-  EXPECT_EQ(viewer->History()[0], ExpandFileName(dir.Path() + "/c.htm"));
-  EXPECT_EQ(viewer->History()[1], ExpandFileName(a));
-  EXPECT_EQ(viewer->HistoryPosition(1)->Pos, viewer->HistoryPosition(1)->Pos);
+  EXPECT_EQ(viewer->History()[0].Name, ExpandFileName(dir.Path() + "/c.htm"));
+  EXPECT_EQ(viewer->History()[1].Name, ExpandFileName(a));
+  EXPECT_EQ(viewer->History()[1].Pos, viewer->History()[1].Pos);
   EXPECT_EQ(viewer->HistoryIndex(), 0);
   EXPECT_GE(changes, 5);
 
@@ -222,7 +222,7 @@ TEST_F(DocViewerNavTest, HistoryKeepsAtMostItsCountAndZeroKeepsNothing) {
   viewer->SetHistoryMaxCount(3);
   for (const auto& p : pages) viewer->LoadFromFile(p);
   EXPECT_EQ(viewer->History().Count(), 3);
-  EXPECT_EQ(viewer->History()[0], ExpandFileName(pages[4]));
+  EXPECT_EQ(viewer->History()[0].Name, ExpandFileName(pages[4]));
   int changes = 0;
   viewer->OnHistoryChange = [&](TObject*) { ++changes; };
   viewer->SetHistoryMaxCount(2);  // lowering empties it
@@ -470,16 +470,16 @@ TEST_F(DocViewerNavTest, ALinkToAMissingPageIsReportedNotThrownIntoTheEventLoop)
     std::vector<std::string> failures;
     void ActionFailed(TObject*, const std::string& message) override { failures.push_back(message); }
   } host;
-  SetViewerHost(&host);
+  MakeViewer(&host);
   viewer->LoadFromFile(Write("start.htm", "<p><a href=\"gone.htm\">Gone</a>"));
   QPoint link;
   ASSERT_TRUE(PointOf("Gone", link));
   Click(link);
-  SetViewerHost(nullptr);
   ASSERT_EQ(host.failures.size(), 1u);
   EXPECT_NE(host.failures[0].find("gone.htm"), std::string::npos) << host.failures[0];
   EXPECT_EQ(ExtractFileName(viewer->CurrentFile()), "gone.htm");
   EXPECT_FALSE(viewer->Processing());
+  MakeViewer(nullptr);
 }
 
 TEST_F(DocViewerNavTest, LoadsAskedForWhileOneRunsAreIgnored) {

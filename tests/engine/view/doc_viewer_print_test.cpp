@@ -17,17 +17,13 @@ struct Call {
 
 class PrintTest : public DocViewerTest {
  protected:
-  void TearDown() override {
-    SetPrintTarget(nullptr);
-    DocViewerTest::TearDown();
-  }
   // A US-letter sheet at the given resolution, wholly printable unless an
-  // offset is given.
+  // offset is given; the viewer prints on it.
   std::unique_ptr<TImagePrintTarget> Sheet(int dpi, int offset = 0) {
     TPoint sheet{static_cast<int>(8.5 * dpi), 11 * dpi};
     auto t = std::make_unique<TImagePrintTarget>(
         dpi, dpi, sheet, TRect{offset, offset, sheet.X - offset, sheet.Y - offset});
-    SetPrintTarget(t.get());
+    viewer->SetPrintTarget(t.get());
     return t;
   }
   void Load(int paragraphs) {
@@ -69,13 +65,11 @@ TEST_F(PrintTest, MultiPageDocumentPrintsEveryPageWithHeaderAndFooter) {
   auto sheet = Sheet(96);
   Load(90);
   RecordHeaderFooter();
-  TvwPrinter* global = GlobalPrinter();
   viewer->Print(1, 9999);
   const int pages = static_cast<int>(sheet->Pages.size());
   ASSERT_GE(pages, 3);
   EXPECT_EQ(viewer->PrintPageCounter(), pages);
   EXPECT_EQ(sheet->Title, "Printed Doc");
-  EXPECT_EQ(GlobalPrinter(), global) << "the previous global printer is back";
   ASSERT_EQ(static_cast<int>(headers.size()), pages);
   ASSERT_EQ(static_cast<int>(footers.size()), pages);
   const int top = 76;  // 2 cm at 96 dpi
@@ -245,15 +239,13 @@ TEST_F(PrintTest, EmptyDocumentOrProcessingPrintsNothing) {
   EXPECT_EQ(sheet->Aborted, 0);
 }
 
-TEST_F(PrintTest, HandlerFailureEndsTheJobAndRestoresThePrinter) {
+TEST_F(PrintTest, HandlerFailureEndsTheJobAndTheNextPrintWorks) {
   auto sheet = Sheet(96);
   Load(90);
-  TvwPrinter* global = GlobalPrinter();
   viewer->OnPrintFooter = [](TObject*, TCanvas&, int page, int, int, bool&) {
     if (page == 2) throw EPrinter("boom");
   };
   EXPECT_THROW(viewer->Print(1, 9999), EPrinter);
-  EXPECT_EQ(GlobalPrinter(), global);
   EXPECT_EQ(sheet->Pages.size(), 2u);
   viewer->OnPrintFooter = nullptr;
   viewer->Print(1, 1);
@@ -273,7 +265,7 @@ TEST_F(PrintTest, PrinterMisuseMessages) {
       {[](TvwPrinter& p) { p.BeginDoc(); p.SetState(0); }, "Printing in progress"},
   };
   for (const Case& c : cases) {
-    TvwPrinter p;
+    TvwPrinter p(sheet.get());
     try {
       c.act(p);
       ADD_FAILURE() << "no exception for " << c.message;
@@ -281,7 +273,7 @@ TEST_F(PrintTest, PrinterMisuseMessages) {
       EXPECT_EQ(e.Message(), c.message);
     }
   }
-  TvwPrinter ok;
+  TvwPrinter ok(sheet.get());
   ok.BeginDoc();
   EXPECT_EQ(ok.PageNumber(), 1);
   ok.NewPage();
@@ -293,8 +285,8 @@ TEST_F(PrintTest, PrinterMisuseMessages) {
 
 TEST_F(PrintTest, InvalidPrinterIsReported) {
   TImagePrintTarget bad(96, 96, TPoint{0, 0}, TRect{0, 0, 0, 0});
-  SetPrintTarget(&bad);
-  TvwPrinter p;
+  viewer->SetPrintTarget(&bad);
+  TvwPrinter p(&bad);
   try {
     p.BeginDoc();
     ADD_FAILURE();
@@ -303,9 +295,7 @@ TEST_F(PrintTest, InvalidPrinterIsReported) {
   }
   EXPECT_FALSE(p.Printing());
   Load(5);
-  TvwPrinter* global = GlobalPrinter();
   EXPECT_THROW(viewer->Print(1, 1), EPrinter);
-  EXPECT_EQ(GlobalPrinter(), global);
   EXPECT_EQ(viewer->PrintPageCounter(), 0);
 }
 
@@ -318,7 +308,7 @@ TEST_F(PrintTest, PrintsToPdf) {
   pdf.setPageSize(QPageSize(QPageSize::A4));
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   TQPrinterTarget target(pdf);
-  SetPrintTarget(&target);
+  viewer->SetPrintTarget(&target);
   Load(90);
   RecordHeaderFooter();
   viewer->Print(1, 2);
@@ -362,7 +352,6 @@ TEST_F(PrintTest, MarginsThatLeaveNoBodyStartNoJob) {
     viewer->PrintMarginRight = c.right;
     viewer->PrintMarginTop = c.top;
     viewer->PrintMarginBottom = c.bottom;
-    TvwPrinter* global = GlobalPrinter();
     try {
       viewer->Print(1, 9999);
       ADD_FAILURE() << "no exception";
@@ -372,7 +361,6 @@ TEST_F(PrintTest, MarginsThatLeaveNoBodyStartNoJob) {
     EXPECT_EQ(viewer->PrintPageCounter(), 0);
     EXPECT_TRUE(sheet->Pages.empty());
     EXPECT_EQ(sheet->Aborted, 0);
-    EXPECT_EQ(GlobalPrinter(), global);
   }
 }
 
@@ -405,27 +393,34 @@ TEST_F(PrintTest, BusyViewersAndTallPictures) {
   EXPECT_EQ(sheet->Pages.size(), 3u);
 }
 
-// A printer binds its print target when a job begins: the one made while a
-// target was installed measures the target installed now, and a running
-// job stays on the target it began on.
-TEST_F(PrintTest, PrintersBindTheirTargetWhenAJobBegins) {
+// The print target is the viewer's own: two viewers print on their own
+// targets, and a printer stays on the target it was made with.
+TEST_F(PrintTest, EachViewerPrintsOnItsOwnTarget) {
   TImagePrintTarget narrow(96, 96, TPoint{400, 600}, TRect{0, 0, 400, 600});
   TImagePrintTarget wide(96, 96, TPoint{700, 900}, TRect{0, 0, 700, 900});
-  SetPrintTarget(&narrow);
-  delete SetGlobalPrinter(nullptr);  // the next GlobalPrinter is made now
-  TvwPrinter* global = GlobalPrinter();
-  EXPECT_EQ(global->PageWidth(), 400);
-  SetPrintTarget(&wide);
-  EXPECT_EQ(global->PageWidth(), 700);
-  global->BeginDoc();
-  SetPrintTarget(&narrow);
-  global->NewPage();
-  EXPECT_EQ(global->PageWidth(), 700);
-  global->EndDoc();
+  viewer->SetPrintTarget(&narrow);
+  Load(3);
+  TDocViewer other;
+  other.SetPrintTarget(&wide);
+  other.LoadFromFile(Write("other.htm", "<title>Other</title>" + Paragraphs(3)));
+  EXPECT_EQ(other.PrintTarget(), &wide);
+  other.Print(1, 9999);
+  viewer->Print(1, 9999);
+  ASSERT_EQ(narrow.Pages.size(), 1u);
+  ASSERT_EQ(wide.Pages.size(), 1u);
+  EXPECT_EQ(narrow.Title, "Printed Doc");
+  EXPECT_EQ(wide.Title, "Other");
+  EXPECT_EQ(narrow.Pages[0].width(), 400);
+  EXPECT_EQ(wide.Pages[0].width(), 700);
+  // A viewer without a target prints on the framework's printer.
+  EXPECT_EQ(TDocViewer().PrintTarget(), nullptr);
+  TvwPrinter printer(&wide);
+  EXPECT_EQ(printer.PageWidth(), 700);
+  printer.BeginDoc();
+  printer.NewPage();
+  printer.EndDoc();
   EXPECT_EQ(wide.Pages.size(), 2u);
-  EXPECT_TRUE(narrow.Pages.empty());
-  SetPrintTarget(nullptr);
-  delete SetGlobalPrinter(nullptr);
+  EXPECT_EQ(narrow.Pages.size(), 1u);
 }
 
 }  // namespace

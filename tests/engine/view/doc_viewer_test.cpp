@@ -127,7 +127,7 @@ TEST_F(DocViewerTest, HorizontalScrollMovesTheTextLeftAndTellsTheHost) {
     int scrolls = 0;
     void HorizontalScroll(TObject*) override { ++scrolls; }
   } host;
-  SetViewerHost(&host);
+  MakeViewer(&host);
   viewer->LoadFromFile(Write("wide.htm", "<body bgcolor=white text=black><pre>" +
                                              std::string(100, 'W') + "|</pre>"));
   QImage before = Shot();
@@ -144,7 +144,7 @@ TEST_F(DocViewerTest, HorizontalScrollMovesTheTextLeftAndTellsTheHost) {
   // Vertical scrolling makes no call.
   viewer->SetVScrollBarPosition(5);
   EXPECT_EQ(host.scrolls, 1);
-  SetViewerHost(nullptr);
+  MakeViewer(nullptr);
 }
 
 TEST_F(DocViewerTest, KeysScrollByLinePageAndToTheEnds) {
@@ -257,10 +257,27 @@ TEST_F(DocViewerTest, ResizingRelaysOutOnlyForANewWidth) {
   EXPECT_FALSE(viewer->VScrollBar()->isVisible());
 }
 
+// Each viewer has an image cache of its own, with its own limit: another
+// viewer switching its cache off leaves this one's pictures cached.
+TEST_F(DocViewerTest, EachViewerHasAnImageCacheOfItsOwn) {
+  QImage pic(8, 8, QImage::Format_RGB32);
+  pic.fill(Qt::red);
+  ASSERT_TRUE(pic.save(QString::fromStdString(dir.Path() + "/pic.bmp")));
+  viewer->SetViewImages(true);
+  viewer->LoadFromFile(Write("pic.htm", "<img src=pic.bmp><p>Picture"));
+  ASSERT_EQ(viewer->Images().Count(), 1);
+  TDocViewer other;
+  EXPECT_NE(&other.Images(), &viewer->Images());
+  other.SetImageCacheCount(0);
+  EXPECT_EQ(viewer->Images().CacheCount(), 5);
+  viewer->LoadFromFile(Write("text.htm", Paragraphs(2)));
+  EXPECT_EQ(viewer->Images().Count(), 1) << "unused, the picture stays for five more pages";
+}
+
 TEST_F(DocViewerTest, PropertySettersKeepTheirRanges) {
   viewer->SetImageCacheCount(50);
   EXPECT_EQ(viewer->ImageCacheCount(), 20);
-  EXPECT_EQ(ImageCache().CacheCount(), 20);
+  EXPECT_EQ(viewer->Images().CacheCount(), 20);
   viewer->SetImageCacheCount(-3);
   EXPECT_EQ(viewer->ImageCacheCount(), 0);
   viewer->SetMarginWidth(51);
@@ -348,7 +365,10 @@ TEST_F(DocViewerTest, ExpandFileNameGivesTheStoredForm) {
   EXPECT_EQ(ExpandFileName("rel.htm"), ExpandFileName(GetCurrentDir() + "/rel.htm"));
 }
 
-TEST_F(DocViewerTest, MetaAndBackgroundSoundTagsGoToTheHost) {
+// The tags reach the host of the viewer that reads them, named by that
+// viewer, and no other host: a viewer made with another host (an about box
+// or a search window beside the main window) or with none never reaches it.
+TEST_F(DocViewerTest, MetaAndBackgroundSoundTagsGoToTheViewersOwnHost) {
   struct Host : TViewerHost {
     std::vector<std::string> meta, sound;
     std::vector<TObject*> meta_from, sound_from;
@@ -363,15 +383,18 @@ TEST_F(DocViewerTest, MetaAndBackgroundSoundTagsGoToTheHost) {
   } host;
   std::string page = Write("m.htm",
       "<meta http-equiv=\"refresh\" content=\"5; url=next.htm\"><bgsound src=\"tune.wav\"><p>x");
-  SetViewerHost(&host);
+  MakeViewer(&host);
   viewer->LoadFromFile(page);
-  // A second viewer (an about box, a search window) names itself, so the
-  // host can tell its pages from the main window's.
-  TDocViewer other;
+  // A second viewer of the same host names itself.
+  TDocViewer other(nullptr, &host);
   other.LoadFromFile(page);
   const std::string html = "<meta name=\"keywords\" content=\"k\"><bgsound src=\"mem.wav\">";
   other.LoadFromBuffer(html.data(), static_cast<int>(html.size()));
-  SetViewerHost(nullptr);
+  Host elsewhere;
+  TDocViewer about(nullptr, &elsewhere);
+  about.LoadFromFile(page);
+  TDocViewer without;
+  without.LoadFromFile(page);
   ASSERT_EQ(host.meta.size(), 3u);
   EXPECT_NE(host.meta[0].find("refresh"), std::string::npos);
   EXPECT_EQ(host.meta_from, (std::vector<TObject*>{viewer, &other, &other}));
@@ -379,8 +402,9 @@ TEST_F(DocViewerTest, MetaAndBackgroundSoundTagsGoToTheHost) {
   EXPECT_NE(host.sound[0].find("tune.wav"), std::string::npos);
   EXPECT_NE(host.sound[2].find("mem.wav"), std::string::npos);
   EXPECT_EQ(host.sound_from, (std::vector<TObject*>{viewer, &other, &other}));
-  viewer->LoadFromFile(page);  // without a host nothing is called
-  EXPECT_EQ(host.meta.size(), 3u);
+  EXPECT_EQ(elsewhere.meta_from, std::vector<TObject*>{&about});
+  EXPECT_EQ(elsewhere.sound_from, std::vector<TObject*>{&about});
+  MakeViewer(nullptr);
 }
 
 TEST_F(DocViewerTest, BorderFollowsTheStyleAndTheFocus) {

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include "engine/images/engine_startup.h"
+#include "engine/frames/frame_viewer.h"
 #include "engine/view/vw_printer.h"
 #include "platform/gui/dialogs.h"
 #include "viewer/app/main_form.h"
@@ -54,10 +55,10 @@ int main(int argc, char** argv) {
     form.Print1Click(TPrintSender::Menu);
     // The same job on page images, to look at.
     TImagePrintTarget images(96, 96, TPoint{794, 1123}, TRect{0, 0, 794, 1123});
-    SetPrintTarget(&images);
+    form.Viewer()->SetPrintTarget(&images);
     dialogs.message_answers = {mrOk};
     form.Print1Click(TPrintSender::Button);
-    SetPrintTarget(nullptr);
+    form.Viewer()->SetPrintTarget(nullptr);
     if (!images.Pages.empty()) images.Pages[0].save(QString::fromLocal8Bit(argv[3]) + ".png");
     return images.Pages.empty() ? 1 : 0;
   }

@@ -32,6 +32,7 @@
 #include "viewer/app/viewer_pictures.h"
 #include "viewer/languages/lang_strings.h"
 #include "viewer/links/link_dispatcher.h"
+#include "viewer/links/zoom_window.h"
 #include "viewer/media/background_sound.h"
 #include "viewer/video/video_window.h"
 
@@ -237,17 +238,21 @@ TEST_F(LinksSampleTest, PopupVideoZoomAndAnotherPublication) {
   windows[0]->close();
 
   // The zoom window comes up modal on the picture's page; a key closes it.
+  // Fitting the picture is the zoom window's own business, for its one
+  // picture: the main window's pages are never fitted.
   std::string zoomed;
   std::string caption;
+  bool fit_still_on = true;
   form->RunModal = [&](QDialog& d) {
     zoomed = d.objectName().toStdString();
     caption = d.windowTitle().toStdString();
+    if (auto* visor = dynamic_cast<TFvisor*>(&d)) fit_still_on = visor->ImageFitOn();
   };
-  form->SetImageFit(false);
   EXPECT_TRUE(Click("images/sun.gif", "_zoom"));
   EXPECT_EQ(zoomed, "Fvisor");
   EXPECT_EQ(caption, loadLangString(101));
-  EXPECT_FALSE(form->ImageFitOn()) << "the fit is for the zoom window only";
+  EXPECT_FALSE(fit_still_on) << "the fit is for the zoomed picture only";
+  EXPECT_FALSE(static_cast<TViewerHost&>(*form).ImageFitOn());
 
   // Two sounds of one file name in two folders are two files.
   EXPECT_TRUE(Click("sounds/chime.wav"));
