@@ -189,6 +189,8 @@ void TFrame::ShowErrorPage(const std::string& name) {
 }
 
 void TFrame::LoadSources() {
+  // What was fetched for this source serves this load only.
+  std::unique_ptr<TFrameSource> fetched_before = std::move(fetched_);
   if (source_.empty() || MasterSet->Depth >= TFrameSet::MaxDepth ||
       MasterSet->LoadedFrames >= TFrameSet::MaxFrames)
     return;  // the frame stays empty
@@ -205,7 +207,13 @@ void TFrame::LoadSources() {
   bool image = IsImageFileName(source_), text = IsTextFileName(source_);
   std::string name = source_;
   TFrameSource source;
-  bool fetched = MasterSet->FetchSource(source_, image, text, source, name);
+  bool fetched;
+  if (fetched_before) {
+    source = std::move(*fetched_before);
+    fetched = true;
+  } else {
+    fetched = MasterSet->FetchSource(source_, image, text, source, name);
+  }
   TDepthGuard depth(MasterSet->Depth);
   try {
     if (!fetched) throw EInOutError("Can't load: " + source_, 2);

@@ -300,6 +300,8 @@ void TFrameSet::LoadFromFile(const std::string& name, const std::string& dest) {
     frame->SetSource(requested || AnyRequestEvent() ? name : FileName);
     if (image || text) frame->SetSource(FileName);
     frame->SetDestination(dest);
+    // The page is read once: the frame shows what was fetched to test it.
+    if (requested && !text) frame->SetFetched(std::move(source));
     CompleteChildren("", "");
     FrameSetResize();
     frame->LoadSources();

@@ -266,6 +266,10 @@ class TFrame : public TFrameBase {
   void SetSource(const std::string& s) { source_ = s; }
   const std::string& Destination() const { return dest_; }
   void SetDestination(const std::string& d) { dest_ = d; }
+  // The document of the source, already fetched by whoever set the source
+  // (the frameset that tested it for frames): LoadSources takes it instead
+  // of asking the host for it a second time.
+  void SetFetched(TFrameSource source) { fetched_ = std::make_unique<TFrameSource>(std::move(source)); }
   const std::string& FrameName() const { return name_; }
   bool NoResize() const { return no_resize_; }
   bool NoScroll() const { return no_scroll_; }
@@ -301,6 +305,7 @@ class TFrame : public TFrameBase {
   int64_t saved_pos_ = 0;
   TSubFrameSet* nested_ = nullptr;
   std::string source_, dest_, name_;
+  std::unique_ptr<TFrameSource> fetched_;  // see SetFetched
   std::string base_dir_;
   bool no_resize_ = false;
 };

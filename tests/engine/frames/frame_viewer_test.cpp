@@ -216,6 +216,29 @@ TEST_F(FrameViewerTest, StreamRequestsSupplyEveryDocument) {
   EXPECT_TRUE(Shows(viewer->ViewerOfFrame("m"), "Can't load missing"));
 }
 
+// A page is asked for once: the document fetched to see whether it is a
+// frameset is the one shown (a page of 60 MB was expanded twice, and both
+// copies were held at once).
+TEST_F(FrameViewerTest, APageIsAskedForOnce) {
+  std::map<std::string, int> asked;
+  viewer->OnStreamRequest = [&](TObject*, const std::string& src, std::unique_ptr<TStream>& s) {
+    ++asked[src];
+    if (src == "page") s = std::make_unique<TMemoryStream>(std::string("<title>P</title><p>Once</p>"));
+    if (src == "set") s = std::make_unique<TMemoryStream>(std::string("<frameset rows=*,*><frame src=page></frameset>"));
+  };
+  viewer->LoadFromFile("page");
+  Settle();
+  EXPECT_TRUE(Shows(viewer->CurrentFrameViewer(), "Once"));
+  EXPECT_EQ(asked["page"], 1);
+  // In a frameset the frameset document is asked for once, and its frame's
+  // page once more.
+  asked.clear();
+  viewer->LoadFromFile("set");
+  Settle();
+  EXPECT_EQ(asked["set"], 1);
+  EXPECT_EQ(asked["page"], 1);
+}
+
 TEST_F(FrameViewerTest, AFramesetThatLoadsItselfStopsAtFourLevels) {
   Write("leaf.htm", Page("Leaf"));
   viewer->LoadFromFile(Write("self.htm", "<frameset cols=*,*><frame src=self.htm>"
