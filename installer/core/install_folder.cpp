@@ -8,28 +8,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 
+#include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
 
 namespace {
 
 std::string Reason(int code) { return std::strerror(code); }
-
-mode_t CurrentUmask() {
-  // The umask can only be read by setting it; put it straight back.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
-std::string RandomSuffix() {
-  static std::mt19937_64 rng(std::random_device{}() ^ static_cast<uint64_t>(::getpid()));
-  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string s;
-  for (int i = 0; i < 10; ++i) s += kChars[rng() % (sizeof kChars - 1)];
-  return s;
-}
 
 // A descriptor closed when it goes.
 struct TFd {
@@ -235,7 +220,7 @@ void TInstallFolder::Write(const std::string& rel, int64_t size,
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = "." + name + "." + RandomSuffix() + "~";
+    temp = TempNameBeside(name);
     fd = ::openat(dir_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) break;
   }

@@ -12,8 +12,6 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/paths.h"
 
-namespace {
-
 mode_t CurrentUmask() {
   // The umask can only be read by setting it; put it straight back.
   mode_t mask = ::umask(0);
@@ -21,13 +19,15 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-std::string RandomSuffix() {
+std::string TempNameBeside(const std::string& name) {
   static std::mt19937_64 rng(std::random_device{}() ^ static_cast<uint64_t>(::getpid()));
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string s;
+  std::string s = "." + name + ".";
   for (int i = 0; i < 10; ++i) s += kChars[rng() % (sizeof kChars - 1)];
-  return s;
+  return s + "~";
 }
+
+namespace {
 
 // The file a path names, following symbolic links to their end.
 std::string ResolvedTarget(const std::string& native) {
@@ -51,7 +51,7 @@ std::string CreateTempFileBeside(const std::string& path) {
   const mode_t mode = 0666 & ~CurrentUmask();
   int code = EEXIST;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temp = dir + "." + name + "." + RandomSuffix() + "~";
+    std::string temp = dir + TempNameBeside(name);
     int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
       code = errno;

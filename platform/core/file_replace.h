@@ -5,7 +5,15 @@
 // the old file or the new one, never a truncated one.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
+
+// The name a temporary file beside name takes: ".<name>.<ten random
+// letters and digits>~", hidden and unlikely to be taken.
+std::string TempNameBeside(const std::string& name);
+// The process's file mode creation mask (read without changing it).
+mode_t CurrentUmask();
 
 // Creates a new, empty file in the folder of path (a stored or Linux path)
 // under a hidden, unique name (".<name>.<random>~") that no existing file

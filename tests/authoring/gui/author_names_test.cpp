@@ -16,6 +16,7 @@
 #include "authoring/gui/small_dialogs.h"
 #include "authoring_gui_support.h"
 #include "platform/core/text.h"
+#include "tests/support/archive_reading.h"
 
 using namespace authgui;
 
@@ -28,16 +29,6 @@ std::vector<std::string> FolderNames(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::vector<std::string> Members(const std::string& archive) {
-  TArchiver ar;
-  ar.Key = kSystemKey;
-  TStringList list(true);
-  ar.ScanArchiveFile(archive, list);
-  std::vector<std::string> names;
-  for (int i = 0; i < list.Count(); ++i) names.push_back(list[i]);
   return names;
 }
 
@@ -101,7 +92,7 @@ TEST_F(AuthorNamesTest, NewSaveCompileAndOpenThroughTheFileDialogs) {
   EXPECT_EQ(Messages(), std::vector<std::string>{S(16)});
   EXPECT_EQ(FolderNames(root + "out"), std::vector<std::string>{"livre_été.htz"});
   EXPECT_EQ(services.log, std::vector<std::string>{"start " + paths.Viewer + " " + root + "out/livre_été.htz|FV"});
-  const std::vector<std::string> members = Members(root + "out/livre_été.htz");
+  const std::vector<std::string> members = ArchiveMemberNames(root + "out/livre_été.htz");
   const std::string page = StoredPath(dir + "page été.htm").substr(2);
   EXPECT_NE(std::find(members.begin(), members.end(), page), members.end()) << page;
 

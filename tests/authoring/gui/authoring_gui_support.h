@@ -83,33 +83,20 @@ inline std::vector<std::string> ClippedTexts(QWidget* window) {
   return clipped;
 }
 
-// While it lives, message boxes are the program's real Qt boxes, each read
-// and answered with its first button as soon as it is up; every other
-// dialog still comes from the scripted dialogs.
-class TRealMessageBoxes : public IDialogs {
+// While it lives, the dialogs it overrides are the program's real Qt
+// dialogs, each answered by Answer() as soon as it is up (polled while the
+// real dialog runs); every other dialog still comes from the scripted ones.
+class TRealDialogs : public IDialogs {
  public:
-  struct Box {
-    std::string text;
-    QWidget* parent = nullptr;
-    bool on_top = false;
-    QPoint centre;  // of the box's frame
-  };
-  std::vector<Box> boxes;
-
-  explicit TRealMessageBoxes(TScriptedDialogs& scripted) : scripted_(scripted) {
+  explicit TRealDialogs(TScriptedDialogs& scripted) : scripted_(scripted) {
     SetDialogs(this);
     poll_.setInterval(5);
     QObject::connect(&poll_, &QTimer::timeout, [this] { Answer(); });
   }
-  ~TRealMessageBoxes() override { SetDialogs(&scripted_); }
+  ~TRealDialogs() override { SetDialogs(&scripted_); }
 
   int MessageDlg(const std::string& t, const std::string& c, TMsgDlgType k, unsigned b) override {
-    SetDialogs(nullptr);
-    poll_.start();
-    int r = Dialogs().MessageDlg(t, c, k, b);
-    poll_.stop();
-    SetDialogs(this);
-    return r;
+    return scripted_.MessageDlg(t, c, k, b);
   }
   bool OpenFile(TFileDialogOptions& o) override { return scripted_.OpenFile(o); }
   bool SaveFile(TFileDialogOptions& o) override { return scripted_.SaveFile(o); }
@@ -121,8 +108,43 @@ class TRealMessageBoxes : public IDialogs {
     scripted_.ShowFind(i, f);
   }
 
+ protected:
+  // Runs the real dialog that show opens, answering it.
+  template <typename Show>
+  auto Real(Show show) {
+    SetDialogs(nullptr);
+    poll_.start();
+    auto result = show(Dialogs());
+    poll_.stop();
+    SetDialogs(this);
+    return result;
+  }
+  virtual void Answer() = 0;
+
  private:
-  void Answer() {
+  TScriptedDialogs& scripted_;
+  QTimer poll_;
+};
+
+// Message boxes are the real Qt boxes, each read and answered with its
+// first button.
+class TRealMessageBoxes : public TRealDialogs {
+ public:
+  struct Box {
+    std::string text;
+    QWidget* parent = nullptr;
+    bool on_top = false;
+    QPoint centre;  // of the box's frame
+  };
+  std::vector<Box> boxes;
+
+  using TRealDialogs::TRealDialogs;
+  int MessageDlg(const std::string& t, const std::string& c, TMsgDlgType k, unsigned b) override {
+    return Real([&](IDialogs& real) { return real.MessageDlg(t, c, k, b); });
+  }
+
+ private:
+  void Answer() override {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || box->buttons().isEmpty()) return;
     SeenMessageBox seen;
@@ -130,50 +152,25 @@ class TRealMessageBoxes : public IDialogs {
     boxes.push_back({seen.text.toStdString(), seen.parent, seen.on_top, seen.centre});
     box->buttons().first()->click();
   }
-
-  TScriptedDialogs& scripted_;
-  QTimer poll_;
 };
 
-// While it lives, the open and save dialogs are the program's real Qt file
-// dialogs, each answered as soon as it is up with the next name of
-// `answers` (a QString, as a person picks or types it: the file is chosen
-// and the dialog accepted; an empty one cancels). Every other dialog and
-// message still comes from the scripted dialogs.
-class TRealFileDialogs : public IDialogs {
+// The open and save dialogs are the real Qt file dialogs, each answered
+// with the next name of `answers` (a QString, as a person picks or types
+// it: the file is chosen and the dialog accepted; an empty one cancels).
+class TRealFileDialogs : public TRealDialogs {
  public:
   std::deque<QString> answers;
 
-  explicit TRealFileDialogs(TScriptedDialogs& scripted) : scripted_(scripted) {
-    SetDialogs(this);
-    poll_.setInterval(5);
-    QObject::connect(&poll_, &QTimer::timeout, [this] { Answer(); });
+  using TRealDialogs::TRealDialogs;
+  bool OpenFile(TFileDialogOptions& o) override {
+    return Real([&](IDialogs& real) { return real.OpenFile(o); });
   }
-  ~TRealFileDialogs() override { SetDialogs(&scripted_); }
-
-  int MessageDlg(const std::string& t, const std::string& c, TMsgDlgType k, unsigned b) override {
-    return scripted_.MessageDlg(t, c, k, b);
-  }
-  bool OpenFile(TFileDialogOptions& o) override { return Real(o, false); }
-  bool SaveFile(TFileDialogOptions& o) override { return Real(o, true); }
-  bool Print(TPrintDialogOptions& o) override { return scripted_.Print(o); }
-  bool PrinterSetup() override { return scripted_.PrinterSetup(); }
-  bool ChooseFont(TFont& f) override { return scripted_.ChooseFont(f); }
-  bool ChooseColor(TColor& c) override { return scripted_.ChooseColor(c); }
-  void ShowFind(const TFindOptions& i, std::function<void(const TFindOptions&)> f) override {
-    scripted_.ShowFind(i, f);
+  bool SaveFile(TFileDialogOptions& o) override {
+    return Real([&](IDialogs& real) { return real.SaveFile(o); });
   }
 
  private:
-  bool Real(TFileDialogOptions& o, bool save) {
-    SetDialogs(nullptr);
-    poll_.start();
-    bool chosen = save ? Dialogs().SaveFile(o) : Dialogs().OpenFile(o);
-    poll_.stop();
-    SetDialogs(this);
-    return chosen;
-  }
-  void Answer() {
+  void Answer() override {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!dialog) return;
     QString answer = answers.empty() ? QString() : answers.front();
@@ -185,9 +182,6 @@ class TRealFileDialogs : public IDialogs {
     dialog->selectFile(answer);
     static_cast<QDialog*>(dialog)->accept();  // as its Open or Save button does
   }
-
-  TScriptedDialogs& scripted_;
-  QTimer poll_;
 };
 
 class AuthoringGuiTest : public ::testing::Test {

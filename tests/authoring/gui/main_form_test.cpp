@@ -24,22 +24,13 @@
 #include "authoring/gui/small_dialogs.h"
 #include "authoring_gui_support.h"
 #include "platform/gui/ini_file.h"
+#include "tests/support/archive_reading.h"
 
 using namespace authgui;
 
 namespace {
 
 std::string S(int id) { return loadResString(id); }
-
-std::vector<std::string> Members(const std::string& archive) {
-  TArchiver ar;
-  ar.Key = kSystemKey;
-  TStringList list(true);
-  ar.ScanArchiveFile(archive, list);
-  std::vector<std::string> names;
-  for (int i = 0; i < list.Count(); ++i) names.push_back(list[i]);
-  return names;
-}
 
 std::vector<std::string> FolderNames(const std::string& dir) {
   std::vector<std::string> names;
@@ -303,7 +294,7 @@ TEST_F(MainFormTest, CompileTargetsAndTheViewer) {
   dialogs.message_answers.push_back(mrYes);
   main->Compile1Click();
   EXPECT_EQ(Messages(), (std::vector<std::string>{target + "\r\n" + S(23) + "\r\n" + S(24), S(912)}));
-  std::vector<std::string> members = Members(target);
+  std::vector<std::string> members = ArchiveMemberNames(target);
   ASSERT_FALSE(members.empty());
   EXPECT_EQ(members.back(), "filelist.ttt");
   EXPECT_EQ(main->CompileTarget(), stored);
