@@ -71,7 +71,7 @@ int Scripted(const TSetupList& list, const std::string& folder) {
   request.convert_icon = ConvertIconToPng;
   request.confirm_existing = [](const std::string&) { return true; };
   request.progress = [&list](const std::string& name) {
-    std::printf("%s %s\n", InstallText(list.language, TInstallText::Installing), AnsiToUtf8(name).c_str());
+    std::printf("%s %s\n", InstallText(list.language, TInstallText::Installing), NameBytesToUtf8(name).c_str());
   };
   TInstallResult result;
   try {

@@ -15,6 +15,8 @@
 
 QString ListText(const std::string& ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
 
+QString NameText(const std::string& name) { return QString::fromStdString(NameBytesToUtf8(name)); }
+
 int PlainMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                     QMessageBox::StandardButtons buttons) {
   QMessageBox box(icon, title, text, buttons, parent);
@@ -57,11 +59,12 @@ TSetupWindow::TSetupWindow(const TSetupList& list, const std::string& setup_fold
   auto* books = new QListWidget(this);
   books->setObjectName("books");
   for (const auto& e : list_.entries)
-    books->addItem(ListText(e.title.empty() ? e.file_name : e.title) + "  (" + ListText(e.file_name) + ")");
+    books->addItem((e.title.empty() ? NameText(e.file_name) : ListText(e.title)) + "  (" + NameText(e.file_name) +
+                   ")");
   books->setSelectionMode(QAbstractItemView::NoSelection);
   layout->addWidget(books);
   layout->addWidget(PlainLabel(QString::fromUtf8(InstallText(lang, TInstallText::IntoFolder)), this));
-  auto* where = PlainLabel(QString::fromStdString(InstallFolderPath(list_, xdg_)), this);
+  auto* where = PlainLabel(NameText(InstallFolderPath(list_, xdg_)), this);
   where->setObjectName("folder");
   where->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(where);
@@ -96,7 +99,7 @@ bool TSetupWindow::RunInstall() {
                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
   request.progress = [this, &lang](const std::string& name) {
-    progress_->setText(QString::fromUtf8(InstallText(lang, TInstallText::Installing)) + " " + ListText(name));
+    progress_->setText(QString::fromUtf8(InstallText(lang, TInstallText::Installing)) + " " + NameText(name));
     QApplication::processEvents();
   };
   install_->setEnabled(false);

@@ -36,6 +36,8 @@ class TSetupWindow : public QDialog {
 
 // Text of the line list (Windows-1252) for a widget.
 QString ListText(const std::string& ansi);
+// A file or folder name (as the file system holds it) for a widget.
+QString NameText(const std::string& name);
 // A message box whose text is shown as plain text; the button pressed.
 int PlainMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                     QMessageBox::StandardButtons buttons = QMessageBox::Ok);

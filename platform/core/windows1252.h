@@ -12,3 +12,11 @@ char16_t AnsiToUnicode(unsigned char c);
 int UnicodeToAnsi(char32_t u);
 // Windows-1252 text as UTF-8.
 std::string AnsiToUtf8(const std::string& bytes);
+// Bytes that are names, or a text that carries names, as UTF-8 to show
+// them: a name is kept as the file system holds it, which on Linux is
+// UTF-8, so every well-formed UTF-8 sequence stays as it is and every other
+// byte is taken as its Windows-1252 character (the programs' own texts, and
+// names written by the Windows programs). Only a capital accented letter
+// directly followed by a symbol (such as "Ã©") reads as the character
+// those two bytes encode in UTF-8.
+std::string NameBytesToUtf8(const std::string& bytes);

@@ -58,6 +58,24 @@ TEST(SetupWindow, TextsOfTheSetupFolderArePlainText) {
   EXPECT_TRUE(seen.text.contains("no-setup-here")) << seen.text.toStdString();
 }
 
+// A publication's file name is shown as the file system holds it (UTF-8),
+// its title as the setup list keeps it (Windows-1252).
+TEST(SetupWindow, FileNamesShowAsTheFileSystemHoldsThem) {
+  authtest::TempDir home;
+  TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
+  TSetupList list = HostileList();
+  list.entries = {{"livre \xc3\xa9t\xc3\xa9.htz", 100, ""},
+                  {"\xd0\xba\xd0\xbd\xd0\xb8\xd0\xb3\xd0\xb0.htz", 100, "Caf\xe9"}};
+  TSetupWindow window(list, home.Path() + "no-setup-here", xdg);
+  auto* books = window.findChild<QListWidget*>("books");
+  ASSERT_NE(books, nullptr);
+  ASSERT_EQ(books->count(), 2);
+  EXPECT_EQ(books->item(0)->text(),
+            QString::fromUtf8("livre \xc3\xa9t\xc3\xa9.htz  (livre \xc3\xa9t\xc3\xa9.htz)"));
+  EXPECT_EQ(books->item(1)->text(),
+            QString::fromUtf8("Caf\xc3\xa9  (\xd0\xba\xd0\xbd\xd0\xb8\xd0\xb3\xd0\xb0.htz)"));
+}
+
 // The installer's message boxes answer in the publication's language, as
 // its questions do: Qt's own translations where the system has them, the
 // installer's texts where it has none (Portuguese of Portugal).
