@@ -231,7 +231,7 @@ TZipListing ZipNames(const TByteSource& content) {
   return out;
 }
 
-// Parts that hold macros, scripts, controls, Java code or packaged files.
+// Package members that hold macros, scripts, controls, Java code or packaged files.
 bool IsActivePartName(const std::string& name) {
   const std::string lower = LowerCase(name);
   for (const char* part :
