@@ -18,21 +18,7 @@ std::string ExpandFileName(const std::string& name) {
     ReplaceChar(cwd, '/', '\\');
     s = cwd + "\\" + s;
   }
-  // Components, with "." dropped and ".." taking one back (never above
-  // the root).
-  std::vector<std::string> parts;
-  size_t i = 0;
-  while (i <= s.size()) {
-    size_t j = s.find('\\', i);
-    if (j == std::string::npos) j = s.size();
-    std::string part = s.substr(i, j - i);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    i = j + 1;
-  }
+  std::vector<std::string> parts = NormalComponents(s, '\\');
   std::string out = drive;
   for (const auto& p : parts) out += "\\" + p;
   if (parts.empty()) out += "\\";

@@ -38,15 +38,11 @@ std::string RealPath(const std::string& linux_path) {
   return out;
 }
 
-namespace {
-
-// The components of an absolute path with ".", ".." and empty components
-// taken out; ".." at the top stays at the top, as the system takes it.
-std::vector<std::string> NormalComponents(const std::string& path) {
+std::vector<std::string> NormalComponents(const std::string& path, char sep) {
   std::vector<std::string> parts;
-  size_t i = 1;
+  size_t i = 0;
   while (i <= path.size()) {
-    size_t j = path.find('/', i);
+    size_t j = path.find(sep, i);
     if (j == std::string::npos) j = path.size();
     std::string part = path.substr(i, j - i);
     if (part == "..") {
@@ -58,6 +54,8 @@ std::vector<std::string> NormalComponents(const std::string& path) {
   }
   return parts;
 }
+
+namespace {
 
 // False when path is not inside folder; else true with the components of
 // path that lie below folder.

@@ -38,6 +38,10 @@ bool IsBelow(const std::string& path, const std::string& folder);
 // "/" ("b/c.htm" for "/a/b/c.htm" below "/a"); "" when path is not below
 // folder (IsBelow).
 std::string PathBelow(const std::string& path, const std::string& folder);
+// The components of a path split at sep, with ".", ".." and empty
+// components taken out: ".." takes the component before it back, and at the
+// top stays at the top, as the system takes it ("/a/../../b" is "b").
+std::vector<std::string> NormalComponents(const std::string& path, char sep = '/');
 // Every directory entry of dir whose name equals name without regard to case.
 std::vector<std::string> CaseInsensitiveMatches(const std::string& native_dir, const std::string& name);
 
