@@ -93,16 +93,8 @@ void TFileWriter::Fail(int code) {
 }
 
 bool TFileWriter::Write(const void* data, int64_t size) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  while (Ok() && size > 0) {
-    ssize_t n = ::write(fd_, p, static_cast<size_t>(size));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      Fail(n < 0 ? errno : ENOSPC);
-      break;
-    }
-    p += n;
-    size -= n;
+  if (Ok() && size > 0) {
+    if (int code = WriteAll(fd_, data, static_cast<size_t>(size))) Fail(code);
   }
   return Ok();
 }
@@ -189,30 +181,9 @@ bool compressToDat(TArchiver& archiver, const std::string& program_dir, const st
   TCopyFailure local;
   TCopyFailure& f = failure ? *failure : local;
   f = {true, dat, ""};
-  const std::string native = NativePath(dat);
-  std::string temp = ExtractFilePath(native) + "." + ExtractFileName(native) + ".XXXXXX~";
-  int fd = ::mkstemps(temp.data(), 1);
-  if (fd < 0) {
-    f.reason = std::strerror(errno);
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    const uint8_t* p = archive_bytes.Memory();
-    int64_t left = archive_bytes.Size();
-    while (left > 0 && f.reason.empty()) {
-      ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0)
-        f.reason = std::strerror(n < 0 ? errno : ENOSPC);
-      else
-        p += n, left -= n;
-    }
-    if (f.reason.empty() && !FlushFileToDisk(fd)) f.reason = std::strerror(errno);
-    if (::close(fd) != 0 && f.reason.empty()) f.reason = std::strerror(errno);
-    if (f.reason.empty() && std::rename(temp.c_str(), native.c_str()) != 0) f.reason = std::strerror(errno);
-    if (!f.reason.empty()) ::unlink(temp.c_str());
-  }
+  const TPutResult put = PutFileInPlace(NativePath(dat), archive_bytes.Memory(),
+                                        static_cast<size_t>(archive_bytes.Size()), false);
+  if (put.code != 0) f.reason = std::strerror(put.code);
   if (f.reason.empty()) return true;
   if (!failure) throw EWriteError("Cannot write file \"" + ShownPath(dat) + "\": " + f.reason);
   return false;

@@ -27,20 +27,6 @@ struct TFd {
   TFd& operator=(const TFd&) = delete;
 };
 
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Puts temp in place as name in dir without replacing anything there. The
 // file systems that cannot rename so get a hard link instead; those without
 // hard links either a rename after a last look.
@@ -234,8 +220,8 @@ void TInstallFolder::Write(const std::string& rel, int64_t size,
       int64_t got = read(buffer.data(), want);
       if (got != want)
         error = "A file of the setup folder is shorter than listed, for " + path;
-      else if (!WriteAll(fd, buffer.data(), static_cast<size_t>(got)))
-        error = "Cannot write the file \"" + path + "\": " + Reason(errno);
+      else if (int code = WriteAll(fd, buffer.data(), static_cast<size_t>(got)))
+        error = "Cannot write the file \"" + path + "\": " + Reason(code);
       left -= got;
     }
     if (error.empty() && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0))

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 
@@ -43,7 +44,7 @@ std::string FailureText(const std::string& what, const std::string& path, int co
 
 }  // namespace
 
-std::string CreateTempFileBeside(const std::string& path) {
+int MakeTempFileBeside(const std::string& path, std::string& temp) {
   std::string native = NativePath(path);
   size_t slash = native.find_last_of('/');
   std::string dir = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
@@ -51,7 +52,7 @@ std::string CreateTempFileBeside(const std::string& path) {
   const mode_t mode = 0666 & ~CurrentUmask();
   int code = EEXIST;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temp = dir + TempNameBeside(name);
+    temp = dir + TempNameBeside(name);
     int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
       code = errno;
@@ -60,48 +61,67 @@ std::string CreateTempFileBeside(const std::string& path) {
     }
     ::fchmod(fd, mode);
     ::close(fd);
-    return temp;
+    return 0;
   }
-  throw EFCreateError(FailureText("Cannot create file", path, code));
+  temp.clear();
+  return code;
+}
+
+std::string CreateTempFileBeside(const std::string& path) {
+  std::string temp;
+  if (int code = MakeTempFileBeside(path, temp)) throw EFCreateError(FailureText("Cannot create file", path, code));
+  return temp;
 }
 
 bool FlushFileToDisk(int fd) { return ::fsync(fd) == 0; }
 
-void ReplaceFileContents(const std::string& path, const std::string& bytes) {
-  std::string target = ResolvedTarget(NativePath(path));
-  std::string temp = CreateTempFileBeside(target);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CLOEXEC);
-  bool ok = fd >= 0;
-  int code = ok ? 0 : errno;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+int WriteAll(int fd, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      code = n < 0 ? errno : ENOSPC;
-    } else {
-      done += static_cast<size_t>(n);
-    }
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    p += n;
+    size -= static_cast<size_t>(n);
   }
+  return 0;
+}
+
+TPutResult PutFileInPlace(const std::string& native_target, const void* data, size_t size, bool keep_mode) {
+  TPutResult r;
+  std::string temp;
+  r.code = MakeTempFileBeside(native_target, temp);
+  if (r.code != 0) return r;
+  r.writing = true;
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) r.code = errno;
   struct stat st;
-  if (ok && ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
-  if (ok && !FlushFileToDisk(fd)) ok = false, code = errno;
-  if (fd >= 0 && ::close(fd) != 0 && ok) ok = false, code = errno;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    throw EWriteError(FailureText("Cannot write file", path, code));
+  if (r.code == 0 && keep_mode && ::stat(native_target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    ::fchmod(fd, st.st_mode & 07777);
+  if (r.code == 0) r.code = WriteAll(fd, data, size);
+  if (r.code == 0 && !FlushFileToDisk(fd)) r.code = errno;
+  if (fd >= 0 && ::close(fd) != 0 && r.code == 0) r.code = errno;
+  if (r.code == 0) {
+    r.writing = false;
+    if (std::rename(temp.c_str(), native_target.c_str()) != 0) r.code = errno;
   }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    code = errno;
+  if (r.code != 0) {
     ::unlink(temp.c_str());
-    throw EFCreateError(FailureText("Cannot create file", path, code));
+    return r;
   }
   // The rename itself reaches the disk with the folder's entry.
-  std::string dir = target.substr(0, target.find_last_of('/') + 1);
+  std::string dir = native_target.substr(0, native_target.find_last_of('/') + 1);
   int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
+  return r;
+}
+
+void ReplaceFileContents(const std::string& path, const std::string& bytes) {
+  TPutResult r = PutFileInPlace(ResolvedTarget(NativePath(path)), bytes.data(), bytes.size(), true);
+  if (r.code == 0) return;
+  if (r.writing) throw EWriteError(FailureText("Cannot write file", path, r.code));
+  throw EFCreateError(FailureText("Cannot create file", path, r.code));
 }

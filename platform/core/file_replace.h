@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 
 // The name a temporary file beside name takes: ".<name>.<ten random
@@ -22,8 +23,30 @@ mode_t CurrentUmask();
 // its Linux path; EFCreateError when it cannot be made.
 std::string CreateTempFileBeside(const std::string& path);
 
+// CreateTempFileBeside for callers that want the system's reason: 0 with
+// temp set to the new file's Linux path, else the error code.
+int MakeTempFileBeside(const std::string& path, std::string& temp);
+
 // Flushes an open file's data to the disk; false when that fails.
 bool FlushFileToDisk(int fd);
+
+// Writes all size bytes to fd, again after an interruption: 0 when done,
+// else the system's error code (ENOSPC when the system takes no byte).
+int WriteAll(int fd, const void* data, size_t size);
+
+// The step under ReplaceFileContents, for callers that want the system's
+// reason rather than an exception: the bytes go into a new file beside
+// native_target (a Linux path), are flushed and renamed over native_target
+// itself (a symbolic link there is replaced, not followed). The new file
+// has the permissions of a new file, or with keep_mode those of an existing
+// regular native_target. code is 0 when done, else the system's error code
+// with no temporary file left; writing tells that the failure came after
+// the temporary file was made and before the rename.
+struct TPutResult {
+  int code = 0;
+  bool writing = false;
+};
+TPutResult PutFileInPlace(const std::string& native_target, const void* data, size_t size, bool keep_mode);
 
 // Puts the bytes into path as described above. An existing file keeps its
 // permissions; a symbolic link keeps pointing at the file it names, which

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/exceptions.h"
+#include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
 
 namespace {
@@ -137,16 +138,9 @@ std::string TPrivateFolder::NewFile(const std::string& name, const std::string& 
   std::string file = dir + "/" + SafeFileName(name);
   int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) throw EInOutError("Cannot create " + file, errno);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int e = errno;
-      close(fd);
-      throw EInOutError("Cannot write " + file, e);
-    }
-    done += static_cast<size_t>(n);
+  if (int code = WriteAll(fd, bytes.data(), bytes.size())) {
+    close(fd);
+    throw EInOutError("Cannot write " + file, code);
   }
   close(fd);
   return file;

@@ -75,6 +75,33 @@ TEST_F(FileReplaceTest, ReplacesKeepingModeAndFollowingLinks) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"fresh.ini", "guide.pub", "link.pub"}));
 }
 
+// The step under the replacement, for a folder being made (a setup
+// folder): a link at the target is itself replaced by a plain file, the
+// old file's mode is kept only when asked for, and a failure gives the
+// system's reason with nothing left behind.
+TEST_F(FileReplaceTest, PutInPlaceReplacesTheLinkItself) {
+  Write("elsewhere.dat", "keep me");
+  ::chmod((dir + "elsewhere.dat").c_str(), 0600);
+  fs::create_symlink(dir + "elsewhere.dat", dir + "book01.dat");
+  TPutResult r = PutFileInPlace(dir + "book01.dat", "archive", 7, false);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_FALSE(fs::is_symlink(dir + "book01.dat"));
+  EXPECT_EQ(Read("book01.dat"), "archive");
+  EXPECT_EQ(Read("elsewhere.dat"), "keep me");
+  struct stat st;
+  ASSERT_EQ(::stat((dir + "book01.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0666u & ~CurrentUmask());
+
+  EXPECT_EQ(PutFileInPlace(dir + "elsewhere.dat", "x", 1, true).code, 0);
+  ASSERT_EQ(::stat((dir + "elsewhere.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  r = PutFileInPlace(dir + "no/such/folder/book02.dat", "x", 1, false);
+  EXPECT_EQ(r.code, ENOENT);
+  EXPECT_FALSE(r.writing);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"book01.dat", "elsewhere.dat"}));
+}
+
 // A write that fails part way (the file size limit stops it) raises and
 // leaves the old file as it was, with no temporary file beside it. The
 // message names the file by its Linux path, never the stored form it was
