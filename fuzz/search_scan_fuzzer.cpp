@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/search/full_text_scan.h"
+#include "viewer/search_scan/full_text_scan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

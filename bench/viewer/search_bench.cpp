@@ -34,7 +34,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "publication/publication_reader.h"
-#include "viewer/search/full_text_scan.h"
+#include "viewer/search_scan/full_text_scan.h"
 #include "viewer/search/search_window.h"
 
 #include "bench/viewer/bench_publication.h"

@@ -10,7 +10,7 @@
 
 #include "installer/fvsetup/icon_png.h"
 #include "installer/fvsetup/install_texts.h"
-#include "platform/gui/qt_translations.h"
+#include "platform/qt_translations/qt_translations.h"
 #include "platform/core/windows1252.h"
 
 QString ListText(const std::string& ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }

@@ -17,7 +17,7 @@
 #include "platform/gui/file_names.h"
 #include "platform/gui/find_dialog.h"
 #include "platform/gui/font_dialog.h"
-#include "platform/gui/qt_translations.h"
+#include "platform/qt_translations/qt_translations.h"
 
 namespace {
 

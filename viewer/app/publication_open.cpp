@@ -20,7 +20,7 @@
 #include "platform/core/web_address.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
-#include "platform/gui/qt_translations.h"
+#include "platform/qt_translations/qt_translations.h"
 #include "platform/gui/screen.h"
 #include "viewer/app/main_form.h"
 #include "viewer/app/viewer_pictures.h"

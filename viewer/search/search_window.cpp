@@ -21,7 +21,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
 #include "viewer/languages/lang_strings.h"
-#include "viewer/search/full_text_scan.h"
+#include "viewer/search_scan/full_text_scan.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "viewer/search/full_text_scan.h"
+#include "viewer/search_scan/full_text_scan.h"
 
 #include <unordered_set>
 

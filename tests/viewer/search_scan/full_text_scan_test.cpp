@@ -1,6 +1,6 @@
 // The full-text scan of a page, which members are searched, and the
 // keyword index lookup.
-#include "viewer/search/full_text_scan.h"
+#include "viewer/search_scan/full_text_scan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gui/qt_translations.h"
+#include "platform/qt_translations/qt_translations.h"
 
 #include <memory>
 
