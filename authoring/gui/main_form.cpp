@@ -205,12 +205,17 @@ void TMainForm::agregarReopen(const std::string& name) {
   ajustaReopen();
 }
 
-void TMainForm::WriteIni() {
+bool TMainForm::WriteIni() { return WriteIni(settings_); }
+
+bool TMainForm::WriteIni(const TAuthoringSettings& settings) {
   try {
-    WriteAuthoringIni(paths_.IniFile, settings_);
-  } catch (const Exception&) {
-    Dialogs().MessageDlg(loadResString(918) + paths_.IniFile, "", TMsgDlgType::mtError, mbOK);
+    WriteAuthoringIni(paths_.IniFile, settings);
+  } catch (const Exception& e) {
+    // The message names the file and the system's reason.
+    Dialogs().MessageDlg(loadResString(918) + e.Message(), "", TMsgDlgType::mtError, mbOK);
+    return false;
   }
+  return true;
 }
 
 void TMainForm::File1Click() {
