@@ -21,6 +21,7 @@
 #include "platform/gui/ansi.h"
 #include "platform/gui/file_names.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/owned_windows.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ QString MenuCaption(const std::string& name) {
 
 TMainForm::TMainForm(const TAuthoringPaths& paths, QWidget* parent) : QMainWindow(parent), paths_(paths) {
   setObjectName("MainForm");
+  // The publication window, the wizard, the setup window and the dialogs go
+  // with the main window, never minimised on their own.
+  KeepOwnedWindowsWithTheirProgram();
   RegisterAuthoringPictures();
   mdi_ = new QMdiArea(this);
   mdi_->setObjectName("ClientArea");

@@ -23,7 +23,9 @@
 #include "authoring/core/string_table.h"
 #include "authoring/gui/modal_runner.h"
 #include "authoring/gui/preview_form.h"
+#include "authoring/gui/setup_disk_form.h"
 #include "authoring/gui/small_dialogs.h"
+#include "authoring/gui/wizard_form.h"
 #include "authoring_gui_support.h"
 #include "platform/gui/file_names.h"
 #include "platform/gui/ini_file.h"
@@ -547,6 +549,53 @@ TEST_F(MainFormTest, ProgramFiles) {
   for (const auto& [name, value] : saved) {
     if (value == "\x01") ::unsetenv(name.c_str());
     else ::setenv(name.c_str(), value.c_str(), 1);
+  }
+}
+
+// The publication window, the wizard and the setup window are not
+// minimised on their own: a window manager that minimises one of them
+// minimises the main window with it, and the program would be gone with no
+// way back without a task bar. That is undone at once; minimising the main
+// window itself still works.
+TEST_F(MainFormTest, OwnedWindowsAreNotMinimisedOnTheirOwn) {
+  main->show();
+  const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows = {
+      {"publication", [&] { return static_cast<QWidget*>(NewGarden()); }},
+      {"wizard", [&] {
+         main->NewWizard1Click();
+         return static_cast<QWidget*>(main->Wizard());
+       }},
+      {"setup", [&] {
+         main->setupbtnClick();
+         return static_cast<QWidget*>(main->findChild<TSetupDiskForm*>("fsetupd"));
+       }},
+  };
+  auto minimise_all = [&](QWidget* tool) {
+    // As a window manager does it: the window it belongs to first.
+    for (QWidget* w : {static_cast<QWidget*>(main.get()), tool}) w->setWindowState(w->windowState() | Qt::WindowMinimized);
+    for (int i = 0; i < 5; ++i) Settle();
+  };
+  for (const auto& [name, open] : windows) {
+    QWidget* tool = open();
+    ASSERT_NE(tool, nullptr) << name;
+    Settle();
+    tool->activateWindow();
+    Settle();
+    ASSERT_EQ(QApplication::activeWindow(), tool) << name;
+    minimise_all(tool);
+    EXPECT_FALSE(main->isMinimized()) << name;
+    EXPECT_FALSE(tool->isMinimized()) << name;
+    EXPECT_TRUE(tool->isVisible()) << name;
+    // From the main window: all of the program goes.
+    main->activateWindow();
+    Settle();
+    ASSERT_EQ(QApplication::activeWindow(), main.get()) << name;
+    minimise_all(tool);
+    EXPECT_TRUE(main->isMinimized()) << name;
+    main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+    tool->setWindowState(tool->windowState() & ~Qt::WindowMinimized);
+    tool->close();
+    Settle();
   }
 }
 
