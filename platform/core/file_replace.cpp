@@ -62,7 +62,8 @@ int MakeTempFileBeside(const std::string& path, std::string& temp) {
 
 std::string CreateTempFileBeside(const std::string& path) {
   std::string temp;
-  if (int code = MakeTempFileBeside(path, temp)) throw EFCreateError(FileFailureText("Cannot create file", path, code));
+  if (int code = MakeTempFileBeside(path, temp))
+    throw EFCreateError(FileFailureText("Cannot create file", path, code));
   return temp;
 }
 

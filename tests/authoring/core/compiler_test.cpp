@@ -428,8 +428,8 @@ TEST(Compiler, AWriteThatFailsNamesThePublicationAndTheReason) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-  EXPECT_EQ(out, std::to_string(static_cast<int>(TCompileResult::Failed)) + "\nThe compilation failed: " +
-                     "Cannot write file \"" + f.target + "\": File too large");
+  EXPECT_EQ(out, std::to_string(static_cast<int>(TCompileResult::Failed)) +
+                     "\nThe compilation failed: " + "Cannot write file \"" + f.target + "\": File too large");
   EXPECT_EQ(ReadFile(f.target), "OLD");
   EXPECT_EQ(FolderNames(f.dir.Path() + "out"), std::vector<std::string>{"guide.htz"});
 }

@@ -533,8 +533,10 @@ TEST(SetupBuilder, AProgramCopyThatCannotBeWrittenIsNamed) {
     const std::string kept = old ? old : "";
     ::setenv("TMPDIR", tmp.c_str(), 1);
     auto [result, messages] = BuildUnder(f, {false, 20000});
-    if (old) ::setenv("TMPDIR", kept.c_str(), 1);
-    else ::unsetenv("TMPDIR");
+    if (old)
+      ::setenv("TMPDIR", kept.c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
     EXPECT_EQ(result, TSetupResult::Failed);
     ASSERT_EQ(messages.size(), 1u);
     const std::string head = "This file could not be written: " + tmp + "fvprogram";
@@ -587,10 +589,14 @@ TEST(SetupBuilder, ABuildThatDoesNotFinishLeavesTheFolderAsItWas) {
         MakePub(f.src.Path() + "a.htz", s, RandomBytes(c.external ? 2000 : 40000, 20), extra)};
     f.builder.CompressViewer = c.compress;
     f.host.cancel_on_poll = c.cancel_on_poll;
-    const std::map<std::string, std::string> before = {
-        {"Book.ini", "Old Group\r\nOld\r\n"}, {"fvsetup", "old installer"}, {"fvviewer", "old viewer"},
-        {"fvviewer.dat", "old packed viewer"},   {"a.htz", "old publication"}, {"notes.txt", "mine"},
-        {"images/", ""},                         {"images/00000000.dat", "old image"}};
+    const std::map<std::string, std::string> before = {{"Book.ini", "Old Group\r\nOld\r\n"},
+                                                       {"fvsetup", "old installer"},
+                                                       {"fvviewer", "old viewer"},
+                                                       {"fvviewer.dat", "old packed viewer"},
+                                                       {"a.htz", "old publication"},
+                                                       {"notes.txt", "mine"},
+                                                       {"images/", ""},
+                                                       {"images/00000000.dat", "old image"}};
     for (const auto& [name, bytes] : before)
       if (name.back() != '/') WriteFile(f.Setup(name), bytes);
     auto [result, messages] = BuildUnder(f, {false, c.file_size});

@@ -193,8 +193,8 @@ TEST_F(MainFormTest, ANewNameIsTakenOnlyOnceItsFileIsWritten) {
   Messages();
   dialogs.file_answers.push_back(root + "backup/b.pub");
   EXPECT_FALSE(main->Saveas1Click());
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot create file \"" + root + "backup/b.pub\": " +
-                                                 std::strerror(ENOENT)});
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"Cannot create file \"" + root + "backup/b.pub\": " + std::strerror(ENOENT)});
   EXPECT_EQ(main->ProjectFile(), a);
   EXPECT_EQ(pub->Caption(), "a.pub | " + pub->Dir());
   EXPECT_EQ(main->Settings().Reopen.Shown(), std::vector<std::string>{a});
@@ -214,8 +214,8 @@ TEST_F(MainFormTest, ANewNameIsTakenOnlyOnceItsFileIsWritten) {
   Messages();
   dialogs.file_answers.push_back(root + "nowhere/other.htz");
   main->Compile1Click();
-  EXPECT_EQ(Messages(), std::vector<std::string>{S(907) + "Cannot create file \"" + root + "nowhere/other.htz\": " +
-                                                 std::strerror(ENOENT)});
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(907) + "Cannot create file \"" + root +
+                                                 "nowhere/other.htz\": " + std::strerror(ENOENT)});
   EXPECT_EQ(main->CompileTarget(), guide);
   dialogs.file_answers.push_back("");
   main->Compile1Click();
@@ -233,8 +233,8 @@ TEST_F(MainFormTest, ANewNameIsTakenOnlyOnceItsFileIsWritten) {
     });
     main->Preferences1Click();
   }
-  EXPECT_EQ(Messages(), std::vector<std::string>{S(918) + "Cannot create file \"" + paths.IniFile + "\": " +
-                                                 std::strerror(ENOENT)});
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(918) + "Cannot create file \"" + paths.IniFile +
+                                                 "\": " + std::strerror(ENOENT)});
   EXPECT_EQ(main->Settings().HtmlEditor, "");
 }
 
@@ -561,18 +561,21 @@ TEST_F(MainFormTest, OwnedWindowsAreNotMinimisedOnTheirOwn) {
   main->show();
   const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows = {
       {"publication", [&] { return static_cast<QWidget*>(NewGarden()); }},
-      {"wizard", [&] {
+      {"wizard",
+       [&] {
          main->NewWizard1Click();
          return static_cast<QWidget*>(main->Wizard());
        }},
-      {"setup", [&] {
+      {"setup",
+       [&] {
          main->setupbtnClick();
          return static_cast<QWidget*>(main->findChild<TSetupDiskForm*>("fsetupd"));
        }},
   };
   auto minimise_all = [&](QWidget* tool) {
     // As a window manager does it: the window it belongs to first.
-    for (QWidget* w : {static_cast<QWidget*>(main.get()), tool}) w->setWindowState(w->windowState() | Qt::WindowMinimized);
+    for (QWidget* w : {static_cast<QWidget*>(main.get()), tool})
+      w->setWindowState(w->windowState() | Qt::WindowMinimized);
     for (int i = 0; i < 5; ++i) Settle();
   };
   for (const auto& [name, open] : windows) {
