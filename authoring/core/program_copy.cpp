@@ -107,7 +107,8 @@ TProgramCopy::TProgramCopy(const std::string& source) {
   if (!FileExists(native)) return;
   std::string tmpl = TempDirectory() + "fvprogramXXXXXX";
   if (!::mkdtemp(tmpl.data())) {
-    failure_ = {true, TempDirectory(), std::strerror(errno)};
+    const int code = errno;
+    failure_ = {true, tmpl.substr(0, tmpl.find_last_of('/') + 1), std::strerror(code)};
     return;
   }
   folder_ = tmpl + "/";
