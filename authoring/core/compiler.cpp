@@ -1,5 +1,6 @@
 #include "authoring/core/compiler.h"
 
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <set>
@@ -149,6 +150,9 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
   try {
     temp = CreateTempFileBeside(target);
     TFileStream out(temp, fmOpenReadWrite);
+    // A write that fails names the publication being made, not the hidden
+    // file it is written into.
+    out.ReportAs(target);
     TArchiveBuilder archive(archiver_, out);
     auto add_stream = [&](TStream& data, const std::string& name) {
       data.SetPosition(0);
@@ -221,7 +225,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
       add_stream(*TextStream(files), "imagelist.ttt");
     }
     archive.Finish();
-    if (!FlushFileToDisk(out.Handle())) throw EWriteError("Cannot write file \"" + target + "\"");
+    if (!FlushFileToDisk(out.Handle())) throw EWriteError(FileFailureText("Cannot write file", target, errno));
     finished = true;
   } catch (const CompileCancelled&) {
     DeleteFile(temp);
@@ -243,8 +247,10 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
   }
   host_.SetBusy(false);
   if (!finished || !RenameFile(temp, target)) {
+    const int code = finished ? errno : EIO;
     DeleteFile(temp);
-    host_.MessageBox(loadResString(907) + ShownPath(target), TMsgKind::Error, TMsgButtons::OK);
+    host_.MessageBox(loadResString(907) + FileFailureText("Cannot create file", target, code), TMsgKind::Error,
+                     TMsgButtons::OK);
     return TCompileResult::Failed;
   }
   if (host_.MessageBox(loadResString(16), TMsgKind::Information, TMsgButtons::YesNo) == TMsgAnswer::Yes) {

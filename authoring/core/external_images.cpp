@@ -9,7 +9,8 @@
 #include "platform/core/string_list.h"
 
 TCopyImagesResult copyImagesPub(TArchiver& archiver, IAuthoringHost& host, const std::string& publication,
-                                const std::string& setup_folder, const std::string& external_name) {
+                                const std::string& setup_folder, const std::string& external_name,
+                                TFolderChanges* changes) {
   // The name comes from the publication's settings: it must stay one folder
   // inside the setup folder.
   if (external_name.empty() || external_name == "." || external_name == ".." ||
@@ -21,7 +22,9 @@ TCopyImagesResult copyImagesPub(TArchiver& archiver, IAuthoringHost& host, const
   std::string dir = setup_folder;
   if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += sep;
   dir += external_name;
+  const bool existed = DirectoryExists(dir);
   ForceDirectories(dir);  // an existing folder is fine
+  if (!existed && changes && DirectoryExists(dir)) changes->MadeFolder(dir);
   dir += sep;
 
   TMemoryStream stream;
@@ -37,6 +40,10 @@ TCopyImagesResult copyImagesPub(TArchiver& archiver, IAuthoringHost& host, const
     if (host.ProcessMessagesAndCheckCancel()) return TCopyImagesResult::Cancelled;
     std::string name = ExternalImageFileName(i);
     TCopyFailure failure;
+    if (changes && !changes->BeforeWrite(dir + name, failure.reason)) {
+      writeFailedMessage(host, {true, dir + name, failure.reason});
+      return TCopyImagesResult::Failed;
+    }
     if (!copyFile(line, dir + name, &failure)) {
       // A file that cannot be written is no missing image: the build ends.
       if (failure.writing) {

@@ -106,10 +106,14 @@ TProgramCopy::TProgramCopy(const std::string& source) {
   const std::string native = NativePath(source);
   if (!FileExists(native)) return;
   std::string tmpl = TempDirectory() + "fvprogramXXXXXX";
-  if (!::mkdtemp(tmpl.data())) return;
+  if (!::mkdtemp(tmpl.data())) {
+    const int code = errno;
+    failure_ = {true, tmpl.substr(0, tmpl.find_last_of('/') + 1), std::strerror(code)};
+    return;
+  }
   folder_ = tmpl + "/";
   const std::string copy = folder_ + ExtractFileName(native);
-  if (!copyFile(native, copy)) return;
+  if (!copyFile(native, copy, &failure_)) return;
   ::chmod(copy.c_str(), 0755);
   path_ = copy;
   StripDebugInfo(path_);

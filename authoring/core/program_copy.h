@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "authoring/core/general.h"
+
 // The size a copy of path will have without debug information, from the
 // section table of an ELF file (its size less the size of its ".debug" and
 // ".zdebug" sections); the file size for any other file; -1 when it is
@@ -27,10 +29,15 @@ class TProgramCopy {
 
   // The copy, or "" when source could not be copied.
   const std::string& Path() const { return path_; }
+  // Why there is no copy: the file that could not be read or written (the
+  // copy, or the temporary folder that could not be made) and the system's
+  // reason; empty when source is missing.
+  const TCopyFailure& Failure() const { return failure_; }
   // The folder holding the copy, ending in "/" ("" when there is none).
   const std::string& Folder() const { return folder_; }
 
  private:
   std::string folder_;
   std::string path_;
+  TCopyFailure failure_;
 };

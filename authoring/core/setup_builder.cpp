@@ -336,8 +336,11 @@ bool TSetupBuilder::Progress(const std::string& text) {
   return cancel_;
 }
 
-void TSetupBuilder::Track(const std::string& path) {
-  if (!PathExists(path)) created_files_.push_back(path);
+bool TSetupBuilder::Track(const std::string& path, TCopyFailure& failure) {
+  std::string reason;
+  if (changes_.BeforeWrite(path, reason)) return true;
+  failure = {true, path, reason};
+  return false;
 }
 
 bool TSetupBuilder::MakeDirTracked(const std::string& dir, std::string& reason) {
@@ -348,17 +351,16 @@ bool TSetupBuilder::MakeDirTracked(const std::string& dir, std::string& reason) 
     reason = std::strerror(errno);
     return false;
   }
-  created_dirs_.push_back(d);
+  changes_.MadeFolder(d);
   return true;
 }
 
 bool TSetupBuilder::CopyTracked(const std::string& source, const std::string& dest, TCopyFailure& failure) {
-  Track(dest);
-  return copyFile(source, dest, &failure);
+  return Track(dest, failure) && copyFile(source, dest, &failure);
 }
 
 bool TSetupBuilder::WriteFileTracked(const std::string& dest, const std::string& bytes, TCopyFailure& failure) {
-  Track(dest);
+  if (!Track(dest, failure)) return false;
   TFileWriter out(dest);
   out.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
   if (out.Close()) return true;
@@ -367,7 +369,7 @@ bool TSetupBuilder::WriteFileTracked(const std::string& dest, const std::string&
 }
 
 bool TSetupBuilder::CopyStreamTracked(TSource& source, const std::string& dest, TCopyFailure& failure) {
-  Track(dest);
+  if (!Track(dest, failure)) return false;
   TFileWriter out(dest);
   source.stream->SetPosition(0);
   std::vector<uint8_t> buffer(kSetupBlockSize);
@@ -392,25 +394,17 @@ bool TSetupBuilder::CopyStreamTracked(TSource& source, const std::string& dest, 
 }
 
 TSetupResult TSetupBuilder::WriteFailed(const TCopyFailure& failure) {
-  RemoveCreated();
+  UndoChanges();
   host_.SetBusy(false);
   host_.ShowProgress(false);
   writeFailedMessage(host_, failure);
   return TSetupResult::Failed;
 }
 
-void TSetupBuilder::RemoveCreated() {
-  for (auto it = created_files_.rbegin(); it != created_files_.rend(); ++it) {
-    struct stat st;
-    if (::lstat(it->c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) DeleteFile(*it);
-  }
-  for (auto it = created_dirs_.rbegin(); it != created_dirs_.rend(); ++it) RemoveDir(*it);  // only when empty
-  created_files_.clear();
-  created_dirs_.clear();
-}
+void TSetupBuilder::UndoChanges() { changes_.Undo(); }
 
 void TSetupBuilder::Cancelled() {
-  RemoveCreated();
+  UndoChanges();
   cancel_ = false;
   host_.SetBusy(false);
   host_.ShowProgress(false);
@@ -434,7 +428,7 @@ TSetupBuilder::TSplit TSetupBuilder::Split(std::vector<TSource>& sources, const 
   int disk = 1;
   std::string folder = disk1;
   std::string piece_path = folder + SetupPieceName(disk);
-  Track(piece_path);
+  if (!Track(piece_path, failure)) return TSplit::WriteFailed;
   auto piece = std::make_unique<TFileWriter>(piece_path);
   std::vector<uint8_t> buffer(kSetupBlockSize);
   int64_t blocks = 0;
@@ -458,7 +452,7 @@ TSetupBuilder::TSplit TSetupBuilder::Split(std::vector<TSource>& sources, const 
           return TSplit::Failed;
         }
         piece_path = folder + SetupPieceName(disk);
-        Track(piece_path);
+        if (!Track(piece_path, failure)) return TSplit::WriteFailed;
         piece = std::make_unique<TFileWriter>(piece_path);
       }
       // The size read when the file was opened is what the list says:
@@ -488,8 +482,6 @@ TSetupBuilder::TSplit TSetupBuilder::Split(std::vector<TSource>& sources, const 
 TSetupResult TSetupBuilder::Build() {
   cancel_ = false;
   error_ = false;
-  created_files_.clear();
-  created_dirs_.clear();
 
   if (Publications.empty()) {
     host_.MessageBox(loadResString(162), TMsgKind::Error, TMsgButtons::OK);
@@ -556,16 +548,16 @@ TSetupResult TSetupBuilder::Build() {
                      TMsgButtons::OK);
     return TSetupResult::Stopped;
   }
-  created_dirs_ = missing;
+  for (const auto& d : missing) changes_.MadeFolder(d);
   std::string reason;
   if (SeveralDisks && !MakeDirTracked(plan.work, reason)) {
-    RemoveCreated();
+    UndoChanges();
     host_.MessageBox(loadResString(198), TMsgKind::Error, TMsgButtons::OK);
     return TSetupResult::Stopped;
   }
   int64_t free = DiskFree(plan.work);
   if (free >= 0 && free < total) {
-    RemoveCreated();
+    UndoChanges();
     host_.MessageBox(loadResString(8) + formatThousands(free) + loadResString(9) + kCR + loadResString(10) +
                          formatThousands(total) + loadResString(11) + kCR + loadResString(12),
                      TMsgKind::Error, TMsgButtons::OK);
@@ -590,6 +582,7 @@ TSetupResult TSetupBuilder::Build() {
       return cancelled();
     std::string dest = plan.work + kSetupProgramFile;
     TProgramCopy installer(InstallerSource);
+    if (installer.Failure().writing) return WriteFailed(installer.Failure());
     if (!installer.Path().empty() && CopyTracked(installer.Path(), dest, failure)) {
       MakeExecutable(dest);
     } else if (!installer.Path().empty() && failure.writing) {
@@ -601,7 +594,7 @@ TSetupResult TSetupBuilder::Build() {
   }
   if (CompressViewer) {
     if (Progress(loadResString(197) + ExtractFileName(ViewerSource) + " to " + kViewerProgramFile)) return cancelled();
-    Track(plan.work + kViewerArchiveFile);
+    if (!Track(plan.work + kViewerArchiveFile, failure)) return WriteFailed(failure);
     // A large program takes a while to compress: the window stays live and
     // Cancel stops the coder (a percentage of -1 tells it to stop).
     int last_percent = -1;
@@ -615,6 +608,7 @@ TSetupResult TSetupBuilder::Build() {
     bool ok = false;
     try {
       TProgramCopy viewer(ViewerSource);
+      if (viewer.Failure().writing) failure = viewer.Failure();
       ok = !viewer.Path().empty() && compressToDat(archiver_, viewer.Folder(), ExtractFileName(viewer.Path()),
                                                    plan.work + kViewerProgramFile, &failure);
     } catch (const Exception&) {
@@ -631,6 +625,7 @@ TSetupResult TSetupBuilder::Build() {
     if (Progress(loadResString(71) + ExtractFileName(ViewerSource) + " to " + kViewerProgramFile)) return cancelled();
     std::string dest = plan.work + kViewerProgramFile;
     TProgramCopy viewer(ViewerSource);
+    if (viewer.Failure().writing) return WriteFailed(viewer.Failure());
     if (!viewer.Path().empty() && CopyTracked(viewer.Path(), dest, failure)) {
       MakeExecutable(dest);
     } else if (!viewer.Path().empty() && failure.writing) {
@@ -659,7 +654,7 @@ TSetupResult TSetupBuilder::Build() {
       case TSplit::Cancelled: return cancelled();
       case TSplit::WriteFailed: return WriteFailed(failure);
       case TSplit::Failed:
-        RemoveCreated();
+        UndoChanges();
         host_.SetBusy(false);
         host_.ShowProgress(false);
         return TSetupResult::Stopped;
@@ -678,22 +673,11 @@ TSetupResult TSetupBuilder::Build() {
 
   // External images of the first publication.
   if (!first.external.empty()) {
-    std::string dir = plan.work + first.external;
-    bool existed = DirectoryExists(dir);
-    std::set<std::string> before;
-    if (existed)
-      for (const auto& e : ListDirectory(dir)) before.insert(e.name);
-    TCopyImagesResult r = copyImagesPub(archiver_, host_, sources[0].path, plan.work, first.external);
+    TCopyImagesResult r = copyImagesPub(archiver_, host_, sources[0].path, plan.work, first.external, &changes_);
     if (r != TCopyImagesResult::Done) {
-      if (first.external.find_first_of("/\\") == std::string::npos && first.external != "." &&
-          first.external != ".." && DirectoryExists(dir)) {
-        for (const auto& e : ListDirectory(dir))
-          if (!e.is_directory && !before.count(e.name)) created_files_.push_back(dir + "/" + e.name);
-        if (!existed) created_dirs_.push_back(dir);
-      }
       if (r == TCopyImagesResult::Failed) {
         // copyImagesPub has named the file that could not be written.
-        RemoveCreated();
+        UndoChanges();
         host_.SetBusy(false);
         host_.ShowProgress(false);
         return TSetupResult::Failed;
@@ -720,6 +704,8 @@ TSetupResult TSetupBuilder::Build() {
     }
   }
 
+  // The build is done: what it replaced is gone for good.
+  changes_.Keep();
   host_.ShowProgress(false);
   host_.SetBusy(false);
   if (error_) {

@@ -23,6 +23,7 @@
 
 #include "archive/archiver.h"
 #include "authoring/core/authoring_host.h"
+#include "authoring/core/folder_changes.h"
 #include "authoring/core/general.h"
 #include "publication/setup_names.h"
 
@@ -60,7 +61,10 @@ inline constexpr int64_t kSetupBlockSize = 8192;
 inline constexpr int kSetupMaxDisks = 999;
 
 // Failed: a file of the setup folder could not be written; the build has
-// named it and taken back what it wrote.
+// named it and taken back what it wrote. A build that does not finish
+// (Failed, Cancelled, or Stopped once it has begun to write) leaves the
+// folder as it was: the files it made go, the files it replaced come back
+// byte for byte, the folders it made go.
 enum class TSetupResult { Done, DoneWithErrors, Cancelled, Stopped, Failed };
 
 class TSetupBuilder {
@@ -118,14 +122,18 @@ class TSetupBuilder {
   bool AskReplace(const std::string& folder, const std::vector<TSource>& sources, const TPlan& plan, int disks);
   bool Progress(const std::string& text);
   void Cancelled();
-  void RemoveCreated();
+  // Takes back every change of the build so far.
+  void UndoChanges();
   // Copies and writes of files the build makes: false with failure telling
   // which file could not be read or written, and why.
   bool CopyTracked(const std::string& source, const std::string& dest, TCopyFailure& failure);
   bool WriteFileTracked(const std::string& dest, const std::string& bytes, TCopyFailure& failure);
   bool CopyStreamTracked(TSource& source, const std::string& dest, TCopyFailure& failure);
   bool MakeDirTracked(const std::string& dir, std::string& reason);
-  void Track(const std::string& path);
+  // Before a file of the setup folder is written: an old one is moved aside
+  // to be put back if the build does not finish. False, with failure
+  // naming it, when that cannot be done.
+  bool Track(const std::string& path, TCopyFailure& failure);
   // A file of the setup folder could not be written: what the build wrote
   // is taken back and the file is named with the system's reason.
   TSetupResult WriteFailed(const TCopyFailure& failure);
@@ -138,6 +146,5 @@ class TSetupBuilder {
   IAuthoringHost& host_;
   bool cancel_ = false;
   bool error_ = false;
-  std::vector<std::string> created_files_;
-  std::vector<std::string> created_dirs_;
+  TFolderChanges changes_;
 };

@@ -47,6 +47,15 @@ std::string FindViewerProgram(const std::string& program_dir) {
   return found.isEmpty() ? std::string() : FileSystemName(found);
 }
 
+std::string DialogStartFolder(const std::vector<std::string>& choices) {
+  for (const std::string& choice : choices) {
+    if (choice.empty()) continue;
+    std::string native = NativePath(choice);
+    if (DirectoryExists(native)) return native;
+  }
+  return FileSystemName(QDir::homePath());
+}
+
 TAuthoringPaths DefaultAuthoringPaths() {
   TAuthoringPaths p;
   p.ProgramDir = FileSystemName(QCoreApplication::applicationDirPath()) + "/";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct TAuthoringPaths {
   std::string ProgramDir;  // the program's folder, a Linux path ending in "/"
@@ -24,3 +25,9 @@ std::string FindHelpFile(const std::string& program_dir);
 std::string FindViewerProgram(const std::string& program_dir);
 // All of the above for the running program.
 TAuthoringPaths DefaultAuthoringPaths();
+
+// The folder a file dialog or the folder chooser starts in: the first of
+// choices (stored or Linux paths; "" stands for none) that is an existing
+// folder, else the user's home folder, never the program's own folder. A
+// Linux path.
+std::string DialogStartFolder(const std::vector<std::string>& choices);

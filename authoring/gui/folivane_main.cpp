@@ -9,7 +9,6 @@
 #include <string>
 
 #include <QApplication>
-#include <QDir>
 
 #include "authoring/core/string_table.h"
 #include "authoring/gui/authoring_pictures.h"
@@ -50,8 +49,10 @@ int main(int argc, char** argv) {
   splash->repaint();
   QApplication::processEvents();
   QApplication::setApplicationName(QStringLiteral("Folivane "));
+  // The program works in the folder it was started from: its own folder,
+  // an install's included, is no place for an author's files, and a
+  // dialog with no folder of its own would start there.
   TAuthoringPaths paths = DefaultAuthoringPaths();
-  QDir::setCurrent(ShownName(paths.ProgramDir));
   std::unique_ptr<TMainForm> main_form;
   try {
     main_form = std::make_unique<TMainForm>(paths);

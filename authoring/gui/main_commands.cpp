@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+#include "authoring/core/compiler.h"
 #include "authoring/core/general.h"
 #include "authoring/core/outline.h"
 #include "authoring/core/project_names.h"
@@ -34,10 +35,16 @@ namespace {
 void Info(int id) { Dialogs().MessageDlg(loadResString(id), "", TMsgDlgType::mtInformation, mbOK); }
 void Error(const std::string& text) { Dialogs().MessageDlg(text, "", TMsgDlgType::mtError, mbOK); }
 
-// The Linux folder of a stored directory, for a dialog to start in.
-std::string DialogDir(const std::string& stored_dir) { return stored_dir.empty() ? std::string() : NativePath(stored_dir); }
+std::string WithTrailingSlash(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
 
 }  // namespace
+
+std::string TMainForm::DialogFolder(const std::string& first) const {
+  return DialogStartFolder({first, project_dir_, publication_ ? publication_->Dir() : std::string()});
+}
 
 std::string TMainForm::Stored(const std::string& chosen) {
   return chosen.size() >= 2 && chosen[1] == ':' ? LowerCase(chosen) : StoredPath(chosen);
@@ -73,7 +80,7 @@ bool TMainForm::seleccionaHTM(const std::string& title, std::string& chosen) {
   TFileDialogOptions o;
   o.Filter = loadResString(35) + "*.htm;*.html";
   o.FileName = "*.htm;*.html";
-  o.InitialDir = DialogDir(home_page_dir_);
+  o.InitialDir = DialogFolder(home_page_dir_);
   o.Title = title;
   if (!Dialogs().OpenFile(o)) return false;
   std::string ext = UpperCase(ExtractFileExt(o.FileName));
@@ -88,6 +95,10 @@ bool TMainForm::seleccionaHTM(const std::string& title, std::string& chosen) {
 void TMainForm::nuevaPub(const std::string& home) {
   std::string dir = LowerCase(corrigepath(home));
   home_page_dir_ = dir;
+  // A new project's dialogs start in its home page's folder, not in the
+  // folder of the project open before.
+  project_dir_ = dir;
+  compile_dir_ = dir;
   publication_->FillFromFolder(dir, ExtractFileName(home));
   project_file_ = loadResString(186);
   publication_->SetCaption("");
@@ -147,7 +158,7 @@ void TMainForm::Open1Click() {
   o.Filter = loadResString(64);
   o.FileName = "*.pub";
   o.Title = loadResString(222);
-  o.InitialDir = DialogDir(project_dir_);
+  o.InitialDir = DialogFolder(project_dir_);
   if (!Dialogs().OpenFile(o)) return;
   open_file_ = Stored(o.FileName);
   abrirPub(open_file_);
@@ -172,7 +183,7 @@ bool TMainForm::Saveas1Click() {
   TFileDialogOptions o;
   o.Filter = loadResString(64);
   o.FileName = project_file_.size() > 2 && project_file_[1] == ':' ? NativePath(project_file_) : project_file_;
-  o.InitialDir = DialogDir(project_dir_);
+  o.InitialDir = DialogFolder(project_dir_);
   o.ConfirmOverwrite = false;  // asked below, about the name with its extension
   if (!Dialogs().SaveFile(o)) return false;
   std::string name = correctExt(Stored(o.FileName), ".pub");
@@ -180,10 +191,14 @@ bool TMainForm::Saveas1Click() {
     std::string q = ShownPath(name) + "\r\n" + loadResString(23) + "\r" + loadResString(24);
     if (Dialogs().MessageDlg(q, "", TMsgDlgType::mtWarning, mbYes | mbNo) != mrYes) return false;
   }
-  compile_dir_ = ExtractFilePath(name);
-  project_dir_ = corrigepath(name);
-  project_file_ = name;
   bool saved = publication_->Save(name);
+  if (saved) {
+    // The project takes the new name only once it is written there: after
+    // a failed Save as, Save still writes the project's own file.
+    compile_dir_ = ExtractFilePath(name);
+    project_dir_ = corrigepath(name);
+    project_file_ = name;
+  }
   File1Click();
   return saved;
 }
@@ -204,8 +219,13 @@ void TMainForm::Compile1Click() {
   }
   TFileDialogOptions o;
   o.Filter = "Compiled publications|*.htz";
-  o.FileName = compile_target_.empty() ? std::string() : NativePath(compile_target_);
-  o.InitialDir = DialogDir(compile_dir_);
+  // The last target is proposed; in its folder when the dialog starts
+  // there, else by its name alone in the folder the dialog starts in.
+  o.InitialDir = CompileFolder();
+  if (!compile_target_.empty())
+    o.FileName = ExtractFilePath(NativePath(compile_target_)) == WithTrailingSlash(o.InitialDir)
+                     ? NativePath(compile_target_)
+                     : ExtractFileName(NativePath(compile_target_));
   o.ConfirmOverwrite = false;  // asked below, about the name with its extension
   if (!Dialogs().SaveFile(o)) return;
   // The extension test is made on the name as chosen, before the stored
@@ -217,9 +237,10 @@ void TMainForm::Compile1Click() {
     // The old publication stays until the new one replaces it: a cancelled
     // or failed compile leaves it as it was.
   }
+  // The target is the last one only once the publication is written there.
+  if (publication_->Compile(NativePath(target)) != TCompileResult::Done) return;
   compile_target_ = target;
   compile_dir_ = ExtractFilePath(target);
-  publication_->Compile(NativePath(target));
 }
 
 void TMainForm::setupbtnClick() {
@@ -247,10 +268,13 @@ void TMainForm::Preferences1Click() {
   dialog.bitmap->setText(ShownName(settings_.BitmapEditor));
   dialog.filter->setText(ShownName(settings_.Filter));
   if (RunModal(dialog) != QDialog::Accepted) return;
-  settings_.HtmlEditor = FileSystemName(dialog.editor->text());
-  settings_.BitmapEditor = FileSystemName(dialog.bitmap->text());
-  settings_.Filter = LowerCase(FileSystemName(dialog.filter->text()));
-  WriteIni();
+  TAuthoringSettings chosen = settings_;
+  chosen.HtmlEditor = FileSystemName(dialog.editor->text());
+  chosen.BitmapEditor = FileSystemName(dialog.bitmap->text());
+  chosen.Filter = LowerCase(FileSystemName(dialog.filter->text()));
+  // The preferences change only once they are written: a settings file
+  // that cannot be written is named, and the program goes on as before.
+  if (WriteIni(chosen)) settings_ = chosen;
 }
 
 void TMainForm::Exit1Click() { close(); }

@@ -21,6 +21,7 @@
 #include "platform/gui/ansi.h"
 #include "platform/gui/file_names.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/owned_windows.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ QString MenuCaption(const std::string& name) {
 
 TMainForm::TMainForm(const TAuthoringPaths& paths, QWidget* parent) : QMainWindow(parent), paths_(paths) {
   setObjectName("MainForm");
+  // The publication window, the wizard, the setup window and the dialogs go
+  // with the main window, never minimised on their own.
+  KeepOwnedWindowsWithTheirProgram();
   RegisterAuthoringPictures();
   mdi_ = new QMdiArea(this);
   mdi_->setObjectName("ClientArea");
@@ -205,12 +209,17 @@ void TMainForm::agregarReopen(const std::string& name) {
   ajustaReopen();
 }
 
-void TMainForm::WriteIni() {
+bool TMainForm::WriteIni() { return WriteIni(settings_); }
+
+bool TMainForm::WriteIni(const TAuthoringSettings& settings) {
   try {
-    WriteAuthoringIni(paths_.IniFile, settings_);
-  } catch (const Exception&) {
-    Dialogs().MessageDlg(loadResString(918) + paths_.IniFile, "", TMsgDlgType::mtError, mbOK);
+    WriteAuthoringIni(paths_.IniFile, settings);
+  } catch (const Exception& e) {
+    // The message names the file and the system's reason.
+    Dialogs().MessageDlg(loadResString(918) + e.Message(), "", TMsgDlgType::mtError, mbOK);
+    return false;
   }
+  return true;
 }
 
 void TMainForm::File1Click() {

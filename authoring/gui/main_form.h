@@ -87,8 +87,10 @@ class TMainForm : public QMainWindow {
   TFWizard* Wizard() const;
   TFWiz1* Chooser() const;
   void agregarReopen(const std::string& name);
-  // Writes folivane.ini; a failure is shown, not raised.
-  void WriteIni();
+  // Writes folivane.ini with settings (the program's own by default); a
+  // failure is shown, with the file and the reason, not raised. False then.
+  bool WriteIni();
+  bool WriteIni(const TAuthoringSettings& settings);
   // A preview window for a file of the outline.
   TPreviewForm* ShowPreview(const std::string& path, int file_class);
   // Closes the publication window (it asks its own save question); true
@@ -107,6 +109,19 @@ class TMainForm : public QMainWindow {
   void SetHomePageDir(const std::string& d) { home_page_dir_ = d; }
   const std::string& ProjectDir() const { return project_dir_; }
   const std::string& CompileTarget() const { return compile_target_; }
+  // The folder a dialog of the open project starts in (a Linux path):
+  // first when it is an existing folder, else the project's folder, else
+  // the publication's (its home page's folder for a new one), else the
+  // user's home folder.
+  std::string DialogFolder(const std::string& first) const;
+  // Where the compile's dialog starts, and the dialog that adds compiled
+  // publications to a setup.
+  std::string CompileFolder() const { return DialogFolder(compile_dir_); }
+  // The setup folder offered by the folder chooser: the last one a setup
+  // was made in, else DialogFolder's choice. A build that finished makes
+  // its folder the one offered next.
+  std::string SetupFolderToOffer() const { return DialogFolder(setup_folder_); }
+  void SetupMadeIn(const std::string& folder) { setup_folder_ = folder; }
   std::vector<QMdiSubWindow*> Previews() const;
   QMdiArea* ClientArea() const { return mdi_; }
 
@@ -145,5 +160,6 @@ class TMainForm : public QMainWindow {
   std::string project_dir_;
   std::string compile_target_;  // the compile's save dialog: file name
   std::string compile_dir_;     // and initial directory
+  std::string setup_folder_;    // the folder of the last setup made (a Linux path)
   std::string open_file_;       // the project open dialog's file name
 };

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "authoring/core/authoring_host.h"
+#include "authoring/core/compiler.h"
 #include "authoring/core/outline.h"
 #include "authoring/core/settings_list.h"
 #include "platform/core/publication_program.h"
@@ -95,8 +96,9 @@ class TPublicationForm : public QWidget, public IAuthoringHost {
   // Every setting back to those of a new publication; unchanged, never
   // saved (the wizard's "new" in an open window).
   void ResetToDefaults();
-  // Compiles into target (a stored or Linux path).
-  void Compile(const std::string& target);
+  // Compiles into target (a stored or Linux path); how it ended (Refused
+  // when a compile is already running or a text cannot be stored).
+  TCompileResult Compile(const std::string& target);
 
   // ---- handlers
   void HomeBtnClick();

@@ -12,6 +12,7 @@
 #include "authoring/core/general.h"
 #include "authoring/core/project_names.h"
 #include "authoring/core/string_table.h"
+#include "authoring/gui/authoring_paths.h"
 #include "authoring/gui/authoring_pictures.h"
 #include "authoring/gui/main_form.h"
 #include "authoring/gui/modal_runner.h"
@@ -167,8 +168,7 @@ void TPublicationForm::logobClick(TPictureEdit which) {
   // The dialog starts in the folder of the picture named, else in the
   // publication's folder (not wherever the program was started).
   std::string current = FileSystemName(edit->text());
-  std::string folder = current.empty() ? NativePath(dir_) : ExtractFilePath(NativePath(current));
-  if (!folder.empty() && DirectoryExists(folder)) o.InitialDir = folder;
+  o.InitialDir = DialogStartFolder({current.empty() ? std::string() : ExtractFilePath(NativePath(current)), dir_});
   TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o) || !FileExists(o.FileName)) return;
   std::string chosen = Stored(o.FileName);
@@ -207,6 +207,9 @@ void TPublicationForm::resetlogoClick() {
 void TPublicationForm::iconbClick() {
   TFileDialogOptions o;
   o.Filter = loadResString(206);
+  // In the folder of the icon named, else in the publication's folder.
+  std::string current = FileSystemName(icofile->text());
+  o.InitialDir = DialogStartFolder({current.empty() ? std::string() : ExtractFilePath(NativePath(current)), dir_});
   TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o) || !FileExists(o.FileName)) return;
   std::string chosen = Stored(o.FileName);

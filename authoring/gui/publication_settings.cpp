@@ -289,8 +289,8 @@ bool TPublicationForm::Open(const std::string& file) {
   return true;
 }
 
-void TPublicationForm::Compile(const std::string& target) {
-  if (compiling_ || !TextsStorable()) return;
+TCompileResult TPublicationForm::Compile(const std::string& target) {
+  if (compiling_ || !TextsStorable()) return TCompileResult::Refused;
   TArchiver archiver;
   archiver.Key = kSystemKey;
   TPublicationCompiler compiler(archiver, *this);
@@ -298,8 +298,9 @@ void TPublicationForm::Compile(const std::string& target) {
   TPublicationSettings s = CollectSettings();
   compiling_ = true;
   cancel_ = false;
+  TCompileResult result;
   try {
-    compiler.Compile(s, outline_, target, 1);
+    result = compiler.Compile(s, outline_, target, 1);
   } catch (...) {
     compiling_ = false;
     ShowProgress(false);
@@ -308,6 +309,7 @@ void TPublicationForm::Compile(const std::string& target) {
   }
   compiling_ = false;
   ApplyTrimmed(s);
+  return result;
 }
 
 // ------------------------------------------------------ the core's host

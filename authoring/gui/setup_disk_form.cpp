@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "authoring/core/string_table.h"
+#include "authoring/gui/authoring_paths.h"
 #include "authoring/gui/host_message.h"
 #include "authoring/gui/main_form.h"
 #include "authoring/gui/setup_folder_choice.h"
@@ -221,7 +222,10 @@ void TSetupDiskForm::Configure(TSetupBuilder& builder) {
   builder.ViewerSource = viewer_;
   builder.InstallerSource = installer_;
   builder.ChooseFolder = [this](std::string& folder) {
-    return ChooseSetupFolder(this, loadResString(70), folder);
+    folder = main_ ? main_->SetupFolderToOffer() : std::string();
+    if (!ChooseSetupFolder(this, loadResString(70), folder)) return false;
+    chosen_folder_ = folder;
+    return true;
   };
 }
 
@@ -230,6 +234,7 @@ void TSetupDiskForm::openbtnClick() {
   o.Filter = loadResString(66);
   o.FileName = "*.htz";
   o.Title = loadResString(67);
+  o.InitialDir = main_ ? main_->CompileFolder() : DialogStartFolder({});
   o.MultiSelect = true;
   TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o)) return;
@@ -294,7 +299,11 @@ void TSetupDiskForm::savebtnClick() {
   cancel_ = false;
   TSetupBuilder builder(archiver_, *this);
   Configure(builder);
-  builder.Build();
+  chosen_folder_.clear();
+  TSetupResult result = builder.Build();
+  // The chooser offers this folder next time only once a setup was made in it.
+  if (main_ && (result == TSetupResult::Done || result == TSetupResult::DoneWithErrors))
+    main_->SetupMadeIn(chosen_folder_);
   building_ = false;
 }
 

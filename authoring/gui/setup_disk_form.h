@@ -84,6 +84,7 @@ class TSetupDiskForm : public QWidget, public IAuthoringHost {
   TMainForm* main_;
   std::string viewer_, installer_;
   TArchiver archiver_;
+  std::string chosen_folder_;  // the setup folder of the build running
   bool cancel_ = false;
   bool building_ = false;
 };

@@ -1,5 +1,6 @@
 #include "authoring/gui/setup_folder_choice.h"
 
+#include "authoring/gui/authoring_paths.h"
 #include "authoring/gui/folder_chooser.h"
 #include "authoring/gui/modal_runner.h"
 #include "platform/gui/ansi.h"
@@ -17,7 +18,8 @@ bool ChooseSetupFolder(QWidget* parent, const std::string& caption, std::string&
   if (Chooser()) return Chooser()(parent, caption, folder);
   TFseldir dialog(parent);
   dialog.setWindowTitle(AnsiToQString(caption));
-  if (!folder.empty()) dialog.DirectoryListBox1->SetDirectory(folder);
+  // The folder proposed, else one of the user's, never the program's.
+  dialog.DirectoryListBox1->SetDirectory(DialogStartFolder({folder}));
   if (RunModal(dialog) != QDialog::Accepted) return false;
   folder = dialog.Directory();
   return true;

@@ -8,7 +8,8 @@
 class QWidget;
 
 // caption is shown as the dialog's title; folder holds the proposed folder
-// on entry and the chosen one (a Linux path) on return. False: cancelled.
+// on entry ("" or a folder that is gone: the user's home folder) and the
+// chosen one (a Linux path) on return. False: cancelled.
 using TFolderChooser = std::function<bool(QWidget* parent, const std::string& caption, std::string& folder)>;
 
 bool ChooseSetupFolder(QWidget* parent, const std::string& caption, std::string& folder);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "authoring/gui/authoring_paths.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/file_names.h"
@@ -160,7 +161,10 @@ void TPreferencesDialog::ChooseProgram(QLineEdit* into) {
   TFileDialogOptions o;
   o.Filter = "Programs|*";
   std::string current = FileSystemName(into->text());
-  if (current.find('/') != std::string::npos) o.InitialDir = current.substr(0, current.find_last_of('/') + 1);
+  // In the folder of the program chosen before, else in the user's home
+  // folder (never the folder the program runs in).
+  o.InitialDir = current.find('/') != std::string::npos ? current.substr(0, current.find_last_of('/') + 1)
+                                                        : DialogStartFolder({});
   TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o)) return;
   into->setText(ShownName(o.FileName));

@@ -49,3 +49,9 @@ class EInOutError : public Exception {
 
 // Raises EInOutError for the current errno, naming what failed.
 [[noreturn]] void RaiseLastOSError(const std::string& what);
+
+// The message of a file that could not be made or written: what failed,
+// the file as the user knows it (its Linux path, never the stored form)
+// and the system's reason, as in
+// Cannot write file "/books/guide.htz": No space left on device
+std::string FileFailureText(const std::string& what, const std::string& path, int code);

@@ -1,7 +1,6 @@
 #include "platform/core/file_replace.h"
 
 #include <fcntl.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,12 +35,6 @@ std::string ResolvedTarget(const std::string& native) {
   return real.empty() ? native : real;
 }
 
-// What failed, the file as the user knows it (its Linux path, never the
-// stored form) and the system's reason.
-std::string FailureText(const std::string& what, const std::string& path, int code) {
-  return what + " \"" + ShownPath(path) + "\": " + ::strerror(code);
-}
-
 }  // namespace
 
 int MakeTempFileBeside(const std::string& path, std::string& temp) {
@@ -69,7 +62,8 @@ int MakeTempFileBeside(const std::string& path, std::string& temp) {
 
 std::string CreateTempFileBeside(const std::string& path) {
   std::string temp;
-  if (int code = MakeTempFileBeside(path, temp)) throw EFCreateError(FailureText("Cannot create file", path, code));
+  if (int code = MakeTempFileBeside(path, temp))
+    throw EFCreateError(FileFailureText("Cannot create file", path, code));
   return temp;
 }
 
@@ -122,6 +116,6 @@ TPutResult PutFileInPlace(const std::string& native_target, const void* data, si
 void ReplaceFileContents(const std::string& path, const std::string& bytes) {
   TPutResult r = PutFileInPlace(ResolvedTarget(NativePath(path)), bytes.data(), bytes.size(), true);
   if (r.code == 0) return;
-  if (r.writing) throw EWriteError(FailureText("Cannot write file", path, r.code));
-  throw EFCreateError(FailureText("Cannot create file", path, r.code));
+  if (r.writing) throw EWriteError(FileFailureText("Cannot write file", path, r.code));
+  throw EFCreateError(FileFailureText("Cannot create file", path, r.code));
 }

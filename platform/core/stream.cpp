@@ -25,7 +25,7 @@ void TStream::ReadBuffer(void* buffer, int64_t count) {
 }
 
 void TStream::WriteBuffer(const void* buffer, int64_t count) {
-  if (count != 0 && Write(buffer, count) != count) throw EWriteError("Stream write error");
+  if (count != 0 && Write(buffer, count) != count) throw EWriteError(WriteFailure());
 }
 
 int64_t TStream::CopyFrom(TStream& source, int64_t count) {
@@ -106,10 +106,11 @@ void TMemoryStream::SaveToFile(const std::string& path) {
 // ---- THandleStream, TFileStream ----
 
 TFileStream::TFileStream(const std::string& path, unsigned mode) : path_(path) {
+  ReportAs(path);
   std::string native = NativePath(path);
   if (mode == fmCreate) {
     fd_ = ::open(native.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) throw EFCreateError("Cannot create file \"" + path + "\"");
+    if (fd_ < 0) throw EFCreateError(FileFailureText("Cannot create file", path, errno));
     return;
   }
   int flags = O_CLOEXEC;
@@ -149,10 +150,20 @@ int64_t THandleStream::Write(const void* buffer, int64_t count) {
   while (total < count) {
     ssize_t n = ::write(fd_, p + total, static_cast<size_t>(count - total));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) {
+      // A write that takes no byte without an error is a full disk.
+      write_error_ = n < 0 ? errno : ENOSPC;
+      break;
+    }
     total += n;
   }
   return total;
+}
+
+std::string THandleStream::WriteFailure() const {
+  if (write_error_ == 0) return TStream::WriteFailure();
+  if (report_as_.empty()) return TStream::WriteFailure() + ": " + std::strerror(write_error_);
+  return FileFailureText("Cannot write file", report_as_, write_error_);
 }
 
 int64_t THandleStream::Seek(int64_t offset, SeekOrigin origin) {
@@ -163,7 +174,10 @@ int64_t THandleStream::Seek(int64_t offset, SeekOrigin origin) {
 }
 
 void THandleStream::SetSize(int64_t size) {
-  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) throw EWriteError("Stream write error");
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+    write_error_ = errno;
+    throw EWriteError(WriteFailure());
+  }
   if (Position() > size) Seek(size, SeekOrigin::Beginning);
 }
 

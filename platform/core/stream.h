@@ -31,13 +31,18 @@ class TStream {
 
   // Exactly count bytes, or EReadError "Stream read error".
   void ReadBuffer(void* buffer, int64_t count);
-  // Exactly count bytes, or EWriteError "Stream write error".
+  // Exactly count bytes, or EWriteError with WriteFailure's message.
   void WriteBuffer(const void* buffer, int64_t count);
   // Copies count bytes from source's position; count 0 copies the whole of
   // source from its start. Returns the number of bytes copied.
   int64_t CopyFrom(TStream& source, int64_t count);
 
   void WriteString(const std::string& s) { WriteBuffer(s.data(), static_cast<int64_t>(s.size())); }
+
+ protected:
+  // The message of a write that failed: "Stream write error", unless the
+  // stream knows its file and the system's reason.
+  virtual std::string WriteFailure() const { return "Stream write error"; }
 };
 
 class TMemoryStream : public TStream {
@@ -85,7 +90,10 @@ enum : unsigned {
 // a file being written under a temporary name). Reads and writes go on over
 // interruptions and short transfers until all is done, the end is reached
 // or the descriptor fails; a descriptor that cannot seek (a pipe) reports
-// the position -1.
+// the position -1. A failed write keeps the system's reason: WriteBuffer
+// and SetSize raise EWriteError "Cannot write file "<file>": <reason>"
+// once the stream knows its file (ReportAs; a TFileStream knows it), else
+// "Stream write error: <reason>".
 class THandleStream : public TStream {
  public:
   explicit THandleStream(int fd) : fd_(fd) {}
@@ -96,10 +104,19 @@ class THandleStream : public TStream {
   void SetSize(int64_t size) override;
 
   int Handle() const { return fd_; }
+  // The file write failures name (a stored or Linux path): for a file
+  // written under a temporary name, the file it is to replace, which is
+  // the one the user knows.
+  void ReportAs(const std::string& path) { report_as_ = path; }
 
  protected:
   THandleStream() = default;
+  std::string WriteFailure() const override;
   int fd_ = -1;
+
+ private:
+  std::string report_as_;
+  int write_error_ = 0;  // errno of the last failed write
 };
 
 // A file on disk. The path is a Linux path, or a stored "c:\..." path that is

@@ -1,6 +1,10 @@
 #include "authoring/core/compiler.h"
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -394,6 +398,40 @@ TEST(Compiler, OldTargetUntouchedUnlessCompileSucceeds) {
     EXPECT_EQ(Compile(f, host), TCompileResult::Done);
     EXPECT_EQ(ReadFile(f.target).substr(0, 4), "ZKRA");
   }
+}
+
+// A compile that runs out of room (a file size limit stands for a full
+// disk) names the publication being made, not its hidden temporary file,
+// with the system's reason; the old target stays and nothing is left.
+TEST(Compiler, AWriteThatFailsNamesThePublicationAndTheReason) {
+  Fixture f;
+  WriteFile(f.target, "OLD");
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(fds[0]);
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {2000, 2000};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    ScriptedHost host;
+    std::string out = std::to_string(static_cast<int>(Compile(f, host)));
+    for (const auto& m : host.messages) out += "\n" + m.text;
+    ::_exit(::write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  EXPECT_EQ(out, std::to_string(static_cast<int>(TCompileResult::Failed)) +
+                     "\nThe compilation failed: " + "Cannot write file \"" + f.target + "\": File too large");
+  EXPECT_EQ(ReadFile(f.target), "OLD");
+  EXPECT_EQ(FolderNames(f.dir.Path() + "out"), std::vector<std::string>{"guide.htz"});
 }
 
 // The archive is written under a name of its own, made exclusively beside

@@ -518,6 +518,104 @@ TEST(SetupBuilder, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft) {
   }
 }
 
+// The programs are copied into a temporary folder to lose their debug
+// information: when that copy cannot be written, the copy is named with the
+// reason (not "not found" for the program), and the build ends.
+TEST(SetupBuilder, AProgramCopyThatCannotBeWrittenIsNamed) {
+  for (bool compress : {true, false}) {
+    SCOPED_TRACE(compress);
+    Fixture f(60000, 300);
+    f.builder.Publications = {MakePub(f.src.Path() + "a.htz", FullSettings("A"), "x")};
+    f.builder.CompressViewer = compress;
+    const std::string tmp = f.out.Path() + "tmp/";
+    fs::create_directories(tmp);
+    const char* old = std::getenv("TMPDIR");
+    const std::string kept = old ? old : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    auto [result, messages] = BuildUnder(f, {false, 20000});
+    if (old)
+      ::setenv("TMPDIR", kept.c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
+    EXPECT_EQ(result, TSetupResult::Failed);
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string head = "This file could not be written: " + tmp + "fvprogram";
+    const std::string tail = "/fvviewer\rFile too large";
+    EXPECT_EQ(messages[0].substr(0, head.size()), head) << messages[0];
+    EXPECT_GE(messages[0].size(), head.size() + tail.size());
+    EXPECT_EQ(messages[0].substr(messages[0].size() - std::min(messages[0].size(), tail.size())), tail);
+    EXPECT_EQ(Tree(f.Setup()), std::vector<std::string>{});
+    EXPECT_EQ(Tree(tmp), std::vector<std::string>{});
+  }
+}
+
+// The files of a folder with their bytes, hidden ones included.
+std::map<std::string, std::string> Contents(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& name : Tree(dir)) files[name] = name.back() == '/' ? "" : ReadFile(dir + name);
+  return files;
+}
+
+// A setup folder that already held a setup, which the author agreed to
+// replace: a build that fails (the disk fills up) or is cancelled part way
+// leaves it as it was, the old Book.ini and every other replaced file back
+// byte for byte, nothing of its own left; one that finishes leaves only its
+// own files, no old file hidden beside them.
+TEST(SetupBuilder, ABuildThatDoesNotFinishLeavesTheFolderAsItWas) {
+  struct Case {
+    const char* name;
+    rlim_t file_size;
+    int cancel_on_poll;
+    bool compress, external;
+    TSetupResult want;
+  } cases[] = {
+      {"a full disk at the publication", 20000, 0, true, false, TSetupResult::Failed},
+      {"a full disk at the publication, viewer uncompressed", 20000, 0, false, false, TSetupResult::Failed},
+      {"a full disk at an external image", 20000, 0, true, true, TSetupResult::Failed},
+      {"cancelled at the publication", RLIM_INFINITY, 4, true, false, TSetupResult::Cancelled},
+      {"finished", RLIM_INFINITY, 0, true, true, TSetupResult::Done},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    Settings s = FullSettings("A");
+    std::vector<std::pair<std::string, std::string>> extra;
+    if (c.external) {
+      WriteFile(f.src.Path() + "img/big.gif", RandomBytes(30000, 21));
+      s["EXTERNAL"] = "images";
+      extra.push_back({"dirimagelist.ttt", StoredPath(f.src.Path() + "img/big.gif") + "\r\n"});
+    }
+    f.builder.Publications = {
+        MakePub(f.src.Path() + "a.htz", s, RandomBytes(c.external ? 2000 : 40000, 20), extra)};
+    f.builder.CompressViewer = c.compress;
+    f.host.cancel_on_poll = c.cancel_on_poll;
+    const std::map<std::string, std::string> before = {{"Book.ini", "Old Group\r\nOld\r\n"},
+                                                       {"fvsetup", "old installer"},
+                                                       {"fvviewer", "old viewer"},
+                                                       {"fvviewer.dat", "old packed viewer"},
+                                                       {"a.htz", "old publication"},
+                                                       {"notes.txt", "mine"},
+                                                       {"images/", ""},
+                                                       {"images/00000000.dat", "old image"}};
+    for (const auto& [name, bytes] : before)
+      if (name.back() != '/') WriteFile(f.Setup(name), bytes);
+    auto [result, messages] = BuildUnder(f, {false, c.file_size});
+    EXPECT_EQ(result, c.want) << testing::PrintToString(messages);
+    if (c.want == TSetupResult::Done) {
+      std::map<std::string, std::string> after = Contents(f.Setup());
+      std::vector<std::string> names;
+      for (const auto& [name, bytes] : after) names.push_back(name);
+      EXPECT_EQ(names, (std::vector<std::string>{"Book.ini", "a.htz", "fvsetup", "fvviewer", "fvviewer.dat",
+                                                 "images/", "images/00000000.dat", "notes.txt"}));
+      EXPECT_EQ(after["a.htz"], ReadFile(f.builder.Publications[0]));
+      EXPECT_EQ(after["images/00000000.dat"], ReadFile(f.src.Path() + "img/big.gif"));
+      EXPECT_EQ(after["fvviewer"], "old viewer");  // not the build's: left alone
+    } else {
+      EXPECT_EQ(Contents(f.Setup()), before);
+    }
+  }
+}
+
 TEST(SetupBuilder, MissingTitleMessages) {
   Fixture f;
   std::string a = MakePub(f.src.Path() + "a.htz", {{"TITLE", "A"}, {"GROUP", "G"}, {"SPEECH", "S"}}, "x");

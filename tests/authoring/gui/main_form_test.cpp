@@ -3,7 +3,9 @@
 // progress and Cancel, and the preview windows' tiling.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include <QAction>
@@ -21,8 +23,11 @@
 #include "authoring/core/string_table.h"
 #include "authoring/gui/modal_runner.h"
 #include "authoring/gui/preview_form.h"
+#include "authoring/gui/setup_disk_form.h"
 #include "authoring/gui/small_dialogs.h"
+#include "authoring/gui/wizard_form.h"
 #include "authoring_gui_support.h"
+#include "platform/gui/file_names.h"
 #include "platform/gui/ini_file.h"
 #include "tests/support/archive_reading.h"
 
@@ -31,6 +36,11 @@ using namespace authgui;
 namespace {
 
 std::string S(int id) { return loadResString(id); }
+
+std::string WithSlash(std::string dir) {
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
 
 std::vector<std::string> FolderNames(const std::string& dir) {
   std::vector<std::string> names;
@@ -163,6 +173,110 @@ TEST_F(MainFormTest, SaveAsNamesTheProjectAndAsksBeforeReplacing) {
   main->Save1Click();
   EXPECT_NE(ReadFile(root + "Out/my guide.pub").find("[TITLE]\r\nThird\r\n"), std::string::npos);
   EXPECT_EQ(FolderNames(root + "Out"), std::vector<std::string>{"my guide.pub"});
+}
+
+// A step that gives something a new name and writes under it takes the
+// name only once the write succeeded: a Save as that fails leaves Save
+// writing to the project's own file, a compile that fails leaves the last
+// target as it was, and preferences that cannot be written change nothing.
+TEST_F(MainFormTest, ANewNameIsTakenOnlyOnceItsFileIsWritten) {
+  TPublicationForm* pub = NewGarden();
+  dialogs.file_answers.push_back(root + "a.pub");
+  ASSERT_TRUE(main->Saveas1Click());
+  const std::string a = StoredPath(root) + "a.pub";
+  ASSERT_EQ(main->ProjectFile(), a);
+
+  // Save as into a folder that does not exist: refused, the project keeps
+  // its file, and Save writes the edits there, not to the other name once
+  // that folder exists.
+  pub->nombre->setText("Edited");
+  Messages();
+  dialogs.file_answers.push_back(root + "backup/b.pub");
+  EXPECT_FALSE(main->Saveas1Click());
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{"Cannot create file \"" + root + "backup/b.pub\": " + std::strerror(ENOENT)});
+  EXPECT_EQ(main->ProjectFile(), a);
+  EXPECT_EQ(pub->Caption(), "a.pub | " + pub->Dir());
+  EXPECT_EQ(main->Settings().Reopen.Shown(), std::vector<std::string>{a});
+  fs::create_directories(root + "backup");
+  main->Save1Click();
+  EXPECT_NE(ReadFile(root + "a.pub").find("[TITLE]\r\nEdited\r\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(root + "backup/b.pub"));
+  EXPECT_FALSE(pub->Changed());
+
+  // A compile that fails leaves the last target the one proposed and
+  // offered to the setup.
+  fs::create_directories(root + "out");
+  dialogs.file_answers.push_back(root + "out/guide.htz");
+  main->Compile1Click();
+  const std::string guide = StoredPath(root + "out") + "\\guide.htz";
+  ASSERT_EQ(main->CompileTarget(), guide);
+  Messages();
+  dialogs.file_answers.push_back(root + "nowhere/other.htz");
+  main->Compile1Click();
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(907) + "Cannot create file \"" + root +
+                                                 "nowhere/other.htz\": " + std::strerror(ENOENT)});
+  EXPECT_EQ(main->CompileTarget(), guide);
+  dialogs.file_answers.push_back("");
+  main->Compile1Click();
+  EXPECT_EQ(dialogs.file_dialogs.back().FileName, root + "out/guide.htz");
+
+  // Preferences that cannot be written are named with the reason and
+  // change nothing.
+  paths.IniFile = root + "config/gone/folivane.ini";
+  MakeMain();
+  Messages();
+  {
+    TScriptedModal ok([](QDialog& d) {
+      dynamic_cast<TPreferencesDialog&>(d).editor->setText("/opt/ed");
+      return int(QDialog::Accepted);
+    });
+    main->Preferences1Click();
+  }
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(918) + "Cannot create file \"" + paths.IniFile +
+                                                 "\": " + std::strerror(ENOENT)});
+  EXPECT_EQ(main->Settings().HtmlEditor, "");
+}
+
+// Dialogs never start in the program's folder: the project's folder, the
+// home page's folder for a new project, else the user's home folder.
+TEST_F(MainFormTest, DialogsStartInTheProjectsFolder) {
+  const std::string home = FileSystemName(QDir::homePath());
+  auto started = [&](std::function<void()> command) {
+    dialogs.file_answers.push_back("");  // cancelled
+    command();
+    return WithSlash(dialogs.file_dialogs.back().InitialDir);
+  };
+  EXPECT_EQ(started([&] { main->New1Click(); }), WithSlash(home));
+  EXPECT_EQ(started([&] { main->Open1Click(); }), WithSlash(home));
+  {
+    TScriptedModal look([&](QDialog& d) {
+      dynamic_cast<TPreferencesDialog&>(d).A->click();
+      return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(started([&] { main->Preferences1Click(); }), WithSlash(home));
+  }
+
+  // A new project: its home page's folder.
+  NewGarden();
+  EXPECT_EQ(started([&] { main->Saveas1Click(); }), garden);
+  EXPECT_EQ(started([&] { main->Compile1Click(); }), garden);
+  EXPECT_EQ(WithSlash(main->SetupFolderToOffer()), garden);
+  // Saved elsewhere: the project's folder.
+  fs::create_directories(root + "proj");
+  dialogs.file_answers.push_back(root + "proj/guide.pub");
+  ASSERT_TRUE(main->Saveas1Click());
+  EXPECT_EQ(started([&] { main->Saveas1Click(); }), root + "proj/");
+  EXPECT_EQ(started([&] { main->Compile1Click(); }), root + "proj/");
+  EXPECT_EQ(started([&] { main->Open1Click(); }), root + "proj/");
+  // Another new project: its own folder again, not the last project's.
+  fs::copy(garden, root + "second", fs::copy_options::recursive);
+  ASSERT_TRUE(main->ClosePublication());
+  dialogs.file_answers.push_back(root + "second/index.htm");
+  main->New1Click();
+  ASSERT_NE(main->Publication(), nullptr);
+  EXPECT_EQ(started([&] { main->Saveas1Click(); }), root + "second/");
+  EXPECT_EQ(started([&] { main->Compile1Click(); }), root + "second/");
 }
 
 TEST_F(MainFormTest, OpenReopenAndTheReopenList) {
@@ -435,6 +549,56 @@ TEST_F(MainFormTest, ProgramFiles) {
   for (const auto& [name, value] : saved) {
     if (value == "\x01") ::unsetenv(name.c_str());
     else ::setenv(name.c_str(), value.c_str(), 1);
+  }
+}
+
+// The publication window, the wizard and the setup window are not
+// minimised on their own: a window manager that minimises one of them
+// minimises the main window with it, and the program would be gone with no
+// way back without a task bar. That is undone at once; minimising the main
+// window itself still works.
+TEST_F(MainFormTest, OwnedWindowsAreNotMinimisedOnTheirOwn) {
+  main->show();
+  const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows = {
+      {"publication", [&] { return static_cast<QWidget*>(NewGarden()); }},
+      {"wizard",
+       [&] {
+         main->NewWizard1Click();
+         return static_cast<QWidget*>(main->Wizard());
+       }},
+      {"setup",
+       [&] {
+         main->setupbtnClick();
+         return static_cast<QWidget*>(main->findChild<TSetupDiskForm*>("fsetupd"));
+       }},
+  };
+  auto minimise_all = [&](QWidget* tool) {
+    // As a window manager does it: the window it belongs to first.
+    for (QWidget* w : {static_cast<QWidget*>(main.get()), tool})
+      w->setWindowState(w->windowState() | Qt::WindowMinimized);
+    for (int i = 0; i < 5; ++i) Settle();
+  };
+  for (const auto& [name, open] : windows) {
+    QWidget* tool = open();
+    ASSERT_NE(tool, nullptr) << name;
+    Settle();
+    tool->activateWindow();
+    Settle();
+    ASSERT_EQ(QApplication::activeWindow(), tool) << name;
+    minimise_all(tool);
+    EXPECT_FALSE(main->isMinimized()) << name;
+    EXPECT_FALSE(tool->isMinimized()) << name;
+    EXPECT_TRUE(tool->isVisible()) << name;
+    // From the main window: all of the program goes.
+    main->activateWindow();
+    Settle();
+    ASSERT_EQ(QApplication::activeWindow(), main.get()) << name;
+    minimise_all(tool);
+    EXPECT_TRUE(main->isMinimized()) << name;
+    main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
+    tool->setWindowState(tool->windowState() & ~Qt::WindowMinimized);
+    tool->close();
+    Settle();
   }
 }
 

@@ -145,6 +145,28 @@ TEST_F(SetupDiskFormTest, BuildsAndCancels) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// The folder chooser offers the folder of the last setup made, and until
+// then the project's folder; a build that did not finish (here one whose
+// folder cannot be made) leaves the folder offered as it was.
+TEST_F(SetupDiskFormTest, TheFolderChooserOffersTheLastSetupFolder) {
+  std::vector<std::string> offered;
+  SetFolderChooser([&](QWidget*, const std::string&, std::string& folder) {
+    offered.push_back(folder);
+    folder = chosen;
+    return true;
+  });
+  ASSERT_NE(NewGarden(), nullptr);
+  form->AddPublication(MakePub(root + "pubs/a.htz", "Alpha", 3000));
+  WriteFile(root + "file.txt", "not a folder");
+  for (const std::string& target : {root + "made", root + "file.txt/setup", root + "again"}) {
+    chosen = target;
+    form->savebtnClick();
+  }
+  EXPECT_EQ(offered, (std::vector<std::string>{garden, root + "made", root + "made"}));
+  EXPECT_TRUE(fs::exists(root + "made/Book.ini"));
+  EXPECT_TRUE(fs::exists(root + "again/Book.ini"));
+}
+
 // The setup window is a tool window of the main window: above the
 // program's windows and only above them, so that a program started from
 // the folder it made comes up over it. Its messages belong to it (window

@@ -2,8 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <functional>
+#include <memory>
 
 #include "platform/core/file_info.h"
 #include "platform/core/paths.h"
@@ -13,6 +19,12 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+std::string ReadFileBytes(const std::string& path) {
+  TMemoryStream m;
+  m.LoadFromFile(path);
+  return m.ToString();
+}
 
 TEST(MemoryStream, ReadWriteSeekAndSize) {
   TMemoryStream m;
@@ -46,6 +58,65 @@ TEST(FileStream, CreateOpenAndErrors) {
     TFileStream(dir + "/missing", fmOpenRead);
   } catch (const EFOpenError& e) {
     EXPECT_EQ(e.Message(), "Cannot open file \"" + dir + "/missing\"");
+  }
+}
+
+// A write that fails names the file, as the user knows it, and the
+// system's reason; a file written under a temporary name is named by the
+// file it is to replace. (A descriptor open for reading only refuses every
+// write, so the failure needs no full disk.)
+TEST(FileStream, FailedWritesNameTheFileAndTheReason) {
+  TestTempDir temp("fvcore");
+  const std::string dir = temp.Path();
+  TMemoryStream("old").SaveToFile(dir + "/Book.htz");
+  const std::string bad = std::string(": ") + std::strerror(EBADF);
+  const int read_only = ::open((dir + "/Book.htz").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(read_only, 0);
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<THandleStream>()> open;
+    std::string want;
+  } cases[] = {
+      {"a file stream", [&] { return std::make_unique<TFileStream>(dir + "/Book.htz", fmOpenRead); },
+       "Cannot write file \"" + dir + "/Book.htz\"" + bad},
+      {"a stored name", [&] { return std::make_unique<TFileStream>(StoredPath(dir + "/Book.htz"), fmOpenRead); },
+       "Cannot write file \"" + dir + "/Book.htz\"" + bad},
+      {"a temporary file reported as its target",
+       [&] {
+         auto s = std::make_unique<THandleStream>(read_only);
+         s->ReportAs(StoredPath(dir) + "\\guide.htz");
+         return s;
+       },
+       "Cannot write file \"" + dir + "/guide.htz\"" + bad},
+      {"a descriptor of no known file", [&] { return std::make_unique<THandleStream>(read_only); },
+       "Stream write error" + bad},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<THandleStream> s = c.open();
+    std::string got;
+    try {
+      s->WriteString("new");
+    } catch (const EWriteError& e) {
+      got = e.Message();
+    }
+    EXPECT_EQ(got, c.want) << c.what;
+  }
+  ::close(read_only);
+  // Cutting a file short is a write too.
+  try {
+    TFileStream(dir + "/Book.htz", fmOpenRead).SetSize(0);
+    ADD_FAILURE() << "cut";
+  } catch (const EWriteError& e) {
+    const std::string prefix = "Cannot write file \"" + dir + "/Book.htz\": ";
+    EXPECT_EQ(e.Message().substr(0, prefix.size()), prefix);
+    EXPECT_GT(e.Message().size(), prefix.size());
+  }
+  EXPECT_EQ(ReadFileBytes(dir + "/Book.htz"), "old");
+  try {
+    TFileStream(dir + "/no/such/dir/x", fmCreate);
+    ADD_FAILURE() << "created";
+  } catch (const EFCreateError& e) {
+    EXPECT_EQ(e.Message(), "Cannot create file \"" + dir + "/no/such/dir/x\": " + std::strerror(ENOENT));
   }
 }
 
