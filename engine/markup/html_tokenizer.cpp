@@ -412,7 +412,22 @@ bool THtmlTokenizer::ReadTag() {
     while (ReadAttribute(code, attr_name, value, int_value))
       if (keep) attributes_->Add(new TAttribute(code, int_value, value));
   }
-  while (ch_ != '>' && !AtEnd()) NextCh();
+  char last = 0;
+  while (ch_ != '>' && !AtEnd()) {
+    if (ch_ != ' ' && ch_ != '\r') last = ch_;
+    NextCh();
+  }
+  if (!end_tag && name == "STYLE" && last != '/') {
+    // A style sheet is no text: its content goes with its tag, read as no
+    // markup and no comment, and the whole element is one unknown tag.
+    const bool saved = NoComment;
+    NoComment = true;
+    if (!AtEnd()) NextCh();
+    NoComment = saved;
+    ReadRawText("</style", nullptr, 0);
+    sy_ = TokenKind::UnknownTag;
+    return true;
+  }
   if (!AtEnd()) NextCh();
   return true;
 }
@@ -467,6 +482,60 @@ bool THtmlTokenizer::ReadAttribute(AttrCode& code, std::string& name, std::strin
     }
   }
   return true;
+}
+
+void THtmlTokenizer::ReadRawText(const std::string& end_name, std::string* out, size_t limit) {
+  // No "<" opens a comment while the text is read; the flag is restored
+  // however the reading ends.
+  struct NoCommentWhileReading {
+    bool& flag;
+    bool saved;
+    explicit NoCommentWhileReading(bool& f) : flag(f), saved(f) { flag = true; }
+    ~NoCommentWhileReading() { flag = saved; }
+  } no_comment(NoComment);
+  auto keep = [out, limit](const std::string& text) {
+    if (out && out->size() < limit) out->append(text, 0, limit - out->size());
+  };
+  std::string run;
+  auto flush = [&] {
+    keep(run);
+    run.clear();
+  };
+  while (!AtEnd()) {
+    if (ch_ == '\r') {
+      run += "\r\n";
+      NextCh();
+    } else if (ch_ == '<') {
+      flush();
+      // "<" with as many letters or "/" as the end tag's name has, and a
+      // ">" after them.
+      std::string word(1, ch_);
+      NextCh();
+      while (!AtEnd() && word.size() < end_name.size() + 1 && (ch_ == '/' || IsUpperLetter(lch_))) {
+        word.push_back(ch_);
+        NextCh();
+      }
+      if (SameText(word, end_name)) {
+        // Blanks before the ">" are allowed, so "</SCRIPT >" ends it too.
+        std::string gap;
+        while (ch_ == ' ' || ch_ == '\t' || ch_ == '\r') {
+          gap += ch_ == '\r' ? std::string("\r\n") : std::string(1, ch_);
+          NextCh();
+        }
+        if (ch_ == '>') {
+          NextCh();
+          return;
+        }
+        word += gap;
+      }
+      keep(word);
+    } else {
+      run.push_back(ch_);
+      NextCh();
+      if (run.size() >= 100) flush();
+    }
+  }
+  flush();
 }
 
 void THtmlTokenizer::NextSymbol() {

@@ -60,6 +60,13 @@ class THtmlTokenizer {
   void SkipBlanks();
   void NextSymbol();
   bool ReadAttribute(AttrCode& code, std::string& name, std::string& value, int& int_value);
+  // Reads the text of an element whose content is no markup (SCRIPT,
+  // STYLE; its start tag already read) up to and including its end tag,
+  // EndName ("</script") in any case with blanks allowed before the ">".
+  // "<" and "<!--" in it open neither tags nor comments. With Out the text
+  // is kept there, line ends as CR LF, up to Limit bytes (the rest is read
+  // and dropped). The current symbol stays as it was.
+  void ReadRawText(const std::string& end_name, std::string* out, size_t limit);
 
   // Current state.
   Symbol Sy() const { return sy_; }

@@ -95,6 +95,15 @@ const StructureCase kStructures[] = {
      "a<MAP><AREA></MAP><SCRIPT>if (a<b) x=\"<!--\";</SCRIPT>b", "s0L:ab"},
     {"script end tag in any case, blanks before its >",
      "a<script language=x>1</Script >b<SCRIPT>2</SCRIPTS></SCRIPT>c", "s0L:abc"},
+    // A style sheet is never text, in the head or the body, inside a
+    // comment or not, with markup or a comment opener in it.
+    {"style sheets leave no text",
+     "<HEAD><STYLE TYPE=\"text/css\">/* Shared CSS */ body { font-family: serif }</STYLE></HEAD>"
+     "<BODY>a<style><!-- p > b { color: red } --></style>b<Style>h1:before{content:\"<!--\"}</STYLE >c",
+     "s0L:abc"},
+    {"a style sheet in a list and in PRE", "<UL><LI>a<STYLE>li{}</STYLE>b</UL><PRE>x<STYLE>\npre{}\n</STYLE>y</PRE>",
+     "ul1:ab|pre:xy"},
+    {"an empty style tag closed by its slash hides nothing", "<STYLE TYPE=\"text/css\"/>a", "s0L:a"},
 };
 
 class StructureTest : public testing::TestWithParam<StructureCase> {};
