@@ -50,6 +50,7 @@ void THtmlTokenizer::Reset(SourceKind kind) {
   include_.clear();
   include_pos_ = 0;
   sym_text_.clear();
+  tag_id_.clear();
   heading_level_ = 0;
   attributes_->Clear();
   sy_ = TokenKind::EndOfSource;
@@ -409,8 +410,10 @@ bool THtmlTokenizer::ReadTag() {
     AttrCode code;
     std::string attr_name, value;
     int int_value;
-    while (ReadAttribute(code, attr_name, value, int_value))
+    while (ReadAttribute(code, attr_name, value, int_value)) {
       if (keep) attributes_->Add(new TAttribute(code, int_value, value));
+      if (!end_tag && attr_name == "ID") tag_id_ = value;
+    }
   }
   char last = 0;
   while (ch_ != '>' && !AtEnd()) {
@@ -540,6 +543,7 @@ void THtmlTokenizer::ReadRawText(const std::string& end_name, std::string* out, 
 
 void THtmlTokenizer::NextSymbol() {
   sym_text_.clear();
+  tag_id_.clear();
   if (AtEnd()) {
     sy_ = TokenKind::EndOfSource;
   } else if (!ReadTag() && !ReadEntity() && !ReadText()) {

@@ -72,6 +72,9 @@ class THtmlTokenizer {
   Symbol Sy() const { return sy_; }
   const std::string& SymText() const { return sym_text_; }
   int HeadingLevel() const { return heading_level_; }
+  // The ID of the last symbol when it is a start tag that has one: any
+  // element may be named by it, as A NAME names its place.
+  const std::string& TagId() const { return tag_id_; }
   TAttributeList& Attributes() { return *attributes_; }
   char Ch() const { return ch_; }     // raw character, case kept
   char LCh() const { return lch_; }   // upper-cased character
@@ -144,5 +147,6 @@ class THtmlTokenizer {
   Symbol sy_;
   std::string sym_text_;
   int heading_level_ = 0;
+  std::string tag_id_;
   std::unique_ptr<TAttributeList> attributes_;
 };

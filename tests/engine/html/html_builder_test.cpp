@@ -245,6 +245,42 @@ TEST(BuilderLinkTest, LinksTargetsAndAnchors) {
   EXPECT_EQ(mark->Offset, 0);
 }
 
+// An id names the place where its element's content starts, whatever the
+// element: in the anchor list with the names of A NAME, upper-cased.
+TEST(BuilderLinkTest, ElementIdsAreAnchorsWhereTheirContentStarts) {
+  ParsedDoc doc;
+  doc.Parse("<html id=top><body><h2 id=\"sec3\">Third</h2><p id=p1>para <span id=Word>word</span> "
+            "<a id=\"inline\" href=x.htm>link</a></p><div id=d>division</div>"
+            "<ul><li id=i1>item</ul><dl><dt id=opt>-a<dd>all</dl>"
+            "<table id=t><tr id=r><td id=c>cell</table><pre id=pre>x<span id=inpre>y</span>\nz</pre>"
+            "<a name=both id=both>named</a> <hr id=end>");
+  struct Case {
+    const char* name;
+    const char* section;  // the text of its section
+    int offset;
+  } cases[] = {{"SEC3", "Third", 0},   {"P1", "para word link", 0}, {"WORD", "para word link", 5},
+               {"INLINE", "para word link", 10}, {"D", "division", 0}, {"I1", "item", 0},
+               {"OPT", "-a", 0},       {"T", "cell", 0},           {"R", "cell", 0},
+               {"C", "cell", 0},       {"PRE", "xy", 0},           {"INPRE", "xy", 1},
+               {"BOTH", "named ", 0}};
+  for (const Case& c : cases) {
+    int at = doc.anchors.IndexOf(c.name);
+    ASSERT_GE(at, 0) << c.name;
+    auto* mark = dynamic_cast<TAnchorMark*>(doc.anchors.Objects(at));
+    ASSERT_NE(mark, nullptr) << c.name;
+    auto* section = dynamic_cast<TSection*>(mark->Section);
+    ASSERT_NE(section, nullptr) << c.name;
+    EXPECT_EQ(section->Text(), c.section) << c.name;
+    EXPECT_EQ(mark->Offset, c.offset) << c.name;
+  }
+  // The last id names the end of the document; the HTML tag's its start.
+  EXPECT_GE(doc.anchors.IndexOf("END"), 0);
+  EXPECT_GE(doc.anchors.IndexOf("TOP"), 0);
+  EXPECT_EQ(Describe(*doc.list),
+            "hspace2|s0L:Third|hspace2|space|s0L:para word link|space|s0L:division|ul1:item|dl0:-a|dl1:all|"
+            "table[r(c1{s0L:cell})]|pre:xy|pre:z|s0L:named |hr");
+}
+
 TEST(BuilderLinkTest, AnchorBeforeBodyNamesASectionOfTheDocument) {
   ParsedDoc doc;
   doc.Parse("<A NAME=first></A><BODY BGCOLOR=red>x");
