@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "engine/base/engine_utils.h"
+#include "engine/markup/charset_declaration.h"
 #include "engine/markup/html_tables.h"
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
@@ -41,6 +44,8 @@ THtmlTokenizer::~THtmlTokenizer() = default;
 void THtmlTokenizer::Reset(SourceKind kind) {
   kind_ = kind;
   saved_kind_ = kind;
+  utf8_ = false;
+  has_held_byte_ = false;
   pushed_count_ = 0;
   has_raw_pending_ = false;
   comment_open_ = false;
@@ -62,6 +67,9 @@ void THtmlTokenizer::StartFile(const std::string& file_name) {
   file_pos_ = 0;
   file_done_ = false;
   Reset(SourceKind::File);
+  // The first block holds as much as the charset is looked for in.
+  FillFileBlock(kCharsetScanBytes);
+  utf8_ = DeclaresUtf8(file_block_);
   NextCh();
 }
 
@@ -69,6 +77,7 @@ void THtmlTokenizer::StartBuffer(const char* buffer, size_t size) {
   buf_ = buffer;
   buf_end_ = buffer ? buffer + size : buffer;
   Reset(SourceKind::Buffer);
+  utf8_ = buffer && DeclaresUtf8(std::string_view(buffer, std::min(size, kCharsetScanBytes)));
   NextCh();
 }
 
@@ -79,6 +88,10 @@ void THtmlTokenizer::StartStrings(const TStringList* strings) {
   line_pos_ = 0;
   lines_done_ = strings == nullptr;
   Reset(SourceKind::Strings);
+  std::string head;
+  for (int i = 0; strings && i < strings->Count() && head.size() < kCharsetScanBytes; ++i)
+    head += strings->Strings(i) + '\r';
+  utf8_ = DeclaresUtf8(head);
   NextCh();
 }
 
@@ -87,24 +100,33 @@ void THtmlTokenizer::StartStream(TMemoryStream* stream) {
   chunk_.clear();
   chunk_pos_ = 0;
   Reset(SourceKind::Stream);
+  if (stream) {
+    const int64_t at = stream->Position(), left = stream->Size() - at;
+    if (left > 0)
+      utf8_ = DeclaresUtf8(std::string_view(reinterpret_cast<const char*>(stream->Memory()) + at,
+                                            std::min(static_cast<size_t>(left), kCharsetScanBytes)));
+  }
   NextCh();
 }
 
-char THtmlTokenizer::ReadFileChar() {
-  if (file_pos_ < file_block_.size()) return file_block_[file_pos_++];
-  if (file_done_ || !file_) return EofChar;
-  file_block_.resize(4096);
+bool THtmlTokenizer::FillFileBlock(size_t size) {
+  file_pos_ = 0;
+  file_block_.clear();
+  if (file_done_ || !file_) return false;
+  file_block_.resize(size);
   ssize_t n;
   do {
     n = ::read(file_->Handle(), file_block_.data(), file_block_.size());
   } while (n < 0 && errno == EINTR);
   if (n < 0) RaiseLastOSError("Read " + file_->FileName());
   file_block_.resize(static_cast<size_t>(n));
-  file_pos_ = 0;
-  if (n == 0) {
-    file_done_ = true;
-    return EofChar;
-  }
+  file_done_ = n == 0;
+  return n > 0;
+}
+
+char THtmlTokenizer::ReadFileChar() {
+  if (file_pos_ < file_block_.size()) return file_block_[file_pos_++];
+  if (!FillFileBlock(4096)) return EofChar;
   return file_block_[file_pos_++];
 }
 
@@ -148,12 +170,43 @@ char THtmlTokenizer::ReadChar() {
   return EofChar;
 }
 
+char THtmlTokenizer::TakeByte() {
+  if (has_held_byte_) {
+    has_held_byte_ = false;
+    return held_byte_;
+  }
+  return ReadChar();
+}
+
+char THtmlTokenizer::ReadDecoded() {
+  if (!utf8_) return ReadChar();
+  for (;;) {
+    const auto lead = static_cast<unsigned char>(TakeByte());
+    if (lead < 0x80) return static_cast<char>(lead);
+    // A malformed sequence is one "?", and the byte that broke it is read
+    // again as the start of what follows.
+    TUtf8Char ch;
+    if (!ch.Start(lead)) return '?';
+    while (!ch.Complete()) {
+      const auto c = static_cast<unsigned char>(TakeByte());
+      if (!ch.Add(c)) {
+        held_byte_ = static_cast<char>(c);
+        has_held_byte_ = true;
+        return '?';
+      }
+    }
+    if (ch.Code() == 0xFEFF) continue;  // the byte-order mark shows nothing
+    const int byte = UnicodeToAnsi(ch.Code());
+    return byte < 0 ? '?' : static_cast<char>(byte);
+  }
+}
+
 char THtmlTokenizer::RawNext() {
   if (has_raw_pending_) {
     has_raw_pending_ = false;
     return raw_pending_;
   }
-  return ReadChar();
+  return ReadDecoded();
 }
 
 // ------------------------------------------------------------- characters

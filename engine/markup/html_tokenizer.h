@@ -49,7 +49,10 @@ class THtmlTokenizer {
   THtmlTokenizer& operator=(const THtmlTokenizer&) = delete;
 
   // Each start resets the state, reads the first character; NextSymbol then
-  // reads the first symbol. The sources must outlive the parse.
+  // reads the first symbol. The sources must outlive the parse. A source
+  // whose start declares UTF-8 (DeclaresUtf8) is decoded as it is read:
+  // each character Windows-1252 holds becomes its byte, any other one "?";
+  // other sources are read byte for byte.
   void StartFile(const std::string& file_name);
   void StartBuffer(const char* buffer, size_t size);
   void StartStrings(const TStringList* strings);
@@ -79,6 +82,7 @@ class THtmlTokenizer {
   char Ch() const { return ch_; }     // raw character, case kept
   char LCh() const { return lch_; }   // upper-cased character
   bool AtEnd() const { return ch_ == EofChar; }
+  bool Utf8() const { return utf8_; }
 
   // Flags the builder sets.
   bool NoComment = false;     // "<" never opens a comment (SCRIPT text)
@@ -93,7 +97,12 @@ class THtmlTokenizer {
 
  private:
   char ReadChar();
+  // The next character of the page: a byte, or one decoded from UTF-8.
+  char ReadDecoded();
+  char TakeByte();
   char RawNext();
+  // Reads up to size bytes of the file into its block; false at its end.
+  bool FillFileBlock(size_t size);
   char ReadFileChar();
   char ReadStringsChar();
   char ReadStreamChar();
@@ -133,6 +142,12 @@ class THtmlTokenizer {
   // Include text, owned here once the handler has returned it.
   std::string include_;
   size_t include_pos_ = 0;
+
+  // UTF-8 decoding: on for the page, and a byte read that ended a
+  // malformed sequence, which is read again.
+  bool utf8_ = false;
+  char held_byte_ = 0;
+  bool has_held_byte_ = false;
 
   char ch_ = EofChar;
   char lch_ = EofChar;
