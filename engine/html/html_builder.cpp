@@ -1,6 +1,7 @@
 #include "engine/html/html_builder.h"
 
 #include <memory>
+#include <optional>
 
 #include "engine/document/anchor_mark.h"
 #include "engine/document/block_sections.h"
@@ -44,6 +45,14 @@ void AppendPreChar(std::string& text, size_t column, char c) {
 
 const int kHeadingSizes[7] = {12, 24, 18, 15, 12, 10, 8};
 const int kOrdinarySizes[7] = {8, 10, 12, 14, 18, 24, 36};
+
+// The whole number a value is, or none.
+std::optional<int> WholeNumber(const std::string& value) {
+  const std::string t = Trim(value);
+  const int n = StrToIntDef(t, 0);
+  if (n != StrToIntDef(t, 1)) return std::nullopt;
+  return n;
+}
 
 std::string AttrText(const TAttributeList& attrs, AttrCode code) {
   TAttribute* a = attrs.Find(code);
@@ -653,6 +662,9 @@ void THtmlBuilder::DoList(int level, Symbol list_symbol, const SymbolSet& termin
         item_level = level;
         TUListItem* item;
         if (list_symbol == TagCode::OL) {
+          // VALUE numbers this item; the items after it count on from it.
+          if (TAttribute* a = Attrs().Find(AttrCode::Value))
+            if (std::optional<int> n = WholeNumber(a->Name)) number = *n;
           item = new TOListItem(master_, level, CurrentLink(), TopFont(), style_, type, number);
           if (number < INT32_MAX) ++number;
         } else {

@@ -45,6 +45,10 @@ const StructureCase kStructures[] = {
     {"P right after LI is skipped", "<UL><LI><P>a</UL>", "ul1:a"},
     {"OL TYPE and START", "<OL TYPE=A START=3><LI>x<LI>y</OL>", "ol1(3A):x|ol1(4A):y"},
     {"OL defaults", "<OL><LI>x<LI>y</OL>", "ol1(11):x|ol1(21):y"},
+    // LI VALUE numbers its item, and the items after it count on.
+    {"LI VALUE sets the number", "<OL TYPE=i><LI>a<LI VALUE=10>b<LI>c<LI VALUE=\"x\">d<LI VALUE=-1>e<LI>f</OL>",
+     "ol1(1i):a|ol1(10i):b|ol1(11i):c|ol1(12i):d|ol1(-1i):e|ol1(0i):f"},
+    {"VALUE of a bulleted item is no number", "<UL><LI VALUE=5>a</UL><OL><LI>b</OL>", "ul1:a|ol1(11):b"},
     {"nested OL numbering restarts", "<OL><LI>a<OL TYPE=i><LI>b</OL><LI>c</OL>",
      "ol1(11):a|ol2(1i):b|ol1(21):c"},
     {"DL terms and definitions", "<DL><DT>t<DD>d</DL>", "dl0:t|dl1:d"},

@@ -405,7 +405,8 @@ TEST(HtmlTablesTest, SizesNumeralsAndAlignment) {
   EXPECT_EQ(PreFontSizeForIndex(-5), 7);
   EXPECT_EQ(RomanNumeral(14, false), "xiv");
   EXPECT_EQ(RomanNumeral(20, true), "XX");
-  EXPECT_EQ(RomanNumeral(21, true), "");
+  EXPECT_EQ(RomanNumeral(21, true), "XXI");
+  EXPECT_EQ(RomanNumeral(0, true), "");
   EXPECT_EQ(ParagraphAlign("CENTER", 1), 2);
   EXPECT_EQ(ParagraphAlign("justify", 3), 3);
   EXPECT_EQ(BlockAlign("justify"), 0);
