@@ -788,6 +788,18 @@ void THtmlBuilder::DoPre(int level) {
           cell_->Add(new TPage(master_));
           new_line();
           break;
+        case TagCode::HR:
+          // A rule stands between lines. The line end before it ended the
+          // line: the empty line it began is no line of its own.
+          flush();
+          if (section_ && section_->Text().empty() && !Anchored(section_)) {
+            delete section_;
+            section_ = nullptr;
+          }
+          EndSection();
+          cell_->Add(new THorzLine(master_, Attrs()));
+          new_line();
+          break;
         case TagCode::PreEnd: case TagCode::TDEnd: case TagCode::THEnd:
           done = true;
           break;

@@ -34,6 +34,10 @@ const StructureCase kStructures[] = {
      "pre:a  b|pre:c|s0L:d"},
     {"PRE: BR ends a line, H1 ignored", "<PRE>x<BR>y<H1>z</PRE>", "pre:x|pre:yz"},
     {"PRE: entities and a lone <", "<PRE>a &lt; b < c</PRE>", "pre:a < b < c"},
+    // A rule in PRE is drawn between its lines, as a browser draws it: the
+    // line end before it ends its line, the one after it makes one.
+    {"PRE: a rule between lines", "<PRE>NAME\n<HR SIZE=3>\nSYNOPSIS\nls<HR>-l</PRE>",
+     "pre:NAME|hr|pre: |pre:SYNOPSIS|pre:ls|hr|pre:-l"},
     // Tabs advance to the next multiple of 8 columns, counted from the
     // line's start across entities and tags.
     {"PRE: tabs set to stops of 8",
