@@ -614,7 +614,9 @@ void THtmlTokenizer::NextSymbol() {
       default:
         break;
     }
-  } else if (EmptyItem && sy_ == TokenKind::Text) {
+  } else if (EmptyItem && sy_ == TokenKind::Text && sym_text_.find_first_not_of(' ') != std::string::npos) {
+    // A blank between two tags is no content (the line end after a style
+    // sheet or a comment between two paragraphs).
     EmptyItem = false;
   }
 }
