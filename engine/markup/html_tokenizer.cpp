@@ -541,14 +541,6 @@ bool THtmlTokenizer::ReadAttribute(AttrCode& code, std::string& name, std::strin
 }
 
 void THtmlTokenizer::ReadRawText(const std::string& end_name, std::string* out, size_t limit) {
-  // No "<" opens a comment while the text is read; the flag is restored
-  // however the reading ends.
-  struct NoCommentWhileReading {
-    bool& flag;
-    bool saved;
-    explicit NoCommentWhileReading(bool& f) : flag(f), saved(f) { flag = true; }
-    ~NoCommentWhileReading() { flag = saved; }
-  } no_comment(NoComment);
   auto keep = [out, limit](const std::string& text) {
     if (out && out->size() < limit) out->append(text, 0, limit - out->size());
   };
@@ -557,41 +549,51 @@ void THtmlTokenizer::ReadRawText(const std::string& end_name, std::string* out, 
     keep(run);
     run.clear();
   };
-  while (!AtEnd()) {
-    if (ch_ == '\r') {
-      run += "\r\n";
-      NextCh();
-    } else if (ch_ == '<') {
-      flush();
-      // "<" with as many letters or "/" as the end tag's name has, and a
-      // ">" after them.
-      std::string word(1, ch_);
-      NextCh();
-      while (!AtEnd() && word.size() < end_name.size() + 1 && (ch_ == '/' || IsUpperLetter(lch_))) {
-        word.push_back(ch_);
+  bool ended = false;
+  {
+    // No "<" opens a comment while the text is read; the flag is restored
+    // however the reading ends.
+    struct NoCommentWhileReading {
+      bool& flag;
+      bool saved;
+      explicit NoCommentWhileReading(bool& f) : flag(f), saved(f) { flag = true; }
+      ~NoCommentWhileReading() { flag = saved; }
+    } no_comment(NoComment);
+    while (!AtEnd() && !ended) {
+      if (ch_ == '\r') {
+        run += "\r\n";
         NextCh();
-      }
-      if (SameText(word, end_name)) {
-        // Blanks before the ">" are allowed, so "</SCRIPT >" ends it too.
-        std::string gap;
-        while (ch_ == ' ' || ch_ == '\t' || ch_ == '\r') {
-          gap += ch_ == '\r' ? std::string("\r\n") : std::string(1, ch_);
+      } else if (ch_ == '<') {
+        flush();
+        // "<" with as many letters or "/" as the end tag's name has, and a
+        // ">" after them.
+        std::string word(1, ch_);
+        NextCh();
+        while (!AtEnd() && word.size() < end_name.size() + 1 && (ch_ == '/' || IsUpperLetter(lch_))) {
+          word.push_back(ch_);
           NextCh();
         }
-        if (ch_ == '>') {
-          NextCh();
-          return;
+        if (SameText(word, end_name)) {
+          // Blanks before the ">" are allowed, so "</SCRIPT >" ends it too.
+          std::string gap;
+          while (ch_ == ' ' || ch_ == '\t' || ch_ == '\r') {
+            gap += ch_ == '\r' ? std::string("\r\n") : std::string(1, ch_);
+            NextCh();
+          }
+          ended = ch_ == '>';
+          if (!ended) word += gap;
         }
-        word += gap;
+        if (!ended) keep(word);
+      } else {
+        run.push_back(ch_);
+        NextCh();
+        if (run.size() >= 100) flush();
       }
-      keep(word);
-    } else {
-      run.push_back(ch_);
-      NextCh();
-      if (run.size() >= 100) flush();
     }
+    flush();
   }
-  flush();
+  // Past the ">", where a comment may open again.
+  if (ended) NextCh();
 }
 
 void THtmlTokenizer::NextSymbol() {
