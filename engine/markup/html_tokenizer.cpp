@@ -89,8 +89,10 @@ void THtmlTokenizer::StartStrings(const TStringList* strings) {
   lines_done_ = strings == nullptr;
   Reset(SourceKind::Strings);
   std::string head;
-  for (int i = 0; strings && i < strings->Count() && head.size() < kCharsetScanBytes; ++i)
-    head += strings->Strings(i) + '\r';
+  for (int i = 0; strings && i < strings->Count() && head.size() < kCharsetScanBytes; ++i) {
+    head.append(strings->Strings(i), 0, kCharsetScanBytes - head.size());
+    head += '\r';
+  }
   utf8_ = DeclaresUtf8(head);
   NextCh();
 }
