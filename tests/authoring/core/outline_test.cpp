@@ -259,13 +259,20 @@ TEST(Outline, FoldersWhoseNamesHoldDotsAreFolders) {
   ScriptedHost host;
   TOutline o;
   ASSERT_TRUE(listaDirectorio(o, d.Stored(), kDefaultFileFilter, host));
-  ASSERT_EQ(o.Lines, (std::vector<std::string>{"index.htm", "search.d", "v1.2", "\tpage.htm", "\timg.d",
-                                               "\t\tpic.gif"}));
+  ASSERT_EQ(o.Lines,
+            (std::vector<std::string>{"index.htm", "search.d", "v1.2", "\tpage.htm", "\timg.d", "\t\tpic.gif"}));
   o.Lines.insert(o.Lines.end(), {"gone.htm", "old.d", "\tgone.gif", "notes"});
   const std::string pub = d.Stored();
-  const std::vector<std::string> paths = {pub + "index.htm", "", "", pub + "v1.2\\page.htm", "",
-                                          pub + "v1.2\\img.d\\pic.gif", pub + "gone.htm", "",
-                                          pub + "old.d\\gone.gif", ""};
+  const std::vector<std::string> paths = {pub + "index.htm",
+                                          "",
+                                          "",
+                                          pub + "v1.2\\page.htm",
+                                          "",
+                                          pub + "v1.2\\img.d\\pic.gif",
+                                          pub + "gone.htm",
+                                          "",
+                                          pub + "old.d\\gone.gif",
+                                          ""};
   EXPECT_EQ(outlinePaths(o, pub), paths);
   for (int n = 1; n <= o.Count(); ++n) EXPECT_EQ(obtienePath(o, pub, n), paths[static_cast<size_t>(n - 1)]) << n;
   EXPECT_EQ(filesPub(o), 7);  // the files, and the folders left empty

@@ -321,12 +321,14 @@ TEST(ListMarkerTest, EveryItemIsNumbered) {
     char type;
     int number;
     const char* marker;
-  } cases[] = {{'i', 1, "i."},       {'i', 4, "iv."},       {'i', 20, "xx."},     {'i', 21, "xxi."},
-               {'i', 29, "xxix."},   {'I', 30, "XXX."},     {'I', 49, "XLIX."},   {'I', 1994, "MCMXCIV."},
-               {'I', 3999, "MMMCMXCIX."}, {'I', 4000, "4000."}, {'I', 0, "0."},   {'i', -2, "-2."},
-               {'A', 1, "A."},       {'A', 26, "Z."},       {'A', 27, "AA."},     {'a', 28, "ab."},
-               {'A', 52, "AZ."},     {'A', 53, "BA."},      {'A', 702, "ZZ."},    {'A', 703, "AAA."},
-               {'a', 0, "0."},       {'1', 0, "0."},        {'1', 123, "123."}};
+  } cases[] = {{'i', 1, "i."},       {'i', 4, "iv."},         {'i', 20, "xx."},
+               {'i', 21, "xxi."},    {'i', 29, "xxix."},      {'I', 30, "XXX."},
+               {'I', 49, "XLIX."},   {'I', 1994, "MCMXCIV."}, {'I', 3999, "MMMCMXCIX."},
+               {'I', 4000, "4000."}, {'I', 0, "0."},          {'i', -2, "-2."},
+               {'A', 1, "A."},       {'A', 26, "Z."},         {'A', 27, "AA."},
+               {'a', 28, "ab."},     {'A', 52, "AZ."},        {'A', 53, "BA."},
+               {'A', 702, "ZZ."},    {'A', 703, "AAA."},      {'a', 0, "0."},
+               {'1', 0, "0."},       {'1', 123, "123."}};
   TSectionList list(nullptr, nullptr);
   TMyFont font;
   for (const Case& c : cases) {

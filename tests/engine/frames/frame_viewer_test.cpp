@@ -165,11 +165,13 @@ TEST_F(FrameViewerTest, LinksToAnIdInAnotherFrameLand) {
   std::string body;
   for (int i = 0; i < 40; ++i) body += "<p>Filler paragraph " + std::to_string(i) + "</p>";
   Write("chapter.htm", "<title>Chapter</title><body>" + body + "<h2 id=\"sec3\">Section three</h2>" + body);
-  Write("toc.htm", "<p><a href=\"chapter.htm#sec3\" target=\"main\">Three</a></p>"
-                   "<p><a href=\"p0.htm\" target=\"main\">Zero</a></p>");
+  Write("toc.htm",
+        "<p><a href=\"chapter.htm#sec3\" target=\"main\">Three</a></p>"
+        "<p><a href=\"p0.htm\" target=\"main\">Zero</a></p>");
   Write("p0.htm", Page("P0"));
-  viewer->LoadFromFile(Write("book.htm", "<frameset cols=\"30%,*\"><frame src=\"toc.htm\" name=\"toc\">"
-                                         "<frame src=\"p0.htm\" name=\"main\"></frameset>"));
+  viewer->LoadFromFile(Write("book.htm",
+                             "<frameset cols=\"30%,*\"><frame src=\"toc.htm\" name=\"toc\">"
+                             "<frame src=\"p0.htm\" name=\"main\"></frameset>"));
   Settle();
   auto landed = [this] {
     TDocViewer* main = viewer->ViewerOfFrame("main");

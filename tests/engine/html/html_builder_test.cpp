@@ -109,13 +109,13 @@ const StructureCase kStructures[] = {
      "<HEAD><STYLE TYPE=\"text/css\">/* Shared CSS */ body { font-family: serif }</STYLE></HEAD>"
      "<BODY>a<style><!-- p > b { color: red } --></style>b<Style>h1:before{content:\"<!--\"}</STYLE >c",
      "s0L:abc"},
-    {"a style sheet in a list and in PRE", "<UL><LI>a<STYLE>li{}</STYLE>b</UL><PRE>x<STYLE>\npre{}\n</STYLE>y</PRE>",
-     "ul1:ab|pre:xy"},
+    {"a style sheet in a list and in PRE",
+     "<UL><LI>a<STYLE>li{}</STYLE>b</UL><PRE>x<STYLE>\npre{}\n</STYLE>y</PRE>", "ul1:ab|pre:xy"},
     {"an empty style tag closed by its slash hides nothing", "<STYLE TYPE=\"text/css\"/>a", "s0L:a"},
-    {"a comment right after a script or a style sheet", "a<SCRIPT>x</SCRIPT><!-- c -->b<STYLE>p{}</STYLE><!-- d -->c",
-     "s0L:abc"},
-    {"a style sheet between paragraphs adds no space", "<P>a</P>\n<STYLE>p{}</STYLE>\n<P>b</P>\n<SPAN></SPAN>\n<P>c",
-     "space|s0L:a|space|s0L:b|space|s0L:c"},
+    {"a comment right after a script or a style sheet",
+     "a<SCRIPT>x</SCRIPT><!-- c -->b<STYLE>p{}</STYLE><!-- d -->c", "s0L:abc"},
+    {"a style sheet between paragraphs adds no space",
+     "<P>a</P>\n<STYLE>p{}</STYLE>\n<P>b</P>\n<SPAN></SPAN>\n<P>c", "space|s0L:a|space|s0L:b|space|s0L:c"},
 };
 
 class StructureTest : public testing::TestWithParam<StructureCase> {};

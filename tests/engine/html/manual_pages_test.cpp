@@ -99,10 +99,14 @@ TEST(ManualPagesTest, TodaysManualsReadRight) {
     EXPECT_EQ(t.find('{'), std::string::npos) << "a style sheet shown: " << t;
     EXPECT_EQ(t.find("Shared CSS"), std::string::npos) << t;
   }
-  const std::string heading = "Chapter\xA0" "3.\xA0" "Developing with the Tool";
+  const std::string heading =
+      "Chapter\xA0"
+      "3.\xA0"
+      "Developing with the Tool";
   EXPECT_EQ(chapter.parser.Title, heading);
   EXPECT_EQ(texts.front(), heading);
-  EXPECT_NE(chapter.Find("The chapter was written by \xC6gir \xDE\xF3r\xF0" "arson and read by Zo\xEB \x93the reviewer\x94 "
+  EXPECT_NE(chapter.Find("The chapter was written by \xC6gir \xDE\xF3r\xF0"
+                         "arson and read by Zo\xEB \x93the reviewer\x94 "
                          "Hall ? every page."),
             nullptr);
   // Each id names its heading.
@@ -127,7 +131,7 @@ TEST(ManualPagesTest, TodaysManualsReadRight) {
   ASSERT_EQ(markers.size(), 61u);
   // Thirty steps in Roman numerals, 28 options in letters, then START=0
   // and VALUE=10 in capitals.
-  const std::pair<size_t, const char*> numbered[] = {{0, "i."},   {19, "xx."},  {20, "xxi."}, {27, "xxviii."},
+  const std::pair<size_t, const char*> numbered[] = {{0, "i."},    {19, "xx."}, {20, "xxi."}, {27, "xxviii."},
                                                      {29, "xxx."}, {30, "A."},  {55, "Z."},   {56, "AA."},
                                                      {57, "AB."},  {58, "0."},  {59, "X."},   {60, "XI."}};
   for (const auto& [index, marker] : numbered) EXPECT_EQ(markers[index], marker) << index;

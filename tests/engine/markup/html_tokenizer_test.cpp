@@ -294,10 +294,14 @@ TEST(HtmlTokenizerTest, PagesDeclaredUtf8AreDecodedToWindows1252) {
   // A chapter heading with no-break spaces, a name with AE and eth, quotes,
   // an arrow and an emoji Windows-1252 lacks, malformed bytes.
   const std::string heading =
-      "<h1>Chapter\xC2\xA0" "3.\xC2\xA0" "Developing \xC3\x86thelfl\xC3\xA6\xC3\xB0 \xE2\x80\x9Cq\xE2\x80\x9D "
+      "<h1>Chapter\xC2\xA0"
+      "3.\xC2\xA0"
+      "Developing \xC3\x86thelfl\xC3\xA6\xC3\xB0 \xE2\x80\x9Cq\xE2\x80\x9D "
       "\xE2\x86\x92\xF0\x9F\x98\x80 \xFF \xC3(\xE2\x80</h1><img alt=\"caf\xC3\xA9\">";
   const std::string decoded =
-      "Chapter\xA0" "3.\xA0" "Developing \xC6thelfl\xE6\xF0 \x93q\x94 ?? ? ?(?|65:0:caf\xE9|";
+      "Chapter\xA0"
+      "3.\xA0"
+      "Developing \xC6thelfl\xE6\xF0 \x93q\x94 ?? ? ?(?|65:0:caf\xE9|";
   struct Case {
     const char* what;
     std::string head;
@@ -325,7 +329,10 @@ TEST(HtmlTokenizerTest, PagesDeclaredUtf8AreDecodedToWindows1252) {
       EXPECT_NE(text.find(decoded), std::string::npos) << c.what << ": " << testing::PrintToString(text);
       EXPECT_EQ(text.find('\xEF'), std::string::npos) << c.what << ": the byte-order mark shows nothing";
     } else {
-      EXPECT_NE(text.find("Chapter\xC2\xA0" "3."), std::string::npos) << c.what << ": bytes kept";
+      EXPECT_NE(text.find("Chapter\xC2\xA0"
+                          "3."),
+                std::string::npos)
+          << c.what << ": bytes kept";
     }
   }
 }

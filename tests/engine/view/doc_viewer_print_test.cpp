@@ -462,8 +462,9 @@ TEST_F(PrintTest, FormControlsDrawTheirStateOnThePage) {
 // Paper shows the page without the screen's selection: a page with all its
 // text selected, or a word Find left selected, prints as the page without.
 TEST_F(PrintTest, TheSelectionIsNotPrinted) {
-  viewer->LoadFromFile(Write("s.htm", "<body bgcolor=\"#FFFFFF\" text=\"#000000\"><p>Selected words on paper</p>"
-                                      "<table border=1><tr><td>in a cell</td></tr></table><pre>pre line</pre>"));
+  viewer->LoadFromFile(Write("s.htm",
+                             "<body bgcolor=\"#FFFFFF\" text=\"#000000\"><p>Selected words on paper</p>"
+                             "<table border=1><tr><td>in a cell</td></tr></table><pre>pre line</pre>"));
   auto print = [this] {
     auto sheet = Sheet(96);
     viewer->Print(1, 1);

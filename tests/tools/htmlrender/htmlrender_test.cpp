@@ -109,7 +109,8 @@ TEST(HtmlRenderTest, TheBodyBackgroundIsTiledUnderThePage) {
   QImage tile(7, 5, QImage::Format_RGB32);
   tile.fill(QColor(0, 160, 0));
   ASSERT_TRUE(tile.save(QString::fromStdString(dir.Path() + "/tile.bmp"), "BMP"));
-  std::string page = WritePage(dir, "bg.htm", "<BODY BACKGROUND=\"tile.bmp\" BGCOLOR=white TEXT=black><P>On the tiles");
+  std::string page =
+      WritePage(dir, "bg.htm", "<BODY BACKGROUND=\"tile.bmp\" BGCOLOR=white TEXT=black><P>On the tiles");
   std::string png = dir.Path() + "/bg.png";
   TProgramRun run = Htmlrender(dir, {page, png, "--width", "200"});
   ASSERT_EQ(run.status, 0) << run.out;

@@ -865,15 +865,17 @@ TEST_F(MainFormTest, EachPageShowsThePictureOfItsOwnFolder) {
 // picture, not the broken-picture symbol, in both zoom kinds: from a page in
 // a frame, and from that page again after Back.
 TEST_F(MainFormTest, ZoomedPicturesInAFolderBelowThePageAreShown) {
-  std::string pub = Publication(
-      "zoom.htz", {"[HOME]", "c:\\pub\\book.htm"},
-      {{"\\pub\\book.htm", "<frameset cols=\"50%,50%\"><frame src=\"a/links.htm\" name=\"left\">"
-                            "<frame src=\"start.htm\" name=\"right\"></frameset>"},
-       {"\\pub\\start.htm", "<p>Start page"},
-       {"\\pub\\a\\links.htm", "<body bgcolor=\"#FFFFFF\"><p><a href=\"images/sun.gif\" target=\"_zoom\">Fitted</a></p>"
-                               "<p><a href=\"images/sun.gif\" target=\"_zoom100\">Natural</a></p>"
-                               "<p><a href=\"../start.htm\">Away</a></p>"},
-       {"\\pub\\a\\images\\sun.gif", Bmp(30, 20, Qt::yellow)}});
+  std::string pub =
+      Publication("zoom.htz", {"[HOME]", "c:\\pub\\book.htm"},
+                  {{"\\pub\\book.htm",
+                    "<frameset cols=\"50%,50%\"><frame src=\"a/links.htm\" name=\"left\">"
+                    "<frame src=\"start.htm\" name=\"right\"></frameset>"},
+                   {"\\pub\\start.htm", "<p>Start page"},
+                   {"\\pub\\a\\links.htm",
+                    "<body bgcolor=\"#FFFFFF\"><p><a href=\"images/sun.gif\" target=\"_zoom\">Fitted</a></p>"
+                    "<p><a href=\"images/sun.gif\" target=\"_zoom100\">Natural</a></p>"
+                    "<p><a href=\"../start.htm\">Away</a></p>"},
+                   {"\\pub\\a\\images\\sun.gif", Bmp(30, 20, Qt::yellow)}});
   auto f = Form({pub});
   f->resize(800, 600);
   f->show();
@@ -886,7 +888,8 @@ TEST_F(MainFormTest, ZoomedPicturesInAFolderBelowThePageAreShown) {
     if (auto* visor = dynamic_cast<TFvisor*>(&d))
       for (const auto& section : visor->Viewer->Document())
         if (auto* s = dynamic_cast<TSection*>(section.get()); s && s->Images.Count() > 0)
-          zoomed.push_back(s->Images[0]->Substitute() || !s->Images[0]->Picture ? 0 : s->Images[0]->Picture->Width());
+          zoomed.push_back(s->Images[0]->Substitute() || !s->Images[0]->Picture ? 0
+                                                                                : s->Images[0]->Picture->Width());
   };
   auto click = [&](const std::string& text) {
     TDocViewer* left = f->Viewer()->ViewerOfFrame("left");
