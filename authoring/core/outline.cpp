@@ -78,6 +78,16 @@ bool WalkDirectory(std::string& path, const std::string& native, const std::stri
   return true;
 }
 
+// Whether the item of path and name is a folder: what the file system holds
+// at the path. An item it holds nothing at is a folder when items stand
+// below it or its name has no extension (the directory read takes only
+// files that have one), so that a missing page is still a missing file.
+bool IsFolderItem(const std::string& path, const std::string& text, bool has_children) {
+  struct stat st;
+  if (::stat(NativePath(path).c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  return has_children || text.find('.') == std::string::npos;
+}
+
 }  // namespace
 
 int TOutline::Depth(int n) const { return LeadingTabs(Lines.at(static_cast<size_t>(n - 1))); }
@@ -114,7 +124,6 @@ std::string sacaPenUltDir(const std::string& path) { return sacaUltDir(ExtractFi
 std::string obtienePath(const TOutline& outline, const std::string& pub_dir, int n) {
   if (n < 1 || n > outline.Count()) return std::string();
   std::string text = outline.Text(n);
-  if (text.find('.') == std::string::npos) return std::string();
   int k = outline.Depth(n);
   std::string folders;
   for (int line = n - 1; line >= 1 && k > 0; --line) {
@@ -124,7 +133,8 @@ std::string obtienePath(const TOutline& outline, const std::string& pub_dir, int
       k = d;
     }
   }
-  return LowerCase(pub_dir + folders + text);
+  std::string path = LowerCase(pub_dir + folders + text);
+  return IsFolderItem(path, text, outline.HasChildren(n)) ? std::string() : path;
 }
 
 std::vector<std::string> outlinePaths(const TOutline& outline, const std::string& pub_dir) {
@@ -142,7 +152,8 @@ std::vector<std::string> outlinePaths(const TOutline& outline, const std::string
     std::string text = outline.Text(n);
     while (!chain.empty() && chain.back().depth >= d) chain.pop_back();
     const std::string& folders = chain.empty() ? std::string() : chain.back().prefix;
-    if (text.find('.') != std::string::npos) paths[static_cast<size_t>(n - 1)] = LowerCase(pub_dir + folders + text);
+    std::string path = LowerCase(pub_dir + folders + text);
+    if (!IsFolderItem(path, text, outline.HasChildren(n))) paths[static_cast<size_t>(n - 1)] = std::move(path);
     chain.push_back(Above{d, folders + text + "\\"});
   }
   return paths;

@@ -1,6 +1,7 @@
 // The publication outline: the files of a publication directory as lines
-// indented by tabs (one tab per level below the top; an item whose text holds
-// "." is a file, any other a folder; all texts lower case). The outline's
+// indented by tabs (one tab per level below the top; all texts lower case;
+// whether an item is a file or a folder is what the file system holds at its
+// path, whatever dots its name has). The outline's
 // order is the order in which the compiler stores the files, and its first
 // item is the publication's home page. This file reads a directory into an
 // outline, maps items back to file paths, classifies files and keeps the
@@ -44,7 +45,8 @@ std::string sacaUltDir(const std::string& path);
 std::string sacaPenUltDir(const std::string& path);
 
 // Full path (lower case, stored form) of item n (1-based); "" when n is 0 or
-// out of range or the item is a folder.
+// out of range or the item is a folder: a folder on disk, or, where the disk
+// holds nothing, an item with items below it or a name without extension.
 std::string obtienePath(const TOutline& outline, const std::string& pub_dir, int n);
 // The full paths of all items at once, as obtienePath gives them one by one
 // (index n - 1 for item n), in time linear in the outline's length.

@@ -232,21 +232,10 @@ TSectionBase* TOListItem::CreateCopy(TSectionList* master) const { return new TO
 
 std::string TOListItem::MarkerText() const {
   std::string s;
-  switch (NumberType) {
-    case 'A':
-    case 'a': {
-      int n = IntClamp(ItemNo, 1, 26);
-      s.assign(1, static_cast<char>(NumberType + n - 1));
-      break;
-    }
-    case 'I':
-    case 'i':
-      s = ItemNo <= 0 ? std::string() : RomanNumeral(std::min(ItemNo, 20), NumberType == 'I');
-      break;
-    default:
-      s = std::to_string(ItemNo);
-      break;
-  }
+  if (NumberType == 'A' || NumberType == 'a') s = AlphabeticNumeral(ItemNo, NumberType == 'A');
+  if (NumberType == 'I' || NumberType == 'i') s = RomanNumeral(ItemNo, NumberType == 'I');
+  // A number the type cannot write is written in digits.
+  if (s.empty()) s = std::to_string(ItemNo);
   return s + ".";
 }
 

@@ -77,3 +77,15 @@ void RaisedRect(const TSectionList& document, TCanvas& canvas, const TRect& r, b
   canvas.LineTo(r.Left, r.Bottom);
   canvas.Pen() = saved_pen;
 }
+
+void TileBackground(TCanvas& canvas, const TBitmap& bitmap, const TRect& clip, int x_scroll, int y_scroll) {
+  const int bw = bitmap.Width(), bh = bitmap.Height();
+  if (bw <= 0 || bh <= 0) return;
+  const int x0 = -(x_scroll % bw), y0 = -(y_scroll % bh);
+  int first_x = x0 + ((clip.Left - x0) / bw) * bw;
+  int first_y = y0 + ((clip.Top - y0) / bh) * bh;
+  if (first_x > clip.Left) first_x -= bw;
+  if (first_y > clip.Top) first_y -= bh;
+  for (int y = first_y; y < clip.Bottom; y += bh)
+    for (int x = first_x; x < clip.Right; x += bw) canvas.Draw(x, y, bitmap);
+}

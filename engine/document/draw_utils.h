@@ -1,10 +1,12 @@
 // Drawing routines shared by the engine's objects: text widths, word-wrapped
-// text in a box (image ALT text), the box of a printed form control and the
-// raised or sunken 3D frame of images and tables.
+// text in a box (image ALT text), the box of a printed form control, the
+// raised or sunken 3D frame of images and tables, and a document's
+// background picture.
 #pragma once
 
 #include <string>
 
+#include "platform/gui/bitmap.h"
 #include "platform/gui/canvas.h"
 
 class TSectionList;
@@ -20,3 +22,7 @@ void FormControlRect(TCanvas& canvas, const TRect& r, bool raised);
 // frame's own pixel lines), raised or sunken, in colours that suit the
 // document's background.
 void RaisedRect(const TSectionList& document, TCanvas& canvas, const TRect& r, bool raised);
+// A document's background picture tiled over Clip, the tiles aligned to
+// the document scrolled by (XScroll, YScroll): the tile that holds the
+// clip's top-left first, then on to beyond its right and bottom.
+void TileBackground(TCanvas& canvas, const TBitmap& bitmap, const TRect& clip, int x_scroll, int y_scroll);

@@ -1,6 +1,7 @@
 #include "engine/html/html_builder.h"
 
 #include <memory>
+#include <optional>
 
 #include "engine/document/anchor_mark.h"
 #include "engine/document/block_sections.h"
@@ -45,6 +46,14 @@ void AppendPreChar(std::string& text, size_t column, char c) {
 const int kHeadingSizes[7] = {12, 24, 18, 15, 12, 10, 8};
 const int kOrdinarySizes[7] = {8, 10, 12, 14, 18, 24, 36};
 
+// The whole number a value is, or none.
+std::optional<int> WholeNumber(const std::string& value) {
+  const std::string t = Trim(value);
+  const int n = StrToIntDef(t, 0);
+  if (n != StrToIntDef(t, 1)) return std::nullopt;
+  return n;
+}
+
 std::string AttrText(const TAttributeList& attrs, AttrCode code) {
   TAttribute* a = attrs.Find(code);
   return a ? a->Name : std::string();
@@ -75,10 +84,42 @@ void THtmlBuilder::EndSection() {
   cell_->Add(s);
 }
 
+void THtmlBuilder::SetSection(TSection* s) {
+  section_ = s;
+  script_ = 0;
+  PlaceIds();
+}
+
 void THtmlBuilder::StartSection(int level, int align) {
   EndSection();
-  section_ = new TSection(master_, level, align, CurrentLink(), TopFont(), style_);
-  script_ = 0;
+  SetSection(new TSection(master_, level, align, CurrentLink(), TopFont(), style_));
+}
+
+void THtmlBuilder::Next() {
+  if (!current_id_.empty()) pending_ids_.push_back(std::move(current_id_));
+  PlaceIds();
+  tok_.NextSymbol();
+  current_id_ = tok_.TagId();
+}
+
+void THtmlBuilder::PlaceIds() {
+  if (!section_) return;
+  for (const std::string& id : pending_ids_) AddAnchor(id);
+  pending_ids_.clear();
+}
+
+void THtmlBuilder::PlaceCurrentId() {
+  if (current_id_.empty()) return;
+  pending_ids_.push_back(std::move(current_id_));
+  current_id_.clear();
+  PlaceIds();
+}
+
+void THtmlBuilder::AddAnchor(const std::string& name) {
+  if (!anchors_ || !section_) return;
+  auto mark = std::make_unique<TAnchorMark>(section_, static_cast<int>(section_->Text().size()));
+  anchors_->AddObject(UpperCase(name), mark.get());
+  master_->MapList.Add(mark.release());
 }
 
 TSection* THtmlBuilder::EnsureSection(int level) {
@@ -113,6 +154,8 @@ void THtmlBuilder::BuildDocument() {
   try {
     Next();
     DoBody(0, SymbolSet());
+    // Ids after the last section name the document's end.
+    if (!pending_ids_.empty()) EnsureSection(0);
   } catch (...) {
     EndSection();
     // What was built stays and is shown: its tables are completed too.
@@ -411,11 +454,7 @@ void THtmlBuilder::DoAnchor(int level) {
       if (section_) section_->ChangeLink(TopFont(), style_, script_, &link_);
     } else if (a->Which == AttrCode::Name) {
       EnsureSection(level);
-      if (anchors_) {
-        auto mark = std::make_unique<TAnchorMark>(section_, static_cast<int>(section_->Text().size()));
-        anchors_->AddObject(UpperCase(a->Name), mark.get());
-        master_->MapList.Add(mark.release());
-      }
+      AddAnchor(a->Name);
     }
   }
 }
@@ -527,8 +566,7 @@ void THtmlBuilder::DoBodyTag() {
           break;
       }
     }
-    section_ = new TSection(master_, 0, default_align_, nullptr, TopFont(), style_);
-    script_ = 0;
+    SetSection(new TSection(master_, 0, default_align_, nullptr, TopFont(), style_));
   }
   Next();
 }
@@ -624,14 +662,16 @@ void THtmlBuilder::DoList(int level, Symbol list_symbol, const SymbolSet& termin
         item_level = level;
         TUListItem* item;
         if (list_symbol == TagCode::OL) {
+          // VALUE numbers this item; the items after it count on from it.
+          if (TAttribute* a = Attrs().Find(AttrCode::Value))
+            if (std::optional<int> n = WholeNumber(a->Name)) number = *n;
           item = new TOListItem(master_, level, CurrentLink(), TopFont(), style_, type, number);
           if (number < INT32_MAX) ++number;
         } else {
           item = new TUListItem(master_, level, CurrentLink(), TopFont(), style_);
           item->Plain = plain;
         }
-        section_ = item;
-        script_ = 0;
+        SetSection(item);
         tok_.SkipBlanks();
         Next();
         if (Sy() == TagCode::P) Next();
@@ -640,8 +680,7 @@ void THtmlBuilder::DoList(int level, Symbol list_symbol, const SymbolSet& termin
       case TagCode::DD: case TagCode::DT:
         EndSection();
         item_level = sy == TagCode::DD ? level : level - 1;
-        section_ = new TDListItem(master_, item_level, CurrentLink(), TopFont(), style_);
-        script_ = 0;
+        SetSection(new TDListItem(master_, item_level, CurrentLink(), TopFont(), style_));
         Next();
         break;
       case TagCode::Center: case TagCode::Div:
@@ -665,10 +704,7 @@ void THtmlBuilder::DoPre(int level) {
     SetNominalSize(TopFont(), *master_, 10);
     TopFont().FixedPitch = true;
   }
-  auto new_line = [&] {
-    section_ = new TPreFormated(master_, level, 1, CurrentLink(), TopFont(), style_);
-    script_ = 0;
-  };
+  auto new_line = [&] { SetSection(new TPreFormated(master_, level, 1, CurrentLink(), TopFont(), style_)); };
   new_line();
   tok_.Preformatted = true;
   std::string text;
@@ -702,7 +738,12 @@ void THtmlBuilder::DoPre(int level) {
         tok_.NextCh();
         continue;
       }
-      tok_.NextSymbol();
+      Next();
+      if (!tok_.TagId().empty()) {
+        // The line's text so far goes first, so that the id names its place.
+        flush();
+        PlaceCurrentId();
+      }
       Symbol sy = Sy();
       if (sy == TokenKind::Text) {  // a "<" that opens no tag
         text += tok_.SymText();
@@ -745,6 +786,18 @@ void THtmlBuilder::DoPre(int level) {
           flush();
           EndSection();
           cell_->Add(new TPage(master_));
+          new_line();
+          break;
+        case TagCode::HR:
+          // A rule stands between lines. The line end before it ended the
+          // line: the empty line it began is no line of its own.
+          flush();
+          if (section_ && section_->Text().empty() && !Anchored(section_)) {
+            delete section_;
+            section_ = nullptr;
+          }
+          EndSection();
+          cell_->Add(new THorzLine(master_, Attrs()));
           new_line();
           break;
         case TagCode::PreEnd: case TagCode::TDEnd: case TagCode::THEnd:

@@ -87,7 +87,9 @@ class THtmlBuilder {
 
  private:
   Symbol Sy() const { return tok_.Sy(); }
-  void Next() { tok_.NextSymbol(); }
+  // Reads the next symbol. The id of the symbol dealt with waits for its
+  // place from then on, and the ids waiting are placed (PlaceIds) first.
+  void Next();
   TAttributeList& Attrs() { return tok_.Attributes(); }
   bool InSet(const SymbolSet& set) const { return set.test(Sy().Code()); }
 
@@ -107,6 +109,16 @@ class THtmlBuilder {
   void EndAnchor();
   // Whether a named anchor stands in the section.
   bool Anchored(const TSectionBase* section) const;
+  // A named place at the current section's end (A NAME, an element's id).
+  void AddAnchor(const std::string& name);
+  // An element's id names the place where its content starts: the end of
+  // the current section once the element's tag has been dealt with, or the
+  // start of the next section when the tag ended the current one (a
+  // heading, a paragraph, a list item, a table cell).
+  void PlaceIds();
+  // Places the id of the symbol just read at once (PRE, whose text is read
+  // outside the symbols).
+  void PlaceCurrentId();
   void DoFont(Symbol sym, bool in_pre);
   void DoBigSmall(Symbol sym);
   void DoBodyTag();
@@ -146,6 +158,8 @@ class THtmlBuilder {
   static bool IsListEnd(Symbol sym);
 
   // Sections and fonts.
+  // Makes s the current section, which then takes the ids waiting for one.
+  void SetSection(TSection* s);
   void StartSection(int level, int align);
   TSection* EnsureSection(int level);
   bool PushFont();
@@ -167,6 +181,8 @@ class THtmlBuilder {
     bool InHeading = false;  // pushed by a heading, or over a heading's font
   };
   std::vector<TStackedFont> fonts_;
+  std::string current_id_;                // the id of the symbol being dealt with
+  std::vector<std::string> pending_ids_;  // ids dealt with, not yet placed
   TUrlTarget link_;
   bool anchor_open_ = false;
   bool anchor_pushed_ = false;

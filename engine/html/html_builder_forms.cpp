@@ -1,7 +1,6 @@
 // The builder's forms and scripts: FORM, the controls of INPUT, SELECT and
 // TEXTAREA with the readers of their content, and SCRIPT.
 #include <algorithm>
-#include <cctype>
 
 #include "engine/document/paragraph_section.h"
 #include "engine/document/section_list.h"
@@ -162,50 +161,4 @@ void THtmlBuilder::DoScript() {
   master_->ScriptEvent(master_->TheOwner, lang, script);
 }
 
-void ReadScriptText(THtmlTokenizer& tok, std::string* out) {
-  FlagSaver no_comment(tok.NoComment, true);
-  auto keep = [out](const std::string& text) {
-    if (out && out->size() < MaxScriptLength) out->append(text, 0, MaxScriptLength - out->size());
-  };
-  std::string run;
-  auto flush = [&] {
-    keep(run);
-    run.clear();
-  };
-  while (!tok.AtEnd()) {
-    char c = tok.Ch();
-    if (c == '\r') {
-      run += "\r\n";
-      tok.NextCh();
-    } else if (c == '<') {
-      flush();
-      // "<" with up to eight letters or "/", and a ">" right after them.
-      std::string word(1, c);
-      tok.NextCh();
-      while (!tok.AtEnd() && word.size() < 9 &&
-             (tok.Ch() == '/' || std::isalpha(static_cast<unsigned char>(tok.Ch())))) {
-        word.push_back(tok.Ch());
-        tok.NextCh();
-      }
-      if (SameText(word, "</script")) {
-        // Blanks before the ">" are allowed, so "</SCRIPT >" ends it too.
-        std::string gap;
-        while (tok.Ch() == ' ' || tok.Ch() == '\t' || tok.Ch() == '\r') {
-          gap += tok.Ch() == '\r' ? std::string("\r\n") : std::string(1, tok.Ch());
-          tok.NextCh();
-        }
-        if (tok.Ch() == '>') {
-          tok.NextCh();
-          return;
-        }
-        word += gap;
-      }
-      keep(word);
-    } else {
-      run.push_back(c);
-      tok.NextCh();
-      if (run.size() >= 100) flush();
-    }
-  }
-  flush();
-}
+void ReadScriptText(THtmlTokenizer& tok, std::string* out) { tok.ReadRawText("</script", out, MaxScriptLength); }

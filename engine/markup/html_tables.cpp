@@ -159,9 +159,14 @@ constexpr std::array<ColorEntry, 16> kColors = {{
 constexpr std::array<int, 7> kFontSizes = {8, 10, 12, 14, 18, 24, 36};
 constexpr std::array<int, 7> kPreFontSizes = {7, 8, 10, 12, 15, 20, 30};
 
-constexpr std::array<const char*, 20> kRoman = {{
-    "i", "ii", "iii", "iv", "v", "vi", "vii", "viii", "ix", "x",
-    "xi", "xii", "xiii", "xiv", "xv", "xvi", "xvii", "xviii", "xix", "xx",
+// Roman numerals: each value with its letters, largest first.
+struct RomanEntry {
+  int value;
+  const char* letters;
+};
+constexpr std::array<RomanEntry, 13> kRoman = {{
+    {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+    {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"},
 }};
 
 }  // namespace
@@ -194,7 +199,7 @@ bool TagKeepsAttributes(Symbol sym) {
     case TagCode::Option: case TagCode::Font: case TagCode::BaseFont:
     case TagCode::Map: case TagCode::Area: case TagCode::FrameSet:
     case TagCode::Frame: case TagCode::Script: case TagCode::Div:
-    case TagCode::BgSound:
+    case TagCode::BgSound: case TagCode::LI:
       return true;
     default:
       return false;
@@ -249,9 +254,19 @@ int PreFontSizeForIndex(int index) {
 }
 
 std::string RomanNumeral(int n, bool upper) {
-  if (n < 1 || n > 20) return std::string();
-  std::string s = kRoman[static_cast<size_t>(n - 1)];
+  if (n < 1 || n > 3999) return std::string();
+  std::string s;
+  for (const RomanEntry& e : kRoman)
+    for (; n >= e.value; n -= e.value) s += e.letters;
   return upper ? UpperCase(s) : s;
+}
+
+std::string AlphabeticNumeral(int n, bool upper) {
+  std::string s;
+  const char a = upper ? 'A' : 'a';
+  // Letters as digits without a zero: 26 is Z, 27 AA.
+  for (; n > 0; n = (n - 1) / 26) s.insert(s.begin(), static_cast<char>(a + (n - 1) % 26));
+  return s;
 }
 
 int ParagraphAlign(const std::string& value, int default_align) {

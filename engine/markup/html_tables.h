@@ -1,6 +1,6 @@
 // The fixed tables of the HTML reader: tag names with their start and end
 // codes, attribute names, character entities, colour names, the font size
-// tables, Roman numerals and the alignment words.
+// tables, list numerals and the alignment words.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +26,11 @@ bool ColorFromText(const std::string& text, uint32_t& color);
 // Nominal point sizes for HTML sizes 1..7 (index clamped to 1..7).
 int FontSizeForIndex(int index);
 int PreFontSizeForIndex(int index);
-// "i".."xx" or "I".."XX" for 1..20; empty outside.
+// "i", "ii", ... "mmmcmxcix" (or upper case) for 1..3999; empty outside.
 std::string RomanNumeral(int n, bool upper);
+// "a".."z", "aa".."az", "ba"... (or upper case) for 1 and above, as list
+// items count past Z; empty below 1.
+std::string AlphabeticNumeral(int n, bool upper);
 
 // Alignment words (the value lower-cased by the caller or not: compared
 // without regard to case).

@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "engine/base/engine_utils.h"
+#include "engine/markup/charset_declaration.h"
 #include "engine/markup/html_tables.h"
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
@@ -41,6 +44,8 @@ THtmlTokenizer::~THtmlTokenizer() = default;
 void THtmlTokenizer::Reset(SourceKind kind) {
   kind_ = kind;
   saved_kind_ = kind;
+  utf8_ = false;
+  has_held_byte_ = false;
   pushed_count_ = 0;
   has_raw_pending_ = false;
   comment_open_ = false;
@@ -50,6 +55,7 @@ void THtmlTokenizer::Reset(SourceKind kind) {
   include_.clear();
   include_pos_ = 0;
   sym_text_.clear();
+  tag_id_.clear();
   heading_level_ = 0;
   attributes_->Clear();
   sy_ = TokenKind::EndOfSource;
@@ -61,6 +67,9 @@ void THtmlTokenizer::StartFile(const std::string& file_name) {
   file_pos_ = 0;
   file_done_ = false;
   Reset(SourceKind::File);
+  // The first block holds as much as the charset is looked for in.
+  FillFileBlock(kCharsetScanBytes);
+  utf8_ = DeclaresUtf8(file_block_);
   NextCh();
 }
 
@@ -68,6 +77,7 @@ void THtmlTokenizer::StartBuffer(const char* buffer, size_t size) {
   buf_ = buffer;
   buf_end_ = buffer ? buffer + size : buffer;
   Reset(SourceKind::Buffer);
+  utf8_ = buffer && DeclaresUtf8(std::string_view(buffer, std::min(size, kCharsetScanBytes)));
   NextCh();
 }
 
@@ -78,6 +88,12 @@ void THtmlTokenizer::StartStrings(const TStringList* strings) {
   line_pos_ = 0;
   lines_done_ = strings == nullptr;
   Reset(SourceKind::Strings);
+  std::string head;
+  for (int i = 0; strings && i < strings->Count() && head.size() < kCharsetScanBytes; ++i) {
+    head.append(strings->Strings(i), 0, kCharsetScanBytes - head.size());
+    head += '\r';
+  }
+  utf8_ = DeclaresUtf8(head);
   NextCh();
 }
 
@@ -86,24 +102,33 @@ void THtmlTokenizer::StartStream(TMemoryStream* stream) {
   chunk_.clear();
   chunk_pos_ = 0;
   Reset(SourceKind::Stream);
+  if (stream) {
+    const int64_t at = stream->Position(), left = stream->Size() - at;
+    if (left > 0)
+      utf8_ = DeclaresUtf8(std::string_view(reinterpret_cast<const char*>(stream->Memory()) + at,
+                                            std::min(static_cast<size_t>(left), kCharsetScanBytes)));
+  }
   NextCh();
 }
 
-char THtmlTokenizer::ReadFileChar() {
-  if (file_pos_ < file_block_.size()) return file_block_[file_pos_++];
-  if (file_done_ || !file_) return EofChar;
-  file_block_.resize(4096);
+bool THtmlTokenizer::FillFileBlock(size_t size) {
+  file_pos_ = 0;
+  file_block_.clear();
+  if (file_done_ || !file_) return false;
+  file_block_.resize(size);
   ssize_t n;
   do {
     n = ::read(file_->Handle(), file_block_.data(), file_block_.size());
   } while (n < 0 && errno == EINTR);
   if (n < 0) RaiseLastOSError("Read " + file_->FileName());
   file_block_.resize(static_cast<size_t>(n));
-  file_pos_ = 0;
-  if (n == 0) {
-    file_done_ = true;
-    return EofChar;
-  }
+  file_done_ = n == 0;
+  return n > 0;
+}
+
+char THtmlTokenizer::ReadFileChar() {
+  if (file_pos_ < file_block_.size()) return file_block_[file_pos_++];
+  if (!FillFileBlock(4096)) return EofChar;
   return file_block_[file_pos_++];
 }
 
@@ -147,12 +172,43 @@ char THtmlTokenizer::ReadChar() {
   return EofChar;
 }
 
+char THtmlTokenizer::TakeByte() {
+  if (has_held_byte_) {
+    has_held_byte_ = false;
+    return held_byte_;
+  }
+  return ReadChar();
+}
+
+char THtmlTokenizer::ReadDecoded() {
+  if (!utf8_) return ReadChar();
+  for (;;) {
+    const auto lead = static_cast<unsigned char>(TakeByte());
+    if (lead < 0x80) return static_cast<char>(lead);
+    // A malformed sequence is one "?", and the byte that broke it is read
+    // again as the start of what follows.
+    TUtf8Char ch;
+    if (!ch.Start(lead)) return '?';
+    while (!ch.Complete()) {
+      const auto c = static_cast<unsigned char>(TakeByte());
+      if (!ch.Add(c)) {
+        held_byte_ = static_cast<char>(c);
+        has_held_byte_ = true;
+        return '?';
+      }
+    }
+    if (ch.Code() == 0xFEFF) continue;  // the byte-order mark shows nothing
+    const int byte = UnicodeToAnsi(ch.Code());
+    return byte < 0 ? '?' : static_cast<char>(byte);
+  }
+}
+
 char THtmlTokenizer::RawNext() {
   if (has_raw_pending_) {
     has_raw_pending_ = false;
     return raw_pending_;
   }
-  return ReadChar();
+  return ReadDecoded();
 }
 
 // ------------------------------------------------------------- characters
@@ -409,10 +465,27 @@ bool THtmlTokenizer::ReadTag() {
     AttrCode code;
     std::string attr_name, value;
     int int_value;
-    while (ReadAttribute(code, attr_name, value, int_value))
+    while (ReadAttribute(code, attr_name, value, int_value)) {
       if (keep) attributes_->Add(new TAttribute(code, int_value, value));
+      if (!end_tag && attr_name == "ID") tag_id_ = value;
+    }
   }
-  while (ch_ != '>' && !AtEnd()) NextCh();
+  char last = 0;
+  while (ch_ != '>' && !AtEnd()) {
+    if (ch_ != ' ' && ch_ != '\r') last = ch_;
+    NextCh();
+  }
+  if (!end_tag && name == "STYLE" && last != '/') {
+    // A style sheet is no text: its content goes with its tag, read as no
+    // markup and no comment, and the whole element is one unknown tag.
+    const bool saved = NoComment;
+    NoComment = true;
+    if (!AtEnd()) NextCh();
+    NoComment = saved;
+    ReadRawText("</style", nullptr, 0);
+    sy_ = TokenKind::UnknownTag;
+    return true;
+  }
   if (!AtEnd()) NextCh();
   return true;
 }
@@ -469,8 +542,65 @@ bool THtmlTokenizer::ReadAttribute(AttrCode& code, std::string& name, std::strin
   return true;
 }
 
+void THtmlTokenizer::ReadRawText(const std::string& end_name, std::string* out, size_t limit) {
+  auto keep = [out, limit](const std::string& text) {
+    if (out && out->size() < limit) out->append(text, 0, limit - out->size());
+  };
+  std::string run;
+  auto flush = [&] {
+    keep(run);
+    run.clear();
+  };
+  bool ended = false;
+  {
+    // No "<" opens a comment while the text is read; the flag is restored
+    // however the reading ends.
+    struct NoCommentWhileReading {
+      bool& flag;
+      bool saved;
+      explicit NoCommentWhileReading(bool& f) : flag(f), saved(f) { flag = true; }
+      ~NoCommentWhileReading() { flag = saved; }
+    } no_comment(NoComment);
+    while (!AtEnd() && !ended) {
+      if (ch_ == '\r') {
+        run += "\r\n";
+        NextCh();
+      } else if (ch_ == '<') {
+        flush();
+        // "<" with as many letters or "/" as the end tag's name has, and a
+        // ">" after them.
+        std::string word(1, ch_);
+        NextCh();
+        while (!AtEnd() && word.size() < end_name.size() + 1 && (ch_ == '/' || IsUpperLetter(lch_))) {
+          word.push_back(ch_);
+          NextCh();
+        }
+        if (SameText(word, end_name)) {
+          // Blanks before the ">" are allowed, so "</SCRIPT >" ends it too.
+          std::string gap;
+          while (ch_ == ' ' || ch_ == '\t' || ch_ == '\r') {
+            gap += ch_ == '\r' ? std::string("\r\n") : std::string(1, ch_);
+            NextCh();
+          }
+          ended = ch_ == '>';
+          if (!ended) word += gap;
+        }
+        if (!ended) keep(word);
+      } else {
+        run.push_back(ch_);
+        NextCh();
+        if (run.size() >= 100) flush();
+      }
+    }
+    flush();
+  }
+  // Past the ">", where a comment may open again.
+  if (ended) NextCh();
+}
+
 void THtmlTokenizer::NextSymbol() {
   sym_text_.clear();
+  tag_id_.clear();
   if (AtEnd()) {
     sy_ = TokenKind::EndOfSource;
   } else if (!ReadTag() && !ReadEntity() && !ReadText()) {
@@ -488,7 +618,9 @@ void THtmlTokenizer::NextSymbol() {
       default:
         break;
     }
-  } else if (EmptyItem && sy_ == TokenKind::Text) {
+  } else if (EmptyItem && sy_ == TokenKind::Text && sym_text_.find_first_not_of(' ') != std::string::npos) {
+    // A blank between two tags is no content (the line end after a style
+    // sheet or a comment between two paragraphs).
     EmptyItem = false;
   }
 }

@@ -49,7 +49,10 @@ class THtmlTokenizer {
   THtmlTokenizer& operator=(const THtmlTokenizer&) = delete;
 
   // Each start resets the state, reads the first character; NextSymbol then
-  // reads the first symbol. The sources must outlive the parse.
+  // reads the first symbol. The sources must outlive the parse. A source
+  // whose start declares UTF-8 (DeclaresUtf8) is decoded as it is read:
+  // each character Windows-1252 holds becomes its byte, any other one "?";
+  // other sources are read byte for byte.
   void StartFile(const std::string& file_name);
   void StartBuffer(const char* buffer, size_t size);
   void StartStrings(const TStringList* strings);
@@ -60,15 +63,26 @@ class THtmlTokenizer {
   void SkipBlanks();
   void NextSymbol();
   bool ReadAttribute(AttrCode& code, std::string& name, std::string& value, int& int_value);
+  // Reads the text of an element whose content is no markup (SCRIPT,
+  // STYLE; its start tag already read) up to and including its end tag,
+  // EndName ("</script") in any case with blanks allowed before the ">".
+  // "<" and "<!--" in it open neither tags nor comments. With Out the text
+  // is kept there, line ends as CR LF, up to Limit bytes (the rest is read
+  // and dropped). The current symbol stays as it was.
+  void ReadRawText(const std::string& end_name, std::string* out, size_t limit);
 
   // Current state.
   Symbol Sy() const { return sy_; }
   const std::string& SymText() const { return sym_text_; }
   int HeadingLevel() const { return heading_level_; }
+  // The ID of the last symbol when it is a start tag that has one: any
+  // element may be named by it, as A NAME names its place.
+  const std::string& TagId() const { return tag_id_; }
   TAttributeList& Attributes() { return *attributes_; }
   char Ch() const { return ch_; }     // raw character, case kept
   char LCh() const { return lch_; }   // upper-cased character
   bool AtEnd() const { return ch_ == EofChar; }
+  bool Utf8() const { return utf8_; }
 
   // Flags the builder sets.
   bool NoComment = false;     // "<" never opens a comment (SCRIPT text)
@@ -83,7 +97,12 @@ class THtmlTokenizer {
 
  private:
   char ReadChar();
+  // The next character of the page: a byte, or one decoded from UTF-8.
+  char ReadDecoded();
+  char TakeByte();
   char RawNext();
+  // Reads up to size bytes of the file into its block; false at its end.
+  bool FillFileBlock(size_t size);
   char ReadFileChar();
   char ReadStringsChar();
   char ReadStreamChar();
@@ -124,6 +143,12 @@ class THtmlTokenizer {
   std::string include_;
   size_t include_pos_ = 0;
 
+  // UTF-8 decoding: on for the page, and a byte read that ended a
+  // malformed sequence, which is read again.
+  bool utf8_ = false;
+  char held_byte_ = 0;
+  bool has_held_byte_ = false;
+
   char ch_ = EofChar;
   char lch_ = EofChar;
   // Characters put back, read before the source (last in, first out).
@@ -137,5 +162,6 @@ class THtmlTokenizer {
   Symbol sy_;
   std::string sym_text_;
   int heading_level_ = 0;
+  std::string tag_id_;
   std::unique_ptr<TAttributeList> attributes_;
 };

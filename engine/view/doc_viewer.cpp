@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 
 #include "engine/document/doc_position.h"
+#include "engine/document/draw_utils.h"
 #include "engine/base/engine_utils.h"
 #include "engine/base/link_names.h"
 #include "engine/html/html_parser.h"
@@ -668,17 +669,7 @@ void TDocViewer::DrawBackground(TCanvas& canvas, const TRect& clip) {
     canvas.FillRect(clip);
     return;
   }
-  const TBitmap& bitmap = picture->Bitmap;
-  int bw = bitmap.Width(), bh = bitmap.Height();
-  // Tiles aligned to the scrolled document: the tile that holds the clip
-  // rectangle's top-left first, then on to beyond its right and bottom.
-  int x0 = -(hpos_ % bw), y0 = -(VScrollBarPosition() % bh);
-  int first_x = x0 + ((clip.Left - x0) / bw) * bw;
-  int first_y = y0 + ((clip.Top - y0) / bh) * bh;
-  if (first_x > clip.Left) first_x -= bw;
-  if (first_y > clip.Top) first_y -= bh;
-  for (int y = first_y; y < clip.Bottom; y += bh)
-    for (int x = first_x; x < clip.Right; x += bw) canvas.Draw(x, y, bitmap);
+  TileBackground(canvas, picture->Bitmap, clip, hpos_, VScrollBarPosition());
 }
 
 void TDocViewer::DrawBorder() {

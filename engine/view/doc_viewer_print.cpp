@@ -41,6 +41,8 @@ void TDocViewer::Print(int from_page, int to_page) {
   copy.SetYOffset(0);
   copy.Printing = true;
   copy.SetBackground(0xFFFFFF);
+  // Paper shows the page, not the screen's selection.
+  copy.SelB = copy.SelE = 0;
   TvwPrinter printer(print_target_);
 
   // The sheet: resolution, unprintable edges and the body the margins

@@ -9,39 +9,16 @@ constexpr char16_t kHigh[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-bool Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 // The length of the well-formed UTF-8 sequence of two to four bytes that
-// starts at i, with the code point it encodes; 0 when there is none (a
-// stray continuation byte, a lead byte without its continuations, an
-// over-long form, a surrogate or a code point above U+10FFFF).
+// starts at i, with the code point it encodes; 0 when there is none.
 size_t Utf8Sequence(const std::string& s, size_t i, char32_t& code) {
-  const auto byte = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char lead = byte(i);
-  size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;   // over-long below U+0800
-    if (lead == 0xED) high = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;   // over-long below U+10000
-    if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (i + length > s.size() || byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    if (!Continuation(byte(i + k))) return 0;
-    code = (code << 6) | (byte(i + k) & 0x3F);
-  }
-  return length;
+  TUtf8Char ch;
+  if (!ch.Start(static_cast<unsigned char>(s[i]))) return 0;
+  size_t k = i + 1;
+  for (; !ch.Complete(); ++k)
+    if (k >= s.size() || !ch.Add(static_cast<unsigned char>(s[k]))) return 0;
+  code = ch.Code();
+  return k - i;
 }
 
 // One character as UTF-8.
@@ -64,6 +41,39 @@ void AppendUtf8(std::string& out, char32_t u) {
 }
 
 }  // namespace
+
+bool TUtf8Char::Start(unsigned char lead) {
+  low_ = 0x80;
+  high_ = 0xBF;
+  have_ = 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length_ = 2;
+    code_ = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length_ = 3;
+    code_ = lead & 0x0F;
+    if (lead == 0xE0) low_ = 0xA0;   // over-long below U+0800
+    if (lead == 0xED) high_ = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length_ = 4;
+    code_ = lead & 0x07;
+    if (lead == 0xF0) low_ = 0x90;   // over-long below U+10000
+    if (lead == 0xF4) high_ = 0x8F;  // above U+10FFFF
+  } else {
+    length_ = have_ = 0;
+    return false;
+  }
+  return true;
+}
+
+bool TUtf8Char::Add(unsigned char c) {
+  if (Complete() || c < low_ || c > high_) return false;
+  code_ = (code_ << 6) | (c & 0x3F);
+  ++have_;
+  low_ = 0x80;
+  high_ = 0xBF;
+  return true;
+}
 
 char16_t AnsiToUnicode(unsigned char c) {
   if (c >= 0x80 && c <= 0x9F) return kHigh[c - 0x80];

@@ -10,6 +10,27 @@
 char16_t AnsiToUnicode(unsigned char c);
 // The byte of one character; -1 when Windows-1252 has none.
 int UnicodeToAnsi(char32_t u);
+// One UTF-8 character read a byte at a time: Start with its first byte,
+// then Add the bytes that follow until it is Complete. Only well-formed
+// sequences of two to four bytes are characters: no over-long form, no
+// surrogate, nothing above U+10FFFF.
+class TUtf8Char {
+ public:
+  // False when the byte starts no sequence (below 0xC2, a continuation
+  // byte, or above 0xF4).
+  bool Start(unsigned char lead);
+  // False when the byte does not continue the sequence: the character is
+  // malformed and the byte is not part of it.
+  bool Add(unsigned char c);
+  bool Complete() const { return have_ == length_; }
+  char32_t Code() const { return code_; }
+
+ private:
+  char32_t code_ = 0;
+  int length_ = 0, have_ = 0;
+  unsigned char low_ = 0x80, high_ = 0xBF;  // the range of the next byte
+};
+
 // Windows-1252 text as UTF-8.
 std::string AnsiToUtf8(const std::string& bytes);
 // Bytes that are names, or a text that carries names, as UTF-8 to show

@@ -15,6 +15,7 @@
 
 #include "engine/images/engine_startup.h"
 #include "engine/html/html_parser.h"
+#include "engine/document/draw_utils.h"
 #include "engine/document/section_list.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/paths.h"
@@ -112,6 +113,9 @@ int main(int argc, char** argv) {
     TCanvas& canvas = picture.Canvas();
     canvas.Brush().SetColor(doc.Background);
     canvas.FillRect(TRect{0, 0, width, height});
+    // BODY BACKGROUND over the colour, tiled as the viewer tiles it.
+    if (TBitmapPicture* background = doc.GetBackgroundBitmap(); background && !background->Bitmap.Empty())
+      TileBackground(canvas, background->Bitmap, TRect{0, 0, width, height}, 0, 0);
     doc.Draw(canvas, TRect{0, 0, width, height}, std::max(width, max_width), kMarginWidth, kMarginHeight);
     if (!picture.Image().save(QString::fromLocal8Bit(out.c_str()), "PNG")) {
       std::fprintf(stderr, "htmlrender: cannot write %s\n", out.c_str());

@@ -196,7 +196,9 @@ void TLinkDispatcher::Click(const std::string& target, const std::string& url, b
     std::string t = LowerCase(target);
     if (StartsWith(t, "_zoom")) {
       handled = true;
-      host_.ZoomPicture(ExtractFileName(link.Name), t.substr(5, 3) != "100");
+      // The picture as the link names it, so that it is found from the
+      // link's page as the page's own pictures are.
+      host_.ZoomPicture(link.Name, t.substr(5, 3) != "100");
     }
   } else if (ext == ".WAV" || ext == ".MID") {
     handled = true;

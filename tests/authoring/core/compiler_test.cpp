@@ -516,6 +516,21 @@ TEST(Compiler, PublicationsThatCannotBeWrittenAreRefused) {
 
 // A project file can come from someone else: an outline item that climbs out
 // of the publication folder is refused by name, and nothing is written.
+// A folder whose name holds a dot is a folder: the compile takes its files
+// and asks nothing.
+TEST(Compiler, FoldersWhoseNamesHoldDotsCompileWithoutAQuestion) {
+  Fixture f;
+  WriteFile(f.dir.Path() + "Pub/v1.2/notes.htm", "<p>Version notes");
+  WriteFile(f.dir.Path() + "Pub/search.d/words.idx", "not in the filter");
+  ScriptedHost listing;
+  ASSERT_TRUE(listaDirectorio(f.outline, f.pub, kDefaultFileFilter, listing));
+  ScriptedHost host;
+  ASSERT_EQ(Compile(f, host), TCompileResult::Done);
+  for (const std::string& text : host.Texts()) EXPECT_EQ(text.find("not found"), std::string::npos) << text;
+  std::vector<std::string> names = Names(Members(f.target));
+  EXPECT_NE(std::find(names.begin(), names.end(), f.Member("v1.2\\notes.htm")), names.end());
+}
+
 TEST(Compiler, ItemsLeavingThePublicationFolderAreRefused) {
   const std::vector<std::vector<std::string>> cases = {
       {"..\\secret.txt"},

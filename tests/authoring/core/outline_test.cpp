@@ -246,6 +246,38 @@ TEST(Outline, AllPathsAtOnceMatchTheOneByOneWalk) {
   EXPECT_EQ(all[4], "c:\\pub\\pics\\deep\\far.htm");
 }
 
+// Whether an item is a folder is what the file system says: folders whose
+// names hold dots are folders, files of any name are files. An item the
+// file system does not hold is a file when its name has an extension (so a
+// missing page is asked about) and a folder when items stand below it.
+TEST(Outline, FoldersWhoseNamesHoldDotsAreFolders) {
+  TempDir d;
+  WriteFile(d.Path() + "index.htm", "x");
+  WriteFile(d.Path() + "v1.2/page.htm", "x");
+  WriteFile(d.Path() + "v1.2/img.d/pic.gif", "x");
+  WriteFile(d.Path() + "search.d/words.idx", "x");
+  ScriptedHost host;
+  TOutline o;
+  ASSERT_TRUE(listaDirectorio(o, d.Stored(), kDefaultFileFilter, host));
+  ASSERT_EQ(o.Lines,
+            (std::vector<std::string>{"index.htm", "search.d", "v1.2", "\tpage.htm", "\timg.d", "\t\tpic.gif"}));
+  o.Lines.insert(o.Lines.end(), {"gone.htm", "old.d", "\tgone.gif", "notes"});
+  const std::string pub = d.Stored();
+  const std::vector<std::string> paths = {pub + "index.htm",
+                                          "",
+                                          "",
+                                          pub + "v1.2\\page.htm",
+                                          "",
+                                          pub + "v1.2\\img.d\\pic.gif",
+                                          pub + "gone.htm",
+                                          "",
+                                          pub + "old.d\\gone.gif",
+                                          ""};
+  EXPECT_EQ(outlinePaths(o, pub), paths);
+  for (int n = 1; n <= o.Count(); ++n) EXPECT_EQ(obtienePath(o, pub, n), paths[static_cast<size_t>(n - 1)]) << n;
+  EXPECT_EQ(filesPub(o), 7);  // the files, and the folders left empty
+}
+
 TEST(Outline, ItemsThatClimbOutOfTheFolder) {
   const std::pair<const char*, bool> cases[] = {
       {"index.htm", false},          {"pics\\a.gif", false},      {"a..b.htm", false},

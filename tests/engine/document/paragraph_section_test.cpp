@@ -308,10 +308,33 @@ TEST_F(PixelTest, OrderedItemsShowTheirNumbers) {
   Render("<OL TYPE=A START=27><LI>z</OL><OL TYPE=i START=25><LI>x</OL>");
   auto s = doc_.TextSections();
   ASSERT_EQ(s.size(), 2u);
-  EXPECT_EQ(static_cast<TOListItem*>(s[0])->MarkerText(), "Z.");
-  EXPECT_EQ(static_cast<TOListItem*>(s[1])->MarkerText(), "xx.");
+  EXPECT_EQ(static_cast<TOListItem*>(s[0])->MarkerText(), "AA.");
+  EXPECT_EQ(static_cast<TOListItem*>(s[1])->MarkerText(), "xxv.");
   int left = 10 + s[0]->LeftIndentAtTop;
   EXPECT_GT(Dark(left - 30, s[0]->DrawTop, left - 4, s[0]->DrawTop + s[0]->SectionHeight), 10);
+}
+
+// Every item has a number of its own, past 20 and past Z as browsers count;
+// a number a type cannot write (0, beyond 3999) is written in digits.
+TEST(ListMarkerTest, EveryItemIsNumbered) {
+  struct Case {
+    char type;
+    int number;
+    const char* marker;
+  } cases[] = {{'i', 1, "i."},       {'i', 4, "iv."},         {'i', 20, "xx."},
+               {'i', 21, "xxi."},    {'i', 29, "xxix."},      {'I', 30, "XXX."},
+               {'I', 49, "XLIX."},   {'I', 1994, "MCMXCIV."}, {'I', 3999, "MMMCMXCIX."},
+               {'I', 4000, "4000."}, {'I', 0, "0."},          {'i', -2, "-2."},
+               {'A', 1, "A."},       {'A', 26, "Z."},         {'A', 27, "AA."},
+               {'a', 28, "ab."},     {'A', 52, "AZ."},        {'A', 53, "BA."},
+               {'A', 702, "ZZ."},    {'A', 703, "AAA."},      {'a', 0, "0."},
+               {'1', 0, "0."},       {'1', 123, "123."}};
+  TSectionList list(nullptr, nullptr);
+  TMyFont font;
+  for (const Case& c : cases) {
+    TOListItem item(&list, 1, nullptr, font, 0, c.type, c.number);
+    EXPECT_EQ(item.MarkerText(), c.marker) << c.type << " " << c.number;
+  }
 }
 
 TEST_F(PixelTest, LinksTakeTheLinkColour) {

@@ -158,6 +158,40 @@ TEST_F(FrameViewerTest, LinkTargetsChooseTheFrame) {
   EXPECT_EQ(Set(), set);
 }
 
+// A contents frame's link to a section marked with id= scrolls the other
+// frame to it, and back and forward find it again.
+TEST_F(FrameViewerTest, LinksToAnIdInAnotherFrameLand) {
+  viewer->SetHistoryMaxCount(10);
+  std::string body;
+  for (int i = 0; i < 40; ++i) body += "<p>Filler paragraph " + std::to_string(i) + "</p>";
+  Write("chapter.htm", "<title>Chapter</title><body>" + body + "<h2 id=\"sec3\">Section three</h2>" + body);
+  Write("toc.htm",
+        "<p><a href=\"chapter.htm#sec3\" target=\"main\">Three</a></p>"
+        "<p><a href=\"p0.htm\" target=\"main\">Zero</a></p>");
+  Write("p0.htm", Page("P0"));
+  viewer->LoadFromFile(Write("book.htm",
+                             "<frameset cols=\"30%,*\"><frame src=\"toc.htm\" name=\"toc\">"
+                             "<frame src=\"p0.htm\" name=\"main\"></frameset>"));
+  Settle();
+  auto landed = [this] {
+    TDocViewer* main = viewer->ViewerOfFrame("main");
+    if (!Shows(main, "Section three")) return -1;
+    TBitmap scratch(1, 1);
+    int x = 0, y = 0;
+    main->Document().CursorToXY(scratch.Canvas(), main->Document().FindString(0, "Section three", true), x, y);
+    return y - main->VScrollBarPosition();
+  };
+  ClickText(viewer->ViewerOfFrame("toc"), "Three");
+  int first = landed();
+  EXPECT_GE(first, 0);
+  EXPECT_LT(first, 30) << "the section's heading at the top of the frame";
+  ClickText(viewer->ViewerOfFrame("toc"), "Zero");
+  EXPECT_TRUE(Shows(viewer->ViewerOfFrame("main"), "P0 text"));
+  viewer->HistoryBack();
+  Settle();
+  EXPECT_EQ(landed(), first) << "back to the section";
+}
+
 TEST_F(FrameViewerTest, TopAndParentReplaceTheFrameset) {
   for (const char* link : {"Top", "Parent"}) {
     LoadTwoFrames();

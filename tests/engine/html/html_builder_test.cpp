@@ -34,6 +34,10 @@ const StructureCase kStructures[] = {
      "pre:a  b|pre:c|s0L:d"},
     {"PRE: BR ends a line, H1 ignored", "<PRE>x<BR>y<H1>z</PRE>", "pre:x|pre:yz"},
     {"PRE: entities and a lone <", "<PRE>a &lt; b < c</PRE>", "pre:a < b < c"},
+    // A rule in PRE is drawn between its lines, as a browser draws it: the
+    // line end before it ends its line, the one after it makes one.
+    {"PRE: a rule between lines", "<PRE>NAME\n<HR SIZE=3>\nSYNOPSIS\nls<HR>-l</PRE>",
+     "pre:NAME|hr|pre: |pre:SYNOPSIS|pre:ls|hr|pre:-l"},
     // Tabs advance to the next multiple of 8 columns, counted from the
     // line's start across entities and tags.
     {"PRE: tabs set to stops of 8",
@@ -45,6 +49,10 @@ const StructureCase kStructures[] = {
     {"P right after LI is skipped", "<UL><LI><P>a</UL>", "ul1:a"},
     {"OL TYPE and START", "<OL TYPE=A START=3><LI>x<LI>y</OL>", "ol1(3A):x|ol1(4A):y"},
     {"OL defaults", "<OL><LI>x<LI>y</OL>", "ol1(11):x|ol1(21):y"},
+    // LI VALUE numbers its item, and the items after it count on.
+    {"LI VALUE sets the number", "<OL TYPE=i><LI>a<LI VALUE=10>b<LI>c<LI VALUE=\"x\">d<LI VALUE=-1>e<LI>f</OL>",
+     "ol1(1i):a|ol1(10i):b|ol1(11i):c|ol1(12i):d|ol1(-1i):e|ol1(0i):f"},
+    {"VALUE of a bulleted item is no number", "<UL><LI VALUE=5>a</UL><OL><LI>b</OL>", "ul1:a|ol1(11):b"},
     {"nested OL numbering restarts", "<OL><LI>a<OL TYPE=i><LI>b</OL><LI>c</OL>",
      "ol1(11):a|ol2(1i):b|ol1(21):c"},
     {"DL terms and definitions", "<DL><DT>t<DD>d</DL>", "dl0:t|dl1:d"},
@@ -95,6 +103,19 @@ const StructureCase kStructures[] = {
      "a<MAP><AREA></MAP><SCRIPT>if (a<b) x=\"<!--\";</SCRIPT>b", "s0L:ab"},
     {"script end tag in any case, blanks before its >",
      "a<script language=x>1</Script >b<SCRIPT>2</SCRIPTS></SCRIPT>c", "s0L:abc"},
+    // A style sheet is never text, in the head or the body, inside a
+    // comment or not, with markup or a comment opener in it.
+    {"style sheets leave no text",
+     "<HEAD><STYLE TYPE=\"text/css\">/* Shared CSS */ body { font-family: serif }</STYLE></HEAD>"
+     "<BODY>a<style><!-- p > b { color: red } --></style>b<Style>h1:before{content:\"<!--\"}</STYLE >c",
+     "s0L:abc"},
+    {"a style sheet in a list and in PRE",
+     "<UL><LI>a<STYLE>li{}</STYLE>b</UL><PRE>x<STYLE>\npre{}\n</STYLE>y</PRE>", "ul1:ab|pre:xy"},
+    {"an empty style tag closed by its slash hides nothing", "<STYLE TYPE=\"text/css\"/>a", "s0L:a"},
+    {"a comment right after a script or a style sheet",
+     "a<SCRIPT>x</SCRIPT><!-- c -->b<STYLE>p{}</STYLE><!-- d -->c", "s0L:abc"},
+    {"a style sheet between paragraphs adds no space",
+     "<P>a</P>\n<STYLE>p{}</STYLE>\n<P>b</P>\n<SPAN></SPAN>\n<P>c", "space|s0L:a|space|s0L:b|space|s0L:c"},
 };
 
 class StructureTest : public testing::TestWithParam<StructureCase> {};
@@ -234,6 +255,42 @@ TEST(BuilderLinkTest, LinksTargetsAndAnchors) {
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(mark->Section, s);
   EXPECT_EQ(mark->Offset, 0);
+}
+
+// An id names the place where its element's content starts, whatever the
+// element: in the anchor list with the names of A NAME, upper-cased.
+TEST(BuilderLinkTest, ElementIdsAreAnchorsWhereTheirContentStarts) {
+  ParsedDoc doc;
+  doc.Parse("<html id=top><body><h2 id=\"sec3\">Third</h2><p id=p1>para <span id=Word>word</span> "
+            "<a id=\"inline\" href=x.htm>link</a></p><div id=d>division</div>"
+            "<ul><li id=i1>item</ul><dl><dt id=opt>-a<dd>all</dl>"
+            "<table id=t><tr id=r><td id=c>cell</table><pre id=pre>x<span id=inpre>y</span>\nz</pre>"
+            "<a name=both id=both>named</a> <hr id=end>");
+  struct Case {
+    const char* name;
+    const char* section;  // the text of its section
+    int offset;
+  } cases[] = {{"SEC3", "Third", 0},   {"P1", "para word link", 0}, {"WORD", "para word link", 5},
+               {"INLINE", "para word link", 10}, {"D", "division", 0}, {"I1", "item", 0},
+               {"OPT", "-a", 0},       {"T", "cell", 0},           {"R", "cell", 0},
+               {"C", "cell", 0},       {"PRE", "xy", 0},           {"INPRE", "xy", 1},
+               {"BOTH", "named ", 0}};
+  for (const Case& c : cases) {
+    int at = doc.anchors.IndexOf(c.name);
+    ASSERT_GE(at, 0) << c.name;
+    auto* mark = dynamic_cast<TAnchorMark*>(doc.anchors.Objects(at));
+    ASSERT_NE(mark, nullptr) << c.name;
+    auto* section = dynamic_cast<TSection*>(mark->Section);
+    ASSERT_NE(section, nullptr) << c.name;
+    EXPECT_EQ(section->Text(), c.section) << c.name;
+    EXPECT_EQ(mark->Offset, c.offset) << c.name;
+  }
+  // The last id names the end of the document; the HTML tag's its start.
+  EXPECT_GE(doc.anchors.IndexOf("END"), 0);
+  EXPECT_GE(doc.anchors.IndexOf("TOP"), 0);
+  EXPECT_EQ(Describe(*doc.list),
+            "hspace2|s0L:Third|hspace2|space|s0L:para word link|space|s0L:division|ul1:item|dl0:-a|dl1:all|"
+            "table[r(c1{s0L:cell})]|pre:xy|pre:z|s0L:named |hr");
 }
 
 TEST(BuilderLinkTest, AnchorBeforeBodyNamesASectionOfTheDocument) {

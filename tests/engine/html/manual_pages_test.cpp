@@ -1,14 +1,17 @@
-// Pages made after those of three real manuals (a pager's help, a plotting
-// program's manual, a database's XHTML manual), as the engine builds them:
-// no XML declaration shown, entities decoded, tab-aligned columns kept,
-// every line of a term at the term's edge, a table too wide cut with one
-// notice.
+// Pages made after those of real manuals (a pager's help, a plotting
+// program's manual, a database's XHTML manual, a version-control tool's
+// user manual), as the engine builds them: no XML declaration shown,
+// entities decoded, tab-aligned columns kept, every line of a term at the
+// term's edge, a table too wide cut with one notice; style sheets never
+// text, sections marked with id= reached by name, UTF-8 decoded, every list
+// item numbered.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/document/anchor_mark.h"
 #include "tests/engine/html_test_util.h"
 
 namespace {
@@ -86,6 +89,54 @@ TEST(ManualPagesTest, EntitiesTabsAndWideTables) {
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->ColumnCount, 30);
   EXPECT_TRUE(table->ColumnsCut);
+}
+
+TEST(ManualPagesTest, TodaysManualsReadRight) {
+  ManualPage chapter("user-manual.htm");
+  std::vector<std::string> texts = chapter.Texts();
+  ASSERT_FALSE(texts.empty());
+  for (const std::string& t : texts) {
+    EXPECT_EQ(t.find('{'), std::string::npos) << "a style sheet shown: " << t;
+    EXPECT_EQ(t.find("Shared CSS"), std::string::npos) << t;
+  }
+  const std::string heading =
+      "Chapter\xA0"
+      "3.\xA0"
+      "Developing with the Tool";
+  EXPECT_EQ(chapter.parser.Title, heading);
+  EXPECT_EQ(texts.front(), heading);
+  EXPECT_NE(chapter.Find("The chapter was written by \xC6gir \xDE\xF3r\xF0"
+                         "arson and read by Zo\xEB \x93the reviewer\x94 "
+                         "Hall ? every page."),
+            nullptr);
+  // Each id names its heading.
+  const std::pair<const char*, const char*> sections[] = {{"DEVELOPING", heading.c_str()},
+                                                          {"SEC-SETUP", "3.1.\xA0Setting up"},
+                                                          {"SEC-HISTORY", "3.2.\xA0Reading the history"},
+                                                          {"SEC-THANKS", "3.3.\xA0Thanks"}};
+  for (const auto& [id, text] : sections) {
+    int at = chapter.anchors.IndexOf(id);
+    ASSERT_GE(at, 0) << id;
+    auto* mark = dynamic_cast<TAnchorMark*>(chapter.anchors.Objects(at));
+    ASSERT_NE(mark, nullptr) << id;
+    auto* section = dynamic_cast<TSection*>(mark->Section);
+    ASSERT_NE(section, nullptr) << id;
+    EXPECT_EQ(section->Text(), text) << id;
+  }
+
+  ManualPage steps("steps.htm");
+  std::vector<std::string> markers;
+  for (const auto& s : *steps.list)
+    if (auto* item = dynamic_cast<const TOListItem*>(s.get())) markers.push_back(item->MarkerText());
+  ASSERT_EQ(markers.size(), 61u);
+  // Thirty steps in Roman numerals, 28 options in letters, then START=0
+  // and VALUE=10 in capitals.
+  const std::pair<size_t, const char*> numbered[] = {{0, "i."},    {19, "xx."}, {20, "xxi."}, {27, "xxviii."},
+                                                     {29, "xxx."}, {30, "A."},  {55, "Z."},   {56, "AA."},
+                                                     {57, "AB."},  {58, "0."},  {59, "X."},   {60, "XI."}};
+  for (const auto& [index, marker] : numbered) EXPECT_EQ(markers[index], marker) << index;
+  EXPECT_GE(steps.anchors.IndexOf("STEPS"), 0);
+  EXPECT_NE(Describe(*steps.list).find("pre:NAME|hr|pre: |pre:SYNOPSIS"), std::string::npos);
 }
 
 }  // namespace

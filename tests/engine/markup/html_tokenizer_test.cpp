@@ -283,6 +283,101 @@ TEST(HtmlTokenizerTest, EverySourceKindReadsTheSameSymbols) {
   }
 }
 
+// The text of a page's symbols, joined; attribute values after a "|".
+std::string PageText(const std::vector<Sym>& syms) {
+  std::string out;
+  for (const Sym& s : syms) out += s.code == kText ? s.text : s.attrs.empty() ? "" : "|" + s.attrs + "|";
+  return out;
+}
+
+TEST(HtmlTokenizerTest, PagesDeclaredUtf8AreDecodedToWindows1252) {
+  // A chapter heading with no-break spaces, a name with AE and eth, quotes,
+  // an arrow and an emoji Windows-1252 lacks, malformed bytes.
+  const std::string heading =
+      "<h1>Chapter\xC2\xA0"
+      "3.\xC2\xA0"
+      "Developing \xC3\x86thelfl\xC3\xA6\xC3\xB0 \xE2\x80\x9Cq\xE2\x80\x9D "
+      "\xE2\x86\x92\xF0\x9F\x98\x80 \xFF \xC3(\xE2\x80</h1><img alt=\"caf\xC3\xA9\">";
+  const std::string decoded =
+      "Chapter\xA0"
+      "3.\xA0"
+      "Developing \xC6thelfl\xE6\xF0 \x93q\x94 ?? ? ?(?|65:0:caf\xE9|";
+  struct Case {
+    const char* what;
+    std::string head;
+    bool utf8;
+  } cases[] = {
+      {"META charset", "<html><head><meta charset=\"utf-8\"><title>t</title></head><body>", true},
+      {"Content-Type META", "<HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\"></HEAD>",
+       true},
+      {"XHTML META after a style sheet",
+       "<head><style>p{}</style><meta http-equiv='content-type' content='text/html;charset=utf8' /></head>", true},
+      {"byte-order mark", "\xEF\xBB\xBF<html><body>", true},
+      {"no charset", "<html><head><title>t</title></head><body>", false},
+      {"another charset", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">", false},
+      {"a META in a comment", "<!-- <meta charset=\"utf-8\"> --><body>", false},
+      {"a META after BODY", "<body><meta charset=\"utf-8\">", false},
+      {"a META naming no charset", "<meta name=\"generator\" content=\"DocBook\">", false},
+  };
+  for (const Case& c : cases) {
+    std::string page = c.head + heading;
+    THtmlTokenizer t;
+    t.StartBuffer(page.data(), page.size());
+    EXPECT_EQ(t.Utf8(), c.utf8) << c.what;
+    std::string text = PageText(Tokens(t));
+    if (c.utf8) {
+      EXPECT_NE(text.find(decoded), std::string::npos) << c.what << ": " << testing::PrintToString(text);
+      EXPECT_EQ(text.find('\xEF'), std::string::npos) << c.what << ": the byte-order mark shows nothing";
+    } else {
+      EXPECT_NE(text.find("Chapter\xC2\xA0"
+                          "3."),
+                std::string::npos)
+          << c.what << ": bytes kept";
+    }
+  }
+}
+
+TEST(HtmlTokenizerTest, EverySourceKindDecodesUtf8AcrossItsBlocks) {
+  // Two-byte characters from an odd offset: blocks and chunks end inside
+  // characters.
+  std::string page = "<meta charset=utf-8>x";
+  for (int i = 0; i < 9000; ++i) page += "\xC3\xA9";
+  const std::string want = "x" + std::string(9000, '\xE9');
+  // The text of the page as a tokenizer reads it (its first 40 bytes
+  // and its size, in a message).
+  auto read_right = [&want](THtmlTokenizer& t, const std::string& end = "") {
+    std::string text = PageText(Tokens(t, 100000));
+    if (text == want + end) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << text.size() << " bytes: " << testing::PrintToString(text.substr(0, 40));
+  };
+  {
+    THtmlTokenizer t;
+    t.StartBuffer(page.data(), page.size());
+    EXPECT_TRUE(read_right(t)) << "buffer";
+  }
+  {
+    TMemoryStream stream(page);
+    THtmlTokenizer t;
+    t.StartStream(&stream);
+    EXPECT_TRUE(read_right(t)) << "stream";
+  }
+  {
+    TestTempDir temp;
+    std::string path = temp.Path() + "/utf8.htm";
+    TMemoryStream(page).SaveToFile(path);
+    THtmlTokenizer t;
+    t.StartFile(path);
+    EXPECT_TRUE(read_right(t)) << "file";
+  }
+  {
+    TStringList lines;
+    lines.Add(page);
+    THtmlTokenizer t;
+    t.StartStrings(&lines);
+    EXPECT_TRUE(read_right(t, " ")) << "string list, which ends its line";
+  }
+}
+
 TEST(HtmlTokenizerTest, EmptyItemFlagClearedByContent) {
   THtmlTokenizer t;
   std::string html = "<B><I>x";
@@ -317,7 +412,8 @@ TEST(HtmlTablesTest, SizesNumeralsAndAlignment) {
   EXPECT_EQ(PreFontSizeForIndex(-5), 7);
   EXPECT_EQ(RomanNumeral(14, false), "xiv");
   EXPECT_EQ(RomanNumeral(20, true), "XX");
-  EXPECT_EQ(RomanNumeral(21, true), "");
+  EXPECT_EQ(RomanNumeral(21, true), "XXI");
+  EXPECT_EQ(RomanNumeral(0, true), "");
   EXPECT_EQ(ParagraphAlign("CENTER", 1), 2);
   EXPECT_EQ(ParagraphAlign("justify", 3), 3);
   EXPECT_EQ(BlockAlign("justify"), 0);

@@ -148,6 +148,34 @@ TEST_F(DocViewerNavTest, AnchorsScrollToTheirSectionAndAreRecorded) {
   EXPECT_GT(viewer->VScrollBarPosition(), 0) << "a destination after # scrolls on load";
 }
 
+// Sections marked with id= are reached like A NAME anchors: from the page's
+// contents list, from another page ("page.htm#sec3") and on loading with a
+// destination; the heading's line comes to the top of the panel.
+TEST_F(DocViewerNavTest, LinksToAnElementsIdLand) {
+  viewer->SetHistoryMaxCount(10);
+  std::string page = Write("manual.htm", "<ul><li><a href=\"#sec3\">Contents three</a></ul>" + Paragraphs(20) +
+                                             "<h2 id=\"sec3\">Section three</h2>" + Paragraphs(30));
+  std::string other = Write("other.htm", "<p><a href=\"manual.htm#SEC3\">From elsewhere</a></p>");
+  auto heading_at_top = [this] {
+    QPoint p;
+    return PointOf("Section three", p, 0) && viewer->VScrollBarPosition() > 0 && p.y() - 8 < 20;
+  };
+  viewer->LoadFromFile(page);
+  QPoint link;
+  ASSERT_TRUE(PointOf("Contents three", link));
+  Click(link);
+  EXPECT_TRUE(heading_at_top()) << "from the contents list";
+  EXPECT_EQ(viewer->History().Count(), 2);
+  viewer->LoadFromFile(other);
+  ASSERT_TRUE(PointOf("From elsewhere", link));
+  Click(link);
+  EXPECT_EQ(ExtractFileName(viewer->CurrentFile()), "manual.htm");
+  EXPECT_TRUE(heading_at_top()) << "from another page";
+  viewer->LoadFromFile(other);
+  viewer->LoadFromFile(page + "#sec3");
+  EXPECT_TRUE(heading_at_top()) << "on loading";
+}
+
 // An anchor far down a long paragraph brings its own line to the top of
 // the panel, not the paragraph's first line; an anchor in a later
 // paragraph, or one after the last word of its paragraph, still works.

@@ -458,3 +458,24 @@ TEST_F(PrintTest, FormControlsDrawTheirStateOnThePage) {
     EXPECT_GE(dark[0] - dark[1], c.min_difference) << c.checked;
   }
 }
+
+// Paper shows the page without the screen's selection: a page with all its
+// text selected, or a word Find left selected, prints as the page without.
+TEST_F(PrintTest, TheSelectionIsNotPrinted) {
+  viewer->LoadFromFile(Write("s.htm",
+                             "<body bgcolor=\"#FFFFFF\" text=\"#000000\"><p>Selected words on paper</p>"
+                             "<table border=1><tr><td>in a cell</td></tr></table><pre>pre line</pre>"));
+  auto print = [this] {
+    auto sheet = Sheet(96);
+    viewer->Print(1, 1);
+    return sheet->Pages.empty() ? QImage() : sheet->Pages[0];
+  };
+  const QImage plain = print();
+  ASSERT_FALSE(plain.isNull());
+  viewer->SelectAll();
+  ASSERT_GT(viewer->SelLength(), 0);
+  EXPECT_TRUE(print() == plain) << "all selected";
+  ASSERT_TRUE(viewer->FindText("words", false));
+  EXPECT_TRUE(print() == plain) << "a word found";
+  EXPECT_GT(viewer->SelLength(), 0) << "the screen keeps its selection";
+}

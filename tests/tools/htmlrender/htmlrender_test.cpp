@@ -101,3 +101,31 @@ TEST(HtmlRenderTest, LongParagraphsAndGreaterThanSignsAreDrawnWhole) {
   EXPECT_GT(InkedRows(pages[0].shot), InkedRows(pages[1].shot) * 16 / 10);
   EXPECT_GT(Ink(pages[2].shot), Ink(pages[3].shot) + 10);
 }
+
+// BODY BACKGROUND is tiled under the page as the viewer tiles it, from the
+// picture's top-left corner, over the BGCOLOR; the text stands on it.
+TEST(HtmlRenderTest, TheBodyBackgroundIsTiledUnderThePage) {
+  TestTempDir dir;
+  QImage tile(7, 5, QImage::Format_RGB32);
+  tile.fill(QColor(0, 160, 0));
+  ASSERT_TRUE(tile.save(QString::fromStdString(dir.Path() + "/tile.bmp"), "BMP"));
+  std::string page =
+      WritePage(dir, "bg.htm", "<BODY BACKGROUND=\"tile.bmp\" BGCOLOR=white TEXT=black><P>On the tiles");
+  std::string png = dir.Path() + "/bg.png";
+  TProgramRun run = Htmlrender(dir, {page, png, "--width", "200"});
+  ASSERT_EQ(run.status, 0) << run.out;
+  QImage shot(QString::fromStdString(png));
+  ASSERT_FALSE(shot.isNull());
+  int tiled = 0, white = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      QRgb p = shot.pixel(x, y);
+      tiled += qRed(p) == 0 && qGreen(p) == 160 && qBlue(p) == 0;
+      white += p == qRgb(255, 255, 255);
+    }
+  EXPECT_EQ(shot.pixel(0, 0), qRgb(0, 160, 0)) << "the first tile at the corner";
+  EXPECT_EQ(shot.pixel(199, shot.height() - 1), qRgb(0, 160, 0)) << "tiles to the last corner";
+  EXPECT_GT(tiled, shot.width() * shot.height() * 8 / 10);
+  EXPECT_EQ(white, 0);
+  EXPECT_GT(Ink(shot), 20) << "the text on the tiles";
+}

@@ -860,3 +860,57 @@ TEST_F(MainFormTest, EachPageShowsThePictureOfItsOwnFolder) {
   QApplication::processEvents();
   EXPECT_EQ(zoomed_widths, std::vector<int>{30});
 }
+
+// A zoom link to a picture in a folder below its page's folder shows that
+// picture, not the broken-picture symbol, in both zoom kinds: from a page in
+// a frame, and from that page again after Back.
+TEST_F(MainFormTest, ZoomedPicturesInAFolderBelowThePageAreShown) {
+  std::string pub =
+      Publication("zoom.htz", {"[HOME]", "c:\\pub\\book.htm"},
+                  {{"\\pub\\book.htm",
+                    "<frameset cols=\"50%,50%\"><frame src=\"a/links.htm\" name=\"left\">"
+                    "<frame src=\"start.htm\" name=\"right\"></frameset>"},
+                   {"\\pub\\start.htm", "<p>Start page"},
+                   {"\\pub\\a\\links.htm",
+                    "<body bgcolor=\"#FFFFFF\"><p><a href=\"images/sun.gif\" target=\"_zoom\">Fitted</a></p>"
+                    "<p><a href=\"images/sun.gif\" target=\"_zoom100\">Natural</a></p>"
+                    "<p><a href=\"../start.htm\">Away</a></p>"},
+                   {"\\pub\\a\\images\\sun.gif", Bmp(30, 20, Qt::yellow)}});
+  auto f = Form({pub});
+  f->resize(800, 600);
+  f->show();
+  clock.Advance(1000);
+  ASSERT_TRUE(f->PublicationOpen());
+  QApplication::processEvents();
+  // Each zoom: the width of the picture it shows, 0 for a stand-in.
+  std::vector<int> zoomed;
+  f->RunModal = [&](QDialog& d) {
+    if (auto* visor = dynamic_cast<TFvisor*>(&d))
+      for (const auto& section : visor->Viewer->Document())
+        if (auto* s = dynamic_cast<TSection*>(section.get()); s && s->Images.Count() > 0)
+          zoomed.push_back(s->Images[0]->Substitute() || !s->Images[0]->Picture ? 0
+                                                                                : s->Images[0]->Picture->Width());
+  };
+  auto click = [&](const std::string& text) {
+    TDocViewer* left = f->Viewer()->ViewerOfFrame("left");
+    ASSERT_NE(left, nullptr);
+    int pos = left->Document().FindString(0, text, true);
+    ASSERT_GE(pos, 0) << text;
+    TBitmap scratch(1, 1);
+    int x = 0, y = 0;
+    ASSERT_TRUE(left->Document().CursorToXY(scratch.Canvas(), pos, x, y));
+    QTest::mouseClick(left->PaintPanel(), Qt::LeftButton, {}, QPoint(x + 3, y - left->Document().YOff + 8));
+    QApplication::processEvents();
+  };
+  click("Fitted");
+  click("Natural");
+  EXPECT_EQ(zoomed, (std::vector<int>{30, 30})) << "in a frame";
+  click("Away");
+  ASSERT_EQ(f->Viewer()->ViewerOfFrame("left")->Document().FindString(0, "Start page", true), 0);
+  f->Viewer()->HistoryBack();
+  QApplication::processEvents();
+  zoomed.clear();
+  click("Fitted");
+  click("Natural");
+  EXPECT_EQ(zoomed, (std::vector<int>{30, 30})) << "after Back";
+}

@@ -222,8 +222,9 @@ TEST(LinkDispatch, PopupsSoundsAndPictureTargets) {
   } cases[] = {
       {"", "notes/tip.pop", true, "popup notes\\tip 50"},
       {"", "notes/a-rather-long-note-name-here.pop", true, "popup notes\\a-rather-long-note-name-here 170"},
-      {"_zoom", "images/Sun.GIF", true, "zoom sun.gif fit"},
-      {"_ZOOM100", "images/sun.gif", true, "zoom sun.gif"},
+      // The picture is named as the link names it, from the page's folder.
+      {"_zoom", "images/Sun.GIF", true, "zoom images\\sun.gif fit"},
+      {"_ZOOM100", "images/sun.gif", true, "zoom images\\sun.gif"},
       {"", "images/sun.gif", false, "ssonido"},
       {"", "Sounds/Chime.WAV", true, "sound sounds\\chime.wav"},
       {"", "page.htm", false, "ssonido"},

@@ -19,8 +19,12 @@
 #include <QDialog>
 #include <gtest/gtest.h>
 
+#include "engine/document/image_obj.h"
+#include "engine/document/paragraph_section.h"
+#include "engine/document/section_list.h"
 #include "engine/frames/frame_viewer.h"
 #include "engine/images/engine_startup.h"
+#include "engine/view/doc_viewer.h"
 #include "platform/core/paths.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
@@ -243,13 +247,20 @@ TEST_F(LinksSampleTest, PopupVideoZoomAndAnotherPublication) {
   std::string zoomed;
   std::string caption;
   bool fit_still_on = true;
+  int pictures = 0;  // the zoom window's pictures that are no stand-in
   form->RunModal = [&](QDialog& d) {
     zoomed = d.objectName().toStdString();
     caption = d.windowTitle().toStdString();
-    if (auto* visor = dynamic_cast<TFvisor*>(&d)) fit_still_on = visor->ImageFitOn();
+    if (auto* visor = dynamic_cast<TFvisor*>(&d)) {
+      fit_still_on = visor->ImageFitOn();
+      for (const auto& section : visor->Viewer->Document())
+        if (auto* s = dynamic_cast<TSection*>(section.get()))
+          for (int i = 0; i < s->Images.Count(); ++i) pictures += !s->Images[i]->Substitute();
+    }
   };
   EXPECT_TRUE(Click("images/sun.gif", "_zoom"));
   EXPECT_EQ(zoomed, "Fvisor");
+  EXPECT_EQ(pictures, 1) << "the sample's picture, not the broken-picture symbol";
   EXPECT_EQ(caption, loadLangString(101));
   EXPECT_FALSE(fit_still_on) << "the fit is for the zoomed picture only";
   EXPECT_FALSE(static_cast<TViewerHost&>(*form).ImageFitOn());

@@ -1,0 +1,62 @@
+#include "engine/markup/charset_declaration.h"
+
+#include <cctype>
+#include <string>
+
+namespace {
+
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// Whether text at i begins with word (lower case) without regard to case.
+bool StartsWithAt(std::string_view text, size_t i, std::string_view word) {
+  if (text.size() - i < word.size()) return false;
+  for (size_t k = 0; k < word.size(); ++k)
+    if (Lower(text[i + k]) != word[k]) return false;
+  return true;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
+// The charset a META tag's text names ("utf-8"), lower-cased; "" when it
+// names none. The name "charset" may stand as an attribute or inside the
+// content of a Content-Type META.
+std::string CharsetIn(std::string_view tag) {
+  std::string value;
+  for (size_t i = 0; i + 7 <= tag.size(); ++i) {
+    if (!StartsWithAt(tag, i, "charset")) continue;
+    size_t k = i + 7;
+    while (k < tag.size() && IsBlank(tag[k])) ++k;
+    if (k >= tag.size() || tag[k] != '=') continue;
+    ++k;
+    while (k < tag.size() && (IsBlank(tag[k]) || tag[k] == '"' || tag[k] == '\'')) ++k;
+    while (k < tag.size() && !IsBlank(tag[k]) && tag[k] != '"' && tag[k] != '\'' && tag[k] != ';' &&
+           tag[k] != '/' && tag[k] != '>')
+      value += Lower(tag[k++]);
+    break;
+  }
+  return value;
+}
+
+}  // namespace
+
+bool DeclaresUtf8(std::string_view head) {
+  if (head.size() > kCharsetScanBytes) head = head.substr(0, kCharsetScanBytes);
+  if (head.substr(0, 3) == "\xEF\xBB\xBF") return true;
+  for (size_t i = head.find('<'); i != std::string_view::npos; i = head.find('<', i + 1)) {
+    if (StartsWithAt(head, i, "<!--")) {
+      size_t end = head.find("-->", i + 4);
+      if (end == std::string_view::npos) return false;
+      i = end + 2;
+    } else if (StartsWithAt(head, i, "<body") || StartsWithAt(head, i, "<frameset")) {
+      return false;
+    } else if (StartsWithAt(head, i, "<meta") && i + 5 < head.size() &&
+               (IsBlank(head[i + 5]) || head[i + 5] == '/')) {
+      size_t end = head.find('>', i);
+      if (end == std::string_view::npos) end = head.size();
+      const std::string charset = CharsetIn(head.substr(i + 5, end - i - 5));
+      if (!charset.empty()) return charset == "utf-8" || charset == "utf8";
+      i = end == head.size() ? end - 1 : end;
+    }
+  }
+  return false;
+}

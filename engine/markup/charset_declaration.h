@@ -1,0 +1,19 @@
+// Whether a page says it is written in UTF-8: a byte-order mark at its
+// start, or a META tag in its head whose charset is UTF-8, in either form
+// (<meta charset="utf-8"> or <meta http-equiv="Content-Type"
+// content="text/html; charset=utf-8">). The tokenizer looks at the start of
+// every source with it before reading, and then decodes the page's UTF-8
+// into the engine's Windows-1252 text; a page that declares nothing keeps
+// its bytes as they are.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// How much of a page's start is looked at: its head and more.
+constexpr size_t kCharsetScanBytes = 16384;
+
+// Head is the page's first bytes (at most kCharsetScanBytes are looked at).
+// Comments are passed over, and the look ends at BODY: a META that
+// declares another charset first, or none at all, gives false.
+bool DeclaresUtf8(std::string_view head);
