@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "archive/member_walk.h"
 #include "authoring/core/external_images.h"
 #include "authoring/core/general.h"
 #include "authoring/core/picture_files.h"
@@ -33,18 +34,9 @@ const std::string kCR = "\r";
 TSetupPubSettings SettingsFromStream(TArchiver& archiver, TStream& archive) {
   archive.SetPosition(0);
   TMemoryStream config;
-  TCompressHeader header;
-  std::string id;
-  archiver.ReadArchiveHeader(archive, header, id);
-  TCompressFileHeader mh;
-  std::string name;
-  while (archiver.ReadMemberHeader(archive, mh, name)) {
-    if (CompareText(name, "config.ttt") == 0)
-      archiver.ExpandStream(config, archive, mh.CompressedSize, mh.OriginalSize, mh.Checksum, mh.Method, id,
-                            mh.LockFlag);
-    else
-      archive.Seek(mh.CompressedSize, SeekOrigin::Current);
-  }
+  TMemberWalk walk(archiver, archive);
+  while (walk.Next())
+    if (CompareText(walk.Name(), "config.ttt") == 0) walk.Expand(config);
   descrambleStream(config);
   std::string text = config.ToString();
   TStringList lines;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/archiver.h"
+#include "archive/member_walk.h"
 #include "installer/core/desktop_entry.h"
 #include "installer/core/setup_source.h"
 #include "installer/core/uninstaller.h"
@@ -73,19 +74,12 @@ int ExpandMembers(TStream& archive, TStream& dest, const std::string& member) {
   TArchiver archiver;
   archiver.Key = kSystemKey;
   archive.SetPosition(0);
-  TCompressHeader header;
-  std::string id;
-  archiver.ReadArchiveHeader(archive, header, id);
-  TCompressFileHeader mh;
-  std::string name;
+  TMemberWalk walk(archiver, archive);
   int expanded = 0;
-  while (archiver.ReadMemberHeader(archive, mh, name)) {
-    if (member.empty() || CompareText(name, member) == 0) {
-      archiver.ExpandStream(dest, archive, mh.CompressedSize, mh.OriginalSize, mh.Checksum, mh.Method, id,
-                            mh.LockFlag);
+  while (walk.Next()) {
+    if (member.empty() || CompareText(walk.Name(), member) == 0) {
+      walk.Expand(dest);
       ++expanded;
-    } else {
-      archive.Seek(mh.CompressedSize, SeekOrigin::Current);
     }
   }
   return expanded;
