@@ -18,7 +18,7 @@
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
 #include "platform/core/windows1252.h"
-#include "publication/scramble.h"
+#include "publication/settings_member.h"
 #include "publication/settings_reader.h"
 
 namespace {
@@ -91,16 +91,10 @@ int ExpandMembers(TStream& archive, TStream& dest, const std::string& member) {
 std::string ExternalFolderOf(const TSetupSource& source, const std::string& publication) {
   try {
     auto archive = source.Open(publication);
-    TMemoryStream config;
-    ExpandMembers(*archive, config, "config.ttt");
-    descrambleStream(config);
-    std::string text = config.ToString();
+    TArchiver archiver;
+    archiver.Key = kSystemKey;
     TStringList lines;
-    for (size_t start = 0; start < text.size();) {
-      size_t cr = text.find('\r', start);
-      lines.Add(text.substr(start, cr == std::string::npos ? std::string::npos : cr - start));
-      start = cr == std::string::npos ? text.size() : cr + 2;
-    }
+    ReadSettingsMember(archiver, *archive, lines);
     std::string folder = textOp(lines, "EXTERNAL");
     while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
     return folder;
