@@ -3,8 +3,8 @@
 #include <QProcess>
 #include <QTimer>
 #include <cctype>
-#include <fstream>
-#include <sstream>
+
+#include "platform/core/whole_file.h"
 
 namespace {
 
@@ -15,12 +15,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 }  // namespace
 
@@ -126,9 +120,13 @@ void TLocalFormHandler::Finished(bool ended_in_time) {
   QProcess* done = process_.release();
   done->deleteLater();
   // The answer is whatever the program left in the file, when it changed
-  // what the viewer wrote (a same-sized answer counts too).
-  const std::string answer = ended_in_time ? ReadWhole(file_) : written_;
-  if (ended_in_time && answer != written_) {
+  // what the viewer wrote (a same-sized answer counts too). A file longer
+  // than that has changed and is not read to tell.
+  std::string answer;
+  const bool answered = ended_in_time && (ReadWholeFile(file_, static_cast<int64_t>(written_.size()), answer) ==
+                                              TWholeFile::TooLarge ||
+                                          answer != written_);
+  if (answered) {
     if (services_.ShowAnswer) services_.ShowAnswer(file_, frame_);
   } else if (services_.NoAnswer) {
     services_.NoAnswer();
