@@ -38,6 +38,7 @@
 #include "authoring/core/outline.h"
 #include "authoring/core/settings_list.h"
 #include "platform/core/paths.h"
+#include "platform/core/text.h"
 #include "tests/support/test_rng.h"
 
 namespace fs = std::filesystem;
@@ -100,11 +101,7 @@ struct Generated {
 // With lower set, every name of the publication is written in lower case.
 bool lower_names = false;
 
-std::string Named(std::string rel) {
-  if (lower_names)
-    for (char& c : rel) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return rel;
-}
+std::string Named(const std::string& rel) { return lower_names ? LowerCase(rel) : rel; }
 
 Generated Generate(const fs::path& dir, int pages) {
   const int images = pages / 2;

@@ -2,18 +2,13 @@
 
 #include <QProcess>
 #include <QTimer>
-#include <cctype>
 
+#include "platform/core/text.h"
 #include "platform/core/whole_file.h"
 
 namespace {
 
 constexpr size_t kMaxValue = 255;
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 
 }  // namespace
@@ -24,7 +19,7 @@ TExchange FormExchange(const std::vector<std::string>& results) {
     const size_t eq = line.find('=');
     const std::string name = line.substr(0, eq);
     const std::string value = eq == std::string::npos ? "" : line.substr(eq + 1, kMaxValue);
-    if (Lower(name) == "target")
+    if (LowerCase(name) == "target")
       exchange.ResultFrame = value;
     else
       exchange.Lines.push_back(name + "=" + value);
