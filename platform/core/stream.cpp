@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
@@ -144,15 +145,10 @@ int64_t THandleStream::Read(void* buffer, int64_t count) {
 }
 
 int64_t THandleStream::Write(const void* buffer, int64_t count) {
-  int64_t total = 0;
-  const auto* p = static_cast<const uint8_t*>(buffer);
-  while (total < count) {
-    ssize_t n = ::write(fd_, p + total, static_cast<size_t>(count - total));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    total += n;
-  }
-  return total;
+  if (count <= 0) return 0;
+  size_t written = 0;
+  WriteAll(fd_, buffer, static_cast<size_t>(count), &written);
+  return static_cast<int64_t>(written);
 }
 
 int64_t THandleStream::Seek(int64_t offset, SeekOrigin origin) {
