@@ -149,7 +149,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
   try {
     temp = CreateTempFileBeside(target);
     TFileStream out(temp, fmOpenReadWrite);
-    TArchiveBuilder archive(archiver_, out);
+    TArchiveBuilder archive(archiver_, out, Threads);
     auto add_stream = [&](TStream& data, const std::string& name) {
       data.SetPosition(0);
       archive.AddStream(data, cmLZH, name);
