@@ -11,6 +11,7 @@
 
 #include "archive/coder_run.h"
 #include "archive/extract_target.h"
+#include "archive/member_walk.h"
 
 #include "platform/core/file_info.h"
 #include "platform/core/paths.h"
@@ -90,34 +91,13 @@ TCompressMethod TArchiver::MethodFromID(const std::string& id) {
   throw EUnrecognizedCompressionMethod(id);
 }
 
-bool TArchiver::ReadMemberHeader(TStream& stream, TCompressFileHeader& header, std::string& name) {
-  uint8_t raw[kMemberHeaderSize];
-  int64_t got = stream.Read(raw, kMemberHeaderSize);
-  if (got <= 0) return false;
-  if (got != kMemberHeaderSize) throw ETruncatedArchive("a member header is cut short");
-  header.Decode(raw);
-  int64_t left = stream.Size() - stream.Position();
-  if (static_cast<int64_t>(header.NameLength) > left) throw ETruncatedArchive("a member name is cut short");
-  name.assign(header.NameLength, '\0');
-  if (header.NameLength > 0 && stream.Read(name.data(), header.NameLength) != header.NameLength)
-    throw ETruncatedArchive("a member name is cut short");
-  if (header.OriginalSize < 0 || header.CompressedSize < 0)
-    throw ETruncatedArchive("member " + Quoted(name) + " has a negative size");
-  if (header.CompressedSize > left - header.NameLength)
-    throw ETruncatedArchive("member " + Quoted(name) + " runs past the end of the archive");
-  return true;
-}
-
 // ---- listing ----
 
 void TArchiver::ScanArchiveStream(TStream& stream, TStringList& list) {
   if (stream.Size() - stream.Position() <= 45) return;
-  TCompressHeader header;
-  std::string id;
-  ReadArchiveHeader(stream, header, id);
-  TCompressFileHeader mh;
-  std::string name;
-  while (ReadMemberHeader(stream, mh, name)) {
+  TMemberWalk walk(*this, stream);
+  while (walk.Next()) {
+    const TCompressFileHeader& mh = walk.Header();
     auto* info = new TCompressedFileInfo;
     info->Date = mh.DateTime;
     info->Attributes = mh.Attributes;
@@ -125,11 +105,9 @@ void TArchiver::ScanArchiveStream(TStream& stream, TStringList& list) {
     info->CompressedSize = mh.CompressedSize;
     info->Method = mh.Method;
     info->Checksum = mh.Checksum;
-    int64_t data = stream.Position();
-    info->HeaderOffset = static_cast<int32_t>(data - mh.NameLength - kMemberHeaderSize);
+    info->HeaderOffset = static_cast<int32_t>(walk.HeaderOffset());
     info->Locked = mh.LockFlag > 0;
-    list.AddObject(name, info);
-    stream.SetPosition(data + mh.CompressedSize);
+    list.AddObject(walk.Name(), info);
   }
 }
 
@@ -223,20 +201,11 @@ void TArchiver::ExpandStream(TStream& dest, TStream& source, int32_t compressed_
 
 void TArchiver::ExpandStreamFromArchive(const std::string& archive, TStream& dest, const std::string& member) {
   TFileStream f(archive, fmOpenRead | fmShareExclusive);
-  TCompressHeader header;
-  std::string id;
-  ReadArchiveHeader(f, header, id);
-  TCompressFileHeader mh;
-  std::string name;
+  TMemberWalk walk(*this, f);
   // Every member is visited, so that members of size 0 at the end of an
   // archive are found too.
-  while (ReadMemberHeader(f, mh, name)) {
-    if (CompareText(name, member) == 0) {
-      ExpandStream(dest, f, mh.CompressedSize, mh.OriginalSize, mh.Checksum, mh.Method, id, mh.LockFlag);
-    } else {
-      f.Seek(mh.CompressedSize, SeekOrigin::Current);
-    }
-  }
+  while (walk.Next())
+    if (CompareText(walk.Name(), member) == 0) walk.Expand(dest);
 }
 
 // ---- expanding to files ----
@@ -253,9 +222,7 @@ int64_t TArchiver::FreeSpaceFor(const std::string& target) {
 
 void TArchiver::ExpandArchiveStream(TStream& source, TStringList* list) {
   skipped_.clear();
-  TCompressHeader header;
-  std::string id;
-  ReadArchiveHeader(source, header, id);
+  TMemberWalk walk(*this, source);
   // Names to expand, folded as CompareText folds them, so that a long list
   // costs one look-up per member.
   std::unordered_set<std::string> wanted;
@@ -265,26 +232,22 @@ void TArchiver::ExpandArchiveStream(TStream& source, TStringList* list) {
   TExtractTarget under_target(target_path_.empty() ? std::string() : NativePath(target_path_));
   std::map<std::string, std::unique_ptr<TExtractTarget>> elsewhere;  // folders a handler chose
   std::vector<std::string> written;
-  TCompressFileHeader mh;
-  std::string name;
-  while (ReadMemberHeader(source, mh, name)) {
-    int64_t data_start = source.Position();
-    auto skip = [&] { source.SetPosition(data_start + mh.CompressedSize); };
+  // A member not expanded is skipped by the walk's next step.
+  while (walk.Next()) {
+    const std::string& name = walk.Name();
+    const TCompressFileHeader& mh = walk.Header();
     if (list != nullptr && wanted.count(LowerCase(name)) == 0) {
-      skip();
       continue;
     }
     std::string relative;
     if (!SafeRelativeName(name, relative)) {
       skipped_.push_back(Quoted(name) + ": unsafe member name");
-      skip();
       continue;
     }
     std::string target = target_path_ + relative;
     if (OnCheckFile) {
       OnCheckFile(target, cpExpand);
       if (target.empty()) {
-        skip();
         continue;
       }
       if (target == "*") break;
@@ -317,11 +280,10 @@ void TArchiver::ExpandArchiveStream(TStream& source, TStringList* list) {
     if (!file || !file->Ok()) {
       if (!refused && ExceptionOnFileError) throw EFCreateError("Cannot create file \"" + target + "\"");
       skipped_.push_back(Quoted(name) + ": " + why);
-      skip();
       continue;
     }
     THandleStream out(file->Handle());
-    ExpandStream(out, source, mh.CompressedSize, mh.OriginalSize, mh.Checksum, mh.Method, id, mh.LockFlag);
+    walk.Expand(out);
     FileSetDate(file->Handle(), mh.DateTime);
     if (mh.Attributes & faReadOnly) file->MakeReadOnly();
     if (!file->Commit()) {

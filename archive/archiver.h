@@ -79,11 +79,7 @@ class TArchiver {
   // read); otherwise the header is read and checked.
   void ReadArchiveHeader(TStream& stream, TCompressHeader& header, std::string& id);
   TCompressMethod MethodFromID(const std::string& id);
-  // False at the end of the stream. A member cut short (part of a header, of
-  // its name or of its coded data missing) or with a negative size raises
-  // ETruncatedArchive: the walk must not end silently as if the archive
-  // ended there.
-  bool ReadMemberHeader(TStream& stream, TCompressFileHeader& header, std::string& name);
+  // The members themselves are read by TMemberWalk (member_walk.h).
   // Appends one entry per member (name, TCompressedFileInfo). The list owns
   // nothing unless the caller made it an owning list.
   void ScanArchiveStream(TStream& stream, TStringList& list);

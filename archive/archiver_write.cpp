@@ -10,6 +10,7 @@
 
 #include "archive/archiver.h"
 #include "archive/coder_run.h"
+#include "archive/member_walk.h"
 #include "platform/core/file_info.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -270,19 +271,15 @@ void TArchiver::CopyUnreplacedMembers(const std::string& new_archive, const std:
     header = ReadExistingHeader(nw);
     nw.Seek(0, SeekOrigin::End);
   }
-  TCompressFileHeader mh;
-  std::string name;
-  while (ReadMemberHeader(old, mh, name)) {
-    if (names.IndexOf(name) >= 0) {
-      old.Seek(mh.CompressedSize, SeekOrigin::Current);
-      continue;
-    }
+  TMemberWalk walk(*this, old, old_header);
+  while (walk.Next()) {
+    if (names.IndexOf(walk.Name()) >= 0) continue;
     uint8_t raw[kMemberHeaderSize];
-    mh.Encode(raw);
+    walk.Header().Encode(raw);
     nw.WriteBuffer(raw, kMemberHeaderSize);
-    nw.WriteString(name);
-    if (mh.CompressedSize > 0) nw.CopyFrom(old, mh.CompressedSize);
-    header.TotalOriginalSize = AddWrapping(header.TotalOriginalSize, mh.OriginalSize);
+    nw.WriteString(walk.Name());
+    walk.CopyCoded(nw);
+    header.TotalOriginalSize = AddWrapping(header.TotalOriginalSize, walk.Header().OriginalSize);
   }
   WriteHeaderAt(nw, header_at, header);
 }

@@ -3,15 +3,23 @@
 # waits for). Called once at the end of the top CMakeLists, when every
 # library is known. cmake/check_includes.cmake reads every source and header
 # under the FOLDERs and fails the build on
+#   - an include it cannot read: any directive that includes (also through
+#     a macro, the "%:" digraph, a comment before its name, include_next or
+#     import) other than #include with a plain path in quotes or in angle
+#     brackets;
 #   - an include whose path has a "." or ".." component: a relative path
 #     reaches past every include root;
-#   - a quoted include with a "/" that names no file from the top of the
-#     repository (it would be found beside the including file, in a
-#     subfolder that is another library);
-#   - in a folder of a library (fv_include_root), an include of a folder
-#     the library does not build on, or of another library's internal
-#     header. The compiler refuses these in sources; the check also catches
-#     them in headers that no source of their own library includes.
+#   - a project header (a quoted path with a "/", or a path in angle
+#     brackets that begins with one of the FOLDERs) that names no file from
+#     the top of the repository;
+#   - in the folder of a library (fv_include_root), a project header of a
+#     folder the library does not build on, or another library's internal
+#     header, in quotes or in angle brackets alike. The compiler refuses
+#     these in sources; the check also catches them in headers that no
+#     source of their own library includes, judging each file by the
+#     library that owns its folder.
+# A folder belongs to one library: two libraries naming one folder stop the
+# configure.
 
 # The folders of TARGET and of every library it reaches through its links.
 function(fv_reachable_folders target out)
@@ -64,15 +72,22 @@ function(fv_include_check)
     endif()
     fv_reachable_folders(${target} reach)
     foreach(folder ${own})
-      # A folder with two libraries (a library and the one built on it)
-      # allows what either reaches.
+      if(folder IN_LIST root_folders)
+        message(FATAL_ERROR "${target}: the folder ${folder} belongs to another library; give each library a folder of its own")
+      endif()
       list(APPEND root_folders ${folder})
       string(MAKE_C_IDENTIFIER "${folder}" id)
-      list(APPEND allowed_${id} ${reach})
-      list(APPEND own_${id} ${own})
+      set(allowed_${id} ${reach})
+      set(own_${id} ${own})
     endforeach()
   endforeach()
-  list(REMOVE_DUPLICATES root_folders)
+  set(project_folders "")
+  foreach(folder ${ARGN})
+    string(REGEX REPLACE "/.*$" "" top "${folder}")
+    list(APPEND project_folders ${top})
+  endforeach()
+  list(REMOVE_DUPLICATES project_folders)
+  string(APPEND text "set(FV_PROJECT_FOLDERS \"${project_folders}\")\n")
   string(APPEND text "set(FV_ROOT_FOLDERS \"${root_folders}\")\n")
   string(APPEND text "set(FV_INTERNAL \"${internal}\")\n")
   foreach(folder ${root_folders})

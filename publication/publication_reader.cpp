@@ -8,7 +8,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/quit_request.h"
 #include "platform/core/text.h"
-#include "publication/scramble.h"
+#include "publication/settings_member.h"
 
 std::vector<std::string> LinesOf(const std::string& bytes, size_t max_lines, bool* cut) {
   // As TStringList::SetText: a line ends at CR LF, CR or LF; text after the
@@ -251,12 +251,9 @@ TPublicationContents ReadPublicationContents(const TPublicationMembers& pub, con
   // font or keyword list can leave a publication without them; they are
   // read after the walk, which tells whether there is an index.
   std::string config;
-  opening.Expand("config.ttt", config);
-  TMemoryStream stream(std::move(config));
-  descrambleStream(stream);
+  opening.Expand(kSettingsMember, config);
   TStringList lines;
-  opening.SettingsLines(stream.ToString(), lines);
-  stream.Clear();
+  opening.SettingsLines(UnscrambleSettings(std::move(config)), lines);
 
   WalkMembers(opening, members, out);
   out.Options = ReadPublicationOptions(lines, !out.Index.empty());

@@ -153,7 +153,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
     // A write that fails names the publication being made, not the hidden
     // file it is written into.
     out.ReportAs(target);
-    TArchiveBuilder archive(archiver_, out);
+    TArchiveBuilder archive(archiver_, out, Threads);
     auto add_stream = [&](TStream& data, const std::string& name) {
       data.SetPosition(0);
       archive.AddStream(data, cmLZH, name);

@@ -15,7 +15,8 @@
 // The archive is written in one pass into a temporary file beside the target,
 // which replaces the target only once every member is written: a compile
 // that does not finish (an error, Cancel, or No at a missing file) leaves the
-// old target as it was and no temporary file.
+// old target as it was and no temporary file. Members are coded on every
+// thread of the machine (TArchiveBuilder) and written in order.
 #pragma once
 
 #include <string>
@@ -26,6 +27,7 @@
 #include "authoring/core/outline.h"
 #include "authoring/core/settings_list.h"
 #include "platform/core/dir_listing.h"
+#include "platform/core/work_pool.h"
 
 enum class TCompileResult {
   Done,             // every member written
@@ -54,6 +56,9 @@ class TPublicationCompiler {
   // The viewer offered after a successful compile, started as
   // ViewerProgram with the arguments target and "FV".
   std::string ViewerProgram;
+  // The threads that code members at once; the publication is the same,
+  // byte for byte, for any number.
+  int Threads = TWorkPool::MachineThreads();
 
   // Compiles into target (Compile). Reports through the host only.
   TCompileResult Compile(TPublicationSettings& settings, const TOutline& outline, const std::string& target,

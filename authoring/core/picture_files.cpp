@@ -1,10 +1,7 @@
 #include "authoring/core/picture_files.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
-
 #include "platform/core/paths.h"
+#include "platform/core/whole_file.h"
 
 namespace {
 
@@ -47,17 +44,6 @@ bool IsIconDibAt(const std::string& b, size_t at, size_t size) {
   const uint64_t table = bits <= 8 ? uint64_t{4} * (colours != 0 ? colours : 1u << bits) : 0;
   if (bits <= 8 && colours > (1u << bits)) return false;
   return header + table + RowBytes(static_cast<uint64_t>(width), bits) * rows <= size;
-}
-
-bool ReadSmallFile(const std::string& path, int64_t max, std::string& bytes) {
-  const std::string native = NativePath(path);
-  struct stat st {};
-  if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > max) return false;
-  std::ifstream f(native, std::ios::binary);
-  if (!f) return false;
-  bytes.resize(static_cast<size_t>(st.st_size));
-  f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return f.gcount() == static_cast<std::streamsize>(bytes.size());
 }
 
 }  // namespace
@@ -111,10 +97,10 @@ bool IsBitmapBytes(const std::string& b) {
 
 bool IsIconFile(const std::string& path) {
   std::string bytes;
-  return ReadSmallFile(path, kMaxIconFileBytes, bytes) && IsIconBytes(bytes);
+  return ReadWholeFile(NativePath(path), kMaxIconFileBytes, bytes) == TWholeFile::Read && IsIconBytes(bytes);
 }
 
 bool IsBitmapFile(const std::string& path) {
   std::string bytes;
-  return ReadSmallFile(path, kMaxBitmapFileBytes, bytes) && IsBitmapBytes(bytes);
+  return ReadWholeFile(NativePath(path), kMaxBitmapFileBytes, bytes) == TWholeFile::Read && IsBitmapBytes(bytes);
 }

@@ -19,7 +19,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/string_list.h"
 #include "platform/core/text.h"
-#include "publication/scramble.h"
+#include "publication/settings_member.h"
 #include "publication/settings_reader.h"
 
 const char* const kSetupDiskPresets[2] = {"1457664 bytes 3.5\"", "1213952 bytes 5 1/4\""};
@@ -28,36 +28,10 @@ namespace {
 
 const std::string kCR = "\r";
 
-// Settings from an open archive stream: the member "config.ttt" expanded,
-// unscrambled and split into lines at CR (the byte after each CR skipped).
+// Settings from an open archive stream: the member "config.ttt".
 TSetupPubSettings SettingsFromStream(TArchiver& archiver, TStream& archive) {
-  archive.SetPosition(0);
-  TMemoryStream config;
-  TCompressHeader header;
-  std::string id;
-  archiver.ReadArchiveHeader(archive, header, id);
-  TCompressFileHeader mh;
-  std::string name;
-  while (archiver.ReadMemberHeader(archive, mh, name)) {
-    if (CompareText(name, "config.ttt") == 0)
-      archiver.ExpandStream(config, archive, mh.CompressedSize, mh.OriginalSize, mh.Checksum, mh.Method, id,
-                            mh.LockFlag);
-    else
-      archive.Seek(mh.CompressedSize, SeekOrigin::Current);
-  }
-  descrambleStream(config);
-  std::string text = config.ToString();
   TStringList lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t cr = text.find('\r', start);
-    if (cr == std::string::npos) {
-      lines.Add(text.substr(start));
-      break;
-    }
-    lines.Add(text.substr(start, cr - start));
-    start = cr + 2;
-  }
+  ReadSettingsMember(archiver, archive, lines);
   TSetupPubSettings s;
   s.group = textOp(lines, "GROUP");
   s.icon = textOp(lines, "ICON");

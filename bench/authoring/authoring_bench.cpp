@@ -1,34 +1,41 @@
 // Times compiling a large generated publication with the authoring core,
-// and the same files compiled by chmcmd into a compressed help file, side
-// by side in one run.
+// on one thread and on every thread of the machine, beside two peers in the
+// same run: an independent LHA archiver (jlha, Debian's jlha-utils) packing
+// the same files, and chmcmd compiling them into a compressed help file.
 //
-//   authoring_bench [--pages N] [--runs R] [--dir DIR] [--lower] [--no-chmcmd] [--keep]
+//   authoring_bench [--pages N] [--runs R] [--threads T] [--dir DIR] [--lower]
+//                   [--no-lha] [--no-chmcmd] [--keep]
 //
-// Two publications are generated: N pages with N/2 images (2,000 and 1,000
-// by default, about 50 MB) and one of twice that. Pages are HTML of about
-// 12 KB over a made-up vocabulary, with META keywords and links; images are
-// mostly incompressible bytes under ".jpg", ".gif" and ".png" names (stored)
-// with every tenth a compressible ".bmp" (coded). Folder and file names have
-// capitals, so every file goes through the case-insensitive name mapping
-// (--lower writes them in lower case, to see what that mapping costs).
+// Two publications are generated: N pages with N/2 images (1,200 and 600
+// by default: 1,801 files, about 30 MB) and one of twice that. Pages are
+// HTML of about 12 KB over a made-up vocabulary, with META keywords and
+// links; images are mostly incompressible bytes under ".jpg", ".gif" and
+// ".png" names (stored) with every tenth a compressible ".bmp" (coded).
+// Folder and file names have capitals, so every file goes through the
+// case-insensitive name mapping (--lower writes them in lower case, to see
+// what that mapping costs).
 //
 // Our time covers reading the directory into the outline (New) and the
-// compile, and is the best of R runs. chmcmd gets a project file listing the
-// same pages and images, with link scanning off, and runs once per size.
+// compile, and is the best of R runs, on one thread and on T (the machine's
+// threads by default); the two archives must be the same, byte for byte.
+// Each peer runs once per size on the same files (the LHA archiver gets them
+// as arguments, chmcmd a project file listing them, with link scanning off).
 // Printed: sizes, times, the scaling from one size to the other (at most
-// 2.2 is wanted) and chmcmd's time over ours (at least 4 is wanted); the
-// exit status is 1 when either goal is missed.
+// 2.2 is wanted), our one-thread time over our T-thread time, and each
+// peer's time over ours (at least 20 is wanted from the LHA archiver, 4 from
+// chmcmd); the exit status is 1 when a goal is missed or a peer that was
+// asked for did not run.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,6 +45,8 @@
 #include "authoring/core/outline.h"
 #include "authoring/core/settings_list.h"
 #include "platform/core/paths.h"
+#include "platform/core/text.h"
+#include "platform/core/work_pool.h"
 #include "tests/support/test_rng.h"
 
 namespace fs = std::filesystem;
@@ -100,11 +109,7 @@ struct Generated {
 // With lower set, every name of the publication is written in lower case.
 bool lower_names = false;
 
-std::string Named(std::string rel) {
-  if (lower_names)
-    for (char& c : rel) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return rel;
-}
+std::string Named(const std::string& rel) { return lower_names ? LowerCase(rel) : rel; }
 
 Generated Generate(const fs::path& dir, int pages) {
   const int images = pages / 2;
@@ -141,8 +146,9 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// New and compile, as pubtool does them; the time in seconds.
-double CompileOurs(const Generated& g, const std::string& target) {
+// New and compile, as pubtool does them, on threads threads; the time in
+// seconds.
+double CompileOurs(const Generated& g, const std::string& target, int threads) {
   auto start = std::chrono::steady_clock::now();
   TQuietHost host;
   TPublicationSettings settings;
@@ -155,6 +161,7 @@ double CompileOurs(const Generated& g, const std::string& target) {
   TArchiver archiver;
   archiver.Key = kSystemKey;
   TPublicationCompiler compiler(archiver, host);
+  compiler.Threads = threads;
   TCompileResult result = compiler.Compile(settings, outline, target, 1);
   double t = Seconds(start);
   if (result != TCompileResult::Done || !host.Errors.empty()) {
@@ -164,8 +171,43 @@ double CompileOurs(const Generated& g, const std::string& target) {
   return t;
 }
 
-// chmcmd on a project listing the same files; the time in seconds, or a
-// negative value when it could not run.
+// Runs argv in dir with its output thrown away; the time in seconds, or a
+// negative value when it could not run or failed.
+double Run(const fs::path& dir, const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  std::fflush(stdout);  // the child's freopen would write what is buffered again
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(126);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  double t = Seconds(start);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? t : -1;
+}
+
+// A peer packs the publication's files (paths from dir) into target, a
+// file in dir; the time in seconds, negative when it did not run.
+struct Peer {
+  const char* name;
+  const char* target;
+  double goal;  // its time over ours, at least
+  std::string install;
+  double (*pack)(const Generated& g, const fs::path& dir, const std::string& target);
+};
+
+double PackLha(const Generated& g, const fs::path& dir, const std::string& target) {
+  std::vector<std::string> argv = {"jlha", "a", target};
+  argv.insert(argv.end(), g.files.begin(), g.files.end());
+  return Run(dir, argv);
+}
+
 double CompileChm(const Generated& g, const fs::path& dir, const std::string& target) {
   fs::path project = dir / "book.hhp";
   {
@@ -174,93 +216,93 @@ double CompileChm(const Generated& g, const fs::path& dir, const std::string& ta
       << "Full-text search=No\r\nBinary TOC=No\r\nBinary Index=No\r\n\r\n[FILES]\r\n";
     for (const auto& rel : g.files) f << rel << "\r\n";
   }
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(126);
-    execlp("chmcmd", "chmcmd", "--no-html-scan", "book.hhp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  double t = Seconds(start);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !fs::exists(dir / target)) return -1;
-  return t;
+  return Run(dir, {"chmcmd", "--no-html-scan", "book.hhp"});
 }
+
+const Peer kPeers[] = {
+    {"jlha", "book.lzh", 20, "jlha-utils", PackLha},
+    {"chmcmd", "book.chm", 4, "fp-utils", CompileChm},
+};
 
 struct Row {
   int pages = 0;
   int64_t bytes = 0;
-  double ours = 0;
+  double ours = 0, ours_one = 0;
   int64_t ours_size = 0;
-  double chm = -1;
-  int64_t chm_size = 0;
+  double peer[2] = {-1, -1};
+  int64_t peer_size[2] = {0, 0};
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int pages = 2000, runs = 3;
-  bool chm = true, keep = false;
+  int pages = 1200, runs = 3, threads = TWorkPool::MachineThreads();
+  bool use[2] = {true, true}, keep = false;
   fs::path root = fs::path(TempDirectory()) / "fv_authoring_bench";
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--pages" && i + 1 < argc) pages = std::atoi(argv[++i]);
     else if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--threads" && i + 1 < argc) threads = std::max(1, std::atoi(argv[++i]));
     else if (a == "--dir" && i + 1 < argc) root = argv[++i];
-    else if (a == "--no-chmcmd") chm = false;
+    else if (a == "--no-lha") use[0] = false;
+    else if (a == "--no-chmcmd") use[1] = false;
     else if (a == "--lower") lower_names = true;
     else if (a == "--keep") keep = true;
     else {
-      std::fprintf(stderr, "usage: authoring_bench [--pages N] [--runs R] [--dir DIR] [--lower] [--no-chmcmd] [--keep]\n");
+      std::fprintf(stderr,
+                   "usage: authoring_bench [--pages N] [--runs R] [--threads T] [--dir DIR] [--lower] [--no-lha] "
+                   "[--no-chmcmd] [--keep]\n");
       return 2;
     }
   }
   fs::remove_all(root);
   std::vector<Row> rows;
+  bool ok = true;
   for (int n : {pages, 2 * pages}) {
     Row row;
     row.pages = n;
     fs::path dir = root / ("Pub" + std::to_string(n));
     Generated g = Generate(dir / Named("Book"), n);
     row.bytes = g.bytes;
-    std::string target = (dir / "book.htz").string();
-    row.ours = 1e9;
-    for (int r = 0; r < runs; ++r) row.ours = std::min(row.ours, CompileOurs(g, target));
-    row.ours_size = static_cast<int64_t>(fs::file_size(target));
-    if (chm) {
-      row.chm = CompileChm(g, g.home.parent_path(), "book.chm");
-      if (row.chm >= 0) row.chm_size = static_cast<int64_t>(fs::file_size(g.home.parent_path() / "book.chm"));
+    const std::string one = (dir / "one.htz").string(), target = (dir / "book.htz").string();
+    row.ours = row.ours_one = 1e9;
+    for (int r = 0; r < runs; ++r) {
+      row.ours_one = std::min(row.ours_one, CompileOurs(g, one, 1));
+      row.ours = std::min(row.ours, CompileOurs(g, target, threads));
     }
-    std::printf("%5d pages, %4d images, %6.1f MB: ours %7.3f s (%6.1f MB)", n, n / 2, row.bytes / 1e6, row.ours,
-                row.ours_size / 1e6);
-    if (row.chm >= 0) std::printf("   chmcmd %7.3f s (%6.1f MB)   chmcmd/ours %5.2f", row.chm, row.chm_size / 1e6,
-                                  row.chm / row.ours);
-    else if (chm) std::printf("   chmcmd did not run");
-    std::printf("\n");
+    row.ours_size = static_cast<int64_t>(fs::file_size(target));
+    std::ifstream a(one, std::ios::binary), b(target, std::ios::binary);
+    const bool same = std::string(std::istreambuf_iterator<char>(a), {}) ==
+                      std::string(std::istreambuf_iterator<char>(b), {});
+    std::printf("%5d pages, %4d images (%d files), %5.1f MB: ours %6.3f s on %d threads, %6.3f s on one (%4.2f "
+                "times), %5.1f MB%s\n",
+                n, n / 2, static_cast<int>(g.files.size()), row.bytes / 1e6, row.ours, threads, row.ours_one,
+                row.ours_one / row.ours, row.ours_size / 1e6, same ? "" : "  THE ARCHIVES DIFFER");
+    ok = ok && same;
+    for (int p = 0; p < 2; ++p) {
+      if (!use[p]) continue;
+      const fs::path home = g.home.parent_path();
+      row.peer[p] = kPeers[p].pack(g, home, kPeers[p].target);
+      if (row.peer[p] < 0) {
+        std::printf("      %-7s did not run (install %s)\n", kPeers[p].name, kPeers[p].install.c_str());
+        ok = false;
+        continue;
+      }
+      row.peer_size[p] = static_cast<int64_t>(fs::file_size(home / kPeers[p].target));
+      const double ratio = row.peer[p] / row.ours;
+      std::printf("      %-7s %6.3f s, %5.1f MB: %5.2f times our time (wanted at least %.0f)%s\n", kPeers[p].name,
+                  row.peer[p], row.peer_size[p] / 1e6, ratio, kPeers[p].goal, ratio >= kPeers[p].goal ? "" : "  MISSED");
+      ok = ok && ratio >= kPeers[p].goal;
+    }
     std::fflush(stdout);
     rows.push_back(row);
   }
   if (!keep) fs::remove_all(root);
 
-  bool ok = true;
-  double scaling = rows[1].ours / rows[0].ours;
-  std::printf("scaling, twice the files: %.2f times the time (wanted at most 2.2)%s\n", scaling,
-              scaling <= 2.2 ? "" : "  MISSED");
+  const double scaling = rows[1].ours / rows[0].ours, scaling_one = rows[1].ours_one / rows[0].ours_one;
+  std::printf("scaling, twice the files: %.2f times the time on %d threads (wanted at most 2.2)%s, %.2f on one\n",
+              scaling, threads, scaling <= 2.2 ? "" : "  MISSED", scaling_one);
   ok = ok && scaling <= 2.2;
-  if (chm) {
-    for (const Row& r : rows) {
-      if (r.chm < 0) {
-        std::printf("chmcmd: not available or failed (install fp-utils)\n");
-        ok = false;
-        break;
-      }
-      double ratio = r.chm / r.ours;
-      std::printf("%d pages: chmcmd takes %.2f times our time (wanted at least 4)%s\n", r.pages, ratio,
-                  ratio >= 4 ? "" : "  MISSED");
-      ok = ok && ratio >= 4;
-    }
-  }
   return ok ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
+#include "platform/core/whole_file.h"
 
 namespace {
 
@@ -107,20 +108,10 @@ bool TInstallFolder::ReadEarlierManifest(TInstallManifest& earlier, std::vector<
   const std::string path = path_ + "/" + kInstallManifestFile;
   TFd f(S_ISREG(st.st_mode) ? ::openat(fd_, kInstallManifestFile, O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1);
   std::string text;
-  if (f.fd >= 0 && ::fstat(f.fd, &st) == 0 && st.st_size <= kMaxManifestBytes) {
-    text.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (done < text.size()) {
-      ssize_t n = ::read(f.fd, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    text.resize(done);
-    if (earlier.Parse(text, unknown)) {
-      replaceable_.insert(kInstallManifestFile);
-      return true;
-    }
+  if (f.fd >= 0 && ReadWholeDescriptor(f.fd, kMaxManifestBytes, text) == TWholeFile::Read &&
+      earlier.Parse(text, unknown)) {
+    replaceable_.insert(kInstallManifestFile);
+    return true;
   }
   throw EInstallError(NotOursMessage(path));
 }

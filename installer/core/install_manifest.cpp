@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 
 #include "platform/core/exceptions.h"
 #include "platform/core/file_replace.h"
+#include "platform/core/whole_file.h"
 
 TXdgFolders TXdgFolders::FromEnvironment() {
   TXdgFolders f;
@@ -59,10 +59,8 @@ bool LauncherUnchanged(const TInstalledLauncher& launcher) {
   if (launcher.digest.empty() || ::lstat(launcher.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
       st.st_size > (1 << 20))
     return false;
-  std::ifstream f(launcher.path, std::ios::binary);
-  if (!f) return false;
-  std::string bytes(std::istreambuf_iterator<char>(f), {});
-  return LauncherDigest(bytes) == launcher.digest;
+  std::string bytes;
+  return ReadWholeFile(launcher.path, 1 << 20, bytes) == TWholeFile::Read && LauncherDigest(bytes) == launcher.digest;
 }
 
 std::string TInstallManifest::Text() const {
@@ -104,15 +102,9 @@ bool TInstallManifest::Parse(const std::string& text, std::vector<std::string>& 
 
 bool ReadInstallManifest(const std::string& install_folder, TInstallManifest& manifest,
                          std::vector<std::string>& unknown) {
-  std::ifstream f(install_folder + "/" + kInstallManifestFile, std::ios::binary);
-  if (!f) return false;
-  f.seekg(0, std::ios::end);
-  const std::streamoff size = f.tellg();
-  if (size < 0 || size > kMaxManifestBytes) return false;
-  f.seekg(0);
-  std::string text(static_cast<size_t>(size), '\0');
-  f.read(text.data(), size);
-  text.resize(static_cast<size_t>(f.gcount()));
+  std::string text;
+  if (ReadWholeFile(install_folder + "/" + kInstallManifestFile, kMaxManifestBytes, text) != TWholeFile::Read)
+    return false;
   return manifest.Parse(text, unknown);
 }
 

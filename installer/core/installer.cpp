@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/archiver.h"
+#include "archive/member_walk.h"
 #include "installer/core/desktop_entry.h"
 #include "installer/core/setup_source.h"
 #include "installer/core/uninstaller.h"
@@ -17,7 +18,7 @@
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
 #include "platform/core/windows1252.h"
-#include "publication/scramble.h"
+#include "publication/settings_member.h"
 #include "publication/settings_reader.h"
 
 namespace {
@@ -73,19 +74,12 @@ int ExpandMembers(TStream& archive, TStream& dest, const std::string& member) {
   TArchiver archiver;
   archiver.Key = kSystemKey;
   archive.SetPosition(0);
-  TCompressHeader header;
-  std::string id;
-  archiver.ReadArchiveHeader(archive, header, id);
-  TCompressFileHeader mh;
-  std::string name;
+  TMemberWalk walk(archiver, archive);
   int expanded = 0;
-  while (archiver.ReadMemberHeader(archive, mh, name)) {
-    if (member.empty() || CompareText(name, member) == 0) {
-      archiver.ExpandStream(dest, archive, mh.CompressedSize, mh.OriginalSize, mh.Checksum, mh.Method, id,
-                            mh.LockFlag);
+  while (walk.Next()) {
+    if (member.empty() || CompareText(walk.Name(), member) == 0) {
+      walk.Expand(dest);
       ++expanded;
-    } else {
-      archive.Seek(mh.CompressedSize, SeekOrigin::Current);
     }
   }
   return expanded;
@@ -97,16 +91,10 @@ int ExpandMembers(TStream& archive, TStream& dest, const std::string& member) {
 std::string ExternalFolderOf(const TSetupSource& source, const std::string& publication) {
   try {
     auto archive = source.Open(publication);
-    TMemoryStream config;
-    ExpandMembers(*archive, config, "config.ttt");
-    descrambleStream(config);
-    std::string text = config.ToString();
+    TArchiver archiver;
+    archiver.Key = kSystemKey;
     TStringList lines;
-    for (size_t start = 0; start < text.size();) {
-      size_t cr = text.find('\r', start);
-      lines.Add(text.substr(start, cr == std::string::npos ? std::string::npos : cr - start));
-      start = cr == std::string::npos ? text.size() : cr + 2;
-    }
+    ReadSettingsMember(archiver, *archive, lines);
     std::string folder = textOp(lines, "EXTERNAL");
     while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
     return folder;

@@ -69,16 +69,21 @@ std::string CreateTempFileBeside(const std::string& path) {
 
 bool FlushFileToDisk(int fd) { return ::fsync(fd) == 0; }
 
-int WriteAll(int fd, const void* data, size_t size) {
+int WriteAll(int fd, const void* data, size_t size, size_t* written) {
   const auto* p = static_cast<const uint8_t*>(data);
-  while (size > 0) {
-    ssize_t n = ::write(fd, p, size);
+  size_t done = 0;
+  int code = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd, p + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : ENOSPC;
-    p += n;
-    size -= static_cast<size_t>(n);
+    if (n <= 0) {
+      code = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<size_t>(n);
   }
-  return 0;
+  if (written) *written = done;
+  return code;
 }
 
 TPutResult PutFileInPlace(const std::string& native_target, const void* data, size_t size, bool keep_mode) {

@@ -30,9 +30,11 @@ int MakeTempFileBeside(const std::string& path, std::string& temp);
 // Flushes an open file's data to the disk; false when that fails.
 bool FlushFileToDisk(int fd);
 
-// Writes all size bytes to fd, again after an interruption: 0 when done,
-// else the system's error code (ENOSPC when the system takes no byte).
-int WriteAll(int fd, const void* data, size_t size);
+// Writes all size bytes to fd, again after an interruption or a short
+// write: 0 when done, else the system's error code (ENOSPC when the system
+// takes no byte). written, when given, receives the bytes written either
+// way. Every write to a descriptor goes through here (THandleStream too).
+int WriteAll(int fd, const void* data, size_t size, size_t* written = nullptr);
 
 // The step under ReplaceFileContents, for callers that want the system's
 // reason rather than an exception: the bytes go into a new file beside

@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
@@ -145,19 +146,11 @@ int64_t THandleStream::Read(void* buffer, int64_t count) {
 }
 
 int64_t THandleStream::Write(const void* buffer, int64_t count) {
-  int64_t total = 0;
-  const auto* p = static_cast<const uint8_t*>(buffer);
-  while (total < count) {
-    ssize_t n = ::write(fd_, p + total, static_cast<size_t>(count - total));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A write that takes no byte without an error is a full disk.
-      write_error_ = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    total += n;
-  }
-  return total;
+  if (count <= 0) return 0;
+  size_t written = 0;
+  int code = WriteAll(fd_, buffer, static_cast<size_t>(count), &written);
+  if (code != 0) write_error_ = code;
+  return static_cast<int64_t>(written);
 }
 
 std::string THandleStream::WriteFailure() const {

@@ -2,25 +2,14 @@
 
 #include <QProcess>
 #include <QTimer>
-#include <cctype>
-#include <fstream>
-#include <sstream>
+
+#include "platform/core/text.h"
+#include "platform/core/whole_file.h"
 
 namespace {
 
 constexpr size_t kMaxValue = 255;
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 }  // namespace
 
@@ -30,7 +19,7 @@ TExchange FormExchange(const std::vector<std::string>& results) {
     const size_t eq = line.find('=');
     const std::string name = line.substr(0, eq);
     const std::string value = eq == std::string::npos ? "" : line.substr(eq + 1, kMaxValue);
-    if (Lower(name) == "target")
+    if (LowerCase(name) == "target")
       exchange.ResultFrame = value;
     else
       exchange.Lines.push_back(name + "=" + value);
@@ -126,9 +115,13 @@ void TLocalFormHandler::Finished(bool ended_in_time) {
   QProcess* done = process_.release();
   done->deleteLater();
   // The answer is whatever the program left in the file, when it changed
-  // what the viewer wrote (a same-sized answer counts too).
-  const std::string answer = ended_in_time ? ReadWhole(file_) : written_;
-  if (ended_in_time && answer != written_) {
+  // what the viewer wrote (a same-sized answer counts too). A file longer
+  // than that has changed and is not read to tell.
+  std::string answer;
+  const bool answered = ended_in_time && (ReadWholeFile(file_, static_cast<int64_t>(written_.size()), answer) ==
+                                              TWholeFile::TooLarge ||
+                                          answer != written_);
+  if (answered) {
     if (services_.ShowAnswer) services_.ShowAnswer(file_, frame_);
   } else if (services_.NoAnswer) {
     services_.NoAnswer();

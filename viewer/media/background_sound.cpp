@@ -5,9 +5,9 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
-#include <cctype>
 
 #include "platform/core/paths.h"
+#include "platform/core/text.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
 #include "viewer/languages/lang_strings.h"
@@ -70,8 +70,7 @@ constexpr TLanguageTexts kMidiNotSupported = {
 std::string MidiNotSupported(const std::string& name) { return LanguageText(kMidiNotSupported, {name}); }
 
 bool IsMidi(const std::string& file) {
-  std::string ext = ExtractFileExt(file);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string ext = LowerCase(ExtractFileExt(file));
   return ext == ".mid" || ext == ".midi" || ext == ".rmi";
 }
 

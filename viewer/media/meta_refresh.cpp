@@ -6,8 +6,7 @@
 #include "platform/core/text.h"
 
 std::optional<TMetaRefresh> ParseMetaRefresh(const std::string& tag_text) {
-  std::string s = tag_text;
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string s = LowerCase(tag_text);
   const size_t content = s.find("content");
   if (s.find("refresh") == std::string::npos || content == std::string::npos) return std::nullopt;
   s = content + 8 <= s.size() ? s.substr(content + 8) : "";

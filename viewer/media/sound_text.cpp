@@ -1,13 +1,10 @@
 #include "viewer/media/sound_text.h"
 
-#include <cctype>
-
 #include "platform/core/text.h"
 
 TSoundText ParseSoundText(const std::string& text) {
   TSoundText result;
-  std::string s = trimSpaces(text);
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string s = UpperCase(trimSpaces(text));
   std::string source = s;
   if (text.find('=') != std::string::npos) {
     const size_t loop_at = s.find("LOOP");

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "archive/archiver.h"
+#include "archive/member_walk.h"
 #include "platform/core/paths.h"
 #include "platform/core/quit_request.h"
 #include "platform/core/text.h"
@@ -79,17 +80,11 @@ bool TUntrustedPublication::ExpandMember(const std::string& member, TMemoryStrea
   };
   TFileStream f(archive_, fmOpenRead | fmShareDenyWrite);
   dest.Seek(0, SeekOrigin::End);
-  TCompressHeader header;
-  std::string id;
-  archiver.ReadArchiveHeader(f, header, id);
+  TMemberWalk walk(archiver, f);
   for (size_t i : it->second) {
-    f.SetPosition(entries_[i].HeaderOffset);
-    TCompressFileHeader mh;
-    std::string name;
-    if (!archiver.ReadMemberHeader(f, mh, name)) return false;
+    if (!walk.MemberAt(entries_[i].HeaderOffset)) return false;
     try {
-      archiver.ExpandStream(dest, f, mh.CompressedSize, mh.OriginalSize, mh.Checksum, mh.Method, id,
-                            mh.LockFlag);
+      walk.Expand(dest);
     } catch (const Exception&) {
       StopIfQuitRequested();  // a stopped coder leaves a short member
       throw;

@@ -27,11 +27,6 @@ constexpr int kPanelAllowance = 21;
 constexpr int kButtonSize = 21;
 constexpr int kSliderLeft = 2 * kButtonSize + 4;
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // A size from the parameters; a word that is not a number keeps the default.
 int SizeOr(const std::string& word, int fallback) {
   if (word.empty() || word.size() > 9) return fallback;
@@ -141,7 +136,7 @@ Tanima::~Tanima() {
 
 void Tanima::procesaParametros(const std::string& parameters) {
   int width = kDefaultWidth, height = kDefaultHeight;
-  const std::string lower = Lower(parameters);
+  const std::string lower = LowerCase(parameters);
   size_t avi = lower.find(".avi");
   file_ = trimSpaces(avi == std::string::npos ? parameters : parameters.substr(0, avi + 4));
   if (!FileExists(file_)) {

@@ -99,11 +99,12 @@ std::vector<std::string> FolderNames(const std::string& dir) {
   return names;
 }
 
-TCompileResult Compile(Fixture& f, ScriptedHost& host) {
+TCompileResult Compile(Fixture& f, ScriptedHost& host, int threads = TWorkPool::MachineThreads()) {
   TArchiver ar;
   ar.Key = kSystemKey;
   TPublicationCompiler compiler(ar, host);
   compiler.ViewerProgram = "/opt/fv/fvviewer";
+  compiler.Threads = threads;
   return compiler.Compile(f.settings, f.outline, f.target, 1);
 }
 
@@ -264,6 +265,62 @@ TEST(Compiler, SameArchiveAsRebuildingPerFile) {
   std::string ours = ReadFile(f.target), theirs = ReadFile(reference);
   EXPECT_EQ(ours.size(), theirs.size());
   EXPECT_TRUE(ours == theirs) << "archives differ";
+}
+
+// Members are coded on several threads and written in order: the
+// publication is the same, byte for byte, on any number of them, and a
+// Cancel or a full disk while they code leaves the old target as it was and
+// no temporary file.
+TEST(Compiler, TheSamePublicationOnAnyNumberOfThreads) {
+  Fixture f;
+  for (int i = 0; i < 40; ++i) {
+    const std::string page = "p" + std::to_string(i) + ".htm";
+    WriteFile(f.dir.Path() + "Pub/" + page, "<html><head><meta name=\"keywords\" content=\"Page " +
+                                                std::to_string(i) + "\"></head><body>" +
+                                                Repeated("<p>Text of page " + std::to_string(i) + ".</p>\r\n",
+                                                         200 + 50 * i) + "</body></html>");
+    f.outline.Lines.insert(f.outline.Lines.begin() + 1, page);
+  }
+  std::string one;
+  for (int threads : {1, 2, 4, 16}) {
+    SCOPED_TRACE(threads);
+    ScriptedHost host;
+    host.answers = {TMsgAnswer::No};
+    ASSERT_EQ(Compile(f, host, threads), TCompileResult::Done);
+    if (threads == 1) one = ReadFile(f.target);
+    const std::string many = ReadFile(f.target);
+    EXPECT_EQ(many.size(), one.size());
+    EXPECT_TRUE(many == one) << "the publications differ";
+  }
+
+  WriteFile(f.target, "OLD");
+  for (int poll : {2, 20, 41}) {
+    SCOPED_TRACE(poll);
+    ScriptedHost host;
+    host.cancel_on_poll = poll;
+    EXPECT_EQ(Compile(f, host, 4), TCompileResult::Cancelled);
+    EXPECT_EQ(host.Texts(), (std::vector<std::string>{"Cancelled process!"}));
+    EXPECT_EQ(ReadFile(f.target), "OLD");
+    EXPECT_EQ(FolderNames(f.dir.Path() + "out"), std::vector<std::string>{"guide.htz"});
+  }
+
+  // A disk that fills while the members are coded: the compile fails.
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {20000, 20000};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    ScriptedHost host;
+    const TCompileResult r = Compile(f, host, 4);
+    ::_exit(r == TCompileResult::Failed && host.messages.size() == 1 ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the compile did not fail, or said more than once";
+  EXPECT_EQ(ReadFile(f.target), "OLD");
+  EXPECT_EQ(FolderNames(f.dir.Path() + "out"), std::vector<std::string>{"guide.htz"});
 }
 
 // The one-page publication: its tiny member list is stored when it cannot be

@@ -1,9 +1,11 @@
 #include "authoring/core/setup_builder.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -414,25 +416,34 @@ TEST(SetupBuilder, ProgramsGoWithoutDebugInformation) {
 
 namespace {
 
-// How a child process cannot write: into a read-only folder (as an
-// ordinary user when the test runs as root, whom permissions do not stop),
-// or past a file size limit (a full disk).
+// How a child process cannot write: into a read-only folder, or past a
+// file size limit (a full disk).
 struct TWriteLimit {
   bool read_only = false;
   rlim_t file_size = RLIM_INFINITY;
 };
 
+// Takes from this process the capabilities that let it pass over file
+// permissions, which root has: a read-only folder then stops it as it
+// stops anyone, while the files it made stay its own (whatever the umask,
+// TMPDIR and the folders above it).
+bool DropPermissionOverrides() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+    const uint32_t bit = 1u << (cap % 32);
+    data[cap / 32].effective &= ~bit;
+    data[cap / 32].permitted &= ~bit;
+    data[cap / 32].inheritable &= ~bit;
+  }
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 // Runs the build in a child process under the limit; its result and the
 // texts of its messages.
 std::pair<TSetupResult, std::vector<std::string>> BuildUnder(Fixture& f, const TWriteLimit& limit) {
-  const std::string tmp = f.out.Path() + "tmp";
   if (limit.read_only) {
-    // The child must reach the sources and a temporary folder of its own.
-    fs::create_directories(tmp);
-    fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
-    for (const std::string& dir : {f.src.Path(), f.out.Path()})
-      fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
     fs::create_directories(f.chosen);
     fs::permissions(f.chosen, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
@@ -442,10 +453,7 @@ std::pair<TSetupResult, std::vector<std::string>> BuildUnder(Fixture& f, const T
   pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
-    if (limit.read_only) {
-      ::setenv("TMPDIR", tmp.c_str(), 1);
-      if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-    }
+    if (limit.read_only && !DropPermissionOverrides()) ::_exit(2);
     ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit lim {limit.file_size, limit.file_size};
     ::setrlimit(RLIMIT_FSIZE, &lim);

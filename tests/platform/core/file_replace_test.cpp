@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/paths.h"
+#include "platform/core/stream.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -130,6 +132,33 @@ TEST_F(FileReplaceTest, FailedWriteLeavesTheOldFile) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the failed write was reported as done, 2: the message";
   EXPECT_EQ(Read("guide.pub"), old);
   EXPECT_EQ(Names(), std::vector<std::string>{"guide.pub"});
+}
+
+// The one write loop under WriteAll and the descriptor streams: a disk
+// that fills part way stops it with the system's reason and the bytes that
+// went, which a stream's Write returns.
+TEST_F(FileReplaceTest, AWriteThatStopsPartWayTellsHowMuchWent) {
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {10000, 10000};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    const std::string bytes(50000, 'n');
+    TFileStream first(dir + "first", fmCreate);
+    size_t written = 0;
+    if (WriteAll(first.Handle(), bytes.data(), bytes.size(), &written) != EFBIG || written != 10000) ::_exit(1);
+    TFileStream second(dir + "second", fmCreate);
+    if (second.Write(bytes.data(), 50000) != 10000) ::_exit(2);
+    if (WriteAll(second.Handle(), "", 0, &written) != 0 || written != 0) ::_exit(3);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: WriteAll, 2: the stream's Write, 3: nothing to write";
+  EXPECT_TRUE(Read("first") == std::string(10000, 'n'));
+  EXPECT_TRUE(Read("second") == std::string(10000, 'n'));
 }
 
 // TMPDIR, the Linux convention, is honoured before TMP and TEMP.

@@ -125,6 +125,27 @@ TEST_F(LocalProgram, AnAnswerOfTheSameSizeCounts) {
   EXPECT_EQ(Read(answers[0].file), "hello");
 }
 
+TEST_F(LocalProgram, AnAnswerOfAnySizeOrKindIsTakenWithoutWaiting) {
+  struct {
+    const char* name;
+    const char* body;
+  } cases[] = {
+      // Longer than the five bytes written.
+      {"long", "head -c 3000000 /dev/zero | tr '\\0' x > \"$1\""},
+      // A pipe in the file's place, which no program writes: opening it to
+      // read would wait for ever.
+      {"pipe", "rm \"$1\"; mkfifo \"$1\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    answers.clear();
+    ASSERT_TRUE(handler.SubmitForm(Script(c.name, c.body), "a.txt", {"a=1"}));
+    ASSERT_TRUE(WaitDone());
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(no_answers, 0);
+  }
+}
+
 TEST_F(LocalProgram, NoAnswerIsToldOnce) {
   struct {
     const char* name;

@@ -30,6 +30,8 @@ TEST(SoundText, TagTextsAndLinkNames) {
       {"old.v2\\birds.wav", "OLD.V2\\BIRDS.WAV", false, std::nullopt},       // a dot in a folder's name
       {"SRC=", "", false, false},
       {"", "", false, std::nullopt},
+      // Case is ASCII letters only, whatever the program's locale.
+      {"src=\"is\xE9.wav\" loop=infinite", "IS\xE9.WAV", true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -56,6 +58,8 @@ TEST(MetaRefresh, TagTexts) {
       {"http-equiv=refresh content=\"5\"", false, 0, ""},               // no separator
       {"name=description content=\"5;x\"", false, 0, ""},               // not a refresh
       {"http-equiv=refresh", false, 0, ""},
+      // Case is ASCII letters only, whatever the program's locale.
+      {"HTTP-EQUIV=REFRESH CONTENT=\"1;INDEX\xC9.HTM\"", true, 1, "index\xC9.htm"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -204,6 +208,10 @@ TEST_F(Sound, ABgsoundTagStartsItsSoundOnce) {
 }
 
 TEST_F(Sound, MidiMusicIsNamedAndNotPlayed) {
+  sound.PlaySound("TUNE.MIDI");
+  ASSERT_EQ(dialogs.calls.size(), 1u);
+  EXPECT_FALSE(sound.Playing());
+  dialogs.calls.clear();
   sound.PlaySound("tune.mid");
   ASSERT_EQ(dialogs.calls.size(), 1u);
   EXPECT_NE(dialogs.calls[0].text.find("tune.mid"), std::string::npos);
