@@ -66,8 +66,8 @@ std::string SettingsPrefix(const std::string& bytes, int64_t max_lines, bool& cu
 // notice given when a bound is reached.
 class TOpening {
  public:
-  TOpening(const TPublicationMembers& pub, const TOpeningBudget& budget)
-      : pub_(pub), budget_(NotNegative(budget)), left_(budget_) {}
+  TOpening(const TPublicationMembers& pub, const TOpeningBudget& budget, const TFontFaceCounter& faces)
+      : pub_(pub), budget_(NotNegative(budget)), left_(budget_), faces_(faces) {}
 
   // The member's bytes, expanded when the budget still holds them; false
   // (bytes empty) when there is no such member or it is beyond the budget
@@ -114,8 +114,11 @@ class TOpening {
 
   // Whether any font face may still be taken.
   bool FontsLeft() { return left_.Fonts > 0 || Reached(FacesText()); }
-  // Whether a font of faces faces may be taken; it is then counted.
-  bool TakeFaces(int64_t faces) {
+  // Whether the font bytes may be taken, by the faces the font engine will
+  // load from them; they are then counted. Bytes the engine reads no face
+  // from still cost it a try: they count one.
+  bool TakeFaces(const std::string& bytes) {
+    const int64_t faces = std::max<int64_t>(faces_ ? faces_(bytes) : FontFaceCount(bytes), 1);
     if (faces > left_.Fonts) return Reached(FacesText());
     left_.Fonts -= faces;
     return true;
@@ -154,6 +157,7 @@ class TOpening {
   const TPublicationMembers& pub_;
   const TOpeningBudget budget_;
   TOpeningBudget left_;
+  const TFontFaceCounter& faces_;
   std::string notice_;
 };
 
@@ -174,9 +178,9 @@ void ActOn(TOpening& opening, TSpecial kind, const std::string& name, TPublicati
   std::string bytes;
   switch (kind) {
     case TSpecial::Font:
-      // The faces are known once the bytes are: a collection beyond the
-      // budget is dropped before the platform reads a face of it.
-      if (opening.FontsLeft() && opening.Expand(name, bytes) && opening.TakeFaces(FontFaceCount(bytes)))
+      // The faces are known once the bytes are: a font file beyond the
+      // budget is dropped before the platform adds a face of it.
+      if (opening.FontsLeft() && opening.Expand(name, bytes) && opening.TakeFaces(bytes))
         out.Fonts.emplace_back(name, std::move(bytes));
       break;
     case TSpecial::Config: break;  // read after the walk
@@ -232,8 +236,9 @@ void WalkMembers(TOpening& opening, std::vector<std::string>& members, TPublicat
 
 }  // namespace
 
-TPublicationContents ReadPublicationContents(const TPublicationMembers& pub, const TOpeningBudget& budget) {
-  TOpening opening(pub, budget);
+TPublicationContents ReadPublicationContents(const TPublicationMembers& pub, const TOpeningBudget& budget,
+                                             const TFontFaceCounter& faces) {
+  TOpening opening(pub, budget, faces);
   TPublicationContents out;
   std::vector<std::string> members;
   std::string filelist;

@@ -137,6 +137,9 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   SetCursorSlot(1, QCursor(Qt::PointingHandCursor));
   SetCursorSlot(2, QCursor(Qt::PointingHandCursor));
   Panel2->setFixedHeight(45);
+  // A publication's fonts count against its opening budget by the faces
+  // the font engine that adds them will load.
+  pub_.FontFaces = ProcessFontFaceCount;
   // Nothing is deleted in the temporary directory: the files this run
   // writes go into its private folder, made now and removed when the
   // program ends.
