@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/core/exceptions.h"
+#include "platform/core/line_list.h"
 #include "platform/core/stream.h"
 #include "publication/publication_settings.h"
 
@@ -82,8 +83,10 @@ struct TPublicationContents {
   // member whose faces are beyond the budget is left out. A member counts
   // the faces the face counter gives, and at least one.
   std::vector<std::pair<std::string, std::string>> Fonts;
-  std::string Index;                  // the index stream's bytes
-  std::vector<std::string> Keywords;  // the lines of "indexPal.ttt" up to kMaxKeywordLength
+  std::string Index;  // the index stream's bytes
+  // The lines of "indexPal.ttt" up to kMaxKeywordLength, kept as one block
+  // (a keyword list may hold hundreds of thousands of lines).
+  TLineList Keywords;
   bool Logo = false, Header = false, Footer = false;
   std::string LogoBytes;
   double PrintMarginTop = 2.0, PrintMarginBottom = 2.0;

@@ -282,7 +282,7 @@ int Search(const std::string& action, const std::string& archive, const std::str
   source.Archive = pub.Archive();
   source.Members = pub.Lookup.Members();
   source.BaseDir = pub.Lookup.BaseDir;
-  source.Index = c.Index;
+  source.Index = std::make_shared<const std::string>(std::move(c.Index));
   source.Keywords = c.Keywords;
   source.Search = action == "index" ? "BOTH" : "FULL";
   source.SearchMethod = action == "index" ? "K" : "";
