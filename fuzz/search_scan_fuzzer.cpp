@@ -1,15 +1,19 @@
 // The search window's readers of publication bytes: the full-text scan of a
-// page, the keyword index lookup, and the choice of the pages to read from
-// a member list (the page's lines) with the words as an excluded page. The
-// first byte splits the input into the words (or keyword) and the page (or
-// index).
+// page, the keyword index lookup, the choice of the pages to read from a
+// member list (the page's lines) with the words as an excluded page, and
+// the keyword page's order of a keyword list (the page's lines) with the
+// words typed. The first byte splits the input into the words (or keyword)
+// and the page (or index).
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/core/line_list.h"
+#include "platform/core/text.h"
 #include "viewer/search_scan/full_text_scan.h"
+#include "viewer/search_scan/keyword_order.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -27,5 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<size_t> pages = SearchedPages(members, "\\", {words});
   for (size_t k = 1; k < pages.size(); ++k)
     if (pages[k] <= pages[k - 1]) __builtin_trap();  // in list order, each once
+  // The row the words lead to is the first that begins with them.
+  const TKeywordOrder order(TLineList::Split(bytes, 4096));
+  const long row = order.FirstWithPrefix(words);
+  const std::string lower_words = AnsiLowerCase(words);
+  auto begins = [&](size_t r) { return AnsiLowerCase(std::string(order[r])).rfind(lower_words, 0) == 0; };
+  if (row >= 0 && !begins(static_cast<size_t>(row))) __builtin_trap();
+  for (size_t r = 0; r < order.size() && r < static_cast<size_t>(row < 0 ? order.size() : row); ++r)
+    if (begins(r) || order[r].empty()) __builtin_trap();
   return 0;
 }

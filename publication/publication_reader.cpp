@@ -5,31 +5,16 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "platform/core/line_list.h"
 #include "platform/core/paths.h"
 #include "platform/core/quit_request.h"
 #include "platform/core/text.h"
 #include "publication/settings_member.h"
 
 std::vector<std::string> LinesOf(const std::string& bytes, size_t max_lines, bool* cut) {
-  // As TStringList::SetText: a line ends at CR LF, CR or LF; text after the
-  // last line break is a last line.
   std::vector<std::string> out;
-  if (cut) *cut = false;
-  size_t i = 0;
-  while (i < bytes.size()) {
-    if (out.size() == max_lines) {
-      if (cut) *cut = true;
-      break;
-    }
-    size_t j = bytes.find_first_of("\r\n", i);
-    if (j == std::string::npos) {
-      out.push_back(bytes.substr(i));
-      break;
-    }
-    out.push_back(bytes.substr(i, j - i));
-    if (bytes[j] == '\r' && j + 1 < bytes.size() && bytes[j + 1] == '\n') ++j;
-    i = j + 1;
-  }
+  const bool left_out = ForEachLine(bytes, max_lines, [&](std::string_view line) { out.emplace_back(line); });
+  if (cut) *cut = left_out;
   return out;
 }
 
@@ -66,8 +51,8 @@ std::string SettingsPrefix(const std::string& bytes, int64_t max_lines, bool& cu
 // notice given when a bound is reached.
 class TOpening {
  public:
-  TOpening(const TPublicationMembers& pub, const TOpeningBudget& budget)
-      : pub_(pub), budget_(NotNegative(budget)), left_(budget_) {}
+  TOpening(const TPublicationMembers& pub, const TOpeningBudget& budget, const TFontFaceCounter& faces)
+      : pub_(pub), budget_(NotNegative(budget)), left_(budget_), faces_(faces) {}
 
   // The member's bytes, expanded when the budget still holds them; false
   // (bytes empty) when there is no such member or it is beyond the budget
@@ -78,6 +63,9 @@ class TOpening {
     const int64_t stated = pub_.MemberSize(member);
     if (stated > left_.Bytes) return Reached(std::to_string(budget_.Bytes) + " bytes");
     TMemoryStream s;
+    // Room for the size the archive states (within the budget), so that
+    // the stream does not grow step by step, holding the old and the new.
+    s.Reserve(stated);
     try {
       if (!pub_.ExpandMember(member, s)) return false;
     } catch (const EPublicationLimit& e) {
@@ -87,7 +75,7 @@ class TOpening {
     StopIfQuitRequested();
     if (s.Size() > left_.Bytes) return Reached(std::to_string(budget_.Bytes) + " bytes");
     left_.Bytes -= s.Size();
-    bytes = s.ToString();
+    bytes = s.TakeString();
     return true;
   }
 
@@ -95,13 +83,13 @@ class TOpening {
   // caller that refuses more than hard_limit lines gets one line more
   // than that when the budget allows, so that it can tell.
   std::vector<std::string> Lines(const std::string& bytes, size_t hard_limit = SIZE_MAX) {
-    const bool budget_binds = static_cast<uint64_t>(left_.Lines) <= hard_limit;
-    const size_t max = budget_binds ? static_cast<size_t>(left_.Lines) : hard_limit + 1;
-    bool cut = false;
-    std::vector<std::string> lines = LinesOf(bytes, max, &cut);
-    left_.Lines -= static_cast<int64_t>(lines.size());
-    if (cut && budget_binds) Reached(LinesText());
-    return lines;
+    return BudgetLines<std::vector<std::string>>(hard_limit, [&](size_t max, bool* cut) {
+      return LinesOf(bytes, max, cut);
+    });
+  }
+  // The same as one block of lines.
+  TLineList LineList(const std::string& bytes) {
+    return BudgetLines<TLineList>(SIZE_MAX, [&](size_t max, bool* cut) { return TLineList::Split(bytes, max, cut); });
   }
 
   // The decoded settings, cut to the lines the budget still holds.
@@ -114,25 +102,40 @@ class TOpening {
 
   // Whether any font face may still be taken.
   bool FontsLeft() { return left_.Fonts > 0 || Reached(FacesText()); }
-  // Whether a font of faces faces may be taken; it is then counted.
-  bool TakeFaces(int64_t faces) {
+  // Whether the font bytes may be taken, by the faces the font engine will
+  // load from them; they are then counted. Bytes the engine reads no face
+  // from still cost it a try: they count one.
+  bool TakeFaces(const std::string& bytes) {
+    const int64_t faces = std::max<int64_t>(faces_ ? faces_(bytes) : FontFaceCount(bytes), 1);
     if (faces > left_.Fonts) return Reached(FacesText());
     left_.Fonts -= faces;
     return true;
   }
 
   // Leaves out the keyword lines longer than kMaxKeywordLength.
-  void DropLongKeywords(std::vector<std::string>& keywords) {
-    const size_t before = keywords.size();
-    std::erase_if(keywords, [](const std::string& k) { return k.size() > kMaxKeywordLength; });
-    if (keywords.size() != before)
-      Tell("A keyword of the publication is longer than " + std::to_string(kMaxKeywordLength) +
-           " characters; it was left out.");
+  void DropLongKeywords(TLineList& keywords) {
+    TLineList kept = keywords.Without([](std::string_view k) { return k.size() > kMaxKeywordLength; });
+    if (kept.size() == keywords.size()) return;
+    keywords = std::move(kept);
+    Tell("A keyword of the publication is longer than " + std::to_string(kMaxKeywordLength) +
+         " characters; it was left out.");
   }
 
   const std::string& Notice() const { return notice_; }
 
  private:
+  // The lines split(max, &cut) gives, within the budget and hard_limit.
+  template <typename TLines, typename FSplit>
+  TLines BudgetLines(size_t hard_limit, FSplit split) {
+    const bool budget_binds = static_cast<uint64_t>(left_.Lines) <= hard_limit;
+    const size_t max = budget_binds ? static_cast<size_t>(left_.Lines) : hard_limit + 1;
+    bool cut = false;
+    TLines lines = split(max, &cut);
+    left_.Lines -= static_cast<int64_t>(lines.size());
+    if (cut && budget_binds) Reached(LinesText());
+    return lines;
+  }
+
   std::string LinesText() const { return std::to_string(budget_.Lines) + " lines of lists"; }
   std::string FacesText() const { return std::to_string(budget_.Fonts) + " font faces"; }
   bool Reached(const std::string& bound) {
@@ -154,6 +157,7 @@ class TOpening {
   const TPublicationMembers& pub_;
   const TOpeningBudget budget_;
   TOpeningBudget left_;
+  const TFontFaceCounter& faces_;
   std::string notice_;
 };
 
@@ -174,9 +178,9 @@ void ActOn(TOpening& opening, TSpecial kind, const std::string& name, TPublicati
   std::string bytes;
   switch (kind) {
     case TSpecial::Font:
-      // The faces are known once the bytes are: a collection beyond the
-      // budget is dropped before the platform reads a face of it.
-      if (opening.FontsLeft() && opening.Expand(name, bytes) && opening.TakeFaces(FontFaceCount(bytes)))
+      // The faces are known once the bytes are: a font file beyond the
+      // budget is dropped before the platform adds a face of it.
+      if (opening.FontsLeft() && opening.Expand(name, bytes) && opening.TakeFaces(bytes))
         out.Fonts.emplace_back(name, std::move(bytes));
       break;
     case TSpecial::Config: break;  // read after the walk
@@ -184,8 +188,12 @@ void ActOn(TOpening& opening, TSpecial kind, const std::string& name, TPublicati
       // Added to the shared index stream without clearing it; the keyword
       // lines are the whole stream.
       opening.Expand(name, bytes);
-      out.Index += bytes;
-      out.Keywords = opening.Lines(out.Index);
+      if (out.Index.empty())
+        out.Index = std::move(bytes);  // no copy of a long list
+      else
+        out.Index += bytes;
+      bytes = std::string();
+      out.Keywords = opening.LineList(out.Index);
       opening.DropLongKeywords(out.Keywords);
       break;
     case TSpecial::Index:
@@ -232,8 +240,9 @@ void WalkMembers(TOpening& opening, std::vector<std::string>& members, TPublicat
 
 }  // namespace
 
-TPublicationContents ReadPublicationContents(const TPublicationMembers& pub, const TOpeningBudget& budget) {
-  TOpening opening(pub, budget);
+TPublicationContents ReadPublicationContents(const TPublicationMembers& pub, const TOpeningBudget& budget,
+                                             const TFontFaceCounter& faces) {
+  TOpening opening(pub, budget, faces);
   TPublicationContents out;
   std::vector<std::string> members;
   std::string filelist;

@@ -16,11 +16,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/core/exceptions.h"
+#include "platform/core/line_list.h"
 #include "platform/core/stream.h"
 #include "publication/publication_settings.h"
 
@@ -48,6 +50,12 @@ struct TOpeningBudget {
 // one for anything else.
 int64_t FontFaceCount(const std::string& bytes);
 
+// How many faces the font engine that will add the fonts takes from font
+// bytes (0 when it reads none). The program passes its font engine's own
+// count, which knows every format that engine opens (suitcases, bitmap
+// fonts, ...); FontFaceCount knows collections only.
+using TFontFaceCounter = std::function<int64_t(const std::string& bytes)>;
+
 // Where the reader takes a publication's members from.
 class TPublicationMembers {
  public:
@@ -72,10 +80,13 @@ struct TPublicationContents {
   std::vector<std::string> Members;
   // Font members ("*.ttf") in walk order (last member first): name, bytes.
   // A member listed twice (or in two spellings of case) is here once; a
-  // member whose faces are beyond the budget is left out.
+  // member whose faces are beyond the budget is left out. A member counts
+  // the faces the face counter gives, and at least one.
   std::vector<std::pair<std::string, std::string>> Fonts;
-  std::string Index;                  // the index stream's bytes
-  std::vector<std::string> Keywords;  // the lines of "indexPal.ttt" up to kMaxKeywordLength
+  std::string Index;  // the index stream's bytes
+  // The lines of "indexPal.ttt" up to kMaxKeywordLength, kept as one block
+  // (a keyword list may hold hundreds of thousands of lines).
+  TLineList Keywords;
   bool Logo = false, Header = false, Footer = false;
   std::string LogoBytes;
   double PrintMarginTop = 2.0, PrintMarginBottom = 2.0;
@@ -86,12 +97,13 @@ struct TPublicationContents {
   std::string BudgetNotice;
 };
 
-// Reads the publication whose members pub gives, within budget. Raises
-// EPublicationLimit when the member list names more than
-// kMaxPublicationMembers files, and EQuitRequested when the program is
-// asked to end meanwhile.
+// Reads the publication whose members pub gives, within budget, counting
+// the faces of its fonts with faces. Raises EPublicationLimit when the
+// member list names more than kMaxPublicationMembers files, and
+// EQuitRequested when the program is asked to end meanwhile.
 TPublicationContents ReadPublicationContents(const TPublicationMembers& pub,
-                                             const TOpeningBudget& budget = TOpeningBudget());
+                                             const TOpeningBudget& budget = TOpeningBudget(),
+                                             const TFontFaceCounter& faces = FontFaceCount);
 
 // The lines of bytes as a list of strings (CR LF, CR or LF), at most
 // max_lines of them; cut (when given) tells whether lines were left out.

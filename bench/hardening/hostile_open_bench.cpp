@@ -23,6 +23,8 @@
 //   unclosed   one page with a tag never closed, listed in N spellings of
 //              case of its name (default 65,536);
 //   keyline    a keyword list of one line of N MB (default 60);
+//   keywords   a keyword list of N lines (default 208,000) of 320 letters
+//              each, listed once (67 MB expanded);
 //   word       a home page holding one word of N MB (default 60);
 //   textarea   a home page holding a TEXTAREA of one line of N MB (default
 //              60).
@@ -175,7 +177,7 @@ void Write(const std::string& kind, long times, long copies, const std::string& 
   }
   Add(a, archive, "config.ttt", Config(title, extra), cmNone);
   Add(a, archive, "\\pub\\index.htm", home, cmLH5);
-  if (kind == "index" || kind == "lines" || kind == "keyline") {
+  if (kind == "index" || kind == "lines" || kind == "keyline" || kind == "keywords") {
     std::string index;
     for (int i = 0; index.size() < 16 * 1024; ++i)
       index += "c:\\pub\\index.htm\tkeyword" + std::to_string(i) + "\r\n";
@@ -186,6 +188,16 @@ void Write(const std::string& kind, long times, long copies, const std::string& 
       Add(a, archive, "indexPal.ttt", keywords, cmLH5);
     } else if (kind == "lines") {
       Add(a, archive, "indexPal.ttt", Repeat("a\r\n", times * 1000000), cmLH5);
+      times = 1;
+    } else if (kind == "keywords") {
+      std::mt19937 rng(7);
+      std::string keywords;
+      keywords.reserve(static_cast<size_t>(times) * 322);
+      for (long i = 0; i < times; ++i) {
+        for (int k = 0; k < 320; ++k) keywords.push_back(static_cast<char>('a' + rng() % 26));
+        keywords += "\r\n";
+      }
+      Add(a, archive, "indexPal.ttt", keywords, cmLH5);
       times = 1;
     } else {
       Add(a, archive, "indexPal.ttt", "keyword\r\n" + std::string(static_cast<size_t>(times) << 20, 'k') + "\r\n",
@@ -270,7 +282,7 @@ int Search(const std::string& action, const std::string& archive, const std::str
   source.Archive = pub.Archive();
   source.Members = pub.Lookup.Members();
   source.BaseDir = pub.Lookup.BaseDir;
-  source.Index = c.Index;
+  source.Index = std::make_shared<const std::string>(std::move(c.Index));
   source.Keywords = c.Keywords;
   source.Search = action == "index" ? "BOTH" : "FULL";
   source.SearchMethod = action == "index" ? "K" : "";
@@ -324,6 +336,7 @@ int main(int argc, char** argv) {
   const std::map<std::string, long> defaults = {
       {"index", 20000}, {"font", 20000},     {"badfont", 20000},   {"lines", 20},  {"ttc", 970000},
       {"title", 5800000}, {"exclusions", 40000}, {"spellings", 60}, {"unclosed", 65536}, {"keyline", 60},
+      {"keywords", 208000},
       {"word", 60},       {"textarea", 60}};
   if (!defaults.count(kind)) {
     std::fprintf(stderr, "unknown kind %s\n", kind.c_str());

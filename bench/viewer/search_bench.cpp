@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   source.Archive = archive;
   source.Members = members;
   source.BaseDir = pub.Lookup.BaseDir;
-  source.Index = contents.Index;
+  source.Index = std::make_shared<const std::string>(contents.Index);
   source.Keywords = contents.Keywords;
   source.Search = contents.Options.Search;
   source.SearchMethod = "K";

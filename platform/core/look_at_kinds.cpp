@@ -4,15 +4,13 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <string_view>
 #include <vector>
 
+#include "platform/core/office_documents.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
-
-std::string TMemoryByteSource::Read(int64_t at, size_t n) const {
-  if (at < 0 || at >= Size()) return "";
-  return std::string(bytes_.substr(static_cast<size_t>(at), n));
-}
+#include "platform/core/zip_package.h"
 
 namespace {
 
@@ -42,8 +40,6 @@ class TFileByteSource : public TByteSource {
   int64_t size_ = -1;
 };
 
-constexpr size_t kChunk = 64 * 1024;
-
 bool StartsWith(const std::string& bytes, std::string_view prefix) {
   return bytes.size() >= prefix.size() && std::memcmp(bytes.data(), prefix.data(), prefix.size()) == 0;
 }
@@ -52,37 +48,16 @@ bool At(const std::string& bytes, size_t at, std::string_view what) {
   return bytes.size() >= at + what.size() && std::memcmp(bytes.data() + at, what.data(), what.size()) == 0;
 }
 
-uint32_t Le16(const std::string& b, size_t at) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
-         (static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8);
-}
-
-uint32_t Le32(const std::string& b, size_t at) { return Le16(b, at) | (Le16(b, at + 2) << 16); }
-
-// Calls visit(chunk, offset) over the content in chunks that overlap by
-// overlap bytes, so that a pattern of that length is never split; stops
-// when visit returns false.
-void ForEachChunk(const TByteSource& content, size_t overlap,
-                  const std::function<bool(const std::string&, int64_t)>& visit) {
-  const int64_t size = content.Size();
-  for (int64_t at = 0; at < size;) {
-    const std::string chunk = content.Read(at, kChunk + overlap);
-    if (chunk.empty() || !visit(chunk, at)) return;
-    at += static_cast<int64_t>(kChunk);
-  }
+uint64_t Be32(const std::string& b, size_t at) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+  return v;
 }
 
 // ---------------------------------------------------------------- pictures,
 // sound and video: the first bytes.
 
 bool Riff(const std::string& head, std::string_view form) { return StartsWith(head, "RIFF") && At(head, 8, form); }
-
-// The ISO media file boxes a sound or video file may begin with.
-bool IsoMedia(const std::string& head) {
-  for (std::string_view box : {"ftyp", "moov", "mdat", "wide", "free", "skip"})
-    if (At(head, 4, box)) return true;
-  return false;
-}
 
 bool Asf(const std::string& head) {
   return StartsWith(head,
@@ -99,12 +74,65 @@ bool MpegStream(const std::string& head) {
          StartsWith(head, std::string_view("\0\0\1\xB3", 4));
 }
 
+// ---------------------------------------------------------------- the ISO
+// media kinds: boxes from the first byte to the last.
+
+// The file is a sequence of boxes, each a size (32 bits, or 1 and a 64-bit
+// size after the type, or 0: up to the end of the file) and a type of four
+// printing characters, each lying inside the file, the next beginning where
+// the one before ends, the last ending at the file's end; the first box is
+// one of first.
+bool IsoMediaBoxes(const TByteSource& content, const std::vector<std::string_view>& first) {
+  // Far more top-level boxes than any film has (a fragmented one has two a
+  // fragment).
+  constexpr size_t kMaxBoxes = 1 << 20;
+  const int64_t size = content.Size();
+  int64_t at = 0;
+  for (size_t boxes = 0; at < size; ++boxes) {
+    if (boxes == kMaxBoxes) return false;
+    const std::string h = content.Read(at, 16);
+    if (h.size() < 8) return false;
+    uint64_t box = Be32(h, 0);
+    uint64_t header = 8;
+    if (box == 1) {
+      if (h.size() < 16) return false;
+      box = (Be32(h, 8) << 32) | Be32(h, 12);
+      header = 16;
+    } else if (box == 0) {
+      box = static_cast<uint64_t>(size - at);
+    }
+    if (box < header || box > static_cast<uint64_t>(size - at)) return false;
+    for (size_t i = 4; i < 8; ++i)
+      if (h[i] < 0x20 || h[i] > 0x7E) return false;
+    if (boxes == 0 && std::none_of(first.begin(), first.end(), [&](std::string_view t) { return At(h, 4, t); }))
+      return false;
+    at += static_cast<int64_t>(box);
+  }
+  return size > 0 && at == size;
+}
+
 // ---------------------------------------------------------------- text
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f'; }
+
+// Past the byte-order marks and blanks at the start of a line: a desktop
+// entry reader skips them before a group header.
+size_t PastMarksAndBlanks(const std::string& bytes, size_t at) {
+  for (;;) {
+    if (At(bytes, at, "\xEF\xBB\xBF"))
+      at += 3;
+    else if (at < bytes.size() && IsBlank(bytes[at]))
+      ++at;
+    else
+      return at;
+  }
+}
 
 // Plain text: no bytes but printing ones, blanks and line ends (an end of
 // file mark at the very end allowed), and nothing that a program would
 // take as its own: a script's "#!", markup (a page, an XML or SVG file, a
-// launcher description), rich text or a desktop entry.
+// launcher description), rich text or a desktop entry, not even after
+// byte-order marks.
 bool IsPlainText(const TByteSource& content) {
   // The first megabyte tells: no reader opens a bigger file by its tail.
   constexpr int64_t kLook = int64_t{1} << 20;
@@ -115,160 +143,21 @@ bool IsPlainText(const TByteSource& content) {
     if (c == 0x1A && i + 1 == bytes.size()) continue;
     return false;
   }
-  size_t start = StartsWith(bytes, "\xEF\xBB\xBF") ? 3 : 0;
-  while (start < bytes.size() && (bytes[start] == ' ' || bytes[start] == '\t' || bytes[start] == '\r' ||
-                                  bytes[start] == '\n' || bytes[start] == '\f'))
-    ++start;
+  size_t start = PastMarksAndBlanks(bytes, 0);
+  while (start < bytes.size() && (bytes[start] == '\r' || bytes[start] == '\n'))
+    start = PastMarksAndBlanks(bytes, start + 1);
   if (At(bytes, start, "#!") || At(bytes, start, "<") || At(bytes, start, "{\\rtf")) return false;
   const std::string head = LowerCase(bytes.substr(0, 4096));
   for (const char* markup : {"<html", "<!doctype", "<script", "<?xml", "<svg", "<body", "<head", "<jnlp"})
     if (head.find(markup) != std::string::npos) return false;
   // A desktop entry's group header at the start of any line.
-  for (size_t at = bytes.find("[Desktop "); at != std::string::npos; at = bytes.find("[Desktop ", at + 1))
-    if (at == 0 || bytes[at - 1] == '\n' || bytes[at - 1] == '\r') return false;
-  return true;
-}
-
-// ---------------------------------------------------------------- the old
-// office kinds: a compound file without macros.
-
-// The names of the compound file's storages and streams that carry macros,
-// programs or packaged files, lower-cased.
-bool IsMacroEntryName(const std::string& lower) {
-  for (const char* name : {"macros", "_vba_project_cur", "_vba_project", "vba", "\x01ole10native", "xlm"})
-    if (lower == name) return true;
-  return false;
-}
-
-// The name of a compound file directory entry at b[at] (128 bytes), lower
-// cased; "" when the bytes cannot be one.
-std::string DirectoryEntryName(const std::string& b, size_t at) {
-  const uint32_t length = Le16(b, at + 64);  // in bytes, the final 0 included
-  const unsigned char type = static_cast<unsigned char>(b[at + 66]);
-  if (length < 4 || length > 64 || length % 2 != 0 || (type != 1 && type != 2 && type != 5)) return "";
-  std::string name;
-  for (size_t i = 0; i + 2 < length; i += 2) {
-    const uint32_t u = Le16(b, at + i);
-    if (u == 0 || u > 0xFF) return "";
-    name.push_back(static_cast<char>(u));
+  for (size_t line = 0; line < bytes.size();) {
+    const std::string header = LowerCase(bytes.substr(PastMarksAndBlanks(bytes, line), 20));
+    if (StartsWith(header, "[desktop ") || StartsWith(header, "[kde desktop entry]")) return false;
+    const size_t end = bytes.find_first_of("\r\n", line);
+    if (end == std::string::npos) break;
+    line = end + 1;
   }
-  return LowerCase(name);
-}
-
-// Whether the record at b[at] is a sheet record of a workbook naming a
-// macro or module sheet.
-bool MacroSheetRecord(const std::string& b, size_t at) {
-  if (Le16(b, at) != 0x0085) return false;
-  const uint32_t length = Le16(b, at + 2);
-  const unsigned char visibility = static_cast<unsigned char>(b[at + 8]);
-  const unsigned char kind = static_cast<unsigned char>(b[at + 9]);
-  return length >= 8 && length <= 8 + 2 + 2 * 255 && visibility <= 2 && (kind == 1 || kind == 6);
-}
-
-bool IsCompoundFileWithoutMacros(const TByteSource& content) {
-  static constexpr std::string_view kSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-  const std::string head = content.Read(0, 512);
-  if (head.size() < 512 || !StartsWith(head, kSignature)) return false;
-  // The header takes the first sector: 4096 bytes in the kind with big
-  // sectors, else 512.
-  const int64_t sector = Le16(head, 30) == 12 ? 4096 : 512;
-  bool macros = false;
-  // Directory entries lie on 128-byte boundaries in sectors after the
-  // header: every such place is looked at, wherever the directory chain
-  // leads. The workbook's macro sheets and the presentation's macro
-  // project are records in their streams: any place they may begin.
-  ForEachChunk(content, 128, [&](const std::string& chunk, int64_t offset) {
-    for (size_t i = 0; i < chunk.size() && i < kChunk; ++i) {
-      const int64_t pos = offset + static_cast<int64_t>(i);
-      if (i + 128 <= chunk.size() && pos >= sector && pos % 128 == 0 &&
-          IsMacroEntryName(DirectoryEntryName(chunk, i)))
-        macros = true;
-      // A presentation's macro project: its container record (version 15,
-      // type 0x03FF).
-      if (i + 10 <= chunk.size() && MacroSheetRecord(chunk, i)) macros = true;
-      if (i + 4 <= chunk.size() && Le16(chunk, i) == 0x000F && Le16(chunk, i + 2) == 0x03FF) macros = true;
-      if (macros) return false;
-    }
-    return true;
-  });
-  return !macros;
-}
-
-// ---------------------------------------------------------------- the open
-// office formats: a zip package.
-
-struct TZipListing {
-  std::vector<std::string> names;  // as stored
-  bool ok = false;
-};
-
-// The names of a zip file's central directory; not ok when the content is
-// not one zip file that begins at its first byte (no archive of 64-bit
-// sizes, nothing put before it).
-TZipListing ZipNames(const TByteSource& content) {
-  TZipListing out;
-  const int64_t size = content.Size();
-  if (size < 22 || !StartsWith(content.Read(0, 4), "PK\3\4")) return out;
-  const int64_t tail_at = std::max<int64_t>(0, size - (22 + 0xFFFF));
-  const std::string tail = content.Read(tail_at, static_cast<size_t>(size - tail_at));
-  size_t eocd = tail.rfind(std::string_view("PK\5\6", 4));
-  if (eocd == std::string::npos || eocd + 22 > tail.size()) return out;
-  const uint32_t count = Le16(tail, eocd + 10);
-  const uint32_t dir_size = Le32(tail, eocd + 12);
-  const uint32_t dir_at = Le32(tail, eocd + 16);
-  if (count == 0xFFFF || dir_size == 0xFFFFFFFF || dir_at == 0xFFFFFFFF) return out;
-  if (static_cast<int64_t>(dir_at) + dir_size > tail_at + static_cast<int64_t>(eocd)) return out;
-  const std::string dir = content.Read(dir_at, dir_size);
-  size_t at = 0;
-  for (uint32_t k = 0; k < count; ++k) {
-    if (at + 46 > dir.size() || !At(dir, at, std::string_view("PK\1\2", 4))) return out;
-    const size_t name_length = Le16(dir, at + 28), extra = Le16(dir, at + 30), comment = Le16(dir, at + 32);
-    if (at + 46 + name_length > dir.size()) return out;
-    out.names.push_back(dir.substr(at + 46, name_length));
-    at += 46 + name_length + extra + comment;
-  }
-  out.ok = true;
-  return out;
-}
-
-// Package members that hold macros, scripts, controls, Java code or packaged files.
-bool IsActivePartName(const std::string& name) {
-  const std::string lower = LowerCase(name);
-  for (const char* part :
-       {"vba", "activex", "macrosheet", "oleobject", "basic/", "scripts/", "meta-inf/manifest.mf"})
-    if (lower.find(part) != std::string::npos) return true;
-  for (const char* ext : {".class", ".jar", ".exe", ".dll", ".js", ".bin"})
-    if (lower.size() >= std::strlen(ext) &&
-        lower.compare(lower.size() - std::strlen(ext), std::string::npos, ext) == 0)
-      return !(lower.find("printersettings") != std::string::npos && std::strcmp(ext, ".bin") == 0);
-  return false;
-}
-
-// An office package of the kind: its main part is there and no part is
-// active.
-bool IsOfficePackage(const TByteSource& content, std::string_view main_part) {
-  const TZipListing zip = ZipNames(content);
-  if (!zip.ok) return false;
-  bool types = false, main = false;
-  for (const std::string& name : zip.names) {
-    if (IsActivePartName(name)) return false;
-    if (name == "[Content_Types].xml") types = true;
-    if (name == main_part) main = true;
-  }
-  return types && main;
-}
-
-// An open document package of the kind: its first part is the "mimetype"
-// stored as it is, naming the kind, and no part is active.
-bool IsOpenDocument(const TByteSource& content, std::string_view media_type) {
-  const std::string head = content.Read(0, 30 + 8 + media_type.size());
-  if (!At(head, 30, "mimetype") || Le16(head, 26) != 8 || Le16(head, 8) != 0 || !At(head, 38, media_type))
-    return false;
-  if (Le32(head, 18) != media_type.size() || Le16(head, 28) != 0) return false;
-  const TZipListing zip = ZipNames(content);
-  if (!zip.ok) return false;
-  for (const std::string& name : zip.names)
-    if (IsActivePartName(name)) return false;
   return true;
 }
 
@@ -277,10 +166,21 @@ bool IsOpenDocument(const TByteSource& content, std::string_view media_type) {
 struct TLookAtKind {
   std::vector<std::string_view> extensions;
   std::function<bool(const TByteSource&)> signature;
+  // Whether a zip signature may stand in the file: only in the kinds whose
+  // container is a zip package (which judge their own).
+  bool zip_container = false;
 };
 
 std::function<bool(const TByteSource&)> Head(std::function<bool(const std::string&)> test) {
   return [test = std::move(test)](const TByteSource& content) { return test(content.Read(0, 64)); };
+}
+
+std::function<bool(const TByteSource&)> Boxes(std::vector<std::string_view> first) {
+  return [first = std::move(first)](const TByteSource& content) { return IsoMediaBoxes(content, first); };
+}
+
+std::function<bool(const TByteSource&)> Compound(std::vector<std::string> streams) {
+  return [streams = std::move(streams)](const TByteSource& c) { return IsCompoundDocument(c, streams); };
 }
 
 const std::vector<TLookAtKind>& Kinds() {
@@ -303,23 +203,32 @@ const std::vector<TLookAtKind>& Kinds() {
       {{".mid", ".midi"}, Head([](const std::string& h) { return StartsWith(h, "MThd"); })},
       {{".aif", ".aiff"},
        Head([](const std::string& h) { return StartsWith(h, "FORM") && (At(h, 8, "AIFF") || At(h, 8, "AIFC")); })},
-      {{".m4a", ".mp4", ".m4v", ".mov"}, Head(IsoMedia)},
+      // The ISO media kinds begin with their file type box; a QuickTime
+      // film of the old kind may begin with its film, its data or a box
+      // that only takes room.
+      {{".m4a", ".mp4", ".m4v"}, Boxes({"ftyp"})},
+      {{".mov"}, Boxes({"ftyp", "moov", "mdat", "wide", "free", "skip", "pnot"})},
       {{".wma", ".wmv", ".asf"}, Head(Asf)},
       // Video.
       {{".avi"}, Head([](const std::string& h) { return Riff(h, "AVI "); })},
       {{".mkv", ".webm"}, Head([](const std::string& h) { return StartsWith(h, "\x1A\x45\xDF\xA3"); })},
       {{".mpg", ".mpeg"}, Head(MpegStream)},
-      // Office documents in their own containers.
-      {{".doc", ".xls", ".ppt"}, IsCompoundFileWithoutMacros},
-      {{".docx"}, [](const TByteSource& c) { return IsOfficePackage(c, "word/document.xml"); }},
-      {{".xlsx"}, [](const TByteSource& c) { return IsOfficePackage(c, "xl/workbook.xml"); }},
-      {{".pptx"}, [](const TByteSource& c) { return IsOfficePackage(c, "ppt/presentation.xml"); }},
+      // Office documents in their own containers, with their kind's part.
+      {{".doc"}, Compound({"worddocument"})},
+      {{".xls"}, Compound({"workbook", "book"})},
+      {{".ppt"}, Compound({"powerpoint document"})},
+      {{".docx"}, [](const TByteSource& c) { return IsOfficePackage(c, kWordPackage); }, true},
+      {{".xlsx"}, [](const TByteSource& c) { return IsOfficePackage(c, kWorkbookPackage); }, true},
+      {{".pptx"}, [](const TByteSource& c) { return IsOfficePackage(c, kPresentationPackage); }, true},
       {{".odt"},
-       [](const TByteSource& c) { return IsOpenDocument(c, "application/vnd.oasis.opendocument.text"); }},
+       [](const TByteSource& c) { return IsOpenDocument(c, "application/vnd.oasis.opendocument.text"); },
+       true},
       {{".ods"},
-       [](const TByteSource& c) { return IsOpenDocument(c, "application/vnd.oasis.opendocument.spreadsheet"); }},
+       [](const TByteSource& c) { return IsOpenDocument(c, "application/vnd.oasis.opendocument.spreadsheet"); },
+       true},
       {{".odp"},
-       [](const TByteSource& c) { return IsOpenDocument(c, "application/vnd.oasis.opendocument.presentation"); }},
+       [](const TByteSource& c) { return IsOpenDocument(c, "application/vnd.oasis.opendocument.presentation"); },
+       true},
   };
   return kinds;
 }
@@ -331,7 +240,7 @@ bool IsLookAtContent(const std::string& file_name, const TByteSource& content) {
   if (ext.empty()) return false;
   for (const TLookAtKind& kind : Kinds())
     for (std::string_view e : kind.extensions)
-      if (ext == e) return kind.signature(content);
+      if (ext == e) return kind.signature(content) && (kind.zip_container || ZipSignatures(content, 1).empty());
   return false;
 }
 

@@ -5,34 +5,22 @@
 // its name: the desktop would hand it to a program that may run it.
 //
 // The kinds: PNG, JPEG, GIF, BMP and WebP pictures; plain text that is no
-// script, page, markup or desktop launcher; PDF; sound and video
-// containers; office documents only in their own container (the compound
-// file of the old binary kinds, the zip package of the open formats) with
-// no macro, script, control or packaged-program part.
+// script, page, markup or desktop launcher (not even after a byte-order
+// mark); PDF; sound and video files (the ISO media kinds as boxes that
+// walk from the first byte to the last); office documents only in their
+// own container: the compound file of the old binary kinds holding its
+// kind's stream, the zip package of the open formats holding its kind's
+// main part, each with no macro, script, control or packaged-program part,
+// and with embedded documents judged the same way. A zip or Java archive
+// signature is allowed only where a kind's own container has it: anywhere
+// else in a file (a Java archive behind a video's first bytes, a zip after
+// a picture) the file is refused, for a program that reads it from its end
+// would take it for that archive.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <string_view>
 
-// Where the content is read from: a file or bytes in memory.
-class TByteSource {
- public:
-  virtual ~TByteSource() = default;
-  virtual int64_t Size() const = 0;
-  // Up to n bytes from at (fewer at the end).
-  virtual std::string Read(int64_t at, size_t n) const = 0;
-};
-
-class TMemoryByteSource : public TByteSource {
- public:
-  explicit TMemoryByteSource(std::string_view bytes) : bytes_(bytes) {}
-  int64_t Size() const override { return static_cast<int64_t>(bytes_.size()); }
-  std::string Read(int64_t at, size_t n) const override;
-
- private:
-  std::string_view bytes_;
-};
+#include "platform/core/byte_source.h"
 
 // Whether a file named file_name (only its extension counts) with this
 // content is a document a reader opens to look at.

@@ -84,11 +84,18 @@ void TMemoryStream::Clear() {
   position_ = 0;
 }
 
+std::string TMemoryStream::TakeString() {
+  std::string out = std::move(data_);
+  data_ = std::string();
+  position_ = 0;
+  return out;
+}
+
 void TMemoryStream::LoadFromStream(TStream& source) {
   source.SetPosition(0);
   int64_t n = source.Size();
   SetSize(n);
-  source.ReadBuffer(data_.data(), n);
+  source.ReadBuffer(Memory(), n);
   position_ = 0;
 }
 
@@ -97,7 +104,7 @@ void TMemoryStream::LoadFromFile(const std::string& path) {
   LoadFromStream(f);
 }
 
-void TMemoryStream::SaveToStream(TStream& dest) { dest.WriteBuffer(data_.data(), Size()); }
+void TMemoryStream::SaveToStream(TStream& dest) { dest.WriteBuffer(Memory(), Size()); }
 
 void TMemoryStream::SaveToFile(const std::string& path) {
   TFileStream f(path, fmCreate);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/exceptions.h"
@@ -48,7 +49,8 @@ class TStream {
 class TMemoryStream : public TStream {
  public:
   TMemoryStream() = default;
-  explicit TMemoryStream(std::string bytes) : data_(bytes.begin(), bytes.end()) {}
+  // Takes the bytes over (moved, not copied).
+  explicit TMemoryStream(std::string bytes) : data_(std::move(bytes)) {}
 
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;
@@ -56,13 +58,15 @@ class TMemoryStream : public TStream {
   void SetSize(int64_t size) override;
   int64_t Size() override { return static_cast<int64_t>(data_.size()); }
 
-  uint8_t* Memory() { return data_.data(); }
-  const uint8_t* Memory() const { return data_.data(); }
+  uint8_t* Memory() { return reinterpret_cast<uint8_t*>(data_.data()); }
+  const uint8_t* Memory() const { return reinterpret_cast<const uint8_t*>(data_.data()); }
   void Clear();
   // Makes room for size bytes in all, so that writing up to them does not
   // grow the memory step by step (each step keeping the old and the new).
   void Reserve(int64_t size) { data_.reserve(static_cast<size_t>(std::max<int64_t>(size, 0))); }
-  std::string ToString() const { return std::string(data_.begin(), data_.end()); }
+  std::string ToString() const { return data_; }
+  // The bytes, handed over without a copy; the stream is empty after.
+  std::string TakeString();
 
   void LoadFromStream(TStream& source);
   void LoadFromFile(const std::string& path);
@@ -70,7 +74,7 @@ class TMemoryStream : public TStream {
   void SaveToFile(const std::string& path);
 
  private:
-  std::vector<uint8_t> data_;
+  std::string data_;
   int64_t position_ = 0;
 };
 

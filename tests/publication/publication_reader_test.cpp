@@ -87,7 +87,7 @@ TEST(PublicationReader, TheWalkTakesOutTheSpecialMembers) {
   // indexPal.ttt is walked first (from the end) and index.ttt clears the
   // stream: it ends holding index.ttt only.
   EXPECT_EQ(c.Index, "INDEX");
-  EXPECT_EQ(c.Keywords, (std::vector<std::string>{"rose", "tulip"}));
+  EXPECT_EQ(c.Keywords.ToVector(), (std::vector<std::string>{"rose", "tulip"}));
   EXPECT_TRUE(c.Logo);
   EXPECT_EQ(c.LogoBytes, "BM-logo");
   EXPECT_TRUE(c.Header);
@@ -142,7 +142,7 @@ TEST(PublicationReader, EachMemberIsActedOnOnceHoweverOftenItIsListed) {
                     {"filelist.ttt", filelist}});
   TPublicationContents c = ReadPublicationContents(pub);
   EXPECT_EQ(c.Members, (std::vector<std::string>{"\\pub\\index.htm", "\\pub\\b.htm"}));
-  EXPECT_EQ(c.Keywords, (std::vector<std::string>{"rose", "tulip"}));
+  EXPECT_EQ(c.Keywords.ToVector(), (std::vector<std::string>{"rose", "tulip"}));
   EXPECT_EQ(c.Index, "INDEX");
   ASSERT_EQ(c.Fonts.size(), 1u) << "one member, whatever the case of its entries";
   EXPECT_EQ(c.Fonts[0].second, "FONT");
@@ -244,7 +244,7 @@ TEST(PublicationReader, KeywordLinesBeyondTheirLengthAreLeftOut) {
       {{"config.ttt", SettingsText({"[SEARCH]", "BOTH"})},
        {"indexPal.ttt", "apple\r\n" + long_line + "\r\n" + longest + "\r\npear\r\n"},
        {"filelist.ttt", "config.ttt\r\nindexPal.ttt\r\n"}}));
-  EXPECT_EQ(r.Keywords, (std::vector<std::string>{"apple", longest, "pear"}));
+  EXPECT_EQ(r.Keywords.ToVector(), (std::vector<std::string>{"apple", longest, "pear"}));
   EXPECT_NE(r.BudgetNotice.find("longer than " + std::to_string(kMaxKeywordLength)), std::string::npos)
       << r.BudgetNotice;
 }

@@ -137,9 +137,14 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   SetCursorSlot(1, QCursor(Qt::PointingHandCursor));
   SetCursorSlot(2, QCursor(Qt::PointingHandCursor));
   Panel2->setFixedHeight(45);
-  // Nothing is deleted in the temporary directory: the files this run
+  // A publication's fonts count against its opening budget by the faces
+  // the font engine that adds them will load.
+  pub_.FontFaces = ProcessFontFaceCount;
+  // Nothing else is deleted in the temporary directory: the files this run
   // writes go into its private folder, made now and removed when the
-  // program ends.
+  // program ends. Runs that were killed left theirs behind: the folders
+  // of this user's runs that have ended go first.
+  TPrivateFolder::RemoveStale(TempDirectory());
   try {
     pub_.Private().Path();
   } catch (const std::exception& e) {

@@ -272,7 +272,10 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   TColor client_color_ = clBlack;  // Form1's colour, painted behind the panels
   TFrameSetViewer* viewer_ = nullptr;
   TUntrustedPublication pub_;
+  // What opening read; its keyword index is moved into index_, which the
+  // search windows share.
   TPublicationContents contents_;
+  std::shared_ptr<const std::string> index_;
   TFileDialogOptions open_dialog_;
   void WireLinks();
   TMetaTimer meta_;

@@ -67,6 +67,8 @@ void TForm1::OpenPublication() {
   }
   archive_file_name_ = open_dialog_.FileName;
   contents_ = std::move(contents);
+  index_ = std::make_shared<const std::string>(std::move(contents_.Index));
+  contents_.Index.clear();
   image_stream_.Clear();
   viewer_->SetPrintMarginTop(contents_.PrintMarginTop);
   viewer_->SetPrintMarginBottom(contents_.PrintMarginBottom);

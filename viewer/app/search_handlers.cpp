@@ -19,7 +19,7 @@ void TForm1::Findall1Click() {
   source.Archive = pub_.Archive();
   source.Members = pub_.Lookup.Members();
   source.BaseDir = pub_.Lookup.BaseDir;
-  source.Index = contents_.Index;
+  source.Index = index_;
   if (contents_.Options.Search != "FULL") source.Keywords = contents_.Keywords;
   source.Search = contents_.Options.Search;
   source.SearchMethod = contents_.Options.SearchMethod;

@@ -8,6 +8,14 @@
 // the ends that never reach the folder object's destructor remove it too:
 // exit() (an atexit handler) and a signal the program dies of
 // (RemoveAllFromSignalHandler).
+//
+// An end that no handler sees (SIGKILL, a power cut) leaves the folder
+// behind. So that the next run can tell such a folder from one in use, the
+// folder holds a file "lock" on which its process keeps an exclusive lock
+// (flock) as long as it lives; the system drops the lock when the process
+// ends, however it ends. RemoveStale removes the folders whose lock nobody
+// holds: no process id is involved, so a process id used again by another
+// program never makes a dead folder look alive, nor a live one dead.
 #pragma once
 
 #include <string>
@@ -32,6 +40,14 @@ class TPrivateFolder {
   // Removes the folder and everything in it now.
   void Remove();
 
+  // Removes the private folders that runs of this user left in temp_dir
+  // when they ended without removing them: a folder named as Path() names
+  // them, owned by this user, not a link, holding its lock file, whose lock
+  // no live process holds. Any other entry is left as it is: a folder of a
+  // live run, of another user, or without a lock file (one being made
+  // now). Returns how many folders were removed.
+  static int RemoveStale(const std::string& temp_dir);
+
   // The file-name part of name restricted as NewFile keeps it ("file"
   // when nothing is left).
   static std::string SafeFileName(const std::string& name);
@@ -46,6 +62,7 @@ class TPrivateFolder {
 
  private:
   std::string path_;
+  int lock_ = -1;  // the open lock file, locked while the folder is in use
   int next_ = 0;
   int noted_ = -1;  // the folder's place in the table, -1 when not noted
 };

@@ -274,7 +274,7 @@ bool TUntrustedPublication::Read(const TResolved& what, TMemoryStream& dest) con
 }
 
 TPublicationContents TUntrustedPublication::ReadContents() {
-  TPublicationContents out = ReadPublicationContents(*this, OpeningBudget);
+  TPublicationContents out = ReadPublicationContents(*this, OpeningBudget, FontFaces);
   Lookup.SetMembers(out.Members);
   Lookup.BaseDir = out.Options.BaseDir;
   return out;

@@ -52,8 +52,10 @@ class TUntrustedPublication : public TPublicationMembers {
   // named member (without regard to case); -1 when there is none.
   int64_t MemberSize(const std::string& member) const override;
 
-  // What opening may spend (ReadContents).
+  // What opening may spend (ReadContents), and how the faces of its fonts
+  // are counted: the program passes its font engine's count.
   TOpeningBudget OpeningBudget;
+  TFontFaceCounter FontFaces = FontFaceCount;
   // Reads what opening needs (after Open) within OpeningBudget and makes
   // its member list and base directory the lookup's.
   TPublicationContents ReadContents();

@@ -9,7 +9,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
 #include "viewer/languages/lang_strings.h"
+#include "viewer/search/keyword_list_model.h"
 #include "viewer/search_scan/full_text_scan.h"
 
 namespace {
@@ -104,23 +106,17 @@ QWidget* TFFind::MakeKeywordPage() {
   Tkey->setObjectName("Tkey");
   v->addWidget(Tkey);
   v->addWidget(Label(Panel3, "Label2"));
-  ListBox1 = new QListWidget(Panel3);
+  ListBox1 = new QListView(Panel3);
   ListBox1->setObjectName("ListBox1");
   v->addWidget(ListBox1, 1);
-  // The list is sorted without regard to case, as the keyword list is;
-  // each keyword is lower-cased once, for the sort and for typing.
-  std::vector<std::pair<std::string, size_t>> order;
-  order.reserve(source_.Keywords.size());
-  for (size_t i = 0; i < source_.Keywords.size(); ++i)
-    if (!source_.Keywords[i].empty()) order.emplace_back(AnsiLowerCase(source_.Keywords[i]), i);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The list is sorted without regard to case, as the keyword list is. Its
+  // rows are read from the shared keyword list as they are shown: a list
+  // box item per keyword would cost many times the list's bytes.
+  keyword_model_ = new TKeywordListModel(TKeywordOrder(source_.Keywords), ListBox1);
   ListBox1->setUniformItemSizes(true);
-  lower_keywords_.reserve(order.size());
-  for (auto& [lower, i] : order) {
-    ListBox1->addItem(Q(source_.Keywords[i]));
-    lower_keywords_.push_back(std::move(lower));
-  }
+  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListBox1->setModel(keyword_model_);
 
   auto* Panel4 = new QWidget(page);
   Panel4->setObjectName("Panel4");
@@ -136,9 +132,11 @@ QWidget* TFFind::MakeKeywordPage() {
   outer->addWidget(Panel4);
 
   QObject::connect(Tkey, &QLineEdit::textEdited, [this] { TkeyChange(); });
-  QObject::connect(ListBox1, &QListWidget::itemClicked, [this] { ListBox1Click(); });
-  QObject::connect(ListBox1, &QListWidget::currentRowChanged, [this] { ListBox1Click(); });
-  QObject::connect(ListBox1, &QListWidget::itemDoubleClicked, [this] { displayBtnClick(); });
+  QObject::connect(ListBox1, &QListView::clicked, [this] { ListBox1Click(); });
+  QObject::connect(ListBox1->selectionModel(), &QItemSelectionModel::currentRowChanged, [this] {
+    if (!setting_row_) ListBox1Click();
+  });
+  QObject::connect(ListBox1, &QListView::doubleClicked, [this] { displayBtnClick(); });
   QObject::connect(displayBtn, &QPushButton::clicked, [this] { displayBtnClick(); });
   QObject::connect(close1, &QPushButton::clicked, [this] { close(); });
   return page;
@@ -262,32 +260,40 @@ void TFFind::Message(int id, const std::string& middle, int tail) {
 // ------------------------------------------------------------ keyword page
 
 void TFFind::TkeyChange() {
-  const std::string t = AnsiLowerCase(Trim(QStringToAnsi(Tkey->text())));
-  int found = -1;
-  for (size_t i = 0; i < lower_keywords_.size() && found < 0; ++i)
-    if (lower_keywords_[i].rfind(t, 0) == 0) found = static_cast<int>(i);
-  ListBox1->blockSignals(true);
-  ListBox1->setCurrentRow(found);
-  if (found < 0) ListBox1->clearSelection();
-  ListBox1->blockSignals(false);
+  const long found = keyword_model_->Order().FirstWithPrefix(Trim(QStringToAnsi(Tkey->text())));
+  // The row follows the letters typed; the key box keeps them.
+  setting_row_ = true;
+  if (found < 0) {
+    ListBox1->selectionModel()->clearCurrentIndex();
+    ListBox1->clearSelection();
+  } else {
+    ListBox1->setCurrentIndex(keyword_model_->index(static_cast<int>(found)));
+  }
+  setting_row_ = false;
   displayBtn->setEnabled(found >= 0);
 }
 
+int TFFind::SelectedKeywordRow() const {
+  if (!ListBox1) return -1;
+  const QModelIndex current = ListBox1->currentIndex();
+  return current.isValid() && ListBox1->selectionModel()->isSelected(current) ? current.row() : -1;
+}
+
 void TFFind::ListBox1Click() {
-  QListWidgetItem* item = ListBox1->currentItem();
-  if (!item || !item->isSelected()) {
+  const int row = SelectedKeywordRow();
+  if (row < 0) {
     displayBtn->setEnabled(false);
     return;
   }
-  Tkey->setText(item->text());
+  Tkey->setText(Q(std::string(keyword_model_->Order()[static_cast<size_t>(row)])));
   displayBtn->setEnabled(true);
 }
 
 void TFFind::displayBtnClick() {
-  QListWidgetItem* item = ListBox1 ? ListBox1->currentItem() : nullptr;
-  if (!item || !item->isSelected()) return;
-  const std::string k = QStringToAnsi(item->text());
-  const std::string path = KeywordPagePath(source_.Index, k);
+  const int row = SelectedKeywordRow();
+  if (row < 0) return;
+  const std::string k(keyword_model_->Order()[static_cast<size_t>(row)]);
+  const std::string path = source_.Index ? KeywordPagePath(*source_.Index, k) : std::string();
   if (path.empty()) return;
   std::string member = pub_.Lookup.Holds(path) ? path : pub_.Lookup.HoldsCaseBlind(path);
   if (member.empty()) member = pub_.Lookup.Find(path, "", "");

@@ -13,31 +13,35 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QWidget>
 
 #include "engine/markup/engine_events.h"
+#include "platform/core/line_list.h"
 #include "viewer/publication/untrusted_publication.h"
 
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QTabWidget;
 class TDocViewer;
+class TKeywordListModel;
 class TViewerHost;
 
-// What the window is opened on.
+// What the window is opened on. The keyword index and the keyword list are
+// shared with the main window, not copied: each may be tens of megabytes.
 struct TSearchSource {
   std::string Archive;               // the open archive's path
   std::vector<std::string> Members;  // the member list, in its order
   std::string BaseDir;               // "\books\guide\" style
-  std::string Index;                 // "index.ttt"
-  std::vector<std::string> Keywords; // the lines of "indexPal.ttt"
+  std::shared_ptr<const std::string> Index;  // "index.ttt" (none: empty)
+  TLineList Keywords;                // the lines of "indexPal.ttt"
   std::string Search;                // "FULL", "BOTH" or "KEYWORD"
   std::string SearchMethod;          // "K": keyword page first
   bool PrintBut = false;
@@ -81,7 +85,7 @@ class TFFind : public QWidget {
   QWidget* keyword_page_ = nullptr;
   QWidget* fulltext_page_ = nullptr;
   QLineEdit* Tkey = nullptr;
-  QListWidget* ListBox1 = nullptr;
+  QListView* ListBox1 = nullptr;
   QPushButton *displayBtn = nullptr, *close1 = nullptr;
   QLineEdit* tfind = nullptr;
   QCheckBox *CCase = nullptr, *Cimages = nullptr;
@@ -111,6 +115,8 @@ class TFFind : public QWidget {
   // Runs a walk from member position from with the window locked.
   bool Walk(size_t from);
   void TellDamagedPages();
+  // The keyword page's selected row, -1 when none is.
+  int SelectedKeywordRow() const;
   void LockForSearch(bool locked);
   void Message(int id, const std::string& middle = "", int tail = 0);
   std::string Words() const;
@@ -118,7 +124,8 @@ class TFFind : public QWidget {
   TSearchSource source_;
   TUntrustedPublication pub_;
   std::string shown_dir_;  // folder of the shown page, below the base directory
-  std::vector<std::string> lower_keywords_;  // the keyword list's rows, lower-cased
+  TKeywordListModel* keyword_model_ = nullptr;  // ListBox1's rows
+  bool setting_row_ = false;  // TkeyChange is moving ListBox1's row
   TMemoryStream image_stream_;
   std::vector<size_t> pages_;            // member positions the search reads
   std::vector<std::string> damaged_;     // pages of the walk with a tag never closed

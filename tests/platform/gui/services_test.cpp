@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include "platform/core/paths.h"
+#include "tests/support/document_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "platform/core/stream.h"
 #include <QCheckBox>
@@ -300,7 +301,7 @@ TEST(SystemServices, OnlyDocumentsForLookingAtAreOpened) {
       {"notes.txt", "plain words\n", true},
       {"picture.png", png, true},
       {"report.pdf", "%PDF-1.4\n%\xe2\xe3\n1 0 obj\n<<>>\nendobj\n", true},
-      {"letter.doc", ole, true},
+      {"letter.doc", document_bytes::CompoundFile("WordDocument"), true},
       {"table.csv", "a,b\n1,2\n", true},
       {"song.wav", wav, true},
       // A page is shown by the viewer itself, never handed to a browser.

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QLabel>
 #include <QAudioDevice>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QMediaDevices>
 #include <QMenu>
@@ -38,6 +39,7 @@
 #include "platform/gui/system_services.h"
 #include "platform/gui/timer.h"
 #include "tests/engine/shown_picture.h"
+#include "tests/support/font_bytes.h"
 #include "tests/support/message_box_watch.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/app/form1_fixture.h"
@@ -661,6 +663,39 @@ TEST_F(MainFormTest, AnOpeningBeyondItsBudgetIsToldOnce) {
   EXPECT_EQ(messages[0], TFontInstaller::kFailedMessage);
   EXPECT_NE(messages[1].find("at most " + std::to_string(TOpeningBudget().Fonts) + " font faces"), std::string::npos)
       << messages[1];
+}
+
+// Faces count as the font engine loads them, whatever the font file is: a
+// ".ttf" member that is a resource-fork suitcase of more faces than opening
+// takes is left out with the one notice, and adds no face; one of fewer
+// faces is added whole.
+TEST_F(MainFormTest, AFontFileCountsEveryFaceTheFontEngineLoads) {
+  const int64_t budget = TOpeningBudget().Fonts;
+  struct Case {
+    const char* name;
+    int faces;
+    bool added;
+  } cases[] = {{"over.htz", static_cast<int>(budget) + 1, false}, {"within.htz", static_cast<int>(budget), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string suitcase = font_bytes::Suitcase(font_bytes::Families(std::string("FvCase") + c.name, c.faces));
+    const size_t before = TForm1::Fonts().AddedCount();
+    auto f = Form({Publication(c.name, {}, {{"\\pub\\deco.ttf", suitcase}})});
+    clock.Advance(1000);
+    ASSERT_TRUE(f->PublicationOpen());
+    EXPECT_EQ(f->Viewer()->GetDocTitle(), "Home page");
+    EXPECT_EQ(TForm1::Fonts().AddedCount(), before + (c.added ? 1 : 0));
+    const std::vector<std::string> messages = Calls("message");
+    if (c.added) {
+      EXPECT_TRUE(messages.empty()) << messages[0];
+      EXPECT_EQ(QFontDatabase::applicationFontFamilies(TForm1::Fonts().FontId("\\pub\\deco.ttf")).size(), c.faces);
+    } else {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find("at most " + std::to_string(budget) + " font faces"), std::string::npos)
+          << messages[0];
+    }
+    dialogs.calls.clear();
+  }
 }
 
 // The window is on the screen when the publication opens (from the

@@ -3,12 +3,14 @@
 // pages are walked.
 #include <QApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QTimer>
 
 #include "engine/frames/frame_viewer.h"
 #include "engine/view/doc_viewer.h"
 #include "tests/viewer/app/form1_fixture.h"
+#include "viewer/search/keyword_list_model.h"
 #include "viewer/search/search_window.h"
 
 namespace {
@@ -62,6 +64,38 @@ TEST_F(Form1Test, SearchWindowWorksOnASnapshotAndLocksTheMainWindow) {
   EXPECT_TRUE(f->close());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(w.isNull());
+}
+
+// The keyword page reads the main window's keyword list and index where
+// the main window keeps them: no window copies them (a list may be tens of
+// megabytes), and they stay the window's while another publication opens.
+TEST_F(Form1Test, TheKeywordPageSharesTheMainWindowsKeywordList) {
+  std::string first =
+      Publication("first.htz", {"[SEARCH]", "BOTH", "[SEARCHMETHOD]", "K"},
+                  {{"\\pub\\index.htm", "<html><title>One</title><p>Home</p>"},
+                   {"\\pub\\b.htm", "<html><title>Beans</title><p>broad beans</p>"},
+                   {"index.ttt", "c:\\pub\\b.htm\tbeans\tbroad"},
+                   {"indexPal.ttt", "beans\r\nbroad\r\n"}});
+  std::string second = Publication("second.htz", {}, {{"\\pub\\index.htm", "<html><title>Two</title><p>x</p>"}});
+  auto f = Open(first);
+  f->Findall1Click();
+  QPointer<TFFind> w = f->SearchWindow();
+  ASSERT_FALSE(w.isNull());
+  ASSERT_TRUE(w->HasKeywordPage());
+  const auto* rows = dynamic_cast<const TKeywordListModel*>(w->ListBox1->model());
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->Order().size(), 2u);
+  EXPECT_EQ(rows->Order()[1].data(), f->Contents().Keywords[1].data());
+
+  f->OpenDialog().FileName = second;
+  f->OpenPublication();
+  ASSERT_EQ(f->StatusText(), "Two");
+  w->Tkey->setText("bro");
+  w->TkeyChange();
+  w->displayBtnClick();
+  EXPECT_EQ(w->Viewer->GetDocumentName(), "Beans");
+  EXPECT_TRUE(Calls("message").empty());
+  w->close();
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/gui/screen.h"
 #include "platform/gui/system_services.h"
 #include "platform/gui/timer.h"
+#include "tests/support/document_bytes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/app/form1_fixture.h"
 #include "viewer/app/main_form.h"
@@ -210,7 +211,7 @@ TEST_F(LinksSampleTest, OnlyDocumentsForLookingAtReachTheDesktop) {
     EXPECT_EQ(services.log, Lines{}) << name;
     EXPECT_EQ(Messages(), Lines{TLinkMessages::DocumentRefused(name)}) << name;
   }
-  std::ofstream(root + "/letter.doc", std::ios::binary) << ole;
+  std::ofstream(root + "/letter.doc", std::ios::binary) << document_bytes::CompoundFile("WordDocument");
   std::ofstream(root + "/report.pdf", std::ios::binary) << "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n";
   for (const char* name : {"letter.doc", "report.pdf", "readme.txt"}) {
     services.log.clear();

@@ -1,7 +1,11 @@
 #include "viewer/publication/untrusted_publication.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <stdexcept>
 
 #include <filesystem>
 #include <fstream>
@@ -240,6 +244,98 @@ TEST(PrivateFolder, AllFoldersGoFromASignalHandler) {
   TPrivateFolder::RemoveAllFromSignalHandler();
   for (const std::string& p : paths) EXPECT_FALSE(fs::exists(p)) << p;
   EXPECT_EQ(ReadFile(tmp.Path() + "/keep.txt"), "someone else's");
+  if (old_tmpdir.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", old_tmpdir.c_str(), 1);
+}
+
+// A run in a child process: it makes its private folder in TMPDIR with a
+// file in it and tells the folder's path, then waits until told to go on
+// and ends as end says: killed (SIGKILL, no handler runs) or at _exit
+// (no destructor runs). Either way its folder stays behind.
+class TChildRun {
+ public:
+  explicit TChildRun(int end_signal) {
+    if (::pipe(told_) != 0 || ::pipe(go_) != 0) throw std::runtime_error("pipe");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      TPrivateFolder folder;
+      folder.NewFile("song.wav", "RIFF");
+      const std::string path = folder.Path() + "\n";
+      if (::write(told_[1], path.data(), path.size()) < 0) ::_exit(2);
+      char c;
+      if (::read(go_[0], &c, 1) < 0) ::_exit(2);
+      if (end_signal) ::raise(end_signal);
+      ::_exit(0);
+    }
+    char c;
+    while (::read(told_[0], &c, 1) == 1 && c != '\n') path_ += c;
+  }
+  // Lets the run end, and waits until it has.
+  void End() {
+    if (pid_ <= 0) return;
+    if (::write(go_[1], "x", 1) < 0) return;
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  ~TChildRun() {
+    End();
+    for (int fd : {told_[0], told_[1], go_[0], go_[1]}) ::close(fd);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  int told_[2]{-1, -1}, go_[2]{-1, -1};
+  pid_t pid_ = -1;
+  std::string path_;
+};
+
+// A run that ends without a handler (SIGKILL) leaves its private folder;
+// the next start removes the folders of runs that have ended, and nothing
+// else: not the folder of a live run (another process's, or this one's),
+// not one of another user, not a link to one, not one without its lock
+// file, nor anything of another name.
+TEST(PrivateFolder, FoldersOfEndedRunsGoAtTheNextStart) {
+  TestTempDir tmp("fvprivate"), elsewhere("fvprivate");
+  std::string old_tmpdir = getenv("TMPDIR") ? getenv("TMPDIR") : "";
+  setenv("TMPDIR", elsewhere.Path().c_str(), 1);
+  TChildRun linked(SIGKILL);
+  linked.End();
+  setenv("TMPDIR", tmp.Path().c_str(), 1);
+  TChildRun killed(SIGKILL), exited(0), other_user(SIGKILL), live(SIGKILL);
+  killed.End();
+  exited.End();
+  other_user.End();
+  const bool as_root = ::geteuid() == 0;
+  if (as_root) {
+    for (const auto& e : fs::recursive_directory_iterator(other_user.Path())) {
+      ASSERT_EQ(::lchown(e.path().c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::lchown(other_user.Path().c_str(), 65534, 65534), 0);
+  }
+  TPrivateFolder own;
+  own.NewFile("page.htm", "x");
+  fs::create_symlink(linked.Path(), tmp.Path() + "/fvviewer-link00");
+  WriteFile(tmp.Path() + "/fvviewer-nolock/song.wav", "no lock file: being made");
+  WriteFile(tmp.Path() + "/fvviewer-file00", "a file of that name");
+  WriteFile(tmp.Path() + "/fvviewer-longer-name/lock", "another name");
+
+  EXPECT_EQ(TPrivateFolder::RemoveStale(tmp.Path()), as_root ? 2 : 3);
+  EXPECT_FALSE(fs::exists(killed.Path()));
+  EXPECT_FALSE(fs::exists(exited.Path()));
+  EXPECT_EQ(fs::exists(other_user.Path()), as_root);
+  for (const std::string& kept : {live.Path(), own.Path(), linked.Path()}) {
+    EXPECT_TRUE(fs::exists(kept)) << kept;
+  }
+  EXPECT_TRUE(fs::is_symlink(tmp.Path() + "/fvviewer-link00"));
+  for (const char* kept : {"/fvviewer-nolock/song.wav", "/fvviewer-file00", "/fvviewer-longer-name/lock"}) {
+    EXPECT_TRUE(fs::exists(tmp.Path() + kept)) << kept;
+  }
+  EXPECT_TRUE(fs::exists(fs::path(own.NewFile("more.htm", "x"))));  // still in use
+
+  // Once the live run has ended, its folder goes too.
+  live.End();
+  EXPECT_EQ(TPrivateFolder::RemoveStale(tmp.Path()), 1);
+  EXPECT_FALSE(fs::exists(live.Path()));
+  EXPECT_TRUE(fs::exists(own.Path()));
   if (old_tmpdir.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", old_tmpdir.c_str(), 1);
 }
 

@@ -12,7 +12,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -43,6 +44,17 @@ const std::vector<std::pair<std::string, std::string>> kPages = {
     {"\\pub\\peas.htm", "<html><title>Peas</title><p>Green peas</p>"},
 };
 
+// The text of the keyword page's row, and of its selected row ("" when no
+// row is selected).
+std::string Row(const TFFind& w, int row) {
+  return w.ListBox1->model()->index(row, 0).data().toString().toStdString();
+}
+
+std::string Selected(const TFFind& w) {
+  const QModelIndex current = w.ListBox1->currentIndex();
+  return current.isValid() && w.ListBox1->selectionModel()->isSelected(current) ? Row(w, current.row()) : "";
+}
+
 class SearchWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -62,7 +74,7 @@ class SearchWindowTest : public ::testing::Test {
     s.Archive = archive;
     for (const auto& [name, bytes] : kPages) s.Members.push_back(name);
     s.BaseDir = "\\pub\\";
-    s.Index = "c:\\pub\\peas.htm\tpeas\tvegetables\r\nc:\\pub\\a.htm\tpea\tFruit";
+    s.Index = std::make_shared<const std::string>("c:\\pub\\peas.htm\tpeas\tvegetables\r\nc:\\pub\\a.htm\tpea\tFruit");
     s.Keywords = {"peas", "vegetables", "pea", "Fruit"};
     s.Search = search;
     s.SearchMethod = method;
@@ -101,7 +113,7 @@ TEST_F(SearchWindowTest, PagesAndFocusFollowTheSettings) {
     w->show();
     EXPECT_EQ(w->HasKeywordPage(), c.keyword_page);
     EXPECT_EQ(w->TNot->count(), c.keyword_page ? 2 : 1);
-    EXPECT_EQ(w->findChild<QListWidget*>("ListBox1") != nullptr, c.keyword_page);
+    EXPECT_EQ(w->findChild<QListView*>("ListBox1") != nullptr, c.keyword_page);
     EXPECT_EQ(w->TNot->currentWidget() == w->keyword_page_, c.keyword_first);
     QWidget* focus = w->focusWidget();
     ASSERT_NE(focus, nullptr);
@@ -128,7 +140,7 @@ TEST_F(SearchWindowTest, KeywordPageSelectsByPrefixAndDisplaysTheKeywordsOwnPage
   w->show();
   // Sorted without regard to case.
   std::vector<std::string> listed;
-  for (int i = 0; i < w->ListBox1->count(); ++i) listed.push_back(w->ListBox1->item(i)->text().toStdString());
+  for (int i = 0; i < w->ListBox1->model()->rowCount(); ++i) listed.push_back(Row(*w, i));
   EXPECT_EQ(listed, (std::vector<std::string>{"Fruit", "pea", "peas", "vegetables"}));
   struct Typed {
     const char* text;
@@ -137,9 +149,7 @@ TEST_F(SearchWindowTest, KeywordPageSelectsByPrefixAndDisplaysTheKeywordsOwnPage
   for (const Typed& t : std::vector<Typed>{{" PE", "pea"}, {"peas", "peas"}, {"x", ""}, {"f", "Fruit"}}) {
     w->Tkey->setText(t.text);
     w->TkeyChange();
-    QListWidgetItem* item = w->ListBox1->currentItem();
-    std::string selected = item && item->isSelected() ? item->text().toStdString() : "";
-    EXPECT_EQ(selected, t.selected) << t.text;
+    EXPECT_EQ(Selected(*w), t.selected) << t.text;
     EXPECT_EQ(w->displayBtn->isEnabled(), !std::string(t.selected).empty()) << t.text;
   }
   // "pea" is its own record, not the "peas" one before it.
@@ -153,13 +163,13 @@ TEST_F(SearchWindowTest, KeywordPageSelectsByPrefixAndDisplaysTheKeywordsOwnPage
   EXPECT_EQ(w->TNot->currentWidget(), w->fulltext_page_);
   // A click takes the entry into the key box.
   w->TNot->setCurrentWidget(w->keyword_page_);
-  w->ListBox1->setCurrentRow(2);
+  w->ListBox1->setCurrentIndex(w->ListBox1->model()->index(2, 0));
   EXPECT_EQ(w->Tkey->text().toStdString(), "peas");
   w->displayBtnClick();
   EXPECT_EQ(w->Viewer->GetDocumentName(), "Peas");
   // A keyword no record holds does nothing.
   w->TNot->setCurrentWidget(w->keyword_page_);
-  w->ListBox1->setCurrentRow(0);  // "Fruit" is in a record: shown
+  w->ListBox1->setCurrentIndex(w->ListBox1->model()->index(0, 0));  // "Fruit" is in a record: shown
   w->displayBtnClick();
   EXPECT_EQ(w->Viewer->GetDocumentName(), "Orchard");
   EXPECT_TRUE(Messages().empty());
@@ -405,7 +415,7 @@ TEST_F(SearchWindowTest, SampleCompiledWithKeywordSearch) {
   s.Archive = target;
   s.Members = pub.Lookup.Members();
   s.BaseDir = pub.Lookup.BaseDir;
-  s.Index = contents.Index;
+  s.Index = std::make_shared<const std::string>(contents.Index);
   s.Keywords = contents.Keywords;
   s.Search = contents.Options.Search;
   s.SearchMethod = "K";
@@ -414,7 +424,7 @@ TEST_F(SearchWindowTest, SampleCompiledWithKeywordSearch) {
   w->Tkey->setText("spa");
   w->TkeyChange();
   ASSERT_TRUE(w->displayBtn->isEnabled());
-  EXPECT_EQ(w->ListBox1->currentItem()->text().toStdString(), "spade");
+  EXPECT_EQ(Selected(*w), "spade");
   w->displayBtnClick();
   EXPECT_EQ(w->Viewer->GetDocumentName(), "The spade");
   // "tools" is found in the first record that has it as a keyword (the

@@ -1,0 +1,328 @@
+#include "platform/core/office_documents.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <utility>
+
+#include "platform/core/compound_file.h"
+#include "platform/core/text.h"
+#include "platform/core/zip_package.h"
+
+const TOfficePackageKind kWordPackage = {
+    "word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"};
+const TOfficePackageKind kWorkbookPackage = {
+    "xl/workbook.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"};
+const TOfficePackageKind kPresentationPackage = {
+    "ppt/presentation.xml", "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml"};
+
+namespace {
+
+// How deep documents embedded in documents are looked into, how long a list
+// of a package (its content types, a part's relationships) or an embedded
+// document may be decoded, and how much one look decodes in all.
+constexpr int kMaxDepth = 3;
+constexpr size_t kMaxListBytes = size_t{1} << 20;
+constexpr size_t kMaxEmbeddedBytes = size_t{32} << 20;
+constexpr size_t kMaxDecoded = size_t{64} << 20;
+constexpr std::string_view kCompoundSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+constexpr std::string_view kOpenDocumentType = "application/vnd.oasis.opendocument.";
+
+// One look at a document: what it may still decode, and how deep inside
+// embedded documents it is.
+struct TLook {
+  size_t left = kMaxDecoded;
+  int depth = 0;
+};
+
+bool StartsWith(std::string_view bytes, std::string_view prefix) {
+  return bytes.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+uint32_t Le16(const std::string& b, size_t at) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
+         (static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8);
+}
+
+uint32_t Le32(const std::string& b, size_t at) { return Le16(b, at) | (Le16(b, at + 2) << 16); }
+
+// ---------------------------------------------------------------- the old
+// binary kinds: a compound file.
+
+// The names of the storages and streams that carry macros, programs or
+// packaged files, lower-cased.
+bool IsMacroEntryName(const std::string& lower) {
+  for (const char* name : {"macros", "_vba_project_cur", "_vba_project", "vba", "\x01ole10native", "xlm"})
+    if (lower == name) return true;
+  return false;
+}
+
+// The name of a directory entry at b[at] (128 bytes), lower-cased; "" when
+// the bytes cannot be one.
+std::string DirectoryEntryName(const std::string& b, size_t at) {
+  const uint32_t length = Le16(b, at + 64);  // in bytes, the final 0 included
+  const unsigned char type = static_cast<unsigned char>(b[at + 66]);
+  if (length < 4 || length > 64 || length % 2 != 0 || (type != 1 && type != 2 && type != 5)) return "";
+  std::string name;
+  for (size_t i = 0; i + 2 < length; i += 2) {
+    const uint32_t u = Le16(b, at + i);
+    if (u == 0 || u > 0xFF) return "";
+    name.push_back(static_cast<char>(u));
+  }
+  return LowerCase(name);
+}
+
+// Whether the record at b[at] is a sheet record of a workbook naming a
+// macro or module sheet.
+bool MacroSheetRecord(const std::string& b, size_t at) {
+  if (Le16(b, at) != 0x0085) return false;
+  const uint32_t length = Le16(b, at + 2);
+  const unsigned char visibility = static_cast<unsigned char>(b[at + 8]);
+  const unsigned char kind = static_cast<unsigned char>(b[at + 9]);
+  return length >= 8 && length <= 8 + 2 + 2 * 255 && visibility <= 2 && (kind == 1 || kind == 6);
+}
+
+// Macros wherever a reader might find them, whatever the directory says:
+// an entry of a macro name at any 128-byte place after the header, a
+// workbook's macro sheet record or a presentation's macro project record
+// (its container, version 15, type 0x03FF) at any place.
+bool MacroBytesAnywhere(const TByteSource& content) {
+  constexpr size_t kChunk = 64 * 1024, kOverlap = 128;
+  const std::string header = content.Read(0, 32);
+  const int64_t sector = header.size() == 32 && Le16(header, 30) == 12 ? 4096 : 512;
+  for (int64_t offset = 0; offset < content.Size(); offset += static_cast<int64_t>(kChunk)) {
+    const std::string chunk = content.Read(offset, kChunk + kOverlap);
+    for (size_t i = 0; i < chunk.size() && i < kChunk; ++i) {
+      const int64_t pos = offset + static_cast<int64_t>(i);
+      if (i + 128 <= chunk.size() && pos >= sector && pos % 128 == 0 &&
+          IsMacroEntryName(DirectoryEntryName(chunk, i)))
+        return true;
+      if (i + 10 <= chunk.size() && MacroSheetRecord(chunk, i)) return true;
+      if (i + 4 <= chunk.size() && Le16(chunk, i) == 0x000F && Le16(chunk, i + 2) == 0x03FF) return true;
+    }
+  }
+  return false;
+}
+
+bool CompoundWithoutMacros(const TByteSource& content, const std::vector<std::string>& kind_streams) {
+  const std::optional<TCompoundFile> file = TCompoundFile::Read(content);
+  if (!file) return false;
+  if (!kind_streams.empty()) {
+    const std::vector<const TCompoundEntry*> top = file->Children(0);
+    const bool has_kind = std::any_of(top.begin(), top.end(), [&](const TCompoundEntry* e) {
+      return e->type == TCompoundEntry::Stream &&
+             std::find(kind_streams.begin(), kind_streams.end(), e->name) != kind_streams.end();
+    });
+    if (!has_kind) return false;
+  }
+  for (const TCompoundEntry& e : file->Entries())
+    if (e.type != TCompoundEntry::Unused && IsMacroEntryName(e.name)) return false;
+  // A zip inside (a packaged document, a Java archive) is no part of these
+  // kinds.
+  return !MacroBytesAnywhere(content) && ZipSignatures(content, 1).empty();
+}
+
+// ---------------------------------------------------------------- the open
+// formats: a zip package.
+
+bool IsEmbeddedPackage(const TByteSource& content, TLook& look);
+
+// Package members that hold macros, scripts, controls, Java code, packaged
+// files or programs, or that are documents of a macro-enabled kind.
+bool IsActivePartName(const std::string& name) {
+  const std::string lower = LowerCase(name);
+  for (const char* part :
+       {"vba", "activex", "macrosheet", "oleobject", "basic/", "scripts/", "meta-inf/manifest.mf"})
+    if (lower.find(part) != std::string::npos) return true;
+  if (EndsWith(lower, ".bin")) return lower.find("printersettings") == std::string::npos;
+  for (const char* ext :
+       {".class", ".jar",  ".exe",  ".dll", ".js",  ".vbs",  ".ps1",     ".bat",  ".cmd",  ".com",
+        ".scr",   ".msi",  ".lnk",  ".hta", ".wsf", ".sh",   ".desktop", ".docm", ".dotm", ".xlsm",
+        ".xltm",  ".xlam", ".xlsb", ".xla", ".xlm", ".pptm", ".potm",    ".ppsm", ".ppam", ".sldm"})
+    if (EndsWith(lower, ext)) return true;
+  return false;
+}
+
+// The value of the attribute name (lower-cased, with its "=" and opening
+// quote: name="...") in an element's text, "" when it has none.
+std::string Attribute(std::string_view element, std::string_view name) {
+  for (size_t at = element.find(name); at != std::string_view::npos; at = element.find(name, at + 1)) {
+    if (at > 0 && element[at - 1] != ' ' && element[at - 1] != '\t' && element[at - 1] != '\n' &&
+        element[at - 1] != '\r')
+      continue;
+    size_t v = at + name.size();
+    while (v < element.size() && element[v] == ' ') ++v;
+    if (v >= element.size() || element[v] != '=') continue;
+    ++v;
+    while (v < element.size() && element[v] == ' ') ++v;
+    if (v >= element.size() || (element[v] != '"' && element[v] != '\'')) continue;
+    const size_t end = element.find(element[v], v + 1);
+    if (end == std::string_view::npos) return "";
+    return std::string(element.substr(v + 1, end - v - 1));
+  }
+  return "";
+}
+
+// Calls visit with the text of every element named tag (lower-cased
+// "<tag") of xml, up to its ">"; stops when visit gives false.
+bool EachElement(std::string_view xml, std::string_view tag, const std::function<bool(std::string_view)>& visit) {
+  for (size_t at = xml.find(tag); at != std::string_view::npos; at = xml.find(tag, at + 1)) {
+    const size_t after = at + tag.size();
+    if (after < xml.size() && xml[after] != ' ' && xml[after] != '\t' && xml[after] != '\n' &&
+        xml[after] != '\r' && xml[after] != '/' && xml[after] != '>')
+      continue;
+    const size_t end = xml.find('>', after);
+    if (!visit(xml.substr(after, end == std::string_view::npos ? std::string_view::npos : end - after)))
+      return false;
+  }
+  return true;
+}
+
+// A list part of the package (its content types, a part's relationships),
+// whole and lower-cased; false when it is too long or cannot be read.
+bool ListPart(const TZipPackage& zip, const TZipPart& part, TLook& look, std::string& lower) {
+  if (part.size > kMaxListBytes || part.size > look.left) return false;
+  if (zip.PartBytes(part, part.size, lower) != TZipPackage::TBytes::Whole) return false;
+  look.left -= lower.size();
+  lower = LowerCase(lower);
+  return true;
+}
+
+// The content types: none of a macro-enabled document, a macro project or
+// sheet, a control, an embedded object or Java code, and the main part
+// given the kind's own type.
+bool ContentTypesOfKind(const std::string& lower, const TOfficePackageKind& kind) {
+  for (const char* active :
+       {"macroenabled", "vba", "activex", "oleobject", "macrosheet", "dialogsheet", "java", "msdownload"})
+    if (lower.find(active) != std::string::npos) return false;
+  const std::string main_name = "/" + LowerCase(std::string(kind.main_part));
+  const std::string main_type = LowerCase(std::string(kind.main_type));
+  bool main = false;
+  EachElement(lower, "<override", [&](std::string_view element) {
+    if (Attribute(element, "partname") == main_name) main = Attribute(element, "contenttype") == main_type;
+    return !main;
+  });
+  return main;
+}
+
+// A part's relationships fetch nothing that runs from elsewhere: no
+// template, embedded object, subdocument or frame outside the package.
+bool RelationshipsStayInside(const std::string& lower) {
+  return EachElement(lower, "<relationship", [](std::string_view element) {
+    if (Attribute(element, "targetmode") != "external") return true;
+    const std::string type = Attribute(element, "type");
+    for (const char* fetched : {"attachedtemplate", "oleobject", "subdocument", "frame", "package"})
+      if (type.find(fetched) != std::string::npos) return false;
+    return true;
+  });
+}
+
+// Every part of the package: no active name, every relationship part
+// staying inside, and every embedded document (a part that is a zip
+// package or a compound file) itself a document of these rules. The data
+// of the embedded packages is noted in embedded.
+bool PartsAreSafe(const TZipPackage& zip, TLook& look, std::vector<std::pair<int64_t, int64_t>>& embedded) {
+  for (const TZipPart& part : zip.Parts()) {
+    if (IsActivePartName(part.name)) return false;
+    if (part.size == 0) continue;
+    if (EndsWith(LowerCase(part.name), ".rels")) {
+      std::string rels;
+      if (!ListPart(zip, part, look, rels) || !RelationshipsStayInside(rels)) return false;
+    }
+    std::string head;
+    if (zip.PartBytes(part, 8, head) == TZipPackage::TBytes::Unread) return false;
+    const bool package = StartsWith(head, std::string_view("PK\3\4", 4));
+    if (!package && !StartsWith(head, kCompoundSignature)) continue;
+    if (look.depth >= kMaxDepth || part.size > kMaxEmbeddedBytes || part.size > look.left) return false;
+    std::string bytes;
+    if (zip.PartBytes(part, part.size, bytes) != TZipPackage::TBytes::Whole) return false;
+    look.left -= bytes.size();
+    const TMemoryByteSource inner(bytes);
+    ++look.depth;
+    const bool safe = package ? IsEmbeddedPackage(inner, look) : CompoundWithoutMacros(inner, {});
+    --look.depth;
+    if (!safe) return false;
+    embedded.emplace_back(part.data_at, part.data_at + part.compressed);
+  }
+  return true;
+}
+
+// Zip signatures only where the package has them: its parts' headers, its
+// end record and the data of the embedded packages judged above.
+bool SignaturesAreThePackages(const TByteSource& content, const TZipPackage& zip,
+                              const std::vector<std::pair<int64_t, int64_t>>& embedded) {
+  constexpr size_t kMaxSignatures = 100000;
+  const std::vector<int64_t> found = ZipSignatures(content, kMaxSignatures);
+  if (found.size() == kMaxSignatures) return false;
+  std::vector<int64_t> headers;
+  for (const TZipPart& part : zip.Parts()) headers.push_back(part.header_at);
+  std::sort(headers.begin(), headers.end());
+  for (int64_t at : found) {
+    if (at == zip.EndRecordAt() || std::binary_search(headers.begin(), headers.end(), at)) continue;
+    if (!std::any_of(embedded.begin(), embedded.end(),
+                     [at](const auto& range) { return at >= range.first && at < range.second; }))
+      return false;
+  }
+  return true;
+}
+
+bool IsOfficePackageIn(const TByteSource& content, const TOfficePackageKind& kind, TLook& look) {
+  const std::optional<TZipPackage> zip = TZipPackage::Read(content);
+  if (!zip || !zip->Find(std::string(kind.main_part))) return false;
+  const TZipPart* types = zip->Find("[Content_Types].xml");
+  std::string lower;
+  if (!types || !ListPart(*zip, *types, look, lower) || !ContentTypesOfKind(lower, kind)) return false;
+  std::vector<std::pair<int64_t, int64_t>> embedded;
+  return PartsAreSafe(*zip, look, embedded) && SignaturesAreThePackages(content, *zip, embedded);
+}
+
+// An open document package: its first part the "mimetype", stored as it
+// is, naming media_type (or, with any_type, any open document type).
+bool IsOpenDocumentIn(const TByteSource& content, std::string_view media_type, bool any_type, TLook& look) {
+  const std::string head = content.Read(0, 30 + 8 + 128);
+  if (head.size() < 38 || head.compare(30, 8, "mimetype") != 0 || Le16(head, 26) != 8 || Le16(head, 8) != 0 ||
+      Le16(head, 28) != 0)
+    return false;
+  const uint32_t type_length = Le32(head, 18);
+  if (type_length > 128 || head.size() < 38 + type_length) return false;
+  const std::string type = head.substr(38, type_length);
+  if (any_type ? !StartsWith(type, kOpenDocumentType) : type != media_type) return false;
+  const std::optional<TZipPackage> zip = TZipPackage::Read(content);
+  if (!zip) return false;
+  std::vector<std::pair<int64_t, int64_t>> embedded;
+  return PartsAreSafe(*zip, look, embedded) && SignaturesAreThePackages(content, *zip, embedded);
+}
+
+// A document embedded in another: a package of any of the open formats'
+// kinds.
+bool IsEmbeddedPackage(const TByteSource& content, TLook& look) {
+  for (const TOfficePackageKind* kind : {&kWordPackage, &kWorkbookPackage, &kPresentationPackage}) {
+    TLook attempt = look;
+    if (IsOfficePackageIn(content, *kind, attempt)) {
+      look = attempt;
+      return true;
+    }
+  }
+  return IsOpenDocumentIn(content, "", true, look);
+}
+
+}  // namespace
+
+bool IsCompoundDocument(const TByteSource& content, const std::vector<std::string>& kind_streams) {
+  return CompoundWithoutMacros(content, kind_streams);
+}
+
+bool IsOfficePackage(const TByteSource& content, const TOfficePackageKind& kind) {
+  TLook look;
+  return IsOfficePackageIn(content, kind, look);
+}
+
+bool IsOpenDocument(const TByteSource& content, std::string_view media_type) {
+  TLook look;
+  return IsOpenDocumentIn(content, media_type, false, look);
+}
