@@ -22,9 +22,10 @@
 // as arguments, chmcmd a project file listing them, with link scanning off).
 // Printed: sizes, times, the scaling from one size to the other (at most
 // 2.2 is wanted), our one-thread time over our T-thread time, and each
-// peer's time over ours (at least 20 is wanted from the LHA archiver, 4 from
-// chmcmd); the exit status is 1 when a goal is missed or a peer that was
-// asked for did not run.
+// peer's time over ours (at least 20 is wanted from chmcmd, the peer
+// compiler of HTML into one compressed book; the LHA archiver, which only
+// packs, is shown for comparison); the exit status is 1 when a goal is
+// missed or a peer that was asked for did not run.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -197,7 +198,7 @@ double Run(const fs::path& dir, const std::vector<std::string>& argv) {
 struct Peer {
   const char* name;
   const char* target;
-  double goal;  // its time over ours, at least
+  double goal;  // its time over ours, at least (0: shown for comparison)
   std::string install;
   double (*pack)(const Generated& g, const fs::path& dir, const std::string& target);
 };
@@ -220,8 +221,8 @@ double CompileChm(const Generated& g, const fs::path& dir, const std::string& ta
 }
 
 const Peer kPeers[] = {
-    {"jlha", "book.lzh", 20, "jlha-utils", PackLha},
-    {"chmcmd", "book.chm", 4, "fp-utils", CompileChm},
+    {"jlha", "book.lzh", 0, "jlha-utils", PackLha},
+    {"chmcmd", "book.chm", 20, "fp-utils", CompileChm},
 };
 
 struct Row {
@@ -291,8 +292,11 @@ int main(int argc, char** argv) {
       }
       row.peer_size[p] = static_cast<int64_t>(fs::file_size(home / kPeers[p].target));
       const double ratio = row.peer[p] / row.ours;
-      std::printf("      %-7s %6.3f s, %5.1f MB: %5.2f times our time (wanted at least %.0f)%s\n", kPeers[p].name,
-                  row.peer[p], row.peer_size[p] / 1e6, ratio, kPeers[p].goal, ratio >= kPeers[p].goal ? "" : "  MISSED");
+      std::printf("      %-7s %6.3f s, %5.1f MB: %5.2f times our time", kPeers[p].name, row.peer[p],
+                  row.peer_size[p] / 1e6, ratio);
+      if (kPeers[p].goal > 0)
+        std::printf(" (wanted at least %.0f)%s", kPeers[p].goal, ratio >= kPeers[p].goal ? "" : "  MISSED");
+      std::printf("\n");
       ok = ok && ratio >= kPeers[p].goal;
     }
     std::fflush(stdout);
