@@ -13,6 +13,11 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/canvas.h"
 
+// The mouse buttons and shift states of the mouse and key events.
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+using TShiftState = unsigned;
+
 // The link under the mouse changes (SRC empty when it leaves a link).
 using THotSpotEvent = std::function<void(TObject* sender, const std::string& src)>;
 // A link is clicked; Handled starts false.
