@@ -148,7 +148,9 @@ void THelpvisor::SetUpViewer(TDocViewer* v) {
   v->SetDefFontName("Times New Roman");
   v->SetDefPreFontName("Courier New");
   v->SetNoSelect(false);
-  v->PrintMarginLeft = v->PrintMarginRight = v->PrintMarginTop = v->PrintMarginBottom = 2.0;
+  TViewerSettings margins = v->Settings();
+  margins.PrintMarginLeft = margins.PrintMarginRight = margins.PrintMarginTop = margins.PrintMarginBottom = 2.0;
+  v->SetSettings(margins);
   v->OnHotSpotClick = [this](TObject* s, const std::string& src, bool& handled) { ViewerHotSpotClick(s, src, handled); };
   v->SetOnImageRequest([this](TObject* s, const std::string& src, TMemoryStream*& stream) {
     ViewerImageRequest(s, src, stream);

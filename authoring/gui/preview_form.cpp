@@ -28,15 +28,14 @@ TPreviewForm::TPreviewForm(const std::string& root, std::shared_ptr<TProgramAppr
   Viewer = new TFrameSetViewer(this, &MessageBoxHost());
   Viewer->setObjectName("Viewer");
   Viewer->TestFileExists = true;
-  Viewer->SetNoSelect(false);
+  Viewer->ChangeSettings([](TViewerSettings& s) {
+    s.NoSelect = false;
+    s.DefFontName = "Times New Roman";
+    s.DefPreFontName = "Courier New";
+    s.PrintMarginLeft = s.PrintMarginRight = s.PrintMarginTop = s.PrintMarginBottom = 2.0;
+  });
   Viewer->SetSelLength(0);
   Viewer->SetHistoryMaxCount(0);
-  Viewer->SetDefFontName("Times New Roman");
-  Viewer->SetDefPreFontName("Courier New");
-  Viewer->SetPrintMarginLeft(2.0);
-  Viewer->SetPrintMarginRight(2.0);
-  Viewer->SetPrintMarginTop(2.0);
-  Viewer->SetPrintMarginBottom(2.0);
   Viewer->OnHotSpotTargetCovered = [this](TObject*, const std::string& target, const std::string& url) {
     ViewerHotSpotTargetCovered(target, url);
   };

@@ -46,7 +46,7 @@ TFrame::TFrame(TSubFrameSet* level, const std::string& base_dir, TFrameSet* mast
           const TLinkNameRule rule{.RootedIsAbsolute = false, .DriveOnly = false,
                                    .ExpandUnderDosPath = true, .ExpandJoined = false,
                                    .DecodeBase = viewer && viewer->DecodeBasePercents};
-          name = ExpandLinkName(name, viewer ? viewer->ServerRoot() : "", doc_base,
+          name = ExpandLinkName(name, viewer ? viewer->Settings().ServerRoot : "", doc_base,
                                 [this](const std::string& s) { return base_dir_ + s; }, rule);
         }
         source_ = name;

@@ -70,7 +70,8 @@ class TFrameSetViewer::TLoading {
 
 TFrameSetViewer::TFrameSetViewer(QWidget* parent, TViewerHost* host)
     : QWidget(parent), host_(host), images_(std::make_shared<TStringBitmapList>()) {
-  images_->SetCacheCount(image_cache_count_);
+  settings_.ViewImages = true;
+  images_->SetCacheCount(settings_.ImageCacheCount);
   setObjectName("FrameSetViewer");
   setFocusPolicy(Qt::TabFocus);
   resize(150, 150);
@@ -79,7 +80,6 @@ TFrameSetViewer::TFrameSetViewer(QWidget* parent, TViewerHost* host)
   // The empty document shows a 2-pixel lowered inset.
   frameset_->SetBevelWidth(2);
   frameset_->show();
-  SetDefBackground(clBtnFace);
   // OnEnter and OnExit: the focus moves into the frames from outside, or
   // out of them.
   focus_watch_ = QObject::connect(qApp, &QApplication::focusChanged, this,
@@ -231,7 +231,7 @@ std::string TFrameSetViewer::ExpandName(const std::string& name) const {
   // A name joined to the base is left as it is.
   const TLinkNameRule rule{.RootedIsAbsolute = true, .DriveOnly = true, .ExpandUnderDosPath = false,
                            .ExpandJoined = false, .DecodeBase = DecodeBasePercents};
-  return ExpandLinkName(name, server_root_, base, [&](const std::string& s) {
+  return ExpandLinkName(name, settings_.ServerRoot, base, [&](const std::string& s) {
     return active ? active->ExpandName(s) : ExtractFilePath(frameset_->FileName) + s;
   }, rule);
 }
@@ -533,16 +533,8 @@ void TFrameSetViewer::ForEachViewer(const std::function<void(TDocViewer*)>& f) {
 
 void TFrameSetViewer::SetupViewer(TDocViewer* v, TFrame* frame) {
   (void)frame;
-  v->SetDefBackground(def_background_);
-  v->SetViewImages(view_images_);
-  v->SetImageCacheCount(image_cache_count_);
+  v->SetSettings(settings_);
   v->SetPrintTarget(print_target_);
-  v->SetNoSelect(no_select_);
-  v->SetDefFontColor(def_font_color_);
-  v->SetDefHotSpotColor(def_hot_spot_color_);
-  v->SetDefFontSize(def_font_size_);
-  v->SetDefFontName(def_font_name_);
-  v->SetDefPreFontName(def_pre_font_name_);
   v->SetOnFormSubmit(on_form_submit_);
   v->SetOnBitmapRequest(on_bitmap_request_);
   v->SetOnImageRequest(on_image_request_);
@@ -553,13 +545,8 @@ void TFrameSetViewer::SetupViewer(TDocViewer* v, TFrame* frame) {
   v->OnKeyDown = OnKeyDown;
   v->OnKeyUp = OnKeyUp;
   v->OnKeyPress = OnKeyPress;
-  v->SetCursor(cursor_);
   v->SetHistoryMaxCount(history_max_count_);
   v->SetOnScript(on_script_);
-  v->PrintMarginLeft = margins_[0];
-  v->PrintMarginRight = margins_[1];
-  v->PrintMarginTop = margins_[2];
-  v->PrintMarginBottom = margins_[3];
   v->OnPrintHeader = on_print_header_;
   v->OnPrintFooter = on_print_footer_;
   v->OnInclude = OnInclude;
@@ -567,93 +554,43 @@ void TFrameSetViewer::SetupViewer(TDocViewer* v, TFrame* frame) {
   v->OnImageOver = on_image_over_;
   v->OnImageClick = on_image_click_;
   v->SetOnObjectClick(on_object_click_);
-  v->SetServerRoot(server_root_);
 }
 
-void TFrameSetViewer::SetViewImages(bool on) {
-  if (IsBusy() || on == view_images_) return;
-  view_images_ = on;
-  ForEachViewer([on](TDocViewer* v) { v->SetViewImages(on); });
+namespace {
+
+// A font name cut to the viewers' length; one that differs from the name
+// set only in case leaves it as it is.
+std::string KeptFontName(const std::string& name, const std::string& now) {
+  std::string n = name.substr(0, 31);
+  return SameText(n, now) ? now : n;
 }
 
-void TFrameSetViewer::SetImageCacheCount(int n) {
-  if (IsBusy() || n == image_cache_count_) return;
-  image_cache_count_ = n;
-  images_->SetCacheCount(IntClamp(n, 0, TDocViewer::MaxImageCacheCount));
-  ForEachViewer([n](TDocViewer* v) { v->SetImageCacheCount(n); });
-}
+}  // namespace
 
-void TFrameSetViewer::SetNoSelect(bool on) {
-  if (on == no_select_) return;
-  no_select_ = on;
-  ForEachViewer([on](TDocViewer* v) { v->SetNoSelect(on); });
-}
-
-void TFrameSetViewer::SetDefBackground(TColor c) {
-  def_background_ = c;
+void TFrameSetViewer::SetSettings(const TViewerSettings& settings) {
+  TViewerSettings s = settings;
+  if (IsBusy()) {
+    s.ViewImages = settings_.ViewImages;
+    s.ImageCacheCount = settings_.ImageCacheCount;
+  }
+  s.DefFontName = KeptFontName(s.DefFontName, settings_.DefFontName);
+  s.DefPreFontName = KeptFontName(s.DefPreFontName, settings_.DefPreFontName);
+  s.ServerRoot = TrimServerRoot(s.ServerRoot);
+  if (s.ImageCacheCount != settings_.ImageCacheCount)
+    images_->SetCacheCount(IntClamp(s.ImageCacheCount, 0, TDocViewer::MaxImageCacheCount));
+  settings_ = std::move(s);
   // The colour is painted, not set in the palette: a palette of its own
   // would give every widget of every page below a palette of its own too,
   // and the style keeps the pictures of scroll bars and form controls
   // under their palette, so each page loaded would add pictures to it.
   update();
-  ForEachViewer([c](TDocViewer* v) { v->SetDefBackground(c); });
+  ForEachViewer([this](TDocViewer* v) { v->SetSettings(settings_); });
 }
 
 void TFrameSetViewer::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), ToQColor(def_background_));
+  painter.fillRect(rect(), ToQColor(settings_.DefBackground));
 }
-
-void TFrameSetViewer::SetDefFontName(const std::string& name) {
-  std::string n = name.substr(0, 31);
-  if (SameText(n, def_font_name_)) return;
-  def_font_name_ = n;
-  ForEachViewer([&n](TDocViewer* v) { v->SetDefFontName(n); });
-}
-
-void TFrameSetViewer::SetDefPreFontName(const std::string& name) {
-  std::string n = name.substr(0, 31);
-  if (SameText(n, def_pre_font_name_)) return;
-  def_pre_font_name_ = n;
-  ForEachViewer([&n](TDocViewer* v) { v->SetDefPreFontName(n); });
-}
-
-void TFrameSetViewer::SetDefFontSize(int size) {
-  if (size == def_font_size_) return;
-  def_font_size_ = size;
-  ForEachViewer([size](TDocViewer* v) { v->SetDefFontSize(size); });
-}
-
-void TFrameSetViewer::SetDefFontColor(TColor c) {
-  if (c == def_font_color_) return;
-  def_font_color_ = c;
-  ForEachViewer([c](TDocViewer* v) { v->SetDefFontColor(c); });
-}
-
-void TFrameSetViewer::SetDefHotSpotColor(TColor c) {
-  if (c == def_hot_spot_color_) return;
-  def_hot_spot_color_ = c;
-  ForEachViewer([c](TDocViewer* v) { v->SetDefHotSpotColor(c); });
-}
-
-void TFrameSetViewer::SetCursor(TCursor c) {
-  if (c == cursor_) return;
-  cursor_ = c;
-  ForEachViewer([c](TDocViewer* v) { v->SetCursor(c); });
-}
-
-void TFrameSetViewer::SetMargin(int which, double value) {
-  if (margins_[which] == value) return;
-  margins_[which] = value;
-  ForEachViewer([this](TDocViewer* v) {
-    v->PrintMarginLeft = margins_[0];
-    v->PrintMarginRight = margins_[1];
-    v->PrintMarginTop = margins_[2];
-    v->PrintMarginBottom = margins_[3];
-  });
-}
-
-void TFrameSetViewer::SetServerRoot(const std::string& root) { server_root_ = TrimServerRoot(root); }
 
 void TFrameSetViewer::SetOnFormSubmit(TFormSubmitEvent e) {
   on_form_submit_ = std::move(e);

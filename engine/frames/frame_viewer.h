@@ -107,37 +107,23 @@ class TFrameSetViewer : public QWidget, public TObject {
   // keeps it when no frame is active).
   void FocusActiveViewer();
 
-  // ---- forwarded settings
-  bool ViewImages() const { return view_images_; }
-  void SetViewImages(bool on);
-  int ImageCacheCount() const { return image_cache_count_; }
-  void SetImageCacheCount(int n);
-  bool NoSelect() const { return no_select_; }
-  void SetNoSelect(bool on);
-  TColor DefBackground() const { return def_background_; }
-  void SetDefBackground(TColor c);
-  std::string DefFontName() const { return def_font_name_; }
-  void SetDefFontName(const std::string& name);
-  std::string DefPreFontName() const { return def_pre_font_name_; }
-  void SetDefPreFontName(const std::string& name);
-  int DefFontSize() const { return def_font_size_; }
-  void SetDefFontSize(int size);
-  TColor DefFontColor() const { return def_font_color_; }
-  void SetDefFontColor(TColor c);
-  TColor DefHotSpotColor() const { return def_hot_spot_color_; }
-  void SetDefHotSpotColor(TColor c);
-  TCursor Cursor() const { return cursor_; }
-  void SetCursor(TCursor c);
-  double PrintMarginLeft() const { return margins_[0]; }
-  double PrintMarginRight() const { return margins_[1]; }
-  double PrintMarginTop() const { return margins_[2]; }
-  double PrintMarginBottom() const { return margins_[3]; }
-  void SetPrintMarginLeft(double v) { SetMargin(0, v); }
-  void SetPrintMarginRight(double v) { SetMargin(1, v); }
-  void SetPrintMarginTop(double v) { SetMargin(2, v); }
-  void SetPrintMarginBottom(double v) { SetMargin(3, v); }
-  const std::string& ServerRoot() const { return server_root_; }
-  void SetServerRoot(const std::string& root);
+  // ---- the settings of every frame's viewer
+  const TViewerSettings& Settings() const { return settings_; }
+  // Takes the settings (the default background is also this control's own
+  // colour) and hands them to the viewer of every frame, those shown now and
+  // those made later. While the viewer is busy ViewImages and
+  // ImageCacheCount keep their values; a font name is cut to 31 characters,
+  // and one that differs from the one set only in case leaves it as it is;
+  // the server root is trimmed as TDocViewer trims it.
+  void SetSettings(const TViewerSettings& settings);
+  // Some of the settings changed: Change edits a copy of them, which
+  // SetSettings then takes.
+  template <class F>
+  void ChangeSettings(F&& change) {
+    TViewerSettings s = settings_;
+    change(s);
+    SetSettings(s);
+  }
 
   // ---- forwarded events (stored, applied to every frame viewer)
   void SetOnFormSubmit(TFormSubmitEvent e);
@@ -216,7 +202,6 @@ class TFrameSetViewer : public QWidget, public TObject {
   bool Referenced(const TFrameSet* set) const;
   void StopSound();
   void ForEachViewer(const std::function<void(TDocViewer*)>& f);
-  void SetMargin(int which, double v);
   // Whether W is this control or lies inside it.
   bool Holds(const QWidget* w) const;
   void FocusChanged(QWidget* old, QWidget* now);
@@ -233,18 +218,7 @@ class TFrameSetViewer : public QWidget, public TObject {
   THistoryList<TDocumentVisit> history_;
   int history_max_count_ = 0;
 
-  bool view_images_ = true;
-  int image_cache_count_ = 5;
-  bool no_select_ = false;
-  TColor def_background_ = clBtnFace;
-  std::string def_font_name_ = "Times New Roman";
-  std::string def_pre_font_name_ = "Courier New";
-  int def_font_size_ = 12;
-  TColor def_font_color_ = clBtnText;
-  TColor def_hot_spot_color_ = 0xFF0000;
-  TCursor cursor_ = crIBeam;
-  double margins_[4] = {2.0, 2.0, 2.0, 2.0};
-  std::string server_root_;
+  TViewerSettings settings_;
 
   TFormSubmitEvent on_form_submit_;
   TGetBitmapEvent on_bitmap_request_;

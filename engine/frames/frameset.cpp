@@ -86,7 +86,7 @@ void TFrameBase::SetBevelWidth(int w) {
 void TFrameBase::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   TCanvas canvas(&painter);
-  TColor back = MasterSet && MasterSet->Viewer ? MasterSet->Viewer->DefBackground() : clBtnFace;
+  TColor back = MasterSet && MasterSet->Viewer ? MasterSet->Viewer->Settings().DefBackground : clBtnFace;
   canvas.Brush().SetColor(back);
   canvas.FillRect(TRect{0, 0, width(), height()});
   // A lowered bevel: shadow on the top and left, light on the bottom and

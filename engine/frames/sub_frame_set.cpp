@@ -228,7 +228,7 @@ void TSubFrameSet::TrackBorder(int x, int y) {
     return;
   }
   int index = NearestBorder(coord);
-  TCursor viewer_cursor = MasterSet->Viewer ? MasterSet->Viewer->Cursor() : crDefault;
+  TCursor viewer_cursor = MasterSet->Viewer ? MasterSet->Viewer->Settings().Cursor : crDefault;
   TCursor c = index == 0 ? viewer_cursor : (rows_ ? crVSplit : crHSplit);
   drag_index_ = index;
   QWidget* under = childAt(x, y);

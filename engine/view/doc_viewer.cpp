@@ -59,10 +59,9 @@ TDocViewer::TDocViewer(QWidget* parent, TViewerHost* host, std::shared_ptr<TStri
   SetDefBackground(clBtnFace);
   SetDefFontColor(clBtnText);
   SetDefHotSpotColor(0xFF0000);
-  def_font_size_ = 12;
-  doc_->BaseFontSize = 12;
-  doc_->FontName = def_font_name_;
-  doc_->PreFontName = def_pre_font_name_;
+  doc_->BaseFontSize = settings_.DefFontSize;
+  doc_->FontName = settings_.DefFontName;
+  doc_->PreFontName = settings_.DefPreFontName;
   SetImageCacheCount(5);
   SetCursor(crIBeam);
   ArrangeBars();
@@ -89,8 +88,8 @@ void TDocViewer::StopSound() {
 }
 
 void TDocViewer::ApplyFontSettings() {
-  doc_->SetFonts(def_font_name_, def_pre_font_name_, def_font_size_, def_font_color_,
-                 def_hot_spot_color_, def_background_);
+  doc_->SetFonts(settings_.DefFontName, settings_.DefPreFontName, settings_.DefFontSize,
+                 settings_.DefFontColor, settings_.DefHotSpotColor, settings_.DefBackground);
 }
 
 void TDocViewer::BackgroundChange() {
@@ -484,11 +483,28 @@ void TDocViewer::SetHistoryIndex(int index) {
 
 // -------------------------------------------------------------- properties
 
-bool TDocViewer::ViewImages() const { return doc_->ShowImages; }
+void TDocViewer::SetSettings(const TViewerSettings& s) {
+  if (s.DefBackground != settings_.DefBackground) SetDefBackground(s.DefBackground);
+  SetViewImages(s.ViewImages);
+  SetImageCacheCount(s.ImageCacheCount);
+  if (s.NoSelect != settings_.NoSelect) SetNoSelect(s.NoSelect);
+  if (s.DefFontColor != settings_.DefFontColor) SetDefFontColor(s.DefFontColor);
+  if (s.DefHotSpotColor != settings_.DefHotSpotColor) SetDefHotSpotColor(s.DefHotSpotColor);
+  if (std::max(s.DefFontSize, MinFontSize) != settings_.DefFontSize) SetDefFontSize(s.DefFontSize);
+  SetDefFontName(s.DefFontName);
+  SetDefPreFontName(s.DefPreFontName);
+  if (s.Cursor != settings_.Cursor) SetCursor(s.Cursor);
+  settings_.PrintMarginLeft = s.PrintMarginLeft;
+  settings_.PrintMarginRight = s.PrintMarginRight;
+  settings_.PrintMarginTop = s.PrintMarginTop;
+  settings_.PrintMarginBottom = s.PrintMarginBottom;
+  SetServerRoot(s.ServerRoot);
+}
 
 void TDocViewer::SetViewImages(bool on) {
-  if (processing_ || on == doc_->ShowImages) return;
+  if (processing_ || on == settings_.ViewImages) return;
   TBusyCursor busy;
+  settings_.ViewImages = on;
   doc_->ShowImages = on;
   if (doc_->Count() > 0) {
     doc_->SetBackgroundBitmap(doc_->BitmapName);
@@ -500,7 +516,7 @@ void TDocViewer::SetViewImages(bool on) {
 
 void TDocViewer::SetDefBackground(TColor c) {
   if (processing_) return;
-  def_background_ = c;
+  settings_.DefBackground = c;
   doc_->SetBackground(c);
   panel_->update();
 }
@@ -520,7 +536,7 @@ void TDocViewer::SetHistoryMaxCount(int n) {
 void TDocViewer::SetDefFontName(const std::string& name) {
   std::string n = name.substr(0, MaxFontName);
   if (SameText(n, doc_->FontName)) return;
-  def_font_name_ = n;
+  settings_.DefFontName = n;
   doc_->FontName = n;
   doc_->UpdateFonts();
   if (doc_->Count() > 0) Relayout(false);
@@ -530,7 +546,7 @@ void TDocViewer::SetDefFontName(const std::string& name) {
 void TDocViewer::SetDefPreFontName(const std::string& name) {
   std::string n = name.substr(0, MaxFontName);
   if (SameText(n, doc_->PreFontName)) return;
-  def_pre_font_name_ = n;
+  settings_.DefPreFontName = n;
   doc_->PreFontName = n;
   doc_->UpdateFonts();
   if (doc_->Count() > 0) Relayout(false);
@@ -538,21 +554,21 @@ void TDocViewer::SetDefPreFontName(const std::string& name) {
 }
 
 void TDocViewer::SetDefFontSize(int size) {
-  def_font_size_ = std::max(size, 6);
-  doc_->BaseFontSize = def_font_size_;
+  settings_.DefFontSize = std::max(size, MinFontSize);
+  doc_->BaseFontSize = settings_.DefFontSize;
   doc_->UpdateFonts();
   if (doc_->Count() > 0) Relayout(false);
   panel_->update();
 }
 
 void TDocViewer::SetDefFontColor(TColor c) {
-  def_font_color_ = c;
+  settings_.DefFontColor = c;
   doc_->FontColor = c;
   doc_->UpdateFonts();
 }
 
 void TDocViewer::SetDefHotSpotColor(TColor c) {
-  def_hot_spot_color_ = c;
+  settings_.DefHotSpotColor = c;
   doc_->HotSpotColor = c;
   doc_->UpdateFonts();
   panel_->update();
@@ -560,13 +576,13 @@ void TDocViewer::SetDefHotSpotColor(TColor c) {
 
 void TDocViewer::SetImageCacheCount(int n) {
   n = IntClamp(n, 0, MaxImageCacheCount);
-  if (n == image_cache_count_ && Images().CacheCount() == n) return;
-  image_cache_count_ = n;
+  if (n == settings_.ImageCacheCount && Images().CacheCount() == n) return;
+  settings_.ImageCacheCount = n;
   Images().SetCacheCount(n);
 }
 
 void TDocViewer::SetNoSelect(bool on) {
-  no_select_ = on;
+  settings_.NoSelect = on;
   if (on) {
     doc_->SelB = -1;
     doc_->SelE = -1;
@@ -598,7 +614,7 @@ void TDocViewer::SetMarginHeight(int h) {
   panel_->update();
 }
 
-void TDocViewer::SetServerRoot(const std::string& root) { server_root_ = TrimServerRoot(root); }
+void TDocViewer::SetServerRoot(const std::string& root) { settings_.ServerRoot = TrimServerRoot(root); }
 
 void TDocViewer::SetBase(const std::string& base) {
   base_ = base;
@@ -606,7 +622,7 @@ void TDocViewer::SetBase(const std::string& base) {
 }
 
 void TDocViewer::SetCursor(TCursor c) {
-  cursor_ = c;
+  settings_.Cursor = c;
   SetControlCursor(panel_, c);
 }
 

@@ -27,6 +27,7 @@
 #include "engine/base/link_names.h"
 #include "engine/markup/engine_events.h"
 #include "engine/view/mouse_input.h"
+#include "engine/view/viewer_settings.h"
 #include "platform/core/string_list.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/color.h"
@@ -159,27 +160,32 @@ class TDocViewer : public QWidget, public TObject {
   void SetDocName(const std::string& name);
 
   // ---- properties
-  bool ViewImages() const;
+  // The display settings as one value (viewer_settings.h). Setting it sets
+  // each property that differs through its setter below, with the
+  // setter's rules; the print margins are only here.
+  const TViewerSettings& Settings() const { return settings_; }
+  void SetSettings(const TViewerSettings& settings);
+  bool ViewImages() const { return settings_.ViewImages; }
   void SetViewImages(bool on);
-  TColor DefBackground() const { return def_background_; }
+  TColor DefBackground() const { return settings_.DefBackground; }
   void SetDefBackground(TColor c);
   THTMLBorderStyle BorderStyle() const { return border_style_; }
   void SetBorderStyle(THTMLBorderStyle s);
   int HistoryMaxCount() const { return history_max_count_; }
   void SetHistoryMaxCount(int n);
-  std::string DefFontName() const { return def_font_name_.substr(0, MaxFontName); }
+  std::string DefFontName() const { return settings_.DefFontName.substr(0, MaxFontName); }
   void SetDefFontName(const std::string& name);
-  std::string DefPreFontName() const { return def_pre_font_name_.substr(0, MaxFontName); }
+  std::string DefPreFontName() const { return settings_.DefPreFontName.substr(0, MaxFontName); }
   void SetDefPreFontName(const std::string& name);
-  int DefFontSize() const { return def_font_size_; }
+  int DefFontSize() const { return settings_.DefFontSize; }
   void SetDefFontSize(int size);
-  TColor DefFontColor() const { return def_font_color_; }
+  TColor DefFontColor() const { return settings_.DefFontColor; }
   void SetDefFontColor(TColor c);
-  TColor DefHotSpotColor() const { return def_hot_spot_color_; }
+  TColor DefHotSpotColor() const { return settings_.DefHotSpotColor; }
   void SetDefHotSpotColor(TColor c);
-  int ImageCacheCount() const { return image_cache_count_; }
+  int ImageCacheCount() const { return settings_.ImageCacheCount; }
   void SetImageCacheCount(int n);
-  bool NoSelect() const { return no_select_; }
+  bool NoSelect() const { return settings_.NoSelect; }
   void SetNoSelect(bool on);
   TScrollStyle ScrollBars() const { return scroll_bars_; }
   void SetScrollBars(TScrollStyle s);
@@ -187,11 +193,9 @@ class TDocViewer : public QWidget, public TObject {
   void SetMarginWidth(int w);
   int MarginHeight() const { return margin_height_; }
   void SetMarginHeight(int h);
-  const std::string& ServerRoot() const { return server_root_; }
+  const std::string& ServerRoot() const { return settings_.ServerRoot; }
   void SetServerRoot(const std::string& root);
-  double PrintMarginLeft = 2.0, PrintMarginRight = 2.0, PrintMarginTop = 2.0,
-         PrintMarginBottom = 2.0;
-  TCursor Cursor() const { return cursor_; }
+  TCursor Cursor() const { return settings_.Cursor; }
   void SetCursor(TCursor c);
 
   // ---- events (the ones the document also holds have setters)
@@ -275,6 +279,7 @@ class TDocViewer : public QWidget, public TObject {
 
  private:
   static constexpr size_t MaxFontName = 31;
+  static constexpr int MinFontSize = 6;
 
   void LoadFile(const std::string& name, uint8_t kind);
   void LoadWithHistory(const std::string& name, uint8_t kind);
@@ -344,22 +349,13 @@ class TDocViewer : public QWidget, public TObject {
   double wheel_down_ = 0, wheel_across_ = 0;  // pixels turned, not yet scrolled
   TColor panel_color_ = clBtnFace;
 
-  TColor def_background_ = clBtnFace;
+  TViewerSettings settings_;
   THTMLBorderStyle border_style_ = THTMLBorderStyle::htFocused;
   int history_max_count_ = 0;
-  std::string def_font_name_ = "Times New Roman";
-  std::string def_pre_font_name_ = "Courier New";
-  int def_font_size_ = 12;
   int print_page_counter_ = 0;
-  TColor def_font_color_ = clBtnText;
-  TColor def_hot_spot_color_ = 0xFF0000;
-  int image_cache_count_ = 5;
-  bool no_select_ = false;
   TScrollStyle scroll_bars_ = TScrollStyle::ssBoth;
   int margin_width_ = 10;
   int margin_height_ = 5;
-  std::string server_root_;
-  TCursor cursor_ = crIBeam;
 
   TGetBitmapEvent on_bitmap_request_;
   TGetImageEvent on_image_request_;

@@ -83,7 +83,7 @@ void TDocViewer::HTMLMouseMove(TShiftState shift, int x, int y) {
       SetControlCursor(panel_, crArrow);
       if (OnImageOver) OnImageOver(this, obj, shift, ix, iy);
     } else {
-      SetControlCursor(panel_, cursor_);
+      SetControlCursor(panel_, settings_.Cursor);
     }
   }
   if (url != url_) {
@@ -96,7 +96,7 @@ void TDocViewer::HTMLMouseMove(TShiftState shift, int x, int y) {
       autoscroll_running_ = true;
       PostPrivateMessage(this, WM_AUTOSCROLL);
     }
-    if (!no_select_) ExtendSelection(x, y);
+    if (!settings_.NoSelect) ExtendSelection(x, y);
   }
 }
 
@@ -107,7 +107,7 @@ void TDocViewer::ExtendSelection(int x, int y) {
   TCell* cell = nullptr;
   int pos = doc_->FindCursor(scratch_.Canvas(), x, DocY(y), line_y, line_height, cell);
   if (pos < 0) return;
-  if (pos != caret_pos_ && !no_select_) {
+  if (pos != caret_pos_ && !settings_.NoSelect) {
     doc_->SelB = std::min(sel_anchor_, pos);
     doc_->SelE = std::max(sel_anchor_, pos);
     panel_->update();
@@ -157,7 +157,7 @@ bool TDocViewer::IsWordChar(int position, TObject*& section) const {
 }
 
 void TDocViewer::HTMLDoubleClick(int x, int y) {
-  if (no_select_ || processing_ || link_followed_) return;
+  if (settings_.NoSelect || processing_ || link_followed_) return;
   int line_y = 0, line_height = 0;
   TCell* cell = nullptr;
   int pos = doc_->FindCursor(scratch_.Canvas(), x, DocY(y), line_y, line_height, cell);
@@ -336,7 +336,7 @@ std::string TDocViewer::ExpandName(const std::string& name) const {
   // A rooted name is expanded at once; a joined one is expanded too.
   static const TLinkNameRule rule{
       .RootedIsAbsolute = true, .DriveOnly = true, .ExpandUnderDosPath = false, .ExpandJoined = true};
-  return ExpandLinkName(name, server_root_, base_, [this](const std::string& s) {
+  return ExpandLinkName(name, settings_.ServerRoot, base_, [this](const std::string& s) {
     return ExpandFileName(ExtractFilePath(current_file_) + s);
   }, rule);
 }
@@ -389,7 +389,7 @@ bool TDocViewer::FindText(const std::string& s, bool match_case) {
 }
 
 void TDocViewer::SelectAll() {
-  if (doc_->Count() == 0 || no_select_) return;
+  if (doc_->Count() == 0 || settings_.NoSelect) return;
   TSectionBase* last = doc_->Last();
   doc_->SelB = 0;
   doc_->SelE = last->StartCurs + last->Len;

@@ -52,11 +52,11 @@ void TDocViewer::Print(int from_page, int to_page) {
   const int page_w = printer.PageWidth(), page_h = printer.PageHeight();
   const int right_unprintable = std::max(phys.X - page_w - offset.X, 0);
   const int bottom_unprintable = std::max(phys.Y - page_h - offset.Y, 0);
-  const int left = CmToDevice(PrintMarginLeft, dpi_x) - offset.X;
-  const int right = CmToDevice(PrintMarginRight, dpi_x) - right_unprintable;
+  const int left = CmToDevice(settings_.PrintMarginLeft, dpi_x) - offset.X;
+  const int right = CmToDevice(settings_.PrintMarginRight, dpi_x) - right_unprintable;
   const int body_w_dev = page_w - (right + left);
-  const int top = CmToDevice(PrintMarginTop, dpi_y) - offset.Y;
-  const int bottom = CmToDevice(PrintMarginBottom, dpi_y) - bottom_unprintable;
+  const int top = CmToDevice(settings_.PrintMarginTop, dpi_y) - offset.Y;
+  const int bottom = CmToDevice(settings_.PrintMarginBottom, dpi_y) - bottom_unprintable;
   const int body_h_dev = page_h - (top + bottom);
   if (body_w_dev <= 0 || body_h_dev <= 0) throw EPrinter(kNoBody);
 

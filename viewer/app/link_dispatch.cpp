@@ -118,7 +118,9 @@ void TForm1::ApplicationDeActivate() { sound_->ApplicationDeActivate(); }
 
 std::string TForm1::CurrentDir() const { return pub_.DirectoryOf(ActiveBase()); }
 
-void TForm1::EmptyImageCache() { viewer_->SetImageCacheCount(0); }
+void TForm1::EmptyImageCache() {
+  viewer_->ChangeSettings([](TViewerSettings& s) { s.ImageCacheCount = 0; });
+}
 
 void TForm1::ShowStatus(const std::string& text) { StatusLabel->setText(AnsiToQString(text)); }
 

@@ -159,7 +159,7 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   // The dialog matches the extension whatever its case.
   open_dialog_.Filter = "Folivane Publications|*.htz";
   open_dialog_.InitialDir = program_dir_;
-  ShowImages->setChecked(viewer_->ViewImages());
+  ShowImages->setChecked(viewer_->Settings().ViewImages);
   viewer_->SetHistoryMaxCount(20);
   if (args.empty()) {
     buscapublicacion();
@@ -209,12 +209,14 @@ void TForm1::makeVi() {
   viewer_->SetOnPrintHeader([this](TObject*, TCanvas& c, int, int w, int h, bool&) { ViewerPrintHeader(c, w, h); });
   viewer_->SetOnPrintFooter([this](TObject*, TCanvas& c, int, int w, int h, bool&) { ViewerPrintFooter(c, w, h); });
   viewer_->OnSoundRequest = [](TObject*, const std::string&, int, bool) {};
-  viewer_->SetImageCacheCount(0);
-  viewer_->SetViewImages(true);
+  viewer_->ChangeSettings([](TViewerSettings& s) {
+    s.ImageCacheCount = 0;
+    s.ViewImages = true;
+    s.DefFontSize = 12;
+    s.DefFontName = "Times New Roman";
+    s.NoSelect = false;
+  });
   viewer_->SetHistoryMaxCount(20);
-  viewer_->SetDefFontSize(12);
-  viewer_->SetDefFontName("Times New Roman");
-  viewer_->SetNoSelect(false);
   viewer_->show();
   viewer_->lower();
 }
@@ -634,16 +636,16 @@ void TForm1::CopyItemClick() {
 void TForm1::SelectAllItemClick() { viewer_->SelectAll(); }
 
 void TForm1::ShowImagesClick() {
-  viewer_->SetViewImages(!viewer_->ViewImages());
-  ShowImages->setChecked(viewer_->ViewImages());
+  viewer_->ChangeSettings([](TViewerSettings& s) { s.ViewImages = !s.ViewImages; });
+  ShowImages->setChecked(viewer_->Settings().ViewImages);
 }
 
 void TForm1::FontSize(const std::string& sender_name) {
-  int size = viewer_->DefFontSize() + ((sender_name == "FontMBtn" || sender_name == "FontM1") ? -1 : 1);
+  int size = viewer_->Settings().DefFontSize + ((sender_name == "FontMBtn" || sender_name == "FontM1") ? -1 : 1);
   if (size < 7 || size > 30)
     QApplication::beep();
   else
-    viewer_->SetDefFontSize(size);
+    viewer_->ChangeSettings([size](TViewerSettings& s) { s.DefFontSize = size; });
   viewer_->ReformatAll();
   viewer_->FocusActiveViewer();
 }

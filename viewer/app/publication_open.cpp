@@ -68,10 +68,12 @@ void TForm1::OpenPublication() {
   archive_file_name_ = open_dialog_.FileName;
   contents_ = std::move(contents);
   image_stream_.Clear();
-  viewer_->SetPrintMarginTop(contents_.PrintMarginTop);
-  viewer_->SetPrintMarginBottom(contents_.PrintMarginBottom);
-  viewer_->SetImageCacheCount(0);  // empties the image cache
-  viewer_->SetImageCacheCount(5);
+  viewer_->ChangeSettings([this](TViewerSettings& s) {
+    s.PrintMarginTop = contents_.PrintMarginTop;
+    s.PrintMarginBottom = contents_.PrintMarginBottom;
+    s.ImageCacheCount = 0;  // empties the image cache
+  });
+  viewer_->ChangeSettings([](TViewerSettings& s) { s.ImageCacheCount = 5; });
   InstallFonts();
   cargaLogo(contents_.Logo);
   const TPublicationOptions& o = contents_.Options;
@@ -253,7 +255,7 @@ void TForm1::configura() {
   SelectAllItem->setVisible(o.CopyBtn);
   SelectAllItem->setEnabled(o.CopyBtn);
   N2->setVisible(o.CopyBtn);
-  viewer_->SetNoSelect(!o.CopyBtn);
+  viewer_->ChangeSettings([&o](TViewerSettings& s) { s.NoSelect = !o.CopyBtn; });
   // The font buttons follow the print button, or take its place.
   FontMBtn->move(o.PrintBut ? printbtn->x() + printbtn->width() : printbtn->x(), FontMBtn->y());
   FontPbtn->move(FontMBtn->x() + FontMBtn->width(), FontPbtn->y());
@@ -289,13 +291,15 @@ void TForm1::configura() {
 void TForm1::cargacolores() {
   const TPublicationOptions& o = contents_.Options;
   viewer_->hide();
-  viewer_->SetDefFontColor(o.FontColor);
-  viewer_->SetDefHotSpotColor(o.LinkColor);
-  viewer_->SetDefBackground(o.BackColor);
+  viewer_->ChangeSettings([&o](TViewerSettings& s) {
+    s.DefFontColor = o.FontColor;
+    s.DefHotSpotColor = o.LinkColor;
+    s.DefBackground = o.BackColor;
+    s.DefFontSize = o.FontSize;
+    s.DefFontName = o.FontName.empty() ? "Times New Roman" : o.FontName;
+  });
   client_color_ = o.BackColor;
   client_->update();
-  viewer_->SetDefFontSize(o.FontSize);
-  viewer_->SetDefFontName(o.FontName.empty() ? "Times New Roman" : o.FontName);
 }
 
 void TForm1::ajustaMenus(bool visible) {

@@ -41,7 +41,9 @@ TFvisor::TFvisor(QWidget* owner, TColor background, TGetImageEvent image_request
   Viewer->SetDefPreFontName("Courier New");
   Viewer->SetImageCacheCount(0);
   Viewer->SetNoSelect(true);
-  Viewer->PrintMarginLeft = Viewer->PrintMarginRight = Viewer->PrintMarginTop = Viewer->PrintMarginBottom = 1.0;
+  TViewerSettings margins = Viewer->Settings();
+  margins.PrintMarginLeft = margins.PrintMarginRight = margins.PrintMarginTop = margins.PrintMarginBottom = 1.0;
+  Viewer->SetSettings(margins);
   Viewer->SetDefBackground(background);
   Viewer->SetOnImageRequest(std::move(image_request));
   layout->addWidget(Viewer);

@@ -171,7 +171,9 @@ QWidget* TFFind::MakeFullTextPage() {
   Viewer->SetDefPreFontName("Courier New");
   Viewer->SetImageCacheCount(0);
   Viewer->SetNoSelect(false);
-  Viewer->PrintMarginLeft = Viewer->PrintMarginRight = Viewer->PrintMarginTop = Viewer->PrintMarginBottom = 1.0;
+  TViewerSettings margins = Viewer->Settings();
+  margins.PrintMarginLeft = margins.PrintMarginRight = margins.PrintMarginTop = margins.PrintMarginBottom = 1.0;
+  Viewer->SetSettings(margins);
   Viewer->SetOnImageRequest([this](TObject* sender, const std::string& src, TMemoryStream*& stream) {
     ViewerImageRequest(sender, src, stream);
   });

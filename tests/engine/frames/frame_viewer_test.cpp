@@ -616,20 +616,34 @@ TEST_F(FrameViewerTest, ALinkMayReplaceItsOwnViewer) {
   EXPECT_EQ(Set()->Viewers().size(), 3u);
 }
 
+// The frame viewer's settings reach the viewers of the frames it shows,
+// the server root and the print margins among them, and those it makes
+// later.
 TEST_F(FrameViewerTest, SettingsReachEveryFrameViewer) {
   LoadTwoFrames();
-  viewer->SetDefFontSize(16);
-  viewer->SetNoSelect(true);
-  viewer->SetDefBackground(TColor(0x00FFFF));
-  for (TDocViewer* v : Set()->Viewers()) {
+  viewer->ChangeSettings([](TViewerSettings& s) {
+    s.DefFontSize = 16;
+    s.NoSelect = true;
+    s.DefBackground = TColor(0x00FFFF);
+    s.ServerRoot = " c:\\srv\\ ";
+    s.PrintMarginTop = 3.0;
+    s.PrintMarginLeft = 0.5;
+  });
+  EXPECT_EQ(viewer->Settings().ServerRoot, "c:\\srv");
+  auto took_them = [](TDocViewer* v) {
+    SCOPED_TRACE(v->CurrentFile());
     EXPECT_EQ(v->DefFontSize(), 16);
     EXPECT_TRUE(v->NoSelect());
     EXPECT_EQ(v->DefBackground(), TColor(0x00FFFF));
-  }
-  // Frames made later take them at creation.
+    EXPECT_EQ(v->ServerRoot(), "c:\\srv");
+    EXPECT_DOUBLE_EQ(v->Settings().PrintMarginTop, 3.0);
+    EXPECT_DOUBLE_EQ(v->Settings().PrintMarginLeft, 0.5);
+    EXPECT_DOUBLE_EQ(v->Settings().PrintMarginBottom, 2.0);
+  };
+  ASSERT_EQ(Set()->Viewers().size(), 2u);
+  for (TDocViewer* v : Set()->Viewers()) took_them(v);
   ClickText(viewer->ViewerOfFrame("nav"), "Top");
-  EXPECT_EQ(viewer->CurrentFrameViewer()->DefFontSize(), 16);
-  EXPECT_TRUE(viewer->CurrentFrameViewer()->NoSelect());
+  took_them(viewer->CurrentFrameViewer());
 }
 
 TEST_F(FrameViewerTest, CopyRefusesHugeSelections) {
@@ -744,7 +758,7 @@ TEST_F(FrameViewerTest, EachDocumentResolvesItsNamesFromItsOwnFolder) {
       {"b/pic.gif", BmpBytes(16, 16, Qt::blue)},
   };
   pub.Install(viewer);
-  viewer->SetViewImages(true);
+  viewer->ChangeSettings([](TViewerSettings& s) { s.ViewImages = true; });
   viewer->SetHistoryMaxCount(10);
   viewer->LoadFromFile("frames.htm");
   Settle();
@@ -843,7 +857,7 @@ TEST_F(FrameViewerTest, ThePageShownHasTheKeys) {
   EXPECT_TRUE(scrolls("back"));
   viewer->HistoryForward();
   EXPECT_TRUE(scrolls("forward"));
-  viewer->SetDefFontSize(14);
+  viewer->ChangeSettings([](TViewerSettings& s) { s.DefFontSize = 14; });
   viewer->ReformatAll();
   EXPECT_TRUE(scrolls("new font size"));
   // In a frameset the frame the reader chose keeps the keys.

@@ -149,7 +149,9 @@ TEST_P(PrintMarginTest, TextStartsAtTheMargin) {
   sheet->ReportsPhysicalSize = mc.reports_phys;
   sheet->ReportsOffset = mc.reports_offset;
   Load(5);
-  viewer->PrintMarginLeft = viewer->PrintMarginTop = 2.54;
+  TViewerSettings settings = viewer->Settings();
+  settings.PrintMarginLeft = settings.PrintMarginTop = 2.54;
+  viewer->SetSettings(settings);
   RecordHeaderFooter(/*paint_bands=*/false);
   viewer->Print(1, 1);
   ASSERT_EQ(sheet->Pages.size(), 1u);
@@ -348,10 +350,12 @@ TEST_F(PrintTest, MarginsThatLeaveNoBodyStartNoJob) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    viewer->PrintMarginLeft = c.left;
-    viewer->PrintMarginRight = c.right;
-    viewer->PrintMarginTop = c.top;
-    viewer->PrintMarginBottom = c.bottom;
+    TViewerSettings settings = viewer->Settings();
+    settings.PrintMarginLeft = c.left;
+    settings.PrintMarginRight = c.right;
+    settings.PrintMarginTop = c.top;
+    settings.PrintMarginBottom = c.bottom;
+    viewer->SetSettings(settings);
     try {
       viewer->Print(1, 9999);
       ADD_FAILURE() << "no exception";

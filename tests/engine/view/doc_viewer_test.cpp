@@ -292,6 +292,21 @@ TEST_F(DocViewerTest, PropertySettersKeepTheirRanges) {
   EXPECT_EQ(viewer->ServerRoot(), "c:\\root");
   viewer->SetHistoryMaxCount(-2);
   EXPECT_EQ(viewer->HistoryMaxCount(), 0);
+  // The settings as one value keep the same ranges.
+  TViewerSettings s = viewer->Settings();
+  s.ImageCacheCount = 60;
+  s.DefFontSize = 2;
+  s.DefFontName = std::string(40, 'y');
+  s.ServerRoot = " c:\\srv\\";
+  s.PrintMarginRight = 1.5;
+  viewer->SetSettings(s);
+  const TViewerSettings& now = viewer->Settings();
+  EXPECT_EQ(now.ImageCacheCount, 20);
+  EXPECT_EQ(viewer->Images().CacheCount(), 20);
+  EXPECT_EQ(now.DefFontSize, 6);
+  EXPECT_EQ(now.DefFontName, std::string(31, 'y'));
+  EXPECT_EQ(now.ServerRoot, "c:\\srv");
+  EXPECT_DOUBLE_EQ(now.PrintMarginRight, 1.5);
   viewer->SetImageCacheCount(5);
 }
 

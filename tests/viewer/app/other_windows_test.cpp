@@ -46,7 +46,7 @@ TEST_F(OtherWindowsTest, TheSearchWindowsCacheCountLeavesTheMainWindowsCacheWork
   QPointer<TFFind> w = f->SearchWindow();
   ASSERT_FALSE(w.isNull());
   EXPECT_EQ(w->Viewer->ImageCacheCount(), 0);
-  EXPECT_EQ(f->Viewer()->ImageCacheCount(), 5);
+  EXPECT_EQ(f->Viewer()->Settings().ImageCacheCount, 5);
   w->close();
   f->Viewer()->HistoryBack();
   QApplication::processEvents();

@@ -211,7 +211,7 @@ TEST_F(PrintTest, HeaderAndFooterPicturesAreScaledAndAlignedOnEveryPage) {
                               {{"\\pub\\index.htm", long_page},
                                {"headerdrevalt.ttt", BmpBytes(400, 100, Qt::red)},
                                {"footerdrevalt.ttt", BmpBytes(200, 100, Qt::red)}}));
-    EXPECT_DOUBLE_EQ(f->Viewer()->PrintMarginTop(), 3.0);
+    EXPECT_DOUBLE_EQ(f->Viewer()->Settings().PrintMarginTop, 3.0);
     target.Pages.clear();
     dialogs.plain_answers = {true};
     f->Print1Click(TPrintSender::Button);
