@@ -43,21 +43,21 @@ class TFrameSetViewer::TKeepFocus {
   bool claim_ = false;
 };
 
-// The viewer's own loads: the loading flag is set and OnProcessing raised
-// around the outermost one, whatever happens inside; the page shown at its
-// end has the keys.
+// The viewer's own loads: the loading flag is set and the host told of the
+// busy state around the outermost one, whatever happens inside; the page
+// shown at its end has the keys.
 class TFrameSetViewer::TLoading {
  public:
   explicit TLoading(TFrameSetViewer* v) : v_(v), outer_(!v->loading_) {
     if (!outer_) return;
     focus_.emplace(v);
     v_->loading_ = true;
-    if (v_->OnProcessing) v_->OnProcessing(v_, true);
+    v_->RaiseProcessing(true);
   }
   ~TLoading() {
     if (!outer_) return;
     v_->loading_ = false;
-    if (v_->OnProcessing) v_->OnProcessing(v_, false);
+    v_->RaiseProcessing(false);
   }
   TLoading(const TLoading&) = delete;
   TLoading& operator=(const TLoading&) = delete;
@@ -65,10 +65,10 @@ class TFrameSetViewer::TLoading {
  private:
   TFrameSetViewer* v_;
   bool outer_;
-  std::optional<TKeepFocus> focus_;  // gives the focus after OnProcessing (false)
+  std::optional<TKeepFocus> focus_;  // gives the focus after the busy state ends
 };
 
-TFrameSetViewer::TFrameSetViewer(QWidget* parent, TViewerHost* host)
+TFrameSetViewer::TFrameSetViewer(QWidget* parent, TViewerHost& host)
     : QWidget(parent), host_(host), images_(std::make_shared<TStringBitmapList>()) {
   settings_.ViewImages = true;
   images_->SetCacheCount(settings_.ImageCacheCount);
@@ -80,8 +80,8 @@ TFrameSetViewer::TFrameSetViewer(QWidget* parent, TViewerHost* host)
   // The empty document shows a 2-pixel lowered inset.
   frameset_->SetBevelWidth(2);
   frameset_->show();
-  // OnEnter and OnExit: the focus moves into the frames from outside, or
-  // out of them.
+  // The host's Enter and Exit: the focus moves into the frames from
+  // outside, or out of them.
   focus_watch_ = QObject::connect(qApp, &QApplication::focusChanged, this,
                                   [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
 }
@@ -104,18 +104,16 @@ void TFrameSetViewer::focusInEvent(QFocusEvent* e) {
 void TFrameSetViewer::FocusChanged(QWidget* old, QWidget* now) {
   bool was = Holds(old), is = Holds(now);
   if (was == is) return;
-  GuardAction(host_, this, [&] {
-    if (is && OnEnter) OnEnter(this);
-    if (was && OnExit) OnExit(this);
+  GuardAction(&host_, this, [&] {
+    if (is) host_.Enter(this);
+    if (was) host_.Exit(this);
   });
 }
 
 TFrameSetViewer::~TFrameSetViewer() {
   // The framesets are children: the shown one and those of the history.
   QObject::disconnect(focus_watch_);
-  OnProcessing = nullptr;
-  OnHistoryChange = nullptr;
-  OnSoundRequest = nullptr;
+  closing_ = true;
   std::vector<TFrameSet*> sets;
   for (QObject* c : children())
     if (auto* fs = dynamic_cast<TFrameSet*>(c)) sets.push_back(fs);
@@ -127,8 +125,34 @@ void TFrameSetViewer::resizeEvent(QResizeEvent* e) {
   if (frameset_) frameset_->setGeometry(rect());
 }
 
-void TFrameSetViewer::StopSound() {
-  if (OnSoundRequest) OnSoundRequest(this, "", 0, true);
+void TFrameSetViewer::StopSound(TObject* sender) {
+  if (!closing_) host_.SoundRequest(sender, "", 0, true);
+}
+
+void TFrameSetViewer::RaiseProcessing(bool on) {
+  if (!closing_) host_.Processing(this, on);
+}
+
+void TFrameSetViewer::RaiseHistoryChange() {
+  if (!closing_) host_.HistoryChange(this);
+}
+
+TIncludeType TFrameSetViewer::IncludeHandler() {
+  if (!host_.AnswersIncludes()) return nullptr;
+  return [this](TObject* s, const std::string& command, std::unique_ptr<TStringList> params,
+                std::string& buffer) { host_.Include(s, command, std::move(params), buffer); };
+}
+
+TSoundType TFrameSetViewer::SoundHandler() {
+  return [this](TObject* s, const std::string& src, int loop, bool terminate) {
+    host_.SoundRequest(s, src, loop, terminate);
+  };
+}
+
+TScriptEvent TFrameSetViewer::ScriptHandler() {
+  return [this](TObject* s, const std::string& language, const std::string& script) {
+    host_.Script(s, language, script);
+  };
 }
 
 // --------------------------------------------------------------- loading
@@ -144,8 +168,8 @@ void TFrameSetViewer::LoadFromFile(const std::string& name) {
 }
 
 std::string TFrameSetViewer::ResolvePage(const std::string& name, const std::string& base) const {
-  if (!on_resolve_name_ || name.empty()) return name;
-  return on_resolve_name_(const_cast<TFrameSetViewer*>(this), name, base, IsImageFileName(name));
+  if (name.empty()) return name;
+  return host_.ResolveName(const_cast<TFrameSetViewer*>(this), name, base, IsImageFileName(name));
 }
 
 void TFrameSetViewer::LoadFile(const std::string& full_name, const std::string& base) {
@@ -156,7 +180,7 @@ void TFrameSetViewer::LoadFile(const std::string& full_name, const std::string& 
   if (resolved.empty() && !name.empty()) throw EInOutError("Can't load: " + name, 2);
   name = resolved;
   processing_.clear();
-  StopSound();
+  StopSound(this);
   if (!frameset_->FileName.empty() && SameText(name, frameset_->FileName)) {
     int64_t pos = SingleViewerPosition(frameset_);
     frameset_->LoadFromFile(name, dest);
@@ -200,7 +224,7 @@ void TFrameSetViewer::LoadIntoFrame(const std::string& frame_target, const std::
     LoadFile(name);
     return;
   }
-  if (OnBlankWindowRequest) OnBlankWindowRequest(this, frame_target, name);
+  host_.BlankWindowRequest(this, frame_target, name);
 }
 
 void TFrameSetViewer::ReformatAll() {
@@ -251,7 +275,7 @@ void TFrameSetViewer::FrameLinkClick(TDocViewer* sender, const std::string& src,
     if (auto* level = dynamic_cast<TSubFrameSet*>(w)) target = level->BaseTarget();
     if (w == frameset_) break;
   }
-  if (OnHotSpotTargetClick) {
+  {
     handled = false;
     // The host resolves what the link names from the page that holds it.
     struct TLinkBase {
@@ -259,7 +283,7 @@ void TFrameSetViewer::FrameLinkClick(TDocViewer* sender, const std::string& src,
       TLinkBase(std::string& h, const std::string& base) : held(h) { held = base; }
       ~TLinkBase() { held.clear(); }
     } link_base(link_base_, sender->DocName());
-    OnHotSpotTargetClick(this, target, url, handled);
+    host_.HotSpotTargetClick(this, target, url, handled);
     if (handled) return;
   }
   handled = true;
@@ -280,7 +304,7 @@ void TFrameSetViewer::FrameLinkClick(TDocViewer* sender, const std::string& src,
       if ((place = dynamic_cast<TFrame*>(w))) break;
     if (!place) whole = true;
   } else {
-    if (OnBlankWindowRequest) OnBlankWindowRequest(this, target, url);
+    host_.BlankWindowRequest(this, target, url);
     return;
   }
   std::string name, dest;
@@ -301,7 +325,7 @@ void TFrameSetViewer::FrameLinkClick(TDocViewer* sender, const std::string& src,
 }
 
 void TFrameSetViewer::FrameHotSpotCovered(TDocViewer* sender, const std::string& src) {
-  if (OnHotSpotTargetCovered) OnHotSpotTargetCovered(sender, sender->Target(), src);
+  host_.HotSpotTargetCovered(sender, sender->Target(), src);
 }
 
 void TFrameSetViewer::FrameProcessing(TDocViewer* sender, bool on) {
@@ -310,7 +334,7 @@ void TFrameSetViewer::FrameProcessing(TDocViewer* sender, bool on) {
   if (on && it == processing_.end()) processing_.push_back(sender);
   if (!on && it != processing_.end()) processing_.erase(it);
   bool after = IsBusy();
-  if (before != after && OnProcessing) OnProcessing(this, after);
+  if (before != after) RaiseProcessing(after);
 }
 
 // --------------------------------------------------------------- history
@@ -339,7 +363,7 @@ void TFrameSetViewer::Advance(TDocumentVisit left) {
   DropForwards();
   history_.PushFront({frameset_->FileName, frameset_->Title, frameset_, 0});
   TrimHistory();
-  if (OnHistoryChange) OnHistoryChange(this);
+  RaiseHistoryChange();
 }
 
 void TFrameSetViewer::HistoryAddNewSet(TFrameSet* old_set, int64_t old_pos) {
@@ -406,7 +430,7 @@ void TFrameSetViewer::HistoryGoTo(int index) {
   std::vector<TDocViewer*> viewers = set->Viewers();
   if (!viewers.empty()) viewers[0]->SetPosition(pos);
   history_.SetIndex(index);
-  if (OnHistoryChange) OnHistoryChange(this);
+  RaiseHistoryChange();
 }
 
 void TFrameSetViewer::HistoryBack() {
@@ -426,7 +450,7 @@ void TFrameSetViewer::HistoryBack() {
   else if (history_.CanGoBack()) {
     HistoryGoTo(history_.Index() + 1);
   }
-  StopSound();
+  StopSound(this);
 }
 
 void TFrameSetViewer::HistoryForward() {
@@ -446,7 +470,7 @@ void TFrameSetViewer::HistoryForward() {
   else if (history_.CanGoForward()) {
     HistoryGoTo(history_.Index() - 1);
   }
-  StopSound();
+  StopSound(this);
 }
 
 bool TFrameSetViewer::FwdButtonEnabled() const {
@@ -467,7 +491,7 @@ void TFrameSetViewer::ClearHistory() {
   bool had = !history_.Empty();
   for (const TDocumentVisit& v : history_.Clear()) ReleaseFrameSet(v.Set);
   for (TFrame* f : frameset_->Frames()) f->ClearHistory();
-  if (had && OnHistoryChange) OnHistoryChange(this);
+  if (had) RaiseHistoryChange();
 }
 
 void TFrameSetViewer::SetHistoryMaxCount(int n) {
@@ -535,25 +559,7 @@ void TFrameSetViewer::SetupViewer(TDocViewer* v, TFrame* frame) {
   (void)frame;
   v->SetSettings(settings_);
   v->SetPrintTarget(print_target_);
-  v->SetOnFormSubmit(on_form_submit_);
-  v->SetOnBitmapRequest(on_bitmap_request_);
-  v->SetOnImageRequest(on_image_request_);
-  v->SetOnResolveName(on_resolve_name_);
-  v->OnMouseDown = OnMouseDown;
-  v->OnMouseUp = OnMouseUp;
-  v->OnMouseMove = OnMouseMove;
-  v->OnKeyDown = OnKeyDown;
-  v->OnKeyUp = OnKeyUp;
-  v->OnKeyPress = OnKeyPress;
   v->SetHistoryMaxCount(history_max_count_);
-  v->SetOnScript(on_script_);
-  v->OnPrintHeader = on_print_header_;
-  v->OnPrintFooter = on_print_footer_;
-  v->OnInclude = OnInclude;
-  v->OnSoundRequest = OnSoundRequest;
-  v->OnImageOver = on_image_over_;
-  v->OnImageClick = on_image_click_;
-  v->SetOnObjectClick(on_object_click_);
 }
 
 namespace {
@@ -590,54 +596,4 @@ void TFrameSetViewer::SetSettings(const TViewerSettings& settings) {
 void TFrameSetViewer::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), ToQColor(settings_.DefBackground));
-}
-
-void TFrameSetViewer::SetOnFormSubmit(TFormSubmitEvent e) {
-  on_form_submit_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->SetOnFormSubmit(on_form_submit_); });
-}
-
-void TFrameSetViewer::SetOnBitmapRequest(TGetBitmapEvent e) {
-  on_bitmap_request_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->SetOnBitmapRequest(on_bitmap_request_); });
-}
-
-void TFrameSetViewer::SetOnResolveName(TResolveNameEvent e) {
-  on_resolve_name_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->SetOnResolveName(on_resolve_name_); });
-}
-
-void TFrameSetViewer::SetOnImageRequest(TGetImageEvent e) {
-  on_image_request_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->SetOnImageRequest(on_image_request_); });
-}
-
-void TFrameSetViewer::SetOnScript(TScriptEvent e) {
-  on_script_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->SetOnScript(on_script_); });
-}
-
-void TFrameSetViewer::SetOnPrintHeader(TPagePrinted e) {
-  on_print_header_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->OnPrintHeader = on_print_header_; });
-}
-
-void TFrameSetViewer::SetOnPrintFooter(TPagePrinted e) {
-  on_print_footer_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->OnPrintFooter = on_print_footer_; });
-}
-
-void TFrameSetViewer::SetOnImageClick(TImageClickEvent e) {
-  on_image_click_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->OnImageClick = on_image_click_; });
-}
-
-void TFrameSetViewer::SetOnImageOver(TImageOverEvent e) {
-  on_image_over_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->OnImageOver = on_image_over_; });
-}
-
-void TFrameSetViewer::SetOnObjectClick(TObjectClickEvent e) {
-  on_object_click_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->SetOnObjectClick(on_object_click_); });
 }

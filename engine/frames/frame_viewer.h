@@ -1,14 +1,16 @@
 // TFrameSetViewer: the frame-aware viewer control. It shows one document,
 // a single HTML page or a FRAMESET document, as one TFrameSet (frameset.h)
-// whose frames each own a TDocViewer, and forwards every display setting
-// and event handler to those viewers. On top of a single viewer it adds the
-// document request road (the host's strings, stream, buffer or file
-// request events), link targets ("_top", "_parent", "_self" and frame
-// names), a history of whole documents above each frame's own history, and
-// the busy state with OnProcessing. GUI thread only.
+// whose frames each own a TDocViewer, and hands its display settings to
+// those viewers. On top of a single viewer it adds the document request road
+// (the documents its host delivers), link targets ("_top", "_parent",
+// "_self" and frame names), a history of whole documents above each
+// frame's own history, and the busy state. GUI thread only.
 //
 // The host it is made with and one image cache of its own go to the viewers
-// of all its frames; so does its print target.
+// of all its frames; so does its print target. A frame's viewer tells the
+// frame viewer, not the host, of its link clicks, the link under the mouse,
+// its busy state, the focus and its own history; the frame viewer tells the
+// host of its own.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +30,6 @@
 class TFrameSet;
 class TFrame;
 class TStringBitmapList;
-class TViewerHost;
 class TPrintTarget;
 
 FV_DECLARE_EXCEPTION(EBufferTooSmall, Exception);
@@ -47,18 +48,18 @@ class TFrameSetViewer : public QWidget, public TObject {
  public:
   static constexpr int MaxCopyLength = 32000;
 
-  // Host: the program's context for this viewer and its frames (none:
-  // nullptr); it stays the caller's.
-  explicit TFrameSetViewer(QWidget* parent = nullptr, TViewerHost* host = nullptr);
+  // Host: the program's side of this viewer and its frames; it stays the
+  // caller's and outlives the viewer.
+  TFrameSetViewer(QWidget* parent, TViewerHost& host);
   ~TFrameSetViewer() override;
-  TViewerHost* Host() const { return host_; }
+  TViewerHost& Host() const { return host_; }
   // The image cache the viewers of the frames share.
   const std::shared_ptr<TStringBitmapList>& Images() const { return images_; }
 
   // ---- loading
   void LoadFromFile(const std::string& name);
   // Into the frame named FrameTarget ("_top", "_parent", "_self" or empty:
-  // the whole viewer; another name: OnBlankWindowRequest).
+  // the whole viewer; another name: the host's BlankWindowRequest).
   void LoadIntoFrame(const std::string& frame_target, const std::string& name);
   void ReformatAll();
   virtual std::string ExpandName(const std::string& name) const;
@@ -125,59 +126,33 @@ class TFrameSetViewer : public QWidget, public TObject {
     SetSettings(s);
   }
 
-  // ---- forwarded events (stored, applied to every frame viewer)
-  void SetOnFormSubmit(TFormSubmitEvent e);
-  void SetOnBitmapRequest(TGetBitmapEvent e);
-  void SetOnImageRequest(TGetImageEvent e);
-  // The host's resolver (TResolveNameEvent): every page, frame and picture
-  // a document names is resolved against that document's own resolved
-  // name, and requested, recorded in the history and cached under the
-  // result. Without it names are passed on as the documents give them.
-  void SetOnResolveName(TResolveNameEvent e);
-  const TResolveNameEvent& OnResolveName() const { return on_resolve_name_; }
-  // Name resolved against Base as a page (a picture when the name is one);
-  // "" when the resolver knows no such page. Without a resolver, Name.
+  // ---- the host's handlers as the parser takes them
+  // Name resolved against Base as a page (a picture when the name is one)
+  // by the host; "" when it knows no such page.
   std::string ResolvePage(const std::string& name, const std::string& base) const;
   // The resolved name of the document whose link is being followed (""
   // when no link is).
   const std::string& LinkBase() const { return link_base_; }
-  void SetOnScript(TScriptEvent e);
-  const TScriptEvent& OnScript() const { return on_script_; }
-  void SetOnPrintHeader(TPagePrinted e);
-  void SetOnPrintFooter(TPagePrinted e);
-  void SetOnImageClick(TImageClickEvent e);
-  void SetOnImageOver(TImageOverEvent e);
-  void SetOnObjectClick(TObjectClickEvent e);
-  // Given to each frame viewer when it is created.
-  TIncludeType OnInclude;
-  TSoundType OnSoundRequest;
-  TMouseEvent OnMouseDown, OnMouseUp;
-  TMouseMoveEvent OnMouseMove;
-  TKeyEvent OnKeyDown, OnKeyUp;
-  TKeyPressEvent OnKeyPress;
-
-  // ---- events of the frame viewer itself
-  // The focus moved into one of its frames from outside, or out of them.
-  TNotifyEvent OnEnter, OnExit;
-  THotSpotTargetEvent OnHotSpotTargetCovered;
-  THotSpotTargetClickEvent OnHotSpotTargetClick;
-  TWindowRequestEvent OnBlankWindowRequest;
-  TNotifyEvent OnHistoryChange;
-  TProcessingEvent OnProcessing;
-  // The document request road: the first assigned of these is asked.
-  TStringsRequestEvent OnStringsRequest;
-  TStreamRequestEvent OnStreamRequest;
-  TBufferRequestEvent OnBufferRequest;
-  TFileRequestEvent OnFileRequest;
+  // A frameset document's include comments (when the host answers them),
+  // BGSOUND and SCRIPT go to the host.
+  TIncludeType IncludeHandler();
+  TSoundType SoundHandler();
+  TScriptEvent ScriptHandler();
 
   // ---- called by the frames
-  // Gives a new frame viewer every forwarded setting and handler.
+  // Gives a new frame's viewer the settings, the print target and the
+  // history's length.
   void SetupViewer(TDocViewer* viewer, TFrame* frame);
   void FrameLinkClick(TDocViewer* sender, const std::string& src, bool& handled);
   void FrameHotSpotCovered(TDocViewer* sender, const std::string& src);
   void FrameProcessing(TDocViewer* sender, bool on);
   void HistoryAddFrameDocument(const std::string& old_name, const std::string& old_title,
                                int64_t old_pos);
+  // Tells the host that a history moved, and that the sound playing stops
+  // (Sender the frame viewer or a frameset); nothing once the viewer is
+  // being destroyed.
+  void RaiseHistoryChange();
+  void StopSound(TObject* sender);
   // Frees a frameset that is neither shown nor in the history.
   void ReleaseFrameSet(TFrameSet* set);
 
@@ -188,7 +163,8 @@ class TFrameSetViewer : public QWidget, public TObject {
 
  private:
   class TKeepFocus;
-  // Sets the loading flag and raises OnProcessing for its lifetime.
+  // Sets the loading flag and tells the host the viewer is busy for its
+  // lifetime.
   class TLoading;
   // Base: the resolved name of the document that names Name ("" for none).
   void LoadFile(const std::string& name, const std::string& base = "");
@@ -200,14 +176,15 @@ class TFrameSetViewer : public QWidget, public TObject {
   void DropForwards();
   void TrimHistory();
   bool Referenced(const TFrameSet* set) const;
-  void StopSound();
+  void RaiseProcessing(bool on);
   void ForEachViewer(const std::function<void(TDocViewer*)>& f);
   // Whether W is this control or lies inside it.
   bool Holds(const QWidget* w) const;
   void FocusChanged(QWidget* old, QWidget* now);
   int64_t SingleViewerPosition(TFrameSet* set) const;
 
-  TViewerHost* host_ = nullptr;
+  TViewerHost& host_;
+  bool closing_ = false;  // the destructor runs: the host hears nothing more
   std::shared_ptr<TStringBitmapList> images_;
   TPrintTarget* print_target_ = nullptr;
   TFrameSet* frameset_ = nullptr;
@@ -219,15 +196,5 @@ class TFrameSetViewer : public QWidget, public TObject {
   int history_max_count_ = 0;
 
   TViewerSettings settings_;
-
-  TFormSubmitEvent on_form_submit_;
-  TGetBitmapEvent on_bitmap_request_;
-  TGetImageEvent on_image_request_;
-  TResolveNameEvent on_resolve_name_;
   std::string link_base_;
-  TScriptEvent on_script_;
-  TPagePrinted on_print_header_, on_print_footer_;
-  TImageClickEvent on_image_click_;
-  TImageOverEvent on_image_over_;
-  TObjectClickEvent on_object_click_;
 };

@@ -112,7 +112,7 @@ void TSubFrameSet::ReloadSources(int64_t pos) {
 }
 
 void TSubFrameSet::HandMetasToHost(TFrameSetViewer* viewer) const {
-  Metas.HandToHost(viewer ? viewer->Host() : nullptr, viewer);
+  Metas.HandToHost(viewer ? &viewer->Host() : nullptr, viewer);
   for (TFrameBase* child : children_)
     if (auto* frame = dynamic_cast<TFrame*>(child))
       if (frame->Nested()) frame->Nested()->HandMetasToHost(viewer);
@@ -121,7 +121,7 @@ void TSubFrameSet::HandMetasToHost(TFrameSetViewer* viewer) const {
 void TSubFrameSet::SavePositions() {
   for (TFrameBase* child : children_) child->SavePositions();
   TFrameSetViewer* v = MasterSet ? MasterSet->Viewer : nullptr;
-  if (v && v->OnSoundRequest) v->OnSoundRequest(MasterSet, "", 0, true);
+  if (v) v->StopSound(MasterSet);
 }
 
 // ------------------------------------------------------------------ layout

@@ -82,7 +82,7 @@ void TDocViewer::Print(int from_page, int to_page) {
     const int page_height = MulDiv(page_h, kScreenDpi, dpi_y);
     const int page_width = MulDiv(page_w, kScreenDpi, dpi_x);
 
-    const bool decorate = static_cast<bool>(OnPrintHeader) || static_cast<bool>(OnPrintFooter);
+    const bool decorate = host_.DecoratesPages();
     TFont spare_font;
     TPen spare_pen;
     TBrush spare_brush;
@@ -116,15 +116,11 @@ void TDocViewer::Print(int from_page, int to_page) {
           canvas.Rectangle(left_margin, page_top - top_margin, left_margin + body_w, page_top - 1);
           unsigned align = canvas.TextAlign();
           canvas.SetTextAlign(0);
-          if (OnPrintHeader) {
-            canvas.SetWindowOrg(0, 0);
-            OnPrintHeader(this, canvas, print_page_counter_, page_width, top_margin, stop);
-          }
-          if (OnPrintFooter) {
-            canvas.SetWindowOrg(0, -(top_margin + body_h));
-            OnPrintFooter(this, canvas, print_page_counter_, page_width,
-                          page_height - (top_margin + body_h), stop);
-          }
+          canvas.SetWindowOrg(0, 0);
+          host_.PrintHeader(this, canvas, print_page_counter_, page_width, top_margin, stop);
+          canvas.SetWindowOrg(0, -(top_margin + body_h));
+          host_.PrintFooter(this, canvas, print_page_counter_, page_width,
+                            page_height - (top_margin + body_h), stop);
           canvas.Font() = spare_font;
           canvas.Pen() = spare_pen;
           canvas.Brush() = spare_brush;

@@ -112,6 +112,8 @@ TForm1::~TForm1() {
   delete search_window_;
   delete viewer_;
   viewer_ = nullptr;
+  delete aboutViewer;
+  aboutViewer = nullptr;
 }
 
 void TForm1::FormCreate(const std::vector<std::string>& args) {
@@ -173,42 +175,9 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
 }
 
 void TForm1::makeVi() {
-  viewer_ = new TFrameSetViewer(client_, this);
+  // The window is the frame viewer's host (the engine callbacks below).
+  viewer_ = new TFrameSetViewer(client_, *this);
   viewer_->setObjectName("Viewer");
-  viewer_->OnHotSpotTargetCovered = [this](TObject* s, const std::string& t, const std::string& u) {
-    ViewerHotSpotTargetCovered(s, t, u);
-  };
-  viewer_->OnHotSpotTargetClick = [this](TObject* s, const std::string& t, const std::string& u, bool& h) {
-    ViewerHotSpotTargetClick(s, t, u, h);
-  };
-  viewer_->SetOnImageRequest([this](TObject* s, const std::string& src, TMemoryStream*& stream) {
-    viewerImageRequest(s, src, stream);
-  });
-  viewer_->OnStreamRequest = [this](TObject* s, const std::string& src, std::unique_ptr<TStream>& stream) {
-    viewerStreamRequest(s, src, stream);
-  };
-  // Every name a page gives means what it means from that page's folder.
-  viewer_->SetOnResolveName([this](TObject*, const std::string& src, const std::string& base, bool picture) {
-    return ResolveName(src, base, picture);
-  });
-  // Forms go to local programs or the print dialog; printed pages get the
-  // publication's header and footer. Sounds are answered by their own
-  // handler; until then a sound request plays nothing.
-  viewer_->SetOnFormSubmit([this](TObject*, const std::string& action, const std::string& method,
-                                  TStringList& results) { SubmitEvent(action, method, results); });
-  viewer_->OnMouseMove = [this](TObject*, auto, int, int) { ViewerMouseMove(); };
-  viewer_->OnMouseUp = [this](TObject*, auto, auto, int, int) { popuptextMouseUp(); };
-  viewer_->OnProcessing = [this](TObject* s, bool on) { ProcessingHandler(s, on); };
-  // Back and Forward inside a frame move its history after its page has
-  // loaded, when the busy state has already ended: the buttons follow here.
-  viewer_->OnHistoryChange = [this](TObject*) {
-    if (viewer_->IsBusy()) return;
-    forwardbutton->SetEnabled(viewer_->FwdButtonEnabled());
-    backbutton->SetEnabled(viewer_->BackButtonEnabled());
-  };
-  viewer_->SetOnPrintHeader([this](TObject*, TCanvas& c, int, int w, int h, bool&) { ViewerPrintHeader(c, w, h); });
-  viewer_->SetOnPrintFooter([this](TObject*, TCanvas& c, int, int w, int h, bool&) { ViewerPrintFooter(c, w, h); });
-  viewer_->OnSoundRequest = [](TObject*, const std::string&, int, bool) {};
   viewer_->ChangeSettings([](TViewerSettings& s) {
     s.ImageCacheCount = 0;
     s.ViewImages = true;
@@ -668,6 +637,58 @@ void TForm1::statusTimerTimer() {
 }
 
 // ----------------------------------------------------------------- engine callbacks
+
+void TForm1::DocumentRequest(TObject* sender, const std::string& src, THostDocument& document) {
+  viewerStreamRequest(sender, src, document.Stream);
+}
+
+void TForm1::ImageRequest(TObject* sender, const std::string& src, TMemoryStream*& stream) {
+  viewerImageRequest(sender, src, stream);
+}
+
+// Every name a page gives means what it means from that page's folder.
+std::string TForm1::ResolveName(TObject*, const std::string& src, const std::string& base, bool picture) {
+  return ResolveName(src, base, picture);
+}
+
+void TForm1::HotSpotTargetCovered(TObject* sender, const std::string& target, const std::string& url) {
+  ViewerHotSpotTargetCovered(sender, target, url);
+}
+
+void TForm1::HotSpotTargetClick(TObject* sender, const std::string& target, const std::string& url,
+                                bool& handled) {
+  ViewerHotSpotTargetClick(sender, target, url, handled);
+}
+
+void TForm1::MouseMove(TObject*, TShiftState, int, int) { ViewerMouseMove(); }
+
+void TForm1::MouseUp(TObject*, TMouseButton, TShiftState, int, int) { popuptextMouseUp(); }
+
+// Forms go to local programs or the print dialog.
+void TForm1::FormSubmit(TObject*, const std::string& action, const std::string& method, TStringList& results) {
+  SubmitEvent(action, method, results);
+}
+
+// Sounds are answered by their own handler; until it is made a sound
+// request plays nothing.
+void TForm1::SoundRequest(TObject*, const std::string& src, int, bool) {
+  if (sound_) sound_->SoundRequest(src);
+}
+
+// Back and Forward inside a frame move its history after its page has
+// loaded, when the busy state has already ended: the buttons follow here.
+void TForm1::HistoryChange(TObject*) {
+  if (!viewer_ || viewer_->IsBusy()) return;
+  forwardbutton->SetEnabled(viewer_->FwdButtonEnabled());
+  backbutton->SetEnabled(viewer_->BackButtonEnabled());
+}
+
+void TForm1::Processing(TObject* sender, bool processing_on) { ProcessingHandler(sender, processing_on); }
+
+// Printed pages get the publication's header and footer.
+void TForm1::PrintHeader(TObject*, TCanvas& canvas, int, int w, int h, bool&) { ViewerPrintHeader(canvas, w, h); }
+
+void TForm1::PrintFooter(TObject*, TCanvas& canvas, int, int w, int h, bool&) { ViewerPrintFooter(canvas, w, h); }
 
 void TForm1::HorizontalScroll(TObject*) { popup->hide(); }
 

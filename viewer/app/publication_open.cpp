@@ -30,6 +30,29 @@
 #include "viewer/languages/lang_strings.h"
 #include "viewer/utils/viewer_utils.h"
 
+namespace {
+
+// The about page's host: its links are the about box's, its pictures and
+// the names it gives are the publication's; a failure shows in a message
+// box. Nothing of the page reaches the main window's frame viewer.
+class TAboutHost : public TMessageBoxHost {
+ public:
+  explicit TAboutHost(TForm1& form) : form_(form) {}
+  void HotSpotClick(TObject*, const std::string& url, bool& handled) override { form_.viaboutclick(url, handled); }
+  TPictureSource PictureSource() const override { return TPictureSource::Streams; }
+  void ImageRequest(TObject* sender, const std::string& src, TMemoryStream*& stream) override {
+    form_.viewerImageRequest(sender, src, stream);
+  }
+  std::string ResolveName(TObject*, const std::string& src, const std::string& base, bool picture) override {
+    return form_.ResolveName(src, base, picture);
+  }
+
+ private:
+  TForm1& form_;
+};
+
+}  // namespace
+
 void TForm1::OpenPublication() {
   // What the page shown before started stops: its META refresh and sound.
   Tmeta_.SetEnabled(false);
@@ -267,16 +290,9 @@ void TForm1::configura() {
   delete aboutViewer;
   aboutViewer = nullptr;
   if (!pub_.Lookup.FindUnique("about.htm").empty()) {
-    aboutViewer = new TDocViewer(aboutbox, &MessageBoxHost());
+    if (!about_host_) about_host_ = std::make_unique<TAboutHost>(*this);
+    aboutViewer = new TDocViewer(aboutbox, *about_host_);
     aboutViewer->setObjectName("aboutViewer");
-    aboutViewer->OnHotSpotClick = [this](TObject*, const std::string& url, bool& handled) {
-      viaboutclick(url, handled);
-    };
-    aboutViewer->SetOnImageRequest([this](TObject* s, const std::string& src, TMemoryStream*& stream) {
-      viewerImageRequest(s, src, stream);
-    });
-    aboutViewer->SetOnResolveName([this](TObject*, const std::string& src, const std::string& base,
-                                         bool picture) { return ResolveName(src, base, picture); });
     aboutViewer->SetViewImages(true);
     aboutViewer->SetHistoryMaxCount(0);
     aboutViewer->setGeometry(aboutbox->contentsRect());

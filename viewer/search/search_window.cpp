@@ -92,7 +92,8 @@ TFFind::TFFind(const TSearchSource& source, const QRect& owner_geometry, QWidget
   PrintBtn->setVisible(source_.PrintBut);
 }
 
-TFFind::~TFFind() = default;
+// The viewer goes while its host, this window, is whole.
+TFFind::~TFFind() { delete Viewer; }
 
 QWidget* TFFind::MakeKeywordPage() {
   auto* page = new QWidget;
@@ -161,7 +162,7 @@ QWidget* TFFind::MakeFullTextPage() {
   Cimages->setChecked(true);
   Cimages->hide();
 
-  Viewer = new TDocViewer(page, source_.PageHost);
+  Viewer = new TDocViewer(page, *this);
   Viewer->setObjectName("Viewer");
   Viewer->SetCursor(crIBeam);
   Viewer->SetViewImages(true);
@@ -174,11 +175,6 @@ QWidget* TFFind::MakeFullTextPage() {
   TViewerSettings margins = Viewer->Settings();
   margins.PrintMarginLeft = margins.PrintMarginRight = margins.PrintMarginTop = margins.PrintMarginBottom = 1.0;
   Viewer->SetSettings(margins);
-  Viewer->SetOnImageRequest([this](TObject* sender, const std::string& src, TMemoryStream*& stream) {
-    ViewerImageRequest(sender, src, stream);
-  });
-  // Links of a found page are not followed here.
-  Viewer->OnHotSpotClick = [](TObject*, const std::string&, bool& handled) { handled = true; };
 
   auto* Panel1 = new QWidget(page);
   Panel1->setObjectName("Panel1");
@@ -418,6 +414,9 @@ void TFFind::PrintBtnClick() {
     Dialogs().MessageDlg(e.what(), "", TMsgDlgType::mtError, mbOK);
   }
 }
+
+// Links of a found page are not followed here.
+void TFFind::HotSpotClick(TObject*, const std::string&, bool& handled) { handled = true; }
 
 void TFFind::ViewerImageRequest(TObject* sender, const std::string& src, TMemoryStream*& stream) {
   stream = nullptr;

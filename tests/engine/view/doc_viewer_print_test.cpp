@@ -30,7 +30,7 @@ class PrintTest : public DocViewerTest {
     viewer->LoadFromFile(Write("p.htm", "<title>Printed Doc</title>" + Paragraphs(paragraphs)));
   }
   void RecordHeaderFooter(bool paint_bands = false) {
-    viewer->OnPrintHeader = [this, paint_bands](TObject*, TCanvas& c, int page, int w, int h, bool& stop) {
+    events.OnPrintHeader = [this, paint_bands](TObject*, TCanvas& c, int page, int w, int h, bool& stop) {
       headers.push_back({page, w, h});
       if (paint_bands) {
         c.Brush().SetColor(clBlack);
@@ -38,7 +38,7 @@ class PrintTest : public DocViewerTest {
       }
       if (page == stop_at) stop = true;
     };
-    viewer->OnPrintFooter = [this, paint_bands](TObject*, TCanvas& c, int page, int w, int h, bool&) {
+    events.OnPrintFooter = [this, paint_bands](TObject*, TCanvas& c, int page, int w, int h, bool&) {
       footers.push_back({page, w, h});
       if (paint_bands) {
         c.Brush().SetColor(clBlack);
@@ -244,12 +244,12 @@ TEST_F(PrintTest, EmptyDocumentOrProcessingPrintsNothing) {
 TEST_F(PrintTest, HandlerFailureEndsTheJobAndTheNextPrintWorks) {
   auto sheet = Sheet(96);
   Load(90);
-  viewer->OnPrintFooter = [](TObject*, TCanvas&, int page, int, int, bool&) {
+  events.OnPrintFooter = [](TObject*, TCanvas&, int page, int, int, bool&) {
     if (page == 2) throw EPrinter("boom");
   };
   EXPECT_THROW(viewer->Print(1, 9999), EPrinter);
   EXPECT_EQ(sheet->Pages.size(), 2u);
-  viewer->OnPrintFooter = nullptr;
+  events.OnPrintFooter = nullptr;
   viewer->Print(1, 1);
   EXPECT_EQ(sheet->Pages.size(), 1u);
 }
@@ -375,13 +375,13 @@ TEST_F(PrintTest, BusyViewersAndTallPictures) {
   auto sheet = Sheet(96);
   // Busy: Print from the processing handler while a page loads.
   int counter = -1;
-  viewer->OnProcessing = [&](TObject*, bool on) {
+  events.OnProcessing = [&](TObject*, bool on) {
     if (!on) return;
     viewer->Print(1, 9999);
     counter = viewer->PrintPageCounter();
   };
   Load(20);
-  viewer->OnProcessing = nullptr;
+  events.OnProcessing = nullptr;
   EXPECT_EQ(counter, 0);
   EXPECT_TRUE(sheet->Pages.empty());
   // A 2,500-pixel picture over a 904-pixel body (11 in less 2 x 2 cm at 96
@@ -404,7 +404,7 @@ TEST_F(PrintTest, EachViewerPrintsOnItsOwnTarget) {
   TImagePrintTarget wide(96, 96, TPoint{700, 900}, TRect{0, 0, 700, 900});
   viewer->SetPrintTarget(&narrow);
   Load(3);
-  TDocViewer other;
+  TDocViewer other(nullptr, events);
   other.SetPrintTarget(&wide);
   other.LoadFromFile(Write("other.htm", "<title>Other</title>" + Paragraphs(3)));
   EXPECT_EQ(other.PrintTarget(), &wide);
@@ -417,7 +417,7 @@ TEST_F(PrintTest, EachViewerPrintsOnItsOwnTarget) {
   EXPECT_EQ(narrow.Pages[0].width(), 400);
   EXPECT_EQ(wide.Pages[0].width(), 700);
   // A viewer without a target prints on the framework's printer.
-  EXPECT_EQ(TDocViewer().PrintTarget(), nullptr);
+  EXPECT_EQ(TDocViewer(nullptr, events).PrintTarget(), nullptr);
   TvwPrinter printer(&wide);
   EXPECT_EQ(printer.PageWidth(), 700);
   printer.BeginDoc();
