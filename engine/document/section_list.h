@@ -58,7 +58,9 @@ class TSectionList : public TCell {
   void Clear() override;
   void SetYOffset(int y);
   int GetSelLength();
-  void CopySelectionToClipboard();
+  // The selected text as a copy takes it (cut to the copy buffer); false
+  // when nothing is selected.
+  bool CopySelection(std::string& text);
   void SetFonts(const std::string& name, const std::string& pre_name, int size, TColor color,
                 TColor hot_spot, TColor background);
   void SetBackground(TColor color);

@@ -535,11 +535,6 @@ void TFrameSetViewer::Print(int from_page, int to_page) {
   if (TDocViewer* v = CurrentFrameViewer()) v->Print(from_page, to_page);
 }
 
-void TFrameSetViewer::SetPrintTarget(TPrintTarget* target) {
-  print_target_ = target;
-  ForEachViewer([target](TDocViewer* v) { v->SetPrintTarget(target); });
-}
-
 int TFrameSetViewer::SelLength() const {
   TDocViewer* v = CurrentFrameViewer();
   return v ? v->SelLength() : 0;
@@ -558,7 +553,6 @@ void TFrameSetViewer::ForEachViewer(const std::function<void(TDocViewer*)>& f) {
 void TFrameSetViewer::SetupViewer(TDocViewer* v, TFrame* frame) {
   (void)frame;
   v->SetSettings(settings_);
-  v->SetPrintTarget(print_target_);
   v->SetHistoryMaxCount(history_max_count_);
 }
 

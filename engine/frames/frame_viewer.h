@@ -6,8 +6,8 @@
 // "_self" and frame names), a history of whole documents above each
 // frame's own history, and the busy state. GUI thread only.
 //
-// The host it is made with and one image cache of its own go to the viewers
-// of all its frames; so does its print target. A frame's viewer tells the
+// The host it is made with (with it the print target) and one image cache
+// of its own go to the viewers of all its frames. A frame's viewer tells the
 // frame viewer, not the host, of its link clicks, the link under the mouse,
 // its busy state, the focus and its own history; the frame viewer tells the
 // host of its own.
@@ -30,7 +30,6 @@
 class TFrameSet;
 class TFrame;
 class TStringBitmapList;
-class TPrintTarget;
 
 FV_DECLARE_EXCEPTION(EBufferTooSmall, Exception);
 
@@ -97,11 +96,9 @@ class TFrameSetViewer : public QWidget, public TObject {
   void CopyToClipboard();
   void SelectAll();
   bool FindText(const std::string& s, bool match_case);
-  // Prints the active frame's document; nothing when there is none.
+  // Prints the active frame's document on the host's print target;
+  // nothing when there is none.
   void Print(int from_page, int to_page);
-  // Where the frames print (see TDocViewer::SetPrintTarget).
-  void SetPrintTarget(TPrintTarget* target);
-  TPrintTarget* PrintTarget() const { return print_target_; }
   int SelLength() const;
   void SetSelLength(int n);
   // Gives the keyboard focus to the active frame's viewer (this control
@@ -140,8 +137,7 @@ class TFrameSetViewer : public QWidget, public TObject {
   TScriptEvent ScriptHandler();
 
   // ---- called by the frames
-  // Gives a new frame's viewer the settings, the print target and the
-  // history's length.
+  // Gives a new frame's viewer the settings and the history's length.
   void SetupViewer(TDocViewer* viewer, TFrame* frame);
   void FrameLinkClick(TDocViewer* sender, const std::string& src, bool& handled);
   void FrameHotSpotCovered(TDocViewer* sender, const std::string& src);
@@ -186,7 +182,6 @@ class TFrameSetViewer : public QWidget, public TObject {
   TViewerHost& host_;
   bool closing_ = false;  // the destructor runs: the host hears nothing more
   std::shared_ptr<TStringBitmapList> images_;
-  TPrintTarget* print_target_ = nullptr;
   TFrameSet* frameset_ = nullptr;
   QMetaObject::Connection focus_watch_;
   bool loading_ = false;

@@ -8,9 +8,9 @@
 //
 // What a viewer shares with the program is handed to it when it is made:
 // its host (viewer_host.h), which it asks for everything it needs of the
-// program, and its image cache (one of its own unless a frame viewer hands
-// its frames the one they share). Its print target is its own too. Nothing
-// of one viewer reaches another through the process.
+// program (its print target and the clipboard among it), and its image
+// cache (one of its own unless a frame viewer hands its frames the one they
+// share). Nothing of one viewer reaches another through the process.
 //
 // Positions (Position, history entries) are the 64-bit codes of
 // doc_position.h: section index and offset, both kept whole.
@@ -39,7 +39,6 @@
 
 class TSectionList;
 class TStringBitmapList;
-class TPrintTarget;
 class TPaintPanel;
 class TBorderBox;
 class T32ScrollBar;
@@ -123,11 +122,7 @@ class TDocViewer : public QWidget, public TObject {
   void CopyToClipboard();
   std::string GetDocumentName() const { return title_; }
 
-  // ---- printing (on the print target; pages numbered from 1)
-  // Where Print prints: the framework's printer (nullptr, the default) or
-  // another target, which stays the caller's.
-  void SetPrintTarget(TPrintTarget* target) { print_target_ = target; }
-  TPrintTarget* PrintTarget() const { return print_target_; }
+  // ---- printing (on the host's print target; pages numbered from 1)
   // Prints pages FromPage..ToPage of a copy of the document; stops early at
   // the document's end or when a header or footer handler asks to.
   // Margins that leave no body on the sheet raise EPrinter "Margins leave
@@ -300,7 +295,6 @@ class TDocViewer : public QWidget, public TObject {
   bool IsWordChar(int position, TObject*& section) const;
 
   TViewerHost& host_;
-  TPrintTarget* print_target_ = nullptr;
   bool sounds_on_ = true;
   std::unique_ptr<TSectionList> doc_;
   TBorderBox* border_ = nullptr;

@@ -407,7 +407,10 @@ void TDocViewer::SetSelLength(int length) {
   panel_->update();
 }
 
-void TDocViewer::CopyToClipboard() { doc_->CopySelectionToClipboard(); }
+void TDocViewer::CopyToClipboard() {
+  std::string text;
+  if (doc_->CopySelection(text)) host_.CopyText(this, text);
+}
 
 // ---------------------------------------------------------------- messages
 

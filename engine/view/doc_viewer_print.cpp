@@ -1,5 +1,5 @@
 // TDocViewer::Print: prints a copy of the document page by page on the
-// viewer's print target. The printer canvas is mapped so that one logical unit is
+// print target of the viewer's host. The printer canvas is mapped so that one logical unit is
 // one screen pixel; margins are centimetres; a page ends at the top of the
 // first line that does not fit (or at a forced break), and the host may draw
 // a header and a footer into the margins of every printed page.
@@ -41,7 +41,7 @@ void TDocViewer::Print(int from_page, int to_page) {
   copy.SetYOffset(0);
   copy.Printing = true;
   copy.SetBackground(0xFFFFFF);
-  TvwPrinter printer(print_target_);
+  TvwPrinter printer(host_.PrintTarget());
 
   // The sheet: resolution, unprintable edges and the body the margins
   // leave, in device units. Margins that leave no body start no job.

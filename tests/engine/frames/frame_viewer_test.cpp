@@ -847,18 +847,34 @@ TEST_F(FrameViewerTest, EachDocumentResolvesItsNamesFromItsOwnFolder) {
 
 namespace {
 
+// The frame viewer prints the active frame's page on its host's print
+// target with the margins of its settings, as a viewer of its own does.
 TEST_F(FrameViewerTest, PrintGoesToTheActiveFrame) {
   TPoint sheet{816, 1056};
   TImagePrintTarget target(96, 96, sheet, TRect{0, 0, sheet.X, sheet.Y});
-  viewer->SetPrintTarget(&target);
+  events.Target = &target;
   viewer->LoadFromFile(Write("printed.htm", Page("Printed")));
+  viewer->ChangeSettings([](TViewerSettings& s) { s.PrintMarginLeft = s.PrintMarginTop = 2.54; });
   int headers = 0;
   events.OnPrintHeader = [&](TObject*, TCanvas&, int, int, int, bool&) { ++headers; };
   viewer->Print(1, 9999);
-  viewer->SetPrintTarget(nullptr);
-  EXPECT_EQ(target.Pages.size(), 1u);
+  events.Target = nullptr;
+  ASSERT_EQ(target.Pages.size(), 1u);
   EXPECT_EQ(target.Title, "Printed");
   EXPECT_EQ(headers, 1);
+  // The text starts an inch (96 pixels) in from the sheet's left and top.
+  const QImage& page = target.Pages[0];
+  int left = page.width(), top = page.height();
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 100) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+      }
+  EXPECT_GE(left, 95);
+  EXPECT_LT(left, 96 + 24);
+  EXPECT_GE(top, 95);
+  EXPECT_LT(top, 96 + 40);
 }
 
 // The page a load, a link, Back, Forward or a new layout shows has the keys

@@ -279,6 +279,20 @@ TEST_F(DocViewerNavTest, DraggingSelectsAndCopiesWithLineEnds) {
   EXPECT_EQ(viewer->SelStart(), 0);
   viewer->CopyToClipboard();
   EXPECT_EQ(ClipboardText(), "Alpha beta\r\n\r\nGamma delta\r\n");
+  // A host that takes copied text itself gets it once and the system
+  // clipboard stays as it was; with nothing selected nothing is copied.
+  SetClipboardText("before");
+  std::vector<std::string> copies;
+  events.OnCopyText = [&](TObject* s, const std::string& text) {
+    EXPECT_EQ(s, viewer);
+    copies.push_back(text);
+  };
+  viewer->CopyToClipboard();
+  viewer->SetSelLength(0);
+  viewer->CopyToClipboard();
+  EXPECT_EQ(copies, std::vector<std::string>{"Alpha beta\r\n\r\nGamma delta\r\n"});
+  EXPECT_EQ(ClipboardText(), "before");
+  events.OnCopyText = nullptr;
   viewer->SetNoSelect(true);
   EXPECT_EQ(viewer->Document().SelB, -1);
   EXPECT_EQ(viewer->Document().SelE, -1);

@@ -18,12 +18,12 @@ struct Call {
 class PrintTest : public DocViewerTest {
  protected:
   // A US-letter sheet at the given resolution, wholly printable unless an
-  // offset is given; the viewer prints on it.
+  // offset is given; the viewer's host prints on it.
   std::unique_ptr<TImagePrintTarget> Sheet(int dpi, int offset = 0) {
     TPoint sheet{static_cast<int>(8.5 * dpi), 11 * dpi};
     auto t = std::make_unique<TImagePrintTarget>(
         dpi, dpi, sheet, TRect{offset, offset, sheet.X - offset, sheet.Y - offset});
-    viewer->SetPrintTarget(t.get());
+    events.Target = t.get();
     return t;
   }
   void Load(int paragraphs) {
@@ -287,7 +287,7 @@ TEST_F(PrintTest, PrinterMisuseMessages) {
 
 TEST_F(PrintTest, InvalidPrinterIsReported) {
   TImagePrintTarget bad(96, 96, TPoint{0, 0}, TRect{0, 0, 0, 0});
-  viewer->SetPrintTarget(&bad);
+  events.Target = &bad;
   TvwPrinter p(&bad);
   try {
     p.BeginDoc();
@@ -310,7 +310,7 @@ TEST_F(PrintTest, PrintsToPdf) {
   pdf.setPageSize(QPageSize(QPageSize::A4));
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   TQPrinterTarget target(pdf);
-  viewer->SetPrintTarget(&target);
+  events.Target = &target;
   Load(90);
   RecordHeaderFooter();
   viewer->Print(1, 2);
@@ -397,17 +397,17 @@ TEST_F(PrintTest, BusyViewersAndTallPictures) {
   EXPECT_EQ(sheet->Pages.size(), 3u);
 }
 
-// The print target is the viewer's own: two viewers print on their own
-// targets, and a printer stays on the target it was made with.
+// The print target is the host's: two viewers of two hosts print on their
+// own targets, and a printer stays on the target it was made with.
 TEST_F(PrintTest, EachViewerPrintsOnItsOwnTarget) {
   TImagePrintTarget narrow(96, 96, TPoint{400, 600}, TRect{0, 0, 400, 600});
   TImagePrintTarget wide(96, 96, TPoint{700, 900}, TRect{0, 0, 700, 900});
-  viewer->SetPrintTarget(&narrow);
+  events.Target = &narrow;
   Load(3);
-  TDocViewer other(nullptr, events);
-  other.SetPrintTarget(&wide);
+  TEventHost other_host;
+  other_host.Target = &wide;
+  TDocViewer other(nullptr, other_host);
   other.LoadFromFile(Write("other.htm", "<title>Other</title>" + Paragraphs(3)));
-  EXPECT_EQ(other.PrintTarget(), &wide);
   other.Print(1, 9999);
   viewer->Print(1, 9999);
   ASSERT_EQ(narrow.Pages.size(), 1u);
@@ -416,8 +416,8 @@ TEST_F(PrintTest, EachViewerPrintsOnItsOwnTarget) {
   EXPECT_EQ(wide.Title, "Other");
   EXPECT_EQ(narrow.Pages[0].width(), 400);
   EXPECT_EQ(wide.Pages[0].width(), 700);
-  // A viewer without a target prints on the framework's printer.
-  EXPECT_EQ(TDocViewer(nullptr, events).PrintTarget(), nullptr);
+  // A host that names no target prints on the framework's printer.
+  EXPECT_EQ(TViewerHost().PrintTarget(), nullptr);
   TvwPrinter printer(&wide);
   EXPECT_EQ(printer.PageWidth(), 700);
   printer.BeginDoc();

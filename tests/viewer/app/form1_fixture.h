@@ -25,12 +25,15 @@
 
 void RegisterEngineResources();
 
-// The main window with what a test watches of its frame viewer's requests:
-// each is answered as the window answers it, after the test's function.
+// The main window with what a test watches of its frame viewer's requests
+// (each is answered as the window answers it, after the test's function),
+// printing on the test's target when it names one.
 class TTestForm1 : public TForm1 {
  public:
   using TForm1::TForm1;
   std::function<void(const std::string& src)> OnDocumentAsked, OnImageAsked;
+  TPrintTarget* Target = nullptr;
+  TPrintTarget* PrintTarget() override { return Target; }
   void DocumentRequest(TObject* sender, const std::string& src, THostDocument& document) override {
     if (OnDocumentAsked) OnDocumentAsked(src);
     TForm1::DocumentRequest(sender, src, document);
