@@ -123,13 +123,15 @@ class TFrameSetViewer : public QWidget, public TObject {
     SetSettings(s);
   }
 
-  // ---- the host's handlers as the parser takes them
+  // ---- names
   // Name resolved against Base as a page (a picture when the name is one)
   // by the host; "" when it knows no such page.
   std::string ResolvePage(const std::string& name, const std::string& base) const;
   // The resolved name of the document whose link is being followed (""
   // when no link is).
   const std::string& LinkBase() const { return link_base_; }
+
+  // ---- the host as the parser takes it
   // A frameset document's include comments (when the host answers them),
   // BGSOUND and SCRIPT go to the host.
   TIncludeType IncludeHandler();
