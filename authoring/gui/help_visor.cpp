@@ -14,7 +14,6 @@
 #include "authoring/gui/authoring_pictures.h"
 #include "authoring/gui/grab_bar.h"
 #include "engine/view/doc_viewer.h"
-#include "engine/view/message_box_host.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
@@ -61,11 +60,11 @@ THelpvisor::THelpvisor(const std::string& help_file, QWidget* parent)
   Panel2 = new QWidget(this);
   Panel2->setObjectName("Panel2");
   // A failure in the help pages is shown in a message box.
-  indice = new TDocViewer(Panel2, &MessageBoxHost());
+  indice = new TDocViewer(Panel2, *this);
   indice->setObjectName("indice");
   GrabBar1 = new TGrabBar(Panel2);
   GrabBar1->setObjectName("GrabBar1");
-  Viewer = new TDocViewer(Panel2, &MessageBoxHost());
+  Viewer = new TDocViewer(Panel2, *this);
   Viewer->setObjectName("Viewer");
   indice->setGeometry(0, 0, kIndexWidth, 100);
   Viewer->setGeometry(kIndexWidth + kBarThickness, 0, 100, 100);
@@ -113,7 +112,6 @@ THelpvisor::THelpvisor(const std::string& help_file, QWidget* parent)
 
   SetUpViewer(indice);
   SetUpViewer(Viewer);
-  Viewer->OnProcessing = [this](TObject* s, bool on) { viewerProcessing(s, on); };
 
   // FormCreate: a share of the screen, centred on it.
   QScreen* screen = QGuiApplication::primaryScreen();
@@ -140,6 +138,11 @@ THelpvisor::~THelpvisor() {
   delete image_stream_;
 }
 
+// Only the page viewer's busy state counts; the index's is its own.
+void THelpvisor::Processing(TObject* viewer, bool processing_on) {
+  if (viewer == Viewer) viewerProcessing(viewer, processing_on);
+}
+
 void THelpvisor::SetUpViewer(TDocViewer* v) {
   v->SetCursor(crIBeam);
   v->SetViewImages(true);
@@ -148,11 +151,9 @@ void THelpvisor::SetUpViewer(TDocViewer* v) {
   v->SetDefFontName("Times New Roman");
   v->SetDefPreFontName("Courier New");
   v->SetNoSelect(false);
-  v->PrintMarginLeft = v->PrintMarginRight = v->PrintMarginTop = v->PrintMarginBottom = 2.0;
-  v->OnHotSpotClick = [this](TObject* s, const std::string& src, bool& handled) { ViewerHotSpotClick(s, src, handled); };
-  v->SetOnImageRequest([this](TObject* s, const std::string& src, TMemoryStream*& stream) {
-    ViewerImageRequest(s, src, stream);
-  });
+  TViewerSettings margins = v->Settings();
+  margins.PrintMarginLeft = margins.PrintMarginRight = margins.PrintMarginTop = margins.PrintMarginBottom = 2.0;
+  v->SetSettings(margins);
 }
 
 void THelpvisor::Expand(const std::string& member, TMemoryStream& stream) {

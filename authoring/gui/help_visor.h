@@ -15,6 +15,7 @@
 
 #include "archive/archiver.h"
 #include "authoring/core/help_rules.h"
+#include "engine/view/message_box_host.h"
 #include "platform/core/stream.h"
 
 class QAction;
@@ -25,7 +26,10 @@ class TDocViewer;
 class TGrabBar;
 class TObject;
 
-class THelpvisor : public QWidget {
+// The window is the host of its two viewers: their links and pictures come
+// to it, the busy state of the page viewer too, and a failure shows in a
+// message box.
+class THelpvisor : public QWidget, public TMessageBoxHost {
   Q_OBJECT
 
  public:
@@ -44,6 +48,15 @@ class THelpvisor : public QWidget {
   void ViewerHotSpotClick(TObject* sender, const std::string& src, bool& handled);
   void ViewerImageRequest(TObject* sender, const std::string& src, TMemoryStream*& stream);
   void viewerProcessing(TObject* sender, bool processing_on);
+  // TViewerHost
+  void HotSpotClick(TObject* viewer, const std::string& src, bool& handled) override {
+    ViewerHotSpotClick(viewer, src, handled);
+  }
+  TPictureSource PictureSource() const override { return TPictureSource::Streams; }
+  void ImageRequest(TObject* viewer, const std::string& src, TMemoryStream*& stream) override {
+    ViewerImageRequest(viewer, src, stream);
+  }
+  void Processing(TObject* viewer, bool processing_on) override;
 
   // Raised when the window closes (the main window forgets it).
   std::function<void()> OnClosed;

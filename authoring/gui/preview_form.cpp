@@ -5,7 +5,6 @@
 
 #include "authoring/core/string_table.h"
 #include "engine/frames/frame_viewer.h"
-#include "engine/view/message_box_host.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
@@ -25,23 +24,17 @@ TPreviewForm::TPreviewForm(const std::string& root, std::shared_ptr<TProgramAppr
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  Viewer = new TFrameSetViewer(this, &MessageBoxHost());
+  Viewer = new TFrameSetViewer(this, *this);
   Viewer->setObjectName("Viewer");
   Viewer->TestFileExists = true;
-  Viewer->SetNoSelect(false);
+  Viewer->ChangeSettings([](TViewerSettings& s) {
+    s.NoSelect = false;
+    s.DefFontName = "Times New Roman";
+    s.DefPreFontName = "Courier New";
+    s.PrintMarginLeft = s.PrintMarginRight = s.PrintMarginTop = s.PrintMarginBottom = 2.0;
+  });
   Viewer->SetSelLength(0);
   Viewer->SetHistoryMaxCount(0);
-  Viewer->SetDefFontName("Times New Roman");
-  Viewer->SetDefPreFontName("Courier New");
-  Viewer->SetPrintMarginLeft(2.0);
-  Viewer->SetPrintMarginRight(2.0);
-  Viewer->SetPrintMarginTop(2.0);
-  Viewer->SetPrintMarginBottom(2.0);
-  Viewer->OnHotSpotTargetCovered = [this](TObject*, const std::string& target, const std::string& url) {
-    ViewerHotSpotTargetCovered(target, url);
-  };
-  Viewer->OnHotSpotTargetClick = [this](TObject*, const std::string& target, const std::string& url,
-                                        bool& handled) { ViewerHotSpotTargetClick(target, url, handled); };
   status = new QLabel(this);
   status->setObjectName("status");
   status->setTextFormat(Qt::PlainText);
@@ -52,6 +45,9 @@ TPreviewForm::TPreviewForm(const std::string& root, std::shared_ptr<TProgramAppr
   layout->addWidget(status);
   resize(435, 300);
 }
+
+// The frame viewer goes while its host, this form, is whole.
+TPreviewForm::~TPreviewForm() { delete Viewer; }
 
 void TPreviewForm::LoadFile(const std::string& path, int file_class) {
   if (file_class == 1) LoadImageFile(*Viewer, path);

@@ -11,12 +11,15 @@
 
 #include <QWidget>
 
+#include "engine/view/message_box_host.h"
 #include "platform/core/publication_program.h"
 
 class QLabel;
 class TFrameSetViewer;
 
-class TPreviewForm : public QWidget {
+// The form is its frame viewer's host: the link under the mouse and the
+// links clicked come to it, and a failure shows in a message box.
+class TPreviewForm : public QWidget, public TMessageBoxHost {
   Q_OBJECT
 
  public:
@@ -24,6 +27,7 @@ class TPreviewForm : public QWidget {
   // links run only from inside it, once the user agreed to each (approvals:
   // the project's, so that a new project asks again).
   TPreviewForm(const std::string& root, std::shared_ptr<TProgramApprovals> approvals, QWidget* parent = nullptr);
+  ~TPreviewForm() override;
 
   TFrameSetViewer* Viewer;
   QLabel* status;
@@ -35,6 +39,13 @@ class TPreviewForm : public QWidget {
 
   void ViewerHotSpotTargetCovered(const std::string& target, const std::string& url);
   void ViewerHotSpotTargetClick(const std::string& target, const std::string& url, bool& handled);
+  // TViewerHost
+  void HotSpotTargetCovered(TObject*, const std::string& target, const std::string& url) override {
+    ViewerHotSpotTargetCovered(target, url);
+  }
+  void HotSpotTargetClick(TObject*, const std::string& target, const std::string& url, bool& handled) override {
+    ViewerHotSpotTargetClick(target, url, handled);
+  }
 
   // Programs the user has agreed to start in this project.
   const TProgramApprovals& Approvals() const { return *approvals_; }

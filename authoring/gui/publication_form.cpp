@@ -25,7 +25,6 @@
 #include "authoring/gui/authoring_pictures.h"
 #include "authoring/gui/main_form.h"
 #include "engine/view/doc_viewer.h"
-#include "engine/view/message_box_host.h"
 #include "platform/core/paths.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/file_names.h"
@@ -127,7 +126,8 @@ TPublicationForm::TPublicationForm(TMainForm* main) : QWidget(main, Qt::Tool), m
   resize(440, 470);
 }
 
-TPublicationForm::~TPublicationForm() = default;
+// The font preview goes while its host is whole.
+TPublicationForm::~TPublicationForm() { delete Viewer; }
 
 void TPublicationForm::BuildFilesTab() {
   Files = Named(new QWidget(), "Files");
@@ -262,7 +262,7 @@ void TPublicationForm::BuildFontTab() {
   Font = Named(new QWidget(), "Font");
   PageControl1->addTab(Font, QStringLiteral("Font"));
   auto* layout = new QVBoxLayout(Font);
-  Viewer = Named(new TDocViewer(Font, &MessageBoxHost()), "Viewer");
+  Viewer = Named(new TDocViewer(Font, preview_host_), "Viewer");
   layout->addWidget(Viewer, 1);
   auto* row = new QHBoxLayout();
   fontb = Button(Font, "fontb", QStringLiteral("Font..."));

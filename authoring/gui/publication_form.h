@@ -18,6 +18,7 @@
 #include "authoring/core/compiler.h"
 #include "authoring/core/outline.h"
 #include "authoring/core/settings_list.h"
+#include "engine/view/message_box_host.h"
 #include "platform/core/publication_program.h"
 #include "platform/gui/bitmap.h"
 
@@ -200,6 +201,8 @@ class TPublicationForm : public QWidget, public IAuthoringHost {
   void Rebuild();
 
   TMainForm* main_;
+  // The font preview's host: a failure there shows in a message box.
+  TMessageBoxHost preview_host_;
   std::string dir_;
   std::shared_ptr<TProgramApprovals> approvals_ = std::make_shared<TProgramApprovals>();
   TOutline outline_;

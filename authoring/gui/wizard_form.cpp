@@ -17,7 +17,6 @@
 #include "authoring/gui/main_form.h"
 #include "authoring/gui/publication_form.h"
 #include "engine/view/doc_viewer.h"
-#include "engine/view/message_box_host.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
@@ -43,7 +42,7 @@ TFWizard::TFWizard(TMainForm* main)
   setWindowTitle(QStringLiteral("Publication Wizard"));
   setFixedSize(kWizardWidth, kWizardHeight);
 
-  vie = new TDocViewer(this, &MessageBoxHost());
+  vie = new TDocViewer(this, *this);
   vie->setObjectName("vie");
   vie->SetBorderStyle(THTMLBorderStyle::htNone);
   vie->SetScrollBars(TScrollStyle::ssVertical);
@@ -53,17 +52,6 @@ TFWizard::TFWizard(TMainForm* main)
   vie->SetDefFontSize(9);
   vie->SetViewImages(true);
   vie->setGeometry(0, 0, kWizardWidth, kWizardHeight - 44);
-  vie->OnHotSpotClick = [this](TObject* s, const std::string& src, bool& handled) { vieHotSpotClick(s, src, handled); };
-  // Pictures named in the pages are the program's own: "new.bmp" is the
-  // picture "NEW".
-  vie->SetOnBitmapRequest([](TObject*, const std::string& src, TBitmap& bitmap, TColor& colour) {
-    colour = -1;
-    try {
-      bitmap = AuthoringBitmap(UpperCase(src.substr(0, src.find('.'))));
-    } catch (const Exception&) {
-      bitmap = TBitmap();  // no such picture: the engine's missing-picture sign
-    }
-  });
 
   cancelBtn = new QPushButton(QStringLiteral("Close"), this);
   cancelBtn->setObjectName("cancelBtn");
@@ -95,7 +83,19 @@ TFWizard::TFWizard(TMainForm* main)
   show();
 }
 
-TFWizard::~TFWizard() = default;
+// The viewer goes while its host, this window, is whole.
+TFWizard::~TFWizard() { delete vie; }
+
+// Pictures named in the pages are the program's own: "new.bmp" is the
+// picture "NEW".
+void TFWizard::BitmapRequest(TObject*, const std::string& src, TBitmap& bitmap, TColor& colour) {
+  colour = -1;
+  try {
+    bitmap = AuthoringBitmap(UpperCase(src.substr(0, src.find('.'))));
+  } catch (const Exception&) {
+    bitmap = TBitmap();  // no such picture: the engine's missing-picture sign
+  }
+}
 
 std::string TFWizard::StepPage(int step) {
   try {

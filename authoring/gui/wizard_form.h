@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "engine/view/message_box_host.h"
+
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -22,7 +24,10 @@ class TDocViewer;
 class TMainForm;
 class TObject;
 
-class TFWizard : public QWidget {
+// The wizard is the host of its viewer: the step pages' links come to it,
+// their pictures are the program's own and a failure shows in a message
+// box.
+class TFWizard : public QWidget, public TMessageBoxHost {
   Q_OBJECT
 
  public:
@@ -35,6 +40,12 @@ class TFWizard : public QWidget {
   void cancelBtnClick();
   void Timer1Timer();
   void vieHotSpotClick(TObject* sender, const std::string& src, bool& handled);
+  // TViewerHost
+  void HotSpotClick(TObject* viewer, const std::string& src, bool& handled) override {
+    vieHotSpotClick(viewer, src, handled);
+  }
+  TPictureSource PictureSource() const override { return TPictureSource::Bitmaps; }
+  void BitmapRequest(TObject* viewer, const std::string& src, TBitmap& bitmap, TColor& colour) override;
   void newbtnClick();
 
   // The step page's HTML text (1..9).

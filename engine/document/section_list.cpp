@@ -9,7 +9,6 @@
 #include "engine/images/image_loading.h"
 #include "engine/images/image_sources.h"
 #include "engine/images/picture_size.h"
-#include "platform/gui/screen.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
@@ -152,13 +151,13 @@ int TSectionList::GetSelLength() {
   return count.Terminate();
 }
 
-void TSectionList::CopySelectionToClipboard() {
-  if (SelB >= SelE) return;
-  // The system clipboard, unless the host installed a writer of its own.
-  if (!HasClipboardWriter()) SetClipboardWriter(SetClipboardText);
+bool TSectionList::CopySelection(std::string& text) {
+  if (SelB >= SelE) return false;
   ClipBuffer buffer;
   WalkSelection(buffer);
   buffer.Terminate();
+  text.assign(buffer.Text(), static_cast<size_t>(buffer.Length()));
+  return true;
 }
 
 void TSectionList::SetFonts(const std::string& name, const std::string& pre_name, int size,

@@ -58,7 +58,9 @@ class TSectionList : public TCell {
   void Clear() override;
   void SetYOffset(int y);
   int GetSelLength();
-  void CopySelectionToClipboard();
+  // The selected text as a copy takes it (cut to the copy buffer); false
+  // when nothing is selected.
+  bool CopySelection(std::string& text);
   void SetFonts(const std::string& name, const std::string& pre_name, int size, TColor color,
                 TColor hot_spot, TColor background);
   void SetBackground(TColor color);
@@ -69,7 +71,7 @@ class TSectionList : public TCell {
   TStringBitmapList& Images() const { return *images_; }
   const std::shared_ptr<TStringBitmapList>& ImagesShared() const { return images_; }
   // An image through the image cache, or from the first image source that
-  // is assigned (OnBitmapRequest, OnImageRequest, else the file). The cache
+  // is assigned (GetBitmap, GetImage, else the file). The cache
   // key is the name resolved for this document (ResolveName), else the
   // name itself; Key, when given, receives it (the user releases the
   // picture by it). Transparent in: 0 none, 1 the caller wants the
@@ -110,9 +112,11 @@ class TSectionList : public TCell {
   TObject* TheOwner = nullptr;
   TObject* PPanel = nullptr;
   TViewerHost* Host = nullptr;  // the viewer's (image fitting); not owned
-  TGetBitmapEvent GetBitmap;    // OnBitmapRequest
-  TGetImageEvent GetImage;      // OnImageRequest
-  TResolveNameEvent ResolveName;  // OnResolveName
+  // The viewer binds these to its host (its picture source as the host
+  // names it, its resolver, its scripts and form controls).
+  TGetBitmapEvent GetBitmap;
+  TGetImageEvent GetImage;
+  TResolveNameEvent ResolveName;
   std::string DocBase;          // the document's own resolved name, for ResolveName
   TObjectClickEvent ObjectClick;
   TColor Background = clBtnFace;

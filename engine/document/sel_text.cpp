@@ -1,20 +1,5 @@
 #include "engine/document/sel_text.h"
 
-namespace {
-TClipboardWriter& Writer() {
-  static TClipboardWriter writer;
-  return writer;
-}
-}  // namespace
-
-void SetClipboardWriter(TClipboardWriter writer) { Writer() = std::move(writer); }
-
-bool HasClipboardWriter() { return static_cast<bool>(Writer()); }
-
-void PutTextOnClipboard(const std::string& text) {
-  if (Writer()) Writer()(text);
-}
-
 void SelTextCount::AddText(const char* p, int size) {
   for (int i = 0; i < size; ++i)
     if (!IsMarker(p[i])) ++leng_;
@@ -45,10 +30,4 @@ int SelTextBuf::Terminate() {
 ClipBuffer::ClipBuffer() : SelTextBuf(nullptr, 0), own_(BufferBytes, '\0') {
   buffer_ = own_.data();
   buffer_size_ = BufferBytes;
-}
-
-int ClipBuffer::Terminate() {
-  int result = SelTextBuf::Terminate();
-  PutTextOnClipboard(std::string(buffer_, static_cast<size_t>(leng_)));
-  return result;
 }

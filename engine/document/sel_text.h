@@ -1,23 +1,15 @@
 // Sinks for selected text. Copying or measuring the selection walks the
 // sections; each section that overlaps the selection hands its selected
 // characters to the document's current sink. One sink counts, one fills a
-// caller's buffer, one fills its own buffer and puts the text on the
-// clipboard. Marker bytes 2 (form control) and 4 (inline image) never reach
-// a count or a buffer.
+// caller's buffer, one fills its own buffer with the text a copy hands to
+// the viewer's host. Marker bytes 2 (form control) and 4 (inline image)
+// never reach a count or a buffer.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/string_list.h"
-
-// Where ClipBuffer puts its text: the GUI layer installs the system
-// clipboard here at engine start-up. Text is Windows-1252 bytes.
-using TClipboardWriter = std::function<void(const std::string& text)>;
-void SetClipboardWriter(TClipboardWriter writer);
-void PutTextOnClipboard(const std::string& text);
-bool HasClipboardWriter();
 
 class SelTextCount : public TObject {
  public:
@@ -47,13 +39,12 @@ class SelTextBuf : public SelTextCount {
   int Terminate() override;
 };
 
-// Fills its own buffer of BufferBytes bytes and, on Terminate, puts the text
-// on the clipboard.
+// Fills its own buffer of BufferBytes bytes: the text of a copy.
 class ClipBuffer : public SelTextBuf {
  public:
   static constexpr int BufferBytes = 32500;
   ClipBuffer();
-  int Terminate() override;
+  // The text taken (Length characters), after Terminate a NUL after it.
   const char* Text() const { return own_.data(); }
 
  private:

@@ -24,6 +24,31 @@ class TDepthGuard {
   int& depth_;
 };
 
+// The viewer of a frame: it shares its frame viewer's host, but its link
+// clicks, the link under the mouse and its busy state go to the frame
+// viewer, the focus to its frameset; its own history is the frame's, which
+// the frame viewer reports.
+class TFrameDocViewer final : public TDocViewer {
+ public:
+  TFrameDocViewer(TFrame* frame, TFrameSetViewer* fv)
+      : TDocViewer(frame, fv->Host(), fv->Images()), fv_(fv), master_(frame->MasterSet) {}
+
+ protected:
+  bool HotSpotClickHandled() override {
+    bool handled = false;
+    fv_->FrameLinkClick(this, URL(), handled);
+    return handled;
+  }
+  void DoHotSpotCovered(const std::string& url) override { fv_->FrameHotSpotCovered(this, url); }
+  void DoProcessing(bool on) override { fv_->FrameProcessing(this, on); }
+  void DoEnter() override { master_->ViewerEnter(this); }
+  void DoHistoryChange() override {}
+
+ private:
+  TFrameSetViewer* fv_;
+  TFrameSet* master_;
+};
+
 }  // namespace
 
 // ----------------------------------------------------------------- TFrame
@@ -46,7 +71,7 @@ TFrame::TFrame(TSubFrameSet* level, const std::string& base_dir, TFrameSet* mast
           const TLinkNameRule rule{.RootedIsAbsolute = false, .DriveOnly = false,
                                    .ExpandUnderDosPath = true, .ExpandJoined = false,
                                    .DecodeBase = viewer && viewer->DecodeBasePercents};
-          name = ExpandLinkName(name, viewer ? viewer->ServerRoot() : "", doc_base,
+          name = ExpandLinkName(name, viewer ? viewer->Settings().ServerRoot : "", doc_base,
                                 [this](const std::string& s) { return base_dir_ + s; }, rule);
         }
         source_ = name;
@@ -86,23 +111,12 @@ void TFrame::resizeEvent(QResizeEvent*) {
 
 void TFrame::CreateViewer() {
   TFrameSetViewer* fv = MasterSet->Viewer;
-  auto* v = fv ? new TDocViewer(this, fv->Host(), fv->Images()) : new TDocViewer(this);
+  auto* v = new TFrameDocViewer(this, fv);
   v->setObjectName("FrameDocViewer");
   viewer_ = v;
   if (MasterSet->BorderWidth() == 0) v->SetBorderStyle(THTMLBorderStyle::htNone);
   if (no_scroll_) v->SetScrollBars(TScrollStyle::ssNone);
-  TFrameSet* master = MasterSet;
-  if (fv) {
-    fv->SetupViewer(v, this);
-    v->OnHotSpotClick = [fv, v](TObject*, const std::string& src, bool& handled) {
-      fv->FrameLinkClick(v, src, handled);
-    };
-    v->OnHotSpotCovered = [fv, v](TObject*, const std::string& src) {
-      fv->FrameHotSpotCovered(v, src);
-    };
-    v->OnProcessing = [fv, v](TObject*, bool on) { fv->FrameProcessing(v, on); };
-  }
-  v->OnEnter = [master, v](TObject*) { master->ViewerEnter(v); };
+  fv->SetupViewer(v, this);
   v->SetMarginWidth(margin_width_);
   v->SetMarginHeight(margin_height_);
   int b = BevelWidth();
@@ -170,10 +184,10 @@ TSubFrameSet* TFrame::LoadNested(TFrameSource& source) {
   set->show();
   THtmlParser parser;
   TFrameSetViewer* fv = MasterSet->Viewer;
-  if (fv) parser.OnFramesetScript = fv->OnScript();
-  set->Metas.Hook(parser, fv ? fv->Host() : nullptr);
-  parser.ParseFramesetDocument(*set, source.AsSource(), fv, fv ? fv->OnInclude : TIncludeType(),
-                               fv ? fv->OnSoundRequest : TSoundType());
+  if (fv) parser.OnFramesetScript = fv->ScriptHandler();
+  set->Metas.Hook(parser, fv ? &fv->Host() : nullptr);
+  parser.ParseFramesetDocument(*set, source.AsSource(), fv, fv ? fv->IncludeHandler() : TIncludeType(),
+                               fv ? fv->SoundHandler() : TSoundType());
   SetBevelWidth(0);
   return set;
 }
@@ -277,7 +291,7 @@ void TFrame::SavePositions() {
   if (!viewer_) return;
   saved_pos_ = viewer_->Position();
   viewer_->Clear();
-  viewer_->OnSoundRequest = nullptr;
+  viewer_->SilenceSounds();
 }
 
 void TFrame::LoadFile(const std::string& name_in, const std::string& dest, bool add_history,
@@ -411,7 +425,7 @@ void TFrame::LoadFile(const std::string& name_in, const std::string& dest, bool 
 void TFrame::HistoryFirst(const std::string& name, int64_t pos) {
   history_.PushFront({name, nested_, pos, MasterSet->NextHistoryStamp()});
   TFrameSetViewer* fv = MasterSet->Viewer;
-  if (fv && fv->OnHistoryChange) fv->OnHistoryChange(fv);
+  if (fv) fv->RaiseHistoryChange();
 }
 
 void TFrame::HistoryAdd(const std::string& name, int64_t new_pos, int64_t old_pos) {
@@ -484,5 +498,5 @@ void TFrame::HistoryGoTo(int index) {
   }
   history_.SetIndex(index);
   TFrameSetViewer* fv = MasterSet->Viewer;
-  if (fv && fv->OnHistoryChange) fv->OnHistoryChange(fv);
+  if (fv) fv->RaiseHistoryChange();
 }

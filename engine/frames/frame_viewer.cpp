@@ -43,21 +43,21 @@ class TFrameSetViewer::TKeepFocus {
   bool claim_ = false;
 };
 
-// The viewer's own loads: the loading flag is set and OnProcessing raised
-// around the outermost one, whatever happens inside; the page shown at its
-// end has the keys.
+// The viewer's own loads: the loading flag is set and the host told of the
+// busy state around the outermost one, whatever happens inside; the page
+// shown at its end has the keys.
 class TFrameSetViewer::TLoading {
  public:
   explicit TLoading(TFrameSetViewer* v) : v_(v), outer_(!v->loading_) {
     if (!outer_) return;
     focus_.emplace(v);
     v_->loading_ = true;
-    if (v_->OnProcessing) v_->OnProcessing(v_, true);
+    v_->RaiseProcessing(true);
   }
   ~TLoading() {
     if (!outer_) return;
     v_->loading_ = false;
-    if (v_->OnProcessing) v_->OnProcessing(v_, false);
+    v_->RaiseProcessing(false);
   }
   TLoading(const TLoading&) = delete;
   TLoading& operator=(const TLoading&) = delete;
@@ -65,12 +65,13 @@ class TFrameSetViewer::TLoading {
  private:
   TFrameSetViewer* v_;
   bool outer_;
-  std::optional<TKeepFocus> focus_;  // gives the focus after OnProcessing (false)
+  std::optional<TKeepFocus> focus_;  // gives the focus after the busy state ends
 };
 
-TFrameSetViewer::TFrameSetViewer(QWidget* parent, TViewerHost* host)
+TFrameSetViewer::TFrameSetViewer(QWidget* parent, TViewerHost& host)
     : QWidget(parent), host_(host), images_(std::make_shared<TStringBitmapList>()) {
-  images_->SetCacheCount(image_cache_count_);
+  settings_.ViewImages = true;
+  images_->SetCacheCount(settings_.ImageCacheCount);
   setObjectName("FrameSetViewer");
   setFocusPolicy(Qt::TabFocus);
   resize(150, 150);
@@ -79,9 +80,8 @@ TFrameSetViewer::TFrameSetViewer(QWidget* parent, TViewerHost* host)
   // The empty document shows a 2-pixel lowered inset.
   frameset_->SetBevelWidth(2);
   frameset_->show();
-  SetDefBackground(clBtnFace);
-  // OnEnter and OnExit: the focus moves into the frames from outside, or
-  // out of them.
+  // The host's Enter and Exit: the focus moves into the frames from
+  // outside, or out of them.
   focus_watch_ = QObject::connect(qApp, &QApplication::focusChanged, this,
                                   [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
 }
@@ -104,18 +104,16 @@ void TFrameSetViewer::focusInEvent(QFocusEvent* e) {
 void TFrameSetViewer::FocusChanged(QWidget* old, QWidget* now) {
   bool was = Holds(old), is = Holds(now);
   if (was == is) return;
-  GuardAction(host_, this, [&] {
-    if (is && OnEnter) OnEnter(this);
-    if (was && OnExit) OnExit(this);
+  GuardAction(&host_, this, [&] {
+    if (is) host_.Enter(this);
+    if (was) host_.Exit(this);
   });
 }
 
 TFrameSetViewer::~TFrameSetViewer() {
   // The framesets are children: the shown one and those of the history.
   QObject::disconnect(focus_watch_);
-  OnProcessing = nullptr;
-  OnHistoryChange = nullptr;
-  OnSoundRequest = nullptr;
+  closing_ = true;
   std::vector<TFrameSet*> sets;
   for (QObject* c : children())
     if (auto* fs = dynamic_cast<TFrameSet*>(c)) sets.push_back(fs);
@@ -127,8 +125,34 @@ void TFrameSetViewer::resizeEvent(QResizeEvent* e) {
   if (frameset_) frameset_->setGeometry(rect());
 }
 
-void TFrameSetViewer::StopSound() {
-  if (OnSoundRequest) OnSoundRequest(this, "", 0, true);
+void TFrameSetViewer::StopSound(TObject* sender) {
+  if (!closing_) host_.SoundRequest(sender, "", 0, true);
+}
+
+void TFrameSetViewer::RaiseProcessing(bool on) {
+  if (!closing_) host_.Processing(this, on);
+}
+
+void TFrameSetViewer::RaiseHistoryChange() {
+  if (!closing_) host_.HistoryChange(this);
+}
+
+TIncludeType TFrameSetViewer::IncludeHandler() {
+  if (!host_.AnswersIncludes()) return nullptr;
+  return [this](TObject* s, const std::string& command, std::unique_ptr<TStringList> params,
+                std::string& buffer) { host_.Include(s, command, std::move(params), buffer); };
+}
+
+TSoundType TFrameSetViewer::SoundHandler() {
+  return [this](TObject* s, const std::string& src, int loop, bool terminate) {
+    host_.SoundRequest(s, src, loop, terminate);
+  };
+}
+
+TScriptEvent TFrameSetViewer::ScriptHandler() {
+  return [this](TObject* s, const std::string& language, const std::string& script) {
+    host_.Script(s, language, script);
+  };
 }
 
 // --------------------------------------------------------------- loading
@@ -144,8 +168,8 @@ void TFrameSetViewer::LoadFromFile(const std::string& name) {
 }
 
 std::string TFrameSetViewer::ResolvePage(const std::string& name, const std::string& base) const {
-  if (!on_resolve_name_ || name.empty()) return name;
-  return on_resolve_name_(const_cast<TFrameSetViewer*>(this), name, base, IsImageFileName(name));
+  if (name.empty()) return name;
+  return host_.ResolveName(const_cast<TFrameSetViewer*>(this), name, base, IsImageFileName(name));
 }
 
 void TFrameSetViewer::LoadFile(const std::string& full_name, const std::string& base) {
@@ -156,7 +180,7 @@ void TFrameSetViewer::LoadFile(const std::string& full_name, const std::string& 
   if (resolved.empty() && !name.empty()) throw EInOutError("Can't load: " + name, 2);
   name = resolved;
   processing_.clear();
-  StopSound();
+  StopSound(this);
   if (!frameset_->FileName.empty() && SameText(name, frameset_->FileName)) {
     int64_t pos = SingleViewerPosition(frameset_);
     frameset_->LoadFromFile(name, dest);
@@ -200,7 +224,7 @@ void TFrameSetViewer::LoadIntoFrame(const std::string& frame_target, const std::
     LoadFile(name);
     return;
   }
-  if (OnBlankWindowRequest) OnBlankWindowRequest(this, frame_target, name);
+  host_.BlankWindowRequest(this, frame_target, name);
 }
 
 void TFrameSetViewer::ReformatAll() {
@@ -231,7 +255,7 @@ std::string TFrameSetViewer::ExpandName(const std::string& name) const {
   // A name joined to the base is left as it is.
   const TLinkNameRule rule{.RootedIsAbsolute = true, .DriveOnly = true, .ExpandUnderDosPath = false,
                            .ExpandJoined = false, .DecodeBase = DecodeBasePercents};
-  return ExpandLinkName(name, server_root_, base, [&](const std::string& s) {
+  return ExpandLinkName(name, settings_.ServerRoot, base, [&](const std::string& s) {
     return active ? active->ExpandName(s) : ExtractFilePath(frameset_->FileName) + s;
   }, rule);
 }
@@ -251,7 +275,7 @@ void TFrameSetViewer::FrameLinkClick(TDocViewer* sender, const std::string& src,
     if (auto* level = dynamic_cast<TSubFrameSet*>(w)) target = level->BaseTarget();
     if (w == frameset_) break;
   }
-  if (OnHotSpotTargetClick) {
+  {
     handled = false;
     // The host resolves what the link names from the page that holds it.
     struct TLinkBase {
@@ -259,7 +283,7 @@ void TFrameSetViewer::FrameLinkClick(TDocViewer* sender, const std::string& src,
       TLinkBase(std::string& h, const std::string& base) : held(h) { held = base; }
       ~TLinkBase() { held.clear(); }
     } link_base(link_base_, sender->DocName());
-    OnHotSpotTargetClick(this, target, url, handled);
+    host_.HotSpotTargetClick(this, target, url, handled);
     if (handled) return;
   }
   handled = true;
@@ -280,7 +304,7 @@ void TFrameSetViewer::FrameLinkClick(TDocViewer* sender, const std::string& src,
       if ((place = dynamic_cast<TFrame*>(w))) break;
     if (!place) whole = true;
   } else {
-    if (OnBlankWindowRequest) OnBlankWindowRequest(this, target, url);
+    host_.BlankWindowRequest(this, target, url);
     return;
   }
   std::string name, dest;
@@ -301,7 +325,7 @@ void TFrameSetViewer::FrameLinkClick(TDocViewer* sender, const std::string& src,
 }
 
 void TFrameSetViewer::FrameHotSpotCovered(TDocViewer* sender, const std::string& src) {
-  if (OnHotSpotTargetCovered) OnHotSpotTargetCovered(sender, sender->Target(), src);
+  host_.HotSpotTargetCovered(sender, sender->Target(), src);
 }
 
 void TFrameSetViewer::FrameProcessing(TDocViewer* sender, bool on) {
@@ -310,7 +334,7 @@ void TFrameSetViewer::FrameProcessing(TDocViewer* sender, bool on) {
   if (on && it == processing_.end()) processing_.push_back(sender);
   if (!on && it != processing_.end()) processing_.erase(it);
   bool after = IsBusy();
-  if (before != after && OnProcessing) OnProcessing(this, after);
+  if (before != after) RaiseProcessing(after);
 }
 
 // --------------------------------------------------------------- history
@@ -339,7 +363,7 @@ void TFrameSetViewer::Advance(TDocumentVisit left) {
   DropForwards();
   history_.PushFront({frameset_->FileName, frameset_->Title, frameset_, 0});
   TrimHistory();
-  if (OnHistoryChange) OnHistoryChange(this);
+  RaiseHistoryChange();
 }
 
 void TFrameSetViewer::HistoryAddNewSet(TFrameSet* old_set, int64_t old_pos) {
@@ -406,7 +430,7 @@ void TFrameSetViewer::HistoryGoTo(int index) {
   std::vector<TDocViewer*> viewers = set->Viewers();
   if (!viewers.empty()) viewers[0]->SetPosition(pos);
   history_.SetIndex(index);
-  if (OnHistoryChange) OnHistoryChange(this);
+  RaiseHistoryChange();
 }
 
 void TFrameSetViewer::HistoryBack() {
@@ -426,7 +450,7 @@ void TFrameSetViewer::HistoryBack() {
   else if (history_.CanGoBack()) {
     HistoryGoTo(history_.Index() + 1);
   }
-  StopSound();
+  StopSound(this);
 }
 
 void TFrameSetViewer::HistoryForward() {
@@ -446,7 +470,7 @@ void TFrameSetViewer::HistoryForward() {
   else if (history_.CanGoForward()) {
     HistoryGoTo(history_.Index() - 1);
   }
-  StopSound();
+  StopSound(this);
 }
 
 bool TFrameSetViewer::FwdButtonEnabled() const {
@@ -467,7 +491,7 @@ void TFrameSetViewer::ClearHistory() {
   bool had = !history_.Empty();
   for (const TDocumentVisit& v : history_.Clear()) ReleaseFrameSet(v.Set);
   for (TFrame* f : frameset_->Frames()) f->ClearHistory();
-  if (had && OnHistoryChange) OnHistoryChange(this);
+  if (had) RaiseHistoryChange();
 }
 
 void TFrameSetViewer::SetHistoryMaxCount(int n) {
@@ -511,11 +535,6 @@ void TFrameSetViewer::Print(int from_page, int to_page) {
   if (TDocViewer* v = CurrentFrameViewer()) v->Print(from_page, to_page);
 }
 
-void TFrameSetViewer::SetPrintTarget(TPrintTarget* target) {
-  print_target_ = target;
-  ForEachViewer([target](TDocViewer* v) { v->SetPrintTarget(target); });
-}
-
 int TFrameSetViewer::SelLength() const {
   TDocViewer* v = CurrentFrameViewer();
   return v ? v->SelLength() : 0;
@@ -533,174 +552,42 @@ void TFrameSetViewer::ForEachViewer(const std::function<void(TDocViewer*)>& f) {
 
 void TFrameSetViewer::SetupViewer(TDocViewer* v, TFrame* frame) {
   (void)frame;
-  v->SetDefBackground(def_background_);
-  v->SetViewImages(view_images_);
-  v->SetImageCacheCount(image_cache_count_);
-  v->SetPrintTarget(print_target_);
-  v->SetNoSelect(no_select_);
-  v->SetDefFontColor(def_font_color_);
-  v->SetDefHotSpotColor(def_hot_spot_color_);
-  v->SetDefFontSize(def_font_size_);
-  v->SetDefFontName(def_font_name_);
-  v->SetDefPreFontName(def_pre_font_name_);
-  v->SetOnFormSubmit(on_form_submit_);
-  v->SetOnBitmapRequest(on_bitmap_request_);
-  v->SetOnImageRequest(on_image_request_);
-  v->SetOnResolveName(on_resolve_name_);
-  v->OnMouseDown = OnMouseDown;
-  v->OnMouseUp = OnMouseUp;
-  v->OnMouseMove = OnMouseMove;
-  v->OnKeyDown = OnKeyDown;
-  v->OnKeyUp = OnKeyUp;
-  v->OnKeyPress = OnKeyPress;
-  v->SetCursor(cursor_);
+  v->SetSettings(settings_);
   v->SetHistoryMaxCount(history_max_count_);
-  v->SetOnScript(on_script_);
-  v->PrintMarginLeft = margins_[0];
-  v->PrintMarginRight = margins_[1];
-  v->PrintMarginTop = margins_[2];
-  v->PrintMarginBottom = margins_[3];
-  v->OnPrintHeader = on_print_header_;
-  v->OnPrintFooter = on_print_footer_;
-  v->OnInclude = OnInclude;
-  v->OnSoundRequest = OnSoundRequest;
-  v->OnImageOver = on_image_over_;
-  v->OnImageClick = on_image_click_;
-  v->SetOnObjectClick(on_object_click_);
-  v->SetServerRoot(server_root_);
 }
 
-void TFrameSetViewer::SetViewImages(bool on) {
-  if (IsBusy() || on == view_images_) return;
-  view_images_ = on;
-  ForEachViewer([on](TDocViewer* v) { v->SetViewImages(on); });
+namespace {
+
+// A font name cut to the viewers' length; one that differs from the name
+// set only in case leaves it as it is.
+std::string KeptFontName(const std::string& name, const std::string& now) {
+  std::string n = name.substr(0, 31);
+  return SameText(n, now) ? now : n;
 }
 
-void TFrameSetViewer::SetImageCacheCount(int n) {
-  if (IsBusy() || n == image_cache_count_) return;
-  image_cache_count_ = n;
-  images_->SetCacheCount(IntClamp(n, 0, TDocViewer::MaxImageCacheCount));
-  ForEachViewer([n](TDocViewer* v) { v->SetImageCacheCount(n); });
-}
+}  // namespace
 
-void TFrameSetViewer::SetNoSelect(bool on) {
-  if (on == no_select_) return;
-  no_select_ = on;
-  ForEachViewer([on](TDocViewer* v) { v->SetNoSelect(on); });
-}
-
-void TFrameSetViewer::SetDefBackground(TColor c) {
-  def_background_ = c;
+void TFrameSetViewer::SetSettings(const TViewerSettings& settings) {
+  TViewerSettings s = settings;
+  if (IsBusy()) {
+    s.ViewImages = settings_.ViewImages;
+    s.ImageCacheCount = settings_.ImageCacheCount;
+  }
+  s.DefFontName = KeptFontName(s.DefFontName, settings_.DefFontName);
+  s.DefPreFontName = KeptFontName(s.DefPreFontName, settings_.DefPreFontName);
+  s.ServerRoot = TrimServerRoot(s.ServerRoot);
+  if (s.ImageCacheCount != settings_.ImageCacheCount)
+    images_->SetCacheCount(IntClamp(s.ImageCacheCount, 0, TDocViewer::MaxImageCacheCount));
+  settings_ = std::move(s);
   // The colour is painted, not set in the palette: a palette of its own
   // would give every widget of every page below a palette of its own too,
   // and the style keeps the pictures of scroll bars and form controls
   // under their palette, so each page loaded would add pictures to it.
   update();
-  ForEachViewer([c](TDocViewer* v) { v->SetDefBackground(c); });
+  ForEachViewer([this](TDocViewer* v) { v->SetSettings(settings_); });
 }
 
 void TFrameSetViewer::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), ToQColor(def_background_));
-}
-
-void TFrameSetViewer::SetDefFontName(const std::string& name) {
-  std::string n = name.substr(0, 31);
-  if (SameText(n, def_font_name_)) return;
-  def_font_name_ = n;
-  ForEachViewer([&n](TDocViewer* v) { v->SetDefFontName(n); });
-}
-
-void TFrameSetViewer::SetDefPreFontName(const std::string& name) {
-  std::string n = name.substr(0, 31);
-  if (SameText(n, def_pre_font_name_)) return;
-  def_pre_font_name_ = n;
-  ForEachViewer([&n](TDocViewer* v) { v->SetDefPreFontName(n); });
-}
-
-void TFrameSetViewer::SetDefFontSize(int size) {
-  if (size == def_font_size_) return;
-  def_font_size_ = size;
-  ForEachViewer([size](TDocViewer* v) { v->SetDefFontSize(size); });
-}
-
-void TFrameSetViewer::SetDefFontColor(TColor c) {
-  if (c == def_font_color_) return;
-  def_font_color_ = c;
-  ForEachViewer([c](TDocViewer* v) { v->SetDefFontColor(c); });
-}
-
-void TFrameSetViewer::SetDefHotSpotColor(TColor c) {
-  if (c == def_hot_spot_color_) return;
-  def_hot_spot_color_ = c;
-  ForEachViewer([c](TDocViewer* v) { v->SetDefHotSpotColor(c); });
-}
-
-void TFrameSetViewer::SetCursor(TCursor c) {
-  if (c == cursor_) return;
-  cursor_ = c;
-  ForEachViewer([c](TDocViewer* v) { v->SetCursor(c); });
-}
-
-void TFrameSetViewer::SetMargin(int which, double value) {
-  if (margins_[which] == value) return;
-  margins_[which] = value;
-  ForEachViewer([this](TDocViewer* v) {
-    v->PrintMarginLeft = margins_[0];
-    v->PrintMarginRight = margins_[1];
-    v->PrintMarginTop = margins_[2];
-    v->PrintMarginBottom = margins_[3];
-  });
-}
-
-void TFrameSetViewer::SetServerRoot(const std::string& root) { server_root_ = TrimServerRoot(root); }
-
-void TFrameSetViewer::SetOnFormSubmit(TFormSubmitEvent e) {
-  on_form_submit_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->SetOnFormSubmit(on_form_submit_); });
-}
-
-void TFrameSetViewer::SetOnBitmapRequest(TGetBitmapEvent e) {
-  on_bitmap_request_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->SetOnBitmapRequest(on_bitmap_request_); });
-}
-
-void TFrameSetViewer::SetOnResolveName(TResolveNameEvent e) {
-  on_resolve_name_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->SetOnResolveName(on_resolve_name_); });
-}
-
-void TFrameSetViewer::SetOnImageRequest(TGetImageEvent e) {
-  on_image_request_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->SetOnImageRequest(on_image_request_); });
-}
-
-void TFrameSetViewer::SetOnScript(TScriptEvent e) {
-  on_script_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->SetOnScript(on_script_); });
-}
-
-void TFrameSetViewer::SetOnPrintHeader(TPagePrinted e) {
-  on_print_header_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->OnPrintHeader = on_print_header_; });
-}
-
-void TFrameSetViewer::SetOnPrintFooter(TPagePrinted e) {
-  on_print_footer_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->OnPrintFooter = on_print_footer_; });
-}
-
-void TFrameSetViewer::SetOnImageClick(TImageClickEvent e) {
-  on_image_click_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->OnImageClick = on_image_click_; });
-}
-
-void TFrameSetViewer::SetOnImageOver(TImageOverEvent e) {
-  on_image_over_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->OnImageOver = on_image_over_; });
-}
-
-void TFrameSetViewer::SetOnObjectClick(TObjectClickEvent e) {
-  on_object_click_ = std::move(e);
-  ForEachViewer([this](TDocViewer* v) { v->SetOnObjectClick(on_object_click_); });
+  painter.fillRect(rect(), ToQColor(settings_.DefBackground));
 }

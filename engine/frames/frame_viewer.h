@@ -1,14 +1,16 @@
 // TFrameSetViewer: the frame-aware viewer control. It shows one document,
 // a single HTML page or a FRAMESET document, as one TFrameSet (frameset.h)
-// whose frames each own a TDocViewer, and forwards every display setting
-// and event handler to those viewers. On top of a single viewer it adds the
-// document request road (the host's strings, stream, buffer or file
-// request events), link targets ("_top", "_parent", "_self" and frame
-// names), a history of whole documents above each frame's own history, and
-// the busy state with OnProcessing. GUI thread only.
+// whose frames each own a TDocViewer, and hands its display settings to
+// those viewers. On top of a single viewer it adds the document request road
+// (the documents its host delivers), link targets ("_top", "_parent",
+// "_self" and frame names), a history of whole documents above each
+// frame's own history, and the busy state. GUI thread only.
 //
-// The host it is made with and one image cache of its own go to the viewers
-// of all its frames; so does its print target.
+// The host it is made with (with it the print target) and one image cache
+// of its own go to the viewers of all its frames. A frame's viewer tells the
+// frame viewer, not the host, of its link clicks, the link under the mouse,
+// its busy state, the focus and its own history; the frame viewer tells the
+// host of its own.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +30,6 @@
 class TFrameSet;
 class TFrame;
 class TStringBitmapList;
-class TViewerHost;
-class TPrintTarget;
 
 FV_DECLARE_EXCEPTION(EBufferTooSmall, Exception);
 
@@ -47,18 +47,18 @@ class TFrameSetViewer : public QWidget, public TObject {
  public:
   static constexpr int MaxCopyLength = 32000;
 
-  // Host: the program's context for this viewer and its frames (none:
-  // nullptr); it stays the caller's.
-  explicit TFrameSetViewer(QWidget* parent = nullptr, TViewerHost* host = nullptr);
+  // Host: the program's side of this viewer and its frames; it stays the
+  // caller's and outlives the viewer.
+  TFrameSetViewer(QWidget* parent, TViewerHost& host);
   ~TFrameSetViewer() override;
-  TViewerHost* Host() const { return host_; }
+  TViewerHost& Host() const { return host_; }
   // The image cache the viewers of the frames share.
   const std::shared_ptr<TStringBitmapList>& Images() const { return images_; }
 
   // ---- loading
   void LoadFromFile(const std::string& name);
   // Into the frame named FrameTarget ("_top", "_parent", "_self" or empty:
-  // the whole viewer; another name: OnBlankWindowRequest).
+  // the whole viewer; another name: the host's BlankWindowRequest).
   void LoadIntoFrame(const std::string& frame_target, const std::string& name);
   void ReformatAll();
   virtual std::string ExpandName(const std::string& name) const;
@@ -96,102 +96,61 @@ class TFrameSetViewer : public QWidget, public TObject {
   void CopyToClipboard();
   void SelectAll();
   bool FindText(const std::string& s, bool match_case);
-  // Prints the active frame's document; nothing when there is none.
+  // Prints the active frame's document on the host's print target;
+  // nothing when there is none.
   void Print(int from_page, int to_page);
-  // Where the frames print (see TDocViewer::SetPrintTarget).
-  void SetPrintTarget(TPrintTarget* target);
-  TPrintTarget* PrintTarget() const { return print_target_; }
   int SelLength() const;
   void SetSelLength(int n);
   // Gives the keyboard focus to the active frame's viewer (this control
   // keeps it when no frame is active).
   void FocusActiveViewer();
 
-  // ---- forwarded settings
-  bool ViewImages() const { return view_images_; }
-  void SetViewImages(bool on);
-  int ImageCacheCount() const { return image_cache_count_; }
-  void SetImageCacheCount(int n);
-  bool NoSelect() const { return no_select_; }
-  void SetNoSelect(bool on);
-  TColor DefBackground() const { return def_background_; }
-  void SetDefBackground(TColor c);
-  std::string DefFontName() const { return def_font_name_; }
-  void SetDefFontName(const std::string& name);
-  std::string DefPreFontName() const { return def_pre_font_name_; }
-  void SetDefPreFontName(const std::string& name);
-  int DefFontSize() const { return def_font_size_; }
-  void SetDefFontSize(int size);
-  TColor DefFontColor() const { return def_font_color_; }
-  void SetDefFontColor(TColor c);
-  TColor DefHotSpotColor() const { return def_hot_spot_color_; }
-  void SetDefHotSpotColor(TColor c);
-  TCursor Cursor() const { return cursor_; }
-  void SetCursor(TCursor c);
-  double PrintMarginLeft() const { return margins_[0]; }
-  double PrintMarginRight() const { return margins_[1]; }
-  double PrintMarginTop() const { return margins_[2]; }
-  double PrintMarginBottom() const { return margins_[3]; }
-  void SetPrintMarginLeft(double v) { SetMargin(0, v); }
-  void SetPrintMarginRight(double v) { SetMargin(1, v); }
-  void SetPrintMarginTop(double v) { SetMargin(2, v); }
-  void SetPrintMarginBottom(double v) { SetMargin(3, v); }
-  const std::string& ServerRoot() const { return server_root_; }
-  void SetServerRoot(const std::string& root);
+  // ---- the settings of every frame's viewer
+  const TViewerSettings& Settings() const { return settings_; }
+  // Takes the settings (the default background is also this control's own
+  // colour) and hands them to the viewer of every frame, those shown now and
+  // those made later. While the viewer is busy ViewImages and
+  // ImageCacheCount keep their values; a font name is cut to 31 characters,
+  // and one that differs from the one set only in case leaves it as it is;
+  // the server root is trimmed as TDocViewer trims it.
+  void SetSettings(const TViewerSettings& settings);
+  // Some of the settings changed: Change edits a copy of them, which
+  // SetSettings then takes.
+  template <class F>
+  void ChangeSettings(F&& change) {
+    TViewerSettings s = settings_;
+    change(s);
+    SetSettings(s);
+  }
 
-  // ---- forwarded events (stored, applied to every frame viewer)
-  void SetOnFormSubmit(TFormSubmitEvent e);
-  void SetOnBitmapRequest(TGetBitmapEvent e);
-  void SetOnImageRequest(TGetImageEvent e);
-  // The host's resolver (TResolveNameEvent): every page, frame and picture
-  // a document names is resolved against that document's own resolved
-  // name, and requested, recorded in the history and cached under the
-  // result. Without it names are passed on as the documents give them.
-  void SetOnResolveName(TResolveNameEvent e);
-  const TResolveNameEvent& OnResolveName() const { return on_resolve_name_; }
-  // Name resolved against Base as a page (a picture when the name is one);
-  // "" when the resolver knows no such page. Without a resolver, Name.
+  // ---- names
+  // Name resolved against Base as a page (a picture when the name is one)
+  // by the host; "" when it knows no such page.
   std::string ResolvePage(const std::string& name, const std::string& base) const;
   // The resolved name of the document whose link is being followed (""
   // when no link is).
   const std::string& LinkBase() const { return link_base_; }
-  void SetOnScript(TScriptEvent e);
-  const TScriptEvent& OnScript() const { return on_script_; }
-  void SetOnPrintHeader(TPagePrinted e);
-  void SetOnPrintFooter(TPagePrinted e);
-  void SetOnImageClick(TImageClickEvent e);
-  void SetOnImageOver(TImageOverEvent e);
-  void SetOnObjectClick(TObjectClickEvent e);
-  // Given to each frame viewer when it is created.
-  TIncludeType OnInclude;
-  TSoundType OnSoundRequest;
-  TMouseEvent OnMouseDown, OnMouseUp;
-  TMouseMoveEvent OnMouseMove;
-  TKeyEvent OnKeyDown, OnKeyUp;
-  TKeyPressEvent OnKeyPress;
 
-  // ---- events of the frame viewer itself
-  // The focus moved into one of its frames from outside, or out of them.
-  TNotifyEvent OnEnter, OnExit;
-  THotSpotTargetEvent OnHotSpotTargetCovered;
-  THotSpotTargetClickEvent OnHotSpotTargetClick;
-  TWindowRequestEvent OnBlankWindowRequest;
-  TNotifyEvent OnHistoryChange;
-  TProcessingEvent OnProcessing;
-  // The document request road: the first assigned of these is asked.
-  TStringsRequestEvent OnStringsRequest;
-  TStreamRequestEvent OnStreamRequest;
-  TBufferRequestEvent OnBufferRequest;
-  TFileRequestEvent OnFileRequest;
+  // ---- the host as the parser takes it
+  // A frameset document's include comments (when the host answers them),
+  // BGSOUND and SCRIPT go to the host.
+  TIncludeType IncludeHandler();
+  TSoundType SoundHandler();
+  TScriptEvent ScriptHandler();
 
   // ---- called by the frames
-  // Gives a new frame viewer every forwarded setting and handler.
+  // Gives a new frame's viewer the settings and the history's length.
   void SetupViewer(TDocViewer* viewer, TFrame* frame);
   void FrameLinkClick(TDocViewer* sender, const std::string& src, bool& handled);
   void FrameHotSpotCovered(TDocViewer* sender, const std::string& src);
   void FrameProcessing(TDocViewer* sender, bool on);
   void HistoryAddFrameDocument(const std::string& old_name, const std::string& old_title,
                                int64_t old_pos);
+  // Tells the host that a history moved, and that the sound playing stops
+  // (Sender the frame viewer or a frameset); nothing once the viewer is
+  // being destroyed.
+  void RaiseHistoryChange();
+  void StopSound(TObject* sender);
   // Frees a frameset that is neither shown nor in the history.
   void ReleaseFrameSet(TFrameSet* set);
 
@@ -202,7 +161,8 @@ class TFrameSetViewer : public QWidget, public TObject {
 
  private:
   class TKeepFocus;
-  // Sets the loading flag and raises OnProcessing for its lifetime.
+  // Sets the loading flag and tells the host the viewer is busy for its
+  // lifetime.
   class TLoading;
   // Base: the resolved name of the document that names Name ("" for none).
   void LoadFile(const std::string& name, const std::string& base = "");
@@ -214,17 +174,16 @@ class TFrameSetViewer : public QWidget, public TObject {
   void DropForwards();
   void TrimHistory();
   bool Referenced(const TFrameSet* set) const;
-  void StopSound();
+  void RaiseProcessing(bool on);
   void ForEachViewer(const std::function<void(TDocViewer*)>& f);
-  void SetMargin(int which, double v);
   // Whether W is this control or lies inside it.
   bool Holds(const QWidget* w) const;
   void FocusChanged(QWidget* old, QWidget* now);
   int64_t SingleViewerPosition(TFrameSet* set) const;
 
-  TViewerHost* host_ = nullptr;
+  TViewerHost& host_;
+  bool closing_ = false;  // the destructor runs: the host hears nothing more
   std::shared_ptr<TStringBitmapList> images_;
-  TPrintTarget* print_target_ = nullptr;
   TFrameSet* frameset_ = nullptr;
   QMetaObject::Connection focus_watch_;
   bool loading_ = false;
@@ -233,27 +192,6 @@ class TFrameSetViewer : public QWidget, public TObject {
   THistoryList<TDocumentVisit> history_;
   int history_max_count_ = 0;
 
-  bool view_images_ = true;
-  int image_cache_count_ = 5;
-  bool no_select_ = false;
-  TColor def_background_ = clBtnFace;
-  std::string def_font_name_ = "Times New Roman";
-  std::string def_pre_font_name_ = "Courier New";
-  int def_font_size_ = 12;
-  TColor def_font_color_ = clBtnText;
-  TColor def_hot_spot_color_ = 0xFF0000;
-  TCursor cursor_ = crIBeam;
-  double margins_[4] = {2.0, 2.0, 2.0, 2.0};
-  std::string server_root_;
-
-  TFormSubmitEvent on_form_submit_;
-  TGetBitmapEvent on_bitmap_request_;
-  TGetImageEvent on_image_request_;
-  TResolveNameEvent on_resolve_name_;
+  TViewerSettings settings_;
   std::string link_base_;
-  TScriptEvent on_script_;
-  TPagePrinted on_print_header_, on_print_footer_;
-  TImageClickEvent on_image_click_;
-  TImageOverEvent on_image_over_;
-  TObjectClickEvent on_object_click_;
 };

@@ -86,7 +86,7 @@ void TFrameBase::SetBevelWidth(int w) {
 void TFrameBase::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   TCanvas canvas(&painter);
-  TColor back = MasterSet && MasterSet->Viewer ? MasterSet->Viewer->DefBackground() : clBtnFace;
+  TColor back = MasterSet && MasterSet->Viewer ? MasterSet->Viewer->Settings().DefBackground : clBtnFace;
   canvas.Brush().SetColor(back);
   canvas.FillRect(TRect{0, 0, width(), height()});
   // A lowered bevel: shadow on the top and left, light on the bottom and
@@ -110,7 +110,7 @@ namespace {
 TFrameBase* Above(QWidget* w) { return dynamic_cast<TFrameBase*>(w->parentWidget()); }
 
 // An empty frame (no source, or past the nesting limit) passes the mouse
-// to the frame viewer's handlers as its viewer would.
+// to the frame viewer's host as its viewer would.
 TFrameSetViewer* EmptyFrameHost(TFrameBase* panel) {
   auto* frame = dynamic_cast<TFrame*>(panel);
   if (!frame || frame->Viewer() || frame->Nested() || !panel->MasterSet) return nullptr;
@@ -124,8 +124,8 @@ void TFrameBase::mousePressEvent(QMouseEvent* e) {
   QPoint p = e->position().toPoint();
   if (!ButtonOf(e, b)) return;
   GuardAction(ReporterHost(), Reporter(), [&] {
-    if (TFrameSetViewer* host = EmptyFrameHost(this); host && host->OnMouseDown)
-      host->OnMouseDown(this, b, ShiftOf(e), p.x(), p.y());
+    if (TFrameSetViewer* viewer = EmptyFrameHost(this))
+      viewer->Host().MouseDown(this, b, ShiftOf(e), p.x(), p.y());
     BorderMouseDown(b, p.x(), p.y());
   });
 }
@@ -133,8 +133,8 @@ void TFrameBase::mousePressEvent(QMouseEvent* e) {
 void TFrameBase::mouseMoveEvent(QMouseEvent* e) {
   QPoint p = e->position().toPoint();
   GuardAction(ReporterHost(), Reporter(), [&] {
-    if (TFrameSetViewer* host = EmptyFrameHost(this); host && host->OnMouseMove)
-      host->OnMouseMove(this, ShiftOf(e), p.x(), p.y());
+    if (TFrameSetViewer* viewer = EmptyFrameHost(this))
+      viewer->Host().MouseMove(this, ShiftOf(e), p.x(), p.y());
     BorderMouseMove((e->buttons() & Qt::LeftButton) != 0, p.x(), p.y());
   });
 }
@@ -144,8 +144,8 @@ void TFrameBase::mouseReleaseEvent(QMouseEvent* e) {
   QPoint p = e->position().toPoint();
   if (!ButtonOf(e, b)) return;
   GuardAction(ReporterHost(), Reporter(), [&] {
-    if (TFrameSetViewer* host = EmptyFrameHost(this); host && host->OnMouseUp)
-      host->OnMouseUp(this, b, ShiftOf(e), p.x(), p.y());
+    if (TFrameSetViewer* viewer = EmptyFrameHost(this))
+      viewer->Host().MouseUp(this, b, ShiftOf(e), p.x(), p.y());
     BorderMouseUp(b, p.x(), p.y());
   });
 }
@@ -156,7 +156,7 @@ TObject* TFrameBase::Reporter() {
 }
 
 TViewerHost* TFrameBase::ReporterHost() {
-  return MasterSet && MasterSet->Viewer ? MasterSet->Viewer->Host() : nullptr;
+  return MasterSet && MasterSet->Viewer ? &MasterSet->Viewer->Host() : nullptr;
 }
 
 void TFrameBase::BorderMouseDown(TMouseButton button, int x, int y) {
@@ -195,53 +195,35 @@ void TFrameSet::ClearChildren() {
   LoadedFrames = 0;
 }
 
-bool TFrameSet::AnyRequestEvent() const {
-  return Viewer && (Viewer->OnStringsRequest || Viewer->OnStreamRequest ||
-                    Viewer->OnBufferRequest || Viewer->OnFileRequest);
-}
+bool TFrameSet::AnyRequestEvent() const { return Viewer && Viewer->Host().DeliversDocuments(); }
 
 bool TFrameSet::AskRequestEvents(const std::string& name, TFrameSource& source) {
-  if (!Viewer) return false;
-  if (Viewer->OnStringsRequest) {
-    TStringList* strings = nullptr;
-    Viewer->OnStringsRequest(this, name, strings);
-    if (!strings) return false;
+  if (!AnyRequestEvent()) return false;
+  THostDocument given;
+  Viewer->Host().DocumentRequest(this, name, given);
+  if (given.Strings) {
     source.Kind = 2;
-    source.Strings = strings;
-    return true;
-  }
-  if (Viewer->OnStreamRequest) {
-    std::unique_ptr<TStream> stream;
-    Viewer->OnStreamRequest(this, name, stream);
-    if (!stream) return false;
+    source.Strings = given.Strings;
+  } else if (given.Stream) {
     source.Kind = 3;
-    if (auto* memory = dynamic_cast<TMemoryStream*>(stream.get())) {
-      stream.release();
+    if (auto* memory = dynamic_cast<TMemoryStream*>(given.Stream.get())) {
+      given.Stream.release();
       source.Stream.reset(memory);
     } else {
       source.Stream = std::make_unique<TMemoryStream>();
-      stream->Seek(0, SeekOrigin::Beginning);
-      source.Stream->LoadFromStream(*stream);
+      given.Stream->Seek(0, SeekOrigin::Beginning);
+      source.Stream->LoadFromStream(*given.Stream);
     }
-    return true;
-  }
-  if (Viewer->OnBufferRequest) {
-    std::string buffer;
-    Viewer->OnBufferRequest(this, name, buffer);
-    if (buffer.empty()) return false;
+  } else if (!given.Buffer.empty()) {
     source.Kind = 1;
-    source.Buffer = std::move(buffer);
-    return true;
-  }
-  if (Viewer->OnFileRequest) {
-    std::string new_name;
-    Viewer->OnFileRequest(this, name, new_name);
-    if (new_name.empty()) return false;
+    source.Buffer = std::move(given.Buffer);
+  } else if (!given.FileName.empty()) {
     source.Kind = 0;
-    source.Name = new_name;
-    return true;
+    source.Name = given.FileName;
+  } else {
+    return false;
   }
-  return false;
+  return true;
 }
 
 bool TFrameSet::FetchSource(const std::string& name, bool image, bool text, TFrameSource& source,
@@ -257,7 +239,7 @@ bool TFrameSet::FetchSource(const std::string& name, bool image, bool text, TFra
 
 void TFramesetMetas::Hook(THtmlParser& parser, const TViewerHost* host) {
   tags_.clear();
-  if (!host) return;
+  if (!host || !host->TakesTagText()) return;
   parser.OnMeta = [this](const std::string& text) {
     if (tags_.size() < MaxTags) tags_.push_back(text);
   };
@@ -273,7 +255,7 @@ void TFramesetMetas::HandToHost(TViewerHost* host, TObject* viewer) const {
 bool TFrameSet::IsFramesetDocument(const TFrameSource& source) {
   THtmlParser parser;
   return parser.IsFramesetDocument(source.AsSource(), Viewer,
-                                   Viewer ? Viewer->OnInclude : TIncludeType());
+                                   Viewer ? Viewer->IncludeHandler() : TIncludeType());
 }
 
 void TFrameSet::LoadFromFile(const std::string& name, const std::string& dest) {
@@ -312,11 +294,11 @@ void TFrameSet::LoadFromFile(const std::string& name, const std::string& dest) {
     return;
   }
   THtmlParser parser;
-  if (Viewer) parser.OnFramesetScript = Viewer->OnScript();
-  Metas.Hook(parser, Viewer ? Viewer->Host() : nullptr);
+  if (Viewer) parser.OnFramesetScript = Viewer->ScriptHandler();
+  Metas.Hook(parser, Viewer ? &Viewer->Host() : nullptr);
   parser.ParseFramesetDocument(*this, source.AsSource(), Viewer,
-                               Viewer ? Viewer->OnInclude : TIncludeType(),
-                               Viewer ? Viewer->OnSoundRequest : TSoundType());
+                               Viewer ? Viewer->IncludeHandler() : TIncludeType(),
+                               Viewer ? Viewer->SoundHandler() : TSoundType());
   Title = parser.Title;
   FrameSetResize();
   LoadSources();

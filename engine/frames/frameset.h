@@ -33,7 +33,7 @@ class TFrameSet;
 class TSubFrameSet;
 class TFrame;
 
-// A document as the host's request events gave it (or a file).
+// A document as the host gave it (or a file).
 struct TFrameSource {
   int Kind = 0;                    // 0 file, 1 buffer, 2 strings, 3 stream
   std::string Name;                // the file of kind 0
@@ -59,7 +59,8 @@ void SplitDestination(const std::string& s, std::string& name, std::string& dest
 class TFramesetMetas {
  public:
   static constexpr size_t MaxTags = 64;
-  // Forgets the tags and sets the parser's META hook when there is a host.
+  // Forgets the tags and sets the parser's META hook when there is a host
+  // that takes the tags' text.
   void Hook(THtmlParser& parser, const TViewerHost* host);
   void HandToHost(TViewerHost* host, TObject* viewer) const;
 
@@ -194,14 +195,15 @@ class TFrameSet : public TSubFrameSet {
 
   void ClearChildren() override;
   void LoadFromFile(const std::string& name, const std::string& dest);
-  // The host's document for Name through the first assigned request
-  // event; false when none is assigned or it gave nothing.
+  // The document the host delivers for Name; false when the host delivers
+  // no documents or gave nothing for it.
   bool AskRequestEvents(const std::string& name, TFrameSource& source);
+  // Whether the host delivers the documents.
   bool AnyRequestEvent() const;
-  // A frame's document for Name. With request events assigned the host is
+  // A frame's document for Name. When the host delivers documents it is
   // the only source: a page or text file it does not give returns false
   // and nothing is read from the disk by that name, and a picture keeps its
-  // name, which the image request event resolves. Without them the source
+  // name, which the host's picture source resolves. Otherwise the source
   // is the file the name expands to. Shown receives the name to load.
   bool FetchSource(const std::string& name, bool image, bool text, TFrameSource& source,
                    std::string& shown);

@@ -112,7 +112,7 @@ void TSubFrameSet::ReloadSources(int64_t pos) {
 }
 
 void TSubFrameSet::HandMetasToHost(TFrameSetViewer* viewer) const {
-  Metas.HandToHost(viewer ? viewer->Host() : nullptr, viewer);
+  Metas.HandToHost(viewer ? &viewer->Host() : nullptr, viewer);
   for (TFrameBase* child : children_)
     if (auto* frame = dynamic_cast<TFrame*>(child))
       if (frame->Nested()) frame->Nested()->HandMetasToHost(viewer);
@@ -121,7 +121,7 @@ void TSubFrameSet::HandMetasToHost(TFrameSetViewer* viewer) const {
 void TSubFrameSet::SavePositions() {
   for (TFrameBase* child : children_) child->SavePositions();
   TFrameSetViewer* v = MasterSet ? MasterSet->Viewer : nullptr;
-  if (v && v->OnSoundRequest) v->OnSoundRequest(MasterSet, "", 0, true);
+  if (v) v->StopSound(MasterSet);
 }
 
 // ------------------------------------------------------------------ layout
@@ -228,7 +228,7 @@ void TSubFrameSet::TrackBorder(int x, int y) {
     return;
   }
   int index = NearestBorder(coord);
-  TCursor viewer_cursor = MasterSet->Viewer ? MasterSet->Viewer->Cursor() : crDefault;
+  TCursor viewer_cursor = MasterSet->Viewer ? MasterSet->Viewer->Settings().Cursor : crDefault;
   TCursor c = index == 0 ? viewer_cursor : (rows_ ? crVSplit : crHSplit);
   drag_index_ = index;
   QWidget* under = childAt(x, y);

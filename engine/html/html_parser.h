@@ -88,9 +88,9 @@ class THtmlParser {
   // document passes its META tags too.
   TTagTextHook OnMeta;
   TTagTextHook OnBgSound;
-  // A frameset document's SCRIPT text goes here (the frame viewer's
-  // OnScript, Sender the frame set being filled); without it the text is
-  // read and dropped.
+  // A frameset document's SCRIPT text goes here (to the frame viewer's
+  // host, Sender the frame set being filled); without it the text is read
+  // and dropped.
   TScriptEvent OnFramesetScript;
 
  private:

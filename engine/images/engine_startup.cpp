@@ -6,7 +6,6 @@
 #include <QCursor>
 #include <QPixmap>
 
-#include "engine/images/gif_animation.h"
 #include "engine/images/palette.h"
 #include "platform/gui/font.h"
 #include "platform/gui/screen.h"
@@ -53,7 +52,6 @@ void EngineInit() {
   r->Missing = LoadBitmapResource(MissingBitmapResource);
   r->MissingMask = TMask::FromBitmap(LoadBitmapResource(MissingMaskResource));
   InstallHandCursor();
-  InstallGifAnimation();
   Resources() = std::move(r);
 }
 

@@ -1,9 +1,10 @@
 // The engine's process-wide resources and their start-up: the screen depth
 // and palette, the stock pictures (the placeholder shown while images are
 // off, the picture shown for a missing image and its mask), the hand
-// cursor for links in cursor slot 1, and the animated GIF reader (each
-// viewer has an image cache of its own). EngineInit runs once, after the application object exists and
-// before any viewer is made.
+// cursor for links in cursor slot 1 (each viewer has an image cache of its
+// own, and animated GIFs are read by the engine's own reader whether or not
+// it started). EngineInit runs once, after the application object exists
+// and before any viewer is made.
 #pragma once
 
 #include "platform/gui/bitmap.h"

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include "engine/base/engine_utils.h"
-#include "engine/images/image_sources.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/graphics_errors.h"
 #include "platform/gui/timer.h"
@@ -297,12 +296,4 @@ TGIFImage* GifFromFile(const std::string& path, bool& not_animated) {
   } catch (const Exception&) {
     return nullptr;
   }
-}
-
-void InstallGifAnimation() {
-  SetAnimatedGifMaker([](const uint8_t* data, size_t size, bool& not_animated) -> TAnimatedImage* {
-    TMemoryStream stream;
-    if (data && size) stream.WriteBuffer(data, static_cast<int64_t>(size));
-    return GifFromStream(stream, not_animated);
-  });
 }

@@ -119,6 +119,3 @@ int64_t AnimationNow();
 // the unused entries of its image cache).
 TGIFImage* GifFromStream(TStream& stream, bool& not_animated);
 TGIFImage* GifFromFile(const std::string& path, bool& not_animated);
-
-// Makes the document read animated GIFs through GifFromStream.
-void InstallGifAnimation();

@@ -25,7 +25,7 @@
 
 // ------------------------------------------------------------ construction
 
-TDocViewer::TDocViewer(QWidget* parent, TViewerHost* host, std::shared_ptr<TStringBitmapList> images)
+TDocViewer::TDocViewer(QWidget* parent, TViewerHost& host, std::shared_ptr<TStringBitmapList> images)
     : QWidget(parent), host_(host) {
   setObjectName("DocViewer");
   // A click focuses the control in HTMLMouseDown, after it has noted
@@ -46,24 +46,36 @@ TDocViewer::TDocViewer(QWidget* parent, TViewerHost* host, std::shared_ptr<TStri
   hbar_->setSingleStep(15);
   hbar_->hide();
   QObject::connect(hbar_, &QAbstractSlider::valueChanged, hbar_, [this](int v) {
-    if (v != hpos_) GuardAction(host_, this, [&] { ScrollHandler(v); });
+    if (v != hpos_) GuardAction(&host_, this, [&] { ScrollHandler(v); });
   });
-  doc_ = std::make_unique<TSectionList>(this, panel_, std::move(images), host_);
+  doc_ = std::make_unique<TSectionList>(this, panel_, std::move(images), &host_);
   doc_->BackgroundChange = [this](TSectionList*) { BackgroundChange(); };
   doc_->ExpandName = [this](const std::string& n) { return ExpandName(n); };
+  // What the document asks of the program goes to the host.
+  doc_->ResolveName = [this](TObject* s, const std::string& src, const std::string& base, bool picture) {
+    return host_.ResolveName(s, src, base, picture);
+  };
+  doc_->ScriptEvent = [this](TObject* s, const std::string& language, const std::string& script) {
+    host_.Script(s, language, script);
+  };
+  doc_->ObjectClick = [this](TObject* s, TObject* control, const std::string& on_click) {
+    host_.ObjectClick(s, control, on_click);
+  };
+  doc_->SubmitForm = [this](TObject*, const std::string& action, const std::string& method,
+                            TStringList& results) { SubmitForm(action, method, results); };
+  BindPictureSource();
   anchors_.SetSorted(true);
   autoscroll_timer_ = std::make_unique<TTimer>();
   autoscroll_timer_->SetEnabled(false);
   autoscroll_timer_->SetInterval(AutoScrollInterval);
-  autoscroll_timer_->SetOnTimer([this] { GuardAction(host_, this, [this] { AutoScrollStep(); }); });
+  autoscroll_timer_->SetOnTimer([this] { GuardAction(&host_, this, [this] { AutoScrollStep(); }); });
 
   SetDefBackground(clBtnFace);
   SetDefFontColor(clBtnText);
   SetDefHotSpotColor(0xFF0000);
-  def_font_size_ = 12;
-  doc_->BaseFontSize = 12;
-  doc_->FontName = def_font_name_;
-  doc_->PreFontName = def_pre_font_name_;
+  doc_->BaseFontSize = settings_.DefFontSize;
+  doc_->FontName = settings_.DefFontName;
+  doc_->PreFontName = settings_.DefPreFontName;
   SetImageCacheCount(5);
   SetCursor(crIBeam);
   ArrangeBars();
@@ -82,16 +94,45 @@ TDocViewer::~TDocViewer() {
 void TDocViewer::SetProcessing(bool on) {
   if (processing_ == on) return;
   processing_ = on;
-  if (OnProcessing) OnProcessing(this, on);
+  DoProcessing(on);
 }
 
+void TDocViewer::DoProcessing(bool on) { host_.Processing(this, on); }
+
 void TDocViewer::StopSound() {
-  if (OnSoundRequest) OnSoundRequest(this, "", 0, true);
+  if (sounds_on_) host_.SoundRequest(this, "", 0, true);
+}
+
+TSoundType TDocViewer::SoundHandler() {
+  if (!sounds_on_) return nullptr;
+  return [this](TObject* s, const std::string& src, int loop, bool terminate) {
+    host_.SoundRequest(s, src, loop, terminate);
+  };
+}
+
+TIncludeType TDocViewer::IncludeHandler() {
+  if (!host_.AnswersIncludes()) return nullptr;
+  return [this](TObject* s, const std::string& command, std::unique_ptr<TStringList> params,
+                std::string& buffer) { host_.Include(s, command, std::move(params), buffer); };
+}
+
+void TDocViewer::BindPictureSource() {
+  const TPictureSource source = host_.PictureSource();
+  doc_->GetBitmap = nullptr;
+  doc_->GetImage = nullptr;
+  if (source == TPictureSource::Bitmaps)
+    doc_->GetBitmap = [this](TObject* s, const std::string& src, TBitmap& bitmap, TColor& color) {
+      host_.BitmapRequest(s, src, bitmap, color);
+    };
+  else if (source == TPictureSource::Streams)
+    doc_->GetImage = [this](TObject* s, const std::string& src, TMemoryStream*& stream) {
+      host_.ImageRequest(s, src, stream);
+    };
 }
 
 void TDocViewer::ApplyFontSettings() {
-  doc_->SetFonts(def_font_name_, def_pre_font_name_, def_font_size_, def_font_color_,
-                 def_hot_spot_color_, def_background_);
+  doc_->SetFonts(settings_.DefFontName, settings_.DefPreFontName, settings_.DefFontSize,
+                 settings_.DefFontColor, settings_.DefHotSpotColor, settings_.DefBackground);
 }
 
 void TDocViewer::BackgroundChange() {
@@ -103,6 +144,7 @@ void TDocViewer::BackgroundChange() {
 
 void TDocViewer::PrepareDocument() {
   doc_->Clear();
+  BindPictureSource();
   Images().BumpAndPurge();
   ApplyFontSettings();
   anchors_.Clear();
@@ -113,12 +155,12 @@ void TDocViewer::PrepareDocument() {
 namespace {
 
 // The parser with the host's hooks for META and BGSOUND, naming the viewer
-// that parses. Without a host the tokenizer keeps its own handling of those
-// tags, so the hooks are set only when there is one.
-void HookHost(THtmlParser& parser, TViewerHost* host, TObject* viewer) {
-  if (!host) return;
-  parser.OnMeta = [host, viewer](const std::string& t) { host->MetaTag(viewer, t); };
-  parser.OnBgSound = [host, viewer](const std::string& t) { host->BackgroundSoundTag(viewer, t); };
+// that parses. Unless the host takes their text the tokenizer keeps its own
+// handling of those tags, so the hooks are set only when it does.
+void HookHost(THtmlParser& parser, TViewerHost& host, TObject* viewer) {
+  if (!host.TakesTagText()) return;
+  parser.OnMeta = [&host, viewer](const std::string& t) { host.MetaTag(viewer, t); };
+  parser.OnBgSound = [&host, viewer](const std::string& t) { host.BackgroundSoundTag(viewer, t); };
 }
 
 }  // namespace
@@ -155,12 +197,12 @@ void TDocViewer::LoadFile(const std::string& name, uint8_t kind) {
     PrepareDocument();
     if (kind == dkHtml) {
       StopSound();
-      parser.ParseFile(doc_.get(), &anchors_, file, OnSoundRequest, OnInclude);
+      parser.ParseFile(doc_.get(), &anchors_, file, SoundHandler(), IncludeHandler());
     } else if (kind == dkText) {
       parser.ParseTextFile(doc_.get(), &anchors_, file);
     } else {
       std::string html = ("<img src=\"" + file + "\">").substr(0, 255);
-      parser.ParseBuffer(doc_.get(), &anchors_, html.data(), html.size(), OnInclude);
+      parser.ParseBuffer(doc_.get(), &anchors_, html.data(), html.size(), IncludeHandler());
     }
   } catch (...) {
     error = std::current_exception();
@@ -230,7 +272,7 @@ void TDocViewer::LoadMemory(const std::function<void(THtmlParser&)>& parse) {
 void TDocViewer::LoadStringsOfType(const TStringList& strings, int type) {
   LoadMemory([&](THtmlParser& p) {
     if (type == 0)
-      p.ParseStrings(doc_.get(), &anchors_, strings, OnInclude);
+      p.ParseStrings(doc_.get(), &anchors_, strings, IncludeHandler());
     else if (type == 1)
       p.ParseTextStrings(doc_.get(), &anchors_, strings);
   });
@@ -239,12 +281,12 @@ void TDocViewer::LoadStringsOfType(const TStringList& strings, int type) {
 void TDocViewer::LoadFromBuffer(const char* buffer, int size) {
   LoadMemory([&](THtmlParser& p) {
     p.ParseBuffer(doc_.get(), &anchors_, buffer, buffer ? static_cast<size_t>(std::max(size, 0)) : 0,
-                  OnInclude);
+                  IncludeHandler());
   });
 }
 
 void TDocViewer::LoadFromStream(TMemoryStream& stream) {
-  LoadMemory([&](THtmlParser& p) { p.ParseStream(doc_.get(), &anchors_, stream, OnInclude); });
+  LoadMemory([&](THtmlParser& p) { p.ParseStream(doc_.get(), &anchors_, stream, IncludeHandler()); });
 }
 
 void TDocViewer::Clear() {
@@ -349,7 +391,7 @@ void TDocViewer::Relayout(bool keep_position) {
 }
 
 void TDocViewer::RelayoutProcessing(bool keep_position, bool relayout) {
-  // The flag comes down also when the host's OnProcessing raises.
+  // The flag comes down also when the host raises from Processing.
   try {
     SetProcessing(true);
     if (relayout) Relayout(keep_position);
@@ -367,7 +409,7 @@ void TDocViewer::Reformat() {
 
 void TDocViewer::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  GuardAction(host_, this, [this] {
+  GuardAction(&host_, this, [this] {
     if (width() == layout_width_ || processing_) {
       ArrangeBars();
     } else {
@@ -421,7 +463,7 @@ void TDocViewer::SetHPos(int x) {
 
 void TDocViewer::ScrollHandler(int position) {
   setFocus(Qt::OtherFocusReason);
-  if (host_) host_->HorizontalScroll(this);
+  host_.HorizontalScroll(this);
   SetHPos(std::min(position, MaxHPos()));
   panel_->update();
 }
@@ -450,13 +492,15 @@ void TDocViewer::AddToHistory(const std::string& old_name, const std::string& ol
   }
   history_.PushFront({current_file_, title_, Position(), doc_kind_});
   history_.TrimTo(history_max_count_);
-  if (OnHistoryChange) OnHistoryChange(this);
+  DoHistoryChange();
 }
+
+void TDocViewer::DoHistoryChange() { host_.HistoryChange(this); }
 
 void TDocViewer::ClearHistory() {
   bool had = !history_.Empty();
   history_.Clear();
-  if (had && OnHistoryChange) OnHistoryChange(this);
+  if (had) DoHistoryChange();
 }
 
 void TDocViewer::SetHistoryIndex(int index) {
@@ -479,17 +523,34 @@ void TDocViewer::SetHistoryIndex(int index) {
   } catch (...) {
     error = std::current_exception();
   }
-  if (OnHistoryChange) OnHistoryChange(this);
+  DoHistoryChange();
   if (error) std::rethrow_exception(error);
 }
 
 // -------------------------------------------------------------- properties
 
-bool TDocViewer::ViewImages() const { return doc_->ShowImages; }
+void TDocViewer::SetSettings(const TViewerSettings& s) {
+  if (s.DefBackground != settings_.DefBackground) SetDefBackground(s.DefBackground);
+  SetViewImages(s.ViewImages);
+  SetImageCacheCount(s.ImageCacheCount);
+  if (s.NoSelect != settings_.NoSelect) SetNoSelect(s.NoSelect);
+  if (s.DefFontColor != settings_.DefFontColor) SetDefFontColor(s.DefFontColor);
+  if (s.DefHotSpotColor != settings_.DefHotSpotColor) SetDefHotSpotColor(s.DefHotSpotColor);
+  if (std::max(s.DefFontSize, MinFontSize) != settings_.DefFontSize) SetDefFontSize(s.DefFontSize);
+  SetDefFontName(s.DefFontName);
+  SetDefPreFontName(s.DefPreFontName);
+  if (s.Cursor != settings_.Cursor) SetCursor(s.Cursor);
+  settings_.PrintMarginLeft = s.PrintMarginLeft;
+  settings_.PrintMarginRight = s.PrintMarginRight;
+  settings_.PrintMarginTop = s.PrintMarginTop;
+  settings_.PrintMarginBottom = s.PrintMarginBottom;
+  SetServerRoot(s.ServerRoot);
+}
 
 void TDocViewer::SetViewImages(bool on) {
-  if (processing_ || on == doc_->ShowImages) return;
+  if (processing_ || on == settings_.ViewImages) return;
   TBusyCursor busy;
+  settings_.ViewImages = on;
   doc_->ShowImages = on;
   if (doc_->Count() > 0) {
     doc_->SetBackgroundBitmap(doc_->BitmapName);
@@ -501,7 +562,7 @@ void TDocViewer::SetViewImages(bool on) {
 
 void TDocViewer::SetDefBackground(TColor c) {
   if (processing_) return;
-  def_background_ = c;
+  settings_.DefBackground = c;
   doc_->SetBackground(c);
   panel_->update();
 }
@@ -521,7 +582,7 @@ void TDocViewer::SetHistoryMaxCount(int n) {
 void TDocViewer::SetDefFontName(const std::string& name) {
   std::string n = name.substr(0, MaxFontName);
   if (SameText(n, doc_->FontName)) return;
-  def_font_name_ = n;
+  settings_.DefFontName = n;
   doc_->FontName = n;
   doc_->UpdateFonts();
   if (doc_->Count() > 0) Relayout(false);
@@ -531,7 +592,7 @@ void TDocViewer::SetDefFontName(const std::string& name) {
 void TDocViewer::SetDefPreFontName(const std::string& name) {
   std::string n = name.substr(0, MaxFontName);
   if (SameText(n, doc_->PreFontName)) return;
-  def_pre_font_name_ = n;
+  settings_.DefPreFontName = n;
   doc_->PreFontName = n;
   doc_->UpdateFonts();
   if (doc_->Count() > 0) Relayout(false);
@@ -539,21 +600,21 @@ void TDocViewer::SetDefPreFontName(const std::string& name) {
 }
 
 void TDocViewer::SetDefFontSize(int size) {
-  def_font_size_ = std::max(size, 6);
-  doc_->BaseFontSize = def_font_size_;
+  settings_.DefFontSize = std::max(size, MinFontSize);
+  doc_->BaseFontSize = settings_.DefFontSize;
   doc_->UpdateFonts();
   if (doc_->Count() > 0) Relayout(false);
   panel_->update();
 }
 
 void TDocViewer::SetDefFontColor(TColor c) {
-  def_font_color_ = c;
+  settings_.DefFontColor = c;
   doc_->FontColor = c;
   doc_->UpdateFonts();
 }
 
 void TDocViewer::SetDefHotSpotColor(TColor c) {
-  def_hot_spot_color_ = c;
+  settings_.DefHotSpotColor = c;
   doc_->HotSpotColor = c;
   doc_->UpdateFonts();
   panel_->update();
@@ -561,13 +622,13 @@ void TDocViewer::SetDefHotSpotColor(TColor c) {
 
 void TDocViewer::SetImageCacheCount(int n) {
   n = IntClamp(n, 0, MaxImageCacheCount);
-  if (n == image_cache_count_ && Images().CacheCount() == n) return;
-  image_cache_count_ = n;
+  if (n == settings_.ImageCacheCount && Images().CacheCount() == n) return;
+  settings_.ImageCacheCount = n;
   Images().SetCacheCount(n);
 }
 
 void TDocViewer::SetNoSelect(bool on) {
-  no_select_ = on;
+  settings_.NoSelect = on;
   if (on) {
     doc_->SelB = -1;
     doc_->SelE = -1;
@@ -599,7 +660,7 @@ void TDocViewer::SetMarginHeight(int h) {
   panel_->update();
 }
 
-void TDocViewer::SetServerRoot(const std::string& root) { server_root_ = TrimServerRoot(root); }
+void TDocViewer::SetServerRoot(const std::string& root) { settings_.ServerRoot = TrimServerRoot(root); }
 
 void TDocViewer::SetBase(const std::string& base) {
   base_ = base;
@@ -607,44 +668,13 @@ void TDocViewer::SetBase(const std::string& base) {
 }
 
 void TDocViewer::SetCursor(TCursor c) {
-  cursor_ = c;
+  settings_.Cursor = c;
   SetControlCursor(panel_, c);
 }
-
-void TDocViewer::SetOnBitmapRequest(TGetBitmapEvent e) {
-  on_bitmap_request_ = e;
-  doc_->GetBitmap = std::move(e);
-}
-
-void TDocViewer::SetOnImageRequest(TGetImageEvent e) {
-  on_image_request_ = e;
-  doc_->GetImage = std::move(e);
-}
-
-void TDocViewer::SetOnResolveName(TResolveNameEvent e) { doc_->ResolveName = std::move(e); }
 
 const std::string& TDocViewer::DocName() const { return doc_->DocBase; }
 
 void TDocViewer::SetDocName(const std::string& name) { doc_->DocBase = name; }
-
-void TDocViewer::SetOnScript(TScriptEvent e) {
-  on_script_ = e;
-  doc_->ScriptEvent = std::move(e);
-}
-
-void TDocViewer::SetOnObjectClick(TObjectClickEvent e) {
-  on_object_click_ = e;
-  doc_->ObjectClick = std::move(e);
-}
-
-void TDocViewer::SetOnFormSubmit(TFormSubmitEvent e) {
-  on_form_submit_ = std::move(e);
-  if (on_form_submit_)
-    doc_->SubmitForm = [this](TObject*, const std::string& action, const std::string& method,
-                              TStringList& results) { SubmitForm(action, method, results); };
-  else
-    doc_->SubmitForm = nullptr;
-}
 
 // ----------------------------------------------------------------- painting
 

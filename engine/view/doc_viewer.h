@@ -7,9 +7,10 @@
 // posted to the control as a private message. GUI thread only.
 //
 // What a viewer shares with the program is handed to it when it is made:
-// its host (viewer_host.h) and its image cache (one of its own unless a
-// frame viewer hands its frames the one they share). Its print target is
-// its own too. Nothing of one viewer reaches another through the process.
+// its host (viewer_host.h), which it asks for everything it needs of the
+// program (its print target and the clipboard among it), and its image
+// cache (one of its own unless a frame viewer hands its frames the one they
+// share). Nothing of one viewer reaches another through the process.
 //
 // Positions (Position, history entries) are the 64-bit codes of
 // doc_position.h: section index and offset, both kept whole.
@@ -26,7 +27,9 @@
 #include "engine/base/history_list.h"
 #include "engine/base/link_names.h"
 #include "engine/markup/engine_events.h"
+#include "engine/markup/viewer_host.h"
 #include "engine/view/mouse_input.h"
+#include "engine/view/viewer_settings.h"
 #include "platform/core/string_list.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/color.h"
@@ -36,8 +39,6 @@
 
 class TSectionList;
 class TStringBitmapList;
-class TViewerHost;
-class TPrintTarget;
 class TPaintPanel;
 class TBorderBox;
 class T32ScrollBar;
@@ -47,17 +48,6 @@ struct TRect;
 
 enum class THTMLBorderStyle { htFocused, htNone, htSingle };
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-
-using TImageClickEvent = std::function<void(TObject* sender, TObject* obj, TMouseButton button,
-                                            TShiftState shift, int x, int y)>;
-using TImageOverEvent =
-    std::function<void(TObject* sender, TObject* obj, TShiftState shift, int x, int y)>;
-using TMouseEvent =
-    std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
-using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
-using TKeyEvent = std::function<void(TObject* sender, int& key, TShiftState shift)>;
-// A character typed (Windows-1252), after the key-down event of its key.
-using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 
 // Document kinds of a loaded file.
 constexpr uint8_t dkHtml = 0, dkText = 1, dkImage = 2;
@@ -80,12 +70,12 @@ class TDocViewer : public QWidget, public TObject {
   static constexpr int AutoScrollInterval = 100;
   static constexpr int MaxImageCacheCount = 20;
 
-  // Host: the program's context for this viewer (none: nullptr); it stays
-  // the caller's. Images: the image cache to use (a new one when none).
-  explicit TDocViewer(QWidget* parent = nullptr, TViewerHost* host = nullptr,
-                      std::shared_ptr<TStringBitmapList> images = nullptr);
+  // Host: the program's side of this viewer; it stays the caller's and
+  // outlives the viewer. Images: the image cache to use (a new one when
+  // none).
+  TDocViewer(QWidget* parent, TViewerHost& host, std::shared_ptr<TStringBitmapList> images = nullptr);
   ~TDocViewer() override;
-  TViewerHost* Host() const { return host_; }
+  TViewerHost& Host() const { return host_; }
   // The viewer's image cache; ImageCacheCount is its limit.
   TStringBitmapList& Images() const;
 
@@ -94,7 +84,8 @@ class TDocViewer : public QWidget, public TObject {
   void LoadTextFile(const std::string& name);
   void LoadImageFile(const std::string& name);
   void LoadStrings(const TStringList& strings) { LoadStringsOfType(strings, 0); }
-  // Type 0: HTML (with OnInclude); 1: plain text; anything else: empty.
+  // Type 0: HTML (with the host's include comments); 1: plain text;
+  // anything else: empty.
   void LoadStringsOfType(const TStringList& strings, int type);
   void LoadFromBuffer(const char* buffer, int size);
   void LoadFromStream(TMemoryStream& stream);
@@ -131,11 +122,7 @@ class TDocViewer : public QWidget, public TObject {
   void CopyToClipboard();
   std::string GetDocumentName() const { return title_; }
 
-  // ---- printing (on the print target; pages numbered from 1)
-  // Where Print prints: the framework's printer (nullptr, the default) or
-  // another target, which stays the caller's.
-  void SetPrintTarget(TPrintTarget* target) { print_target_ = target; }
-  TPrintTarget* PrintTarget() const { return print_target_; }
+  // ---- printing (on the host's print target; pages numbered from 1)
   // Prints pages FromPage..ToPage of a copy of the document; stops early at
   // the document's end or when a header or footer handler asks to.
   // Margins that leave no body on the sheet raise EPrinter "Margins leave
@@ -159,27 +146,32 @@ class TDocViewer : public QWidget, public TObject {
   void SetDocName(const std::string& name);
 
   // ---- properties
-  bool ViewImages() const;
+  // The display settings as one value (viewer_settings.h). Setting it sets
+  // each property that differs through its setter below, with the
+  // setter's rules; the print margins are only here.
+  const TViewerSettings& Settings() const { return settings_; }
+  void SetSettings(const TViewerSettings& settings);
+  bool ViewImages() const { return settings_.ViewImages; }
   void SetViewImages(bool on);
-  TColor DefBackground() const { return def_background_; }
+  TColor DefBackground() const { return settings_.DefBackground; }
   void SetDefBackground(TColor c);
   THTMLBorderStyle BorderStyle() const { return border_style_; }
   void SetBorderStyle(THTMLBorderStyle s);
   int HistoryMaxCount() const { return history_max_count_; }
   void SetHistoryMaxCount(int n);
-  std::string DefFontName() const { return def_font_name_.substr(0, MaxFontName); }
+  std::string DefFontName() const { return settings_.DefFontName.substr(0, MaxFontName); }
   void SetDefFontName(const std::string& name);
-  std::string DefPreFontName() const { return def_pre_font_name_.substr(0, MaxFontName); }
+  std::string DefPreFontName() const { return settings_.DefPreFontName.substr(0, MaxFontName); }
   void SetDefPreFontName(const std::string& name);
-  int DefFontSize() const { return def_font_size_; }
+  int DefFontSize() const { return settings_.DefFontSize; }
   void SetDefFontSize(int size);
-  TColor DefFontColor() const { return def_font_color_; }
+  TColor DefFontColor() const { return settings_.DefFontColor; }
   void SetDefFontColor(TColor c);
-  TColor DefHotSpotColor() const { return def_hot_spot_color_; }
+  TColor DefHotSpotColor() const { return settings_.DefHotSpotColor; }
   void SetDefHotSpotColor(TColor c);
-  int ImageCacheCount() const { return image_cache_count_; }
+  int ImageCacheCount() const { return settings_.ImageCacheCount; }
   void SetImageCacheCount(int n);
-  bool NoSelect() const { return no_select_; }
+  bool NoSelect() const { return settings_.NoSelect; }
   void SetNoSelect(bool on);
   TScrollStyle ScrollBars() const { return scroll_bars_; }
   void SetScrollBars(TScrollStyle s);
@@ -187,37 +179,14 @@ class TDocViewer : public QWidget, public TObject {
   void SetMarginWidth(int w);
   int MarginHeight() const { return margin_height_; }
   void SetMarginHeight(int h);
-  const std::string& ServerRoot() const { return server_root_; }
+  const std::string& ServerRoot() const { return settings_.ServerRoot; }
   void SetServerRoot(const std::string& root);
-  double PrintMarginLeft = 2.0, PrintMarginRight = 2.0, PrintMarginTop = 2.0,
-         PrintMarginBottom = 2.0;
-  TCursor Cursor() const { return cursor_; }
+  TCursor Cursor() const { return settings_.Cursor; }
   void SetCursor(TCursor c);
 
-  // ---- events (the ones the document also holds have setters)
-  THotSpotEvent OnHotSpotCovered;
-  THotSpotClickEvent OnHotSpotClick;
-  TNotifyEvent OnHistoryChange;
-  TProcessingEvent OnProcessing;
-  TIncludeType OnInclude;
-  TSoundType OnSoundRequest;
-  TImageClickEvent OnImageClick;
-  TImageOverEvent OnImageOver;
-  TPagePrinted OnPrintHeader, OnPrintFooter;
-  TMouseEvent OnMouseDown, OnMouseUp;
-  TMouseMoveEvent OnMouseMove;
-  TKeyEvent OnKeyDown, OnKeyUp;
-  TKeyPressEvent OnKeyPress;
-  TNotifyEvent OnEnter;
-  void SetOnBitmapRequest(TGetBitmapEvent e);
-  void SetOnImageRequest(TGetImageEvent e);
-  // The host's resolver: pictures are cached and requested under the name
-  // it gives for the document's own name (DocName).
-  void SetOnResolveName(TResolveNameEvent e);
-  void SetOnScript(TScriptEvent e);
-  void SetOnObjectClick(TObjectClickEvent e);
-  void SetOnFormSubmit(TFormSubmitEvent e);
-  const TFormSubmitEvent& OnFormSubmit() const { return on_form_submit_; }
+  // From now on the viewer asks its host for no sound (a frame left for the
+  // history plays none when it is shown again).
+  void SilenceSounds() { sounds_on_ = false; }
 
   // Called by the document's forms: the submission is raised later, from
   // a posted message, with copies of the three arguments.
@@ -271,14 +240,28 @@ class TDocViewer : public QWidget, public TObject {
   void KeyPress(QKeyEvent* e);
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  // The host hears of the viewer's link clicks, the link under the mouse,
+  // its busy state, the focus coming in and its history through these; a
+  // frame's viewer tells its frame viewer instead.
   virtual bool HotSpotClickHandled();
+  virtual void DoHotSpotCovered(const std::string& url);
+  virtual void DoProcessing(bool on);
+  virtual void DoEnter();
+  virtual void DoHistoryChange();
 
  private:
   static constexpr size_t MaxFontName = 31;
+  static constexpr int MinFontSize = 6;
 
   void LoadFile(const std::string& name, uint8_t kind);
   void LoadWithHistory(const std::string& name, uint8_t kind);
   void LoadMemory(const std::function<void(class THtmlParser&)>& parse);
+  // Ties the document's picture sources to the host, as it names them now.
+  void BindPictureSource();
+  // The parser's include and sound handlers: the host's, when it answers
+  // include comments and while sounds are on.
+  TIncludeType IncludeHandler();
+  TSoundType SoundHandler();
   void PrepareDocument();
   void FinishLoad(class THtmlParser& parser);
   void AddToHistory(const std::string& old_name, const std::string& old_title,
@@ -311,8 +294,8 @@ class TDocViewer : public QWidget, public TObject {
   // section that holds it.
   bool IsWordChar(int position, TObject*& section) const;
 
-  TViewerHost* host_ = nullptr;
-  TPrintTarget* print_target_ = nullptr;
+  TViewerHost& host_;
+  bool sounds_on_ = true;
   std::unique_ptr<TSectionList> doc_;
   TBorderBox* border_ = nullptr;
   TPaintPanel* panel_ = nullptr;
@@ -344,26 +327,11 @@ class TDocViewer : public QWidget, public TObject {
   double wheel_down_ = 0, wheel_across_ = 0;  // pixels turned, not yet scrolled
   TColor panel_color_ = clBtnFace;
 
-  TColor def_background_ = clBtnFace;
+  TViewerSettings settings_;
   THTMLBorderStyle border_style_ = THTMLBorderStyle::htFocused;
   int history_max_count_ = 0;
-  std::string def_font_name_ = "Times New Roman";
-  std::string def_pre_font_name_ = "Courier New";
-  int def_font_size_ = 12;
   int print_page_counter_ = 0;
-  TColor def_font_color_ = clBtnText;
-  TColor def_hot_spot_color_ = 0xFF0000;
-  int image_cache_count_ = 5;
-  bool no_select_ = false;
   TScrollStyle scroll_bars_ = TScrollStyle::ssBoth;
   int margin_width_ = 10;
   int margin_height_ = 5;
-  std::string server_root_;
-  TCursor cursor_ = crIBeam;
-
-  TGetBitmapEvent on_bitmap_request_;
-  TGetImageEvent on_image_request_;
-  TScriptEvent on_script_;
-  TObjectClickEvent on_object_click_;
-  TFormSubmitEvent on_form_submit_;
 };

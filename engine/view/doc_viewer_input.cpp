@@ -42,7 +42,7 @@ int TDocViewer::DocY(int y) const { return y + doc_->YOff - margin_height_; }
 // ------------------------------------------------------------------- mouse
 
 void TDocViewer::HTMLMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+  host_.MouseDown(this, button, shift, x, y);
   mouse_down_ = hasFocus();
   setFocus(Qt::MouseFocusReason);
   link_followed_ = false;
@@ -62,7 +62,7 @@ void TDocViewer::HTMLMouseDown(TMouseButton button, TShiftState shift, int x, in
 }
 
 void TDocViewer::HTMLMouseMove(TShiftState shift, int x, int y) {
-  if (OnMouseMove) OnMouseMove(this, shift, x, y);
+  host_.MouseMove(this, shift, x, y);
   last_mouse_x_ = x;
   last_mouse_y_ = y;
   std::string url, target;
@@ -79,24 +79,24 @@ void TDocViewer::HTMLMouseMove(TShiftState shift, int x, int y) {
   } else {
     TObject* obj = nullptr;
     int ix = 0, iy = 0;
-    if ((OnImageClick || OnImageOver) && doc_->PtInObject(x, dy, obj, ix, iy)) {
+    if (host_.WatchesImages() && doc_->PtInObject(x, dy, obj, ix, iy)) {
       SetControlCursor(panel_, crArrow);
-      if (OnImageOver) OnImageOver(this, obj, shift, ix, iy);
+      host_.ImageOver(this, obj, shift, ix, iy);
     } else {
-      SetControlCursor(panel_, cursor_);
+      SetControlCursor(panel_, settings_.Cursor);
     }
   }
   if (url != url_) {
     url_ = url;
     target_ = target;
-    if (OnHotSpotCovered) OnHotSpotCovered(this, url);
+    DoHotSpotCovered(url);
   }
   if (shift & ssLeft) {
     if (!autoscroll_running_ && (y <= 0 || y > PanelHeight())) {
       autoscroll_running_ = true;
       PostPrivateMessage(this, WM_AUTOSCROLL);
     }
-    if (!no_select_) ExtendSelection(x, y);
+    if (!settings_.NoSelect) ExtendSelection(x, y);
   }
 }
 
@@ -107,7 +107,7 @@ void TDocViewer::ExtendSelection(int x, int y) {
   TCell* cell = nullptr;
   int pos = doc_->FindCursor(scratch_.Canvas(), x, DocY(y), line_y, line_height, cell);
   if (pos < 0) return;
-  if (pos != caret_pos_ && !no_select_) {
+  if (pos != caret_pos_ && !settings_.NoSelect) {
     doc_->SelB = std::min(sel_anchor_, pos);
     doc_->SelE = std::max(sel_anchor_, pos);
     panel_->update();
@@ -116,12 +116,12 @@ void TDocViewer::ExtendSelection(int x, int y) {
 }
 
 void TDocViewer::HTMLMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+  host_.MouseUp(this, button, shift, x, y);
   int dy = DocY(y);
   TObject* obj = nullptr;
   int ix = 0, iy = 0;
-  if (OnImageClick && doc_->PtInObject(x, dy, obj, ix, iy))
-    OnImageClick(this, obj, button, shift, ix, iy);
+  if (host_.WatchesImages() && doc_->PtInObject(x, dy, obj, ix, iy))
+    host_.ImageClick(this, obj, button, shift, ix, iy);
   if (button == TMouseButton::mbLeft) {
     ExtendSelection(x, y);
     mouse_down_ = false;
@@ -157,7 +157,7 @@ bool TDocViewer::IsWordChar(int position, TObject*& section) const {
 }
 
 void TDocViewer::HTMLDoubleClick(int x, int y) {
-  if (no_select_ || processing_ || link_followed_) return;
+  if (settings_.NoSelect || processing_ || link_followed_) return;
   int line_y = 0, line_height = 0;
   TCell* cell = nullptr;
   int pos = doc_->FindCursor(scratch_.Canvas(), x, DocY(y), line_y, line_height, cell);
@@ -219,7 +219,7 @@ void TDocViewer::HTMLWheel(QPoint delta, Qt::KeyboardModifiers modifiers) {
   if (move == 0) return;
   rest -= move;
   if (across) {
-    if (host_) host_->HorizontalScroll(this);
+    host_.HorizontalScroll(this);
     SetHPos(hpos_ + move);
   } else {
     VScrollTo(std::max(0, std::min(VScrollBarPosition() + move, MaxVPos())));
@@ -228,36 +228,36 @@ void TDocViewer::HTMLWheel(QPoint delta, Qt::KeyboardModifiers modifiers) {
 
 // ---------------------------------------------------------------- keyboard
 
-void TDocViewer::ReportActionFailure(const std::string& message) { ::ReportActionFailure(host_, this, message); }
+void TDocViewer::ReportActionFailure(const std::string& message) { ::ReportActionFailure(&host_, this, message); }
 
 void TDocViewer::keyPressEvent(QKeyEvent* e) {
-  GuardAction(host_, this, [&] {
+  GuardAction(&host_, this, [&] {
     KeyDown(e);
     KeyPress(e);
   });
 }
 
 void TDocViewer::keyReleaseEvent(QKeyEvent* e) {
-  GuardAction(host_, this, [&] {
+  GuardAction(&host_, this, [&] {
     int key = e->key();
-    if (OnKeyUp) OnKeyUp(this, key, ShiftOfModifiers(e->modifiers()));
+    host_.KeyUp(this, key, ShiftOfModifiers(e->modifiers()));
   });
   QWidget::keyReleaseEvent(e);
 }
 
 void TDocViewer::KeyPress(QKeyEvent* e) {
   // The character typed, as the documents' Windows-1252 text has it.
-  if (!OnKeyPress || e->text().isEmpty()) return;
+  if (e->text().isEmpty()) return;
   std::string text = QStringToAnsi(e->text());
   if (text.empty()) return;
   char ch = text[0];
-  OnKeyPress(this, ch);
+  host_.KeyPress(this, ch);
 }
 
 void TDocViewer::KeyDown(QKeyEvent* e) {
   int key = e->key();
   TShiftState shift = ShiftOfModifiers(e->modifiers());
-  if (OnKeyDown) OnKeyDown(this, key, shift);
+  host_.KeyDown(this, key, shift);
   int pos = VScrollBarPosition(), next = pos;
   int small = vbar_->SmallChange;
   switch (key) {
@@ -291,10 +291,10 @@ void TDocViewer::KeyDown(QKeyEvent* e) {
 void TDocViewer::focusInEvent(QFocusEvent* e) {
   QWidget::focusInEvent(e);
   DrawBorder();
-  GuardAction(host_, this, [&] {
-    if (OnEnter) OnEnter(this);
-  });
+  GuardAction(&host_, this, [this] { DoEnter(); });
 }
+
+void TDocViewer::DoEnter() { host_.Enter(this); }
 
 void TDocViewer::focusOutEvent(QFocusEvent* e) {
   QWidget::focusOutEvent(e);
@@ -304,11 +304,12 @@ void TDocViewer::focusOutEvent(QFocusEvent* e) {
 // ------------------------------------------------------------------- links
 
 bool TDocViewer::HotSpotClickHandled() {
-  if (!OnHotSpotClick) return false;
   bool handled = false;
-  OnHotSpotClick(this, url_, handled);
+  host_.HotSpotClick(this, url_, handled);
   return handled;
 }
+
+void TDocViewer::DoHotSpotCovered(const std::string& url) { host_.HotSpotCovered(this, url); }
 
 void TDocViewer::FollowLink() {
   if (HotSpotClickHandled()) return;
@@ -336,7 +337,7 @@ std::string TDocViewer::ExpandName(const std::string& name) const {
   // A rooted name is expanded at once; a joined one is expanded too.
   static const TLinkNameRule rule{
       .RootedIsAbsolute = true, .DriveOnly = true, .ExpandUnderDosPath = false, .ExpandJoined = true};
-  return ExpandLinkName(name, server_root_, base_, [this](const std::string& s) {
+  return ExpandLinkName(name, settings_.ServerRoot, base_, [this](const std::string& s) {
     return ExpandFileName(ExtractFilePath(current_file_) + s);
   }, rule);
 }
@@ -389,7 +390,7 @@ bool TDocViewer::FindText(const std::string& s, bool match_case) {
 }
 
 void TDocViewer::SelectAll() {
-  if (doc_->Count() == 0 || no_select_) return;
+  if (doc_->Count() == 0 || settings_.NoSelect) return;
   TSectionBase* last = doc_->Last();
   doc_->SelB = 0;
   doc_->SelE = last->StartCurs + last->Len;
@@ -406,13 +407,15 @@ void TDocViewer::SetSelLength(int length) {
   panel_->update();
 }
 
-void TDocViewer::CopyToClipboard() { doc_->CopySelectionToClipboard(); }
+void TDocViewer::CopyToClipboard() {
+  std::string text;
+  if (doc_->CopySelection(text)) host_.CopyText(this, text);
+}
 
 // ---------------------------------------------------------------- messages
 
 void TDocViewer::SubmitForm(const std::string& action, const std::string& method,
                             TStringList& results) {
-  if (!on_form_submit_) return;
   auto submission = std::make_shared<TFormSubmission>();
   submission->Action = action;
   submission->Method = method;
@@ -433,10 +436,10 @@ void TDocViewer::HandleMessage(int msg, const std::any& payload) {
   switch (msg) {
     case WM_FORMSUBMIT: {
       auto* submission = std::any_cast<std::shared_ptr<TFormSubmission>>(&payload);
-      if (submission && *submission && on_form_submit_) {
-        // The handler gets the copies; they go with the message.
+      if (submission && *submission) {
+        // The host gets the copies; they go with the message.
         std::shared_ptr<TFormSubmission> s = *submission;
-        GuardAction(host_, this, [&] { on_form_submit_(this, s->Action, s->Method, *s->Results); });
+        GuardAction(&host_, this, [&] { host_.FormSubmit(this, s->Action, s->Method, *s->Results); });
       }
       break;
     }

@@ -1,5 +1,5 @@
 // TDocViewer::Print: prints a copy of the document page by page on the
-// viewer's print target. The printer canvas is mapped so that one logical unit is
+// print target of the viewer's host. The printer canvas is mapped so that one logical unit is
 // one screen pixel; margins are centimetres; a page ends at the top of the
 // first line that does not fit (or at a forced break), and the host may draw
 // a header and a footer into the margins of every printed page.
@@ -43,7 +43,7 @@ void TDocViewer::Print(int from_page, int to_page) {
   copy.SetBackground(0xFFFFFF);
   // Paper shows the page, not the screen's selection.
   copy.SelB = copy.SelE = 0;
-  TvwPrinter printer(print_target_);
+  TvwPrinter printer(host_.PrintTarget());
 
   // The sheet: resolution, unprintable edges and the body the margins
   // leave, in device units. Margins that leave no body start no job.
@@ -54,11 +54,11 @@ void TDocViewer::Print(int from_page, int to_page) {
   const int page_w = printer.PageWidth(), page_h = printer.PageHeight();
   const int right_unprintable = std::max(phys.X - page_w - offset.X, 0);
   const int bottom_unprintable = std::max(phys.Y - page_h - offset.Y, 0);
-  const int left = CmToDevice(PrintMarginLeft, dpi_x) - offset.X;
-  const int right = CmToDevice(PrintMarginRight, dpi_x) - right_unprintable;
+  const int left = CmToDevice(settings_.PrintMarginLeft, dpi_x) - offset.X;
+  const int right = CmToDevice(settings_.PrintMarginRight, dpi_x) - right_unprintable;
   const int body_w_dev = page_w - (right + left);
-  const int top = CmToDevice(PrintMarginTop, dpi_y) - offset.Y;
-  const int bottom = CmToDevice(PrintMarginBottom, dpi_y) - bottom_unprintable;
+  const int top = CmToDevice(settings_.PrintMarginTop, dpi_y) - offset.Y;
+  const int bottom = CmToDevice(settings_.PrintMarginBottom, dpi_y) - bottom_unprintable;
   const int body_h_dev = page_h - (top + bottom);
   if (body_w_dev <= 0 || body_h_dev <= 0) throw EPrinter(kNoBody);
 
@@ -84,7 +84,7 @@ void TDocViewer::Print(int from_page, int to_page) {
     const int page_height = MulDiv(page_h, kScreenDpi, dpi_y);
     const int page_width = MulDiv(page_w, kScreenDpi, dpi_x);
 
-    const bool decorate = static_cast<bool>(OnPrintHeader) || static_cast<bool>(OnPrintFooter);
+    const bool decorate = host_.DecoratesPages();
     TFont spare_font;
     TPen spare_pen;
     TBrush spare_brush;
@@ -118,15 +118,11 @@ void TDocViewer::Print(int from_page, int to_page) {
           canvas.Rectangle(left_margin, page_top - top_margin, left_margin + body_w, page_top - 1);
           unsigned align = canvas.TextAlign();
           canvas.SetTextAlign(0);
-          if (OnPrintHeader) {
-            canvas.SetWindowOrg(0, 0);
-            OnPrintHeader(this, canvas, print_page_counter_, page_width, top_margin, stop);
-          }
-          if (OnPrintFooter) {
-            canvas.SetWindowOrg(0, -(top_margin + body_h));
-            OnPrintFooter(this, canvas, print_page_counter_, page_width,
-                          page_height - (top_margin + body_h), stop);
-          }
+          canvas.SetWindowOrg(0, 0);
+          host_.PrintHeader(this, canvas, print_page_counter_, page_width, top_margin, stop);
+          canvas.SetWindowOrg(0, -(top_margin + body_h));
+          host_.PrintFooter(this, canvas, print_page_counter_, page_width,
+                            page_height - (top_margin + body_h), stop);
           canvas.Font() = spare_font;
           canvas.Pen() = spare_pen;
           canvas.Brush() = spare_brush;

@@ -6,8 +6,3 @@ void TMessageBoxHost::ActionFailed(TObject*, const std::string& message) {
   // Message boxes show their text as plain text.
   Dialogs().MessageDlg(message, "", TMsgDlgType::mtError, mbOK);
 }
-
-TViewerHost& MessageBoxHost() {
-  static TMessageBoxHost host;
-  return host;
-}

@@ -1,14 +1,13 @@
-// The mouse buttons and shift states the viewers hand to their handlers,
-// and their reading from the window system's mouse and key events.
+// The reading of the mouse buttons and shift states the viewers hand to
+// their host (engine_events.h) from the window system's mouse and key
+// events.
 #pragma once
 
 #include <Qt>
 
-class QMouseEvent;
+#include "engine/markup/engine_events.h"
 
-enum class TMouseButton { mbLeft, mbRight, mbMiddle };
-enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
-using TShiftState = unsigned;
+class QMouseEvent;
 
 // The button that changed in a press or release; false for other buttons.
 bool ButtonOf(const QMouseEvent* e, TMouseButton& button);

@@ -62,19 +62,19 @@ void TPaintPanel::mousePressEvent(QMouseEvent* e) {
   TMouseButton button;
   if (!ButtonOf(e, button)) return;
   QPoint p = e->position().toPoint();
-  GuardAction(viewer_->Host(), viewer_, [&] { viewer_->HTMLMouseDown(button, ShiftOf(e), p.x(), p.y()); });
+  GuardAction(&viewer_->Host(), viewer_, [&] { viewer_->HTMLMouseDown(button, ShiftOf(e), p.x(), p.y()); });
 }
 
 void TPaintPanel::mouseMoveEvent(QMouseEvent* e) {
   QPoint p = e->position().toPoint();
-  GuardAction(viewer_->Host(), viewer_, [&] { viewer_->HTMLMouseMove(ShiftOf(e), p.x(), p.y()); });
+  GuardAction(&viewer_->Host(), viewer_, [&] { viewer_->HTMLMouseMove(ShiftOf(e), p.x(), p.y()); });
 }
 
 void TPaintPanel::mouseReleaseEvent(QMouseEvent* e) {
   TMouseButton button;
   if (!ButtonOf(e, button)) return;
   QPoint p = e->position().toPoint();
-  GuardAction(viewer_->Host(), viewer_, [&] { viewer_->HTMLMouseUp(button, ShiftOf(e), p.x(), p.y()); });
+  GuardAction(&viewer_->Host(), viewer_, [&] { viewer_->HTMLMouseUp(button, ShiftOf(e), p.x(), p.y()); });
 }
 
 void TPaintPanel::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -83,12 +83,12 @@ void TPaintPanel::mouseDoubleClickEvent(QMouseEvent* e) {
     return;
   }
   QPoint p = e->position().toPoint();
-  GuardAction(viewer_->Host(), viewer_, [&] { viewer_->HTMLDoubleClick(p.x(), p.y()); });
+  GuardAction(&viewer_->Host(), viewer_, [&] { viewer_->HTMLDoubleClick(p.x(), p.y()); });
 }
 
 void TPaintPanel::wheelEvent(QWheelEvent* e) {
   e->accept();  // the page's wheel goes no further, also at an end
-  GuardAction(viewer_->Host(), viewer_, [&] { viewer_->HTMLWheel(e->angleDelta(), e->modifiers()); });
+  GuardAction(&viewer_->Host(), viewer_, [&] { viewer_->HTMLWheel(e->angleDelta(), e->modifiers()); });
 }
 
 // ------------------------------------------------------------- border box

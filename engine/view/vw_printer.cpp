@@ -102,14 +102,11 @@ void TImagePrintTarget::AbortDoc(TCanvas& canvas) {
   ++Aborted;
 }
 
-TPrintTarget& FrameworkPrintTarget() {
-  static TQPrinterTarget* target = new TQPrinterTarget(GlobalQPrinter());
-  return *target;
-}
-
 // ---- TvwPrinter -----------------------------------------------------------------
 
-TvwPrinter::TvwPrinter(TPrintTarget* target) : target_(target ? *target : FrameworkPrintTarget()) {}
+TvwPrinter::TvwPrinter(TPrintTarget* target)
+    : framework_(target ? nullptr : std::make_unique<TQPrinterTarget>(GlobalQPrinter())),
+      target_(target ? *target : *framework_) {}
 
 TvwPrinter::~TvwPrinter() {
   try {

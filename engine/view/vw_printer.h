@@ -97,9 +97,6 @@ class TImagePrintTarget : public TPrintTarget {
   std::vector<QImage> job_;
 };
 
-// The framework's printer as a print target (the print dialog sets it up).
-TPrintTarget& FrameworkPrintTarget();
-
 class TvwPrinter;
 
 // The printer's canvas, over the target's device.
@@ -109,8 +106,9 @@ class TPrinterCanvas : public TCanvas {
   TvwPrinter* vwPrinter;
 };
 
-// A printer measures and prints on the target it is made with (the
-// framework's printer for none), which stays the caller's and outlives it.
+// A printer measures and prints on the target it is made with, which stays
+// the caller's and outlives it; without one, on the framework's printer
+// (the one the print dialog sets up).
 class TvwPrinter : public TObject {
  public:
   explicit TvwPrinter(TPrintTarget* target = nullptr);
@@ -142,6 +140,7 @@ class TvwPrinter : public TObject {
   void RequirePrinting() const;
   void RequireIdle() const;
   TPrintTarget& Target() const { return target_; }
+  std::unique_ptr<TQPrinterTarget> framework_;  // the job's own, without a target
   TPrintTarget& target_;
   std::unique_ptr<TPrinterCanvas> canvas_;
   int page_number_ = 0;

@@ -14,13 +14,14 @@
 #include "engine/view/paint_panel.h"
 #include "engine/document/section_list.h"
 #include "platform/core/paths.h"
+#include "tests/engine/event_host.h"
 #include "tests/support/temp_dir.h"
 
 class DocViewerTest : public ::testing::Test {
  protected:
-  void SetUp() override { MakeViewer(nullptr); }
+  void SetUp() override { MakeViewer(events); }
   // Makes the viewer anew, with Host as its host.
-  void MakeViewer(TViewerHost* host) {
+  void MakeViewer(TViewerHost& host) {
     delete viewer;
     viewer = new TDocViewer(nullptr, host);
     viewer->resize(320, 200);
@@ -78,5 +79,6 @@ class DocViewerTest : public ::testing::Test {
   QWidget* Panel() { return viewer->PaintPanel(); }
 
   TestTempDir dir;
+  TEventHost events;  // the viewer's host unless a test makes it with another
   TDocViewer* viewer = nullptr;
 };

@@ -13,13 +13,14 @@
 #include "engine/frames/frame_viewer.h"
 #include "engine/frames/frameset.h"
 #include "engine/view/paint_panel.h"
+#include "tests/engine/event_host.h"
 #include "tests/support/temp_dir.h"
 
 class FrameViewerTest : public ::testing::Test {
  protected:
-  void SetUp() override { MakeViewer(nullptr); }
+  void SetUp() override { MakeViewer(events); }
   // Makes the viewer anew, with Host as its host.
-  void MakeViewer(TViewerHost* host) {
+  void MakeViewer(TViewerHost& host) {
     delete viewer;
     viewer = new TFrameSetViewer(nullptr, host);
     viewer->resize(400, 400);
@@ -81,6 +82,7 @@ class FrameViewerTest : public ::testing::Test {
   }
 
   TestTempDir dir;
+  TEventHost events;  // the viewer's host unless a test makes it with another
   TFrameSetViewer* viewer = nullptr;
   std::string frames;
 };

@@ -29,7 +29,6 @@ void TForm1::WireLinks() {
   links_ = std::make_unique<TLinkDispatcher>(*this);
   UseFfmpegBackend();  // the sound's player is the first media player of the run
   sound_ = std::make_unique<TBackgroundSound>([this](const std::string& name) { return SoundFile(name); });
-  viewer_->OnSoundRequest = [this](TObject*, const std::string& src, int, bool) { sound_->SoundRequest(src); };
   connect(Helpindex1, &QAction::triggered, this, [this] { Helpindex1Click(); });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
@@ -118,7 +117,9 @@ void TForm1::ApplicationDeActivate() { sound_->ApplicationDeActivate(); }
 
 std::string TForm1::CurrentDir() const { return pub_.DirectoryOf(ActiveBase()); }
 
-void TForm1::EmptyImageCache() { viewer_->SetImageCacheCount(0); }
+void TForm1::EmptyImageCache() {
+  viewer_->ChangeSettings([](TViewerSettings& s) { s.ImageCacheCount = 0; });
+}
 
 void TForm1::ShowStatus(const std::string& text) { StatusLabel->setText(AnsiToQString(text)); }
 

@@ -112,6 +112,8 @@ TForm1::~TForm1() {
   delete search_window_;
   delete viewer_;
   viewer_ = nullptr;
+  delete aboutViewer;
+  aboutViewer = nullptr;
 }
 
 void TForm1::FormCreate(const std::vector<std::string>& args) {
@@ -164,7 +166,7 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   // The dialog matches the extension whatever its case.
   open_dialog_.Filter = "Folivane Publications|*.htz";
   open_dialog_.InitialDir = program_dir_;
-  ShowImages->setChecked(viewer_->ViewImages());
+  ShowImages->setChecked(viewer_->Settings().ViewImages);
   viewer_->SetHistoryMaxCount(20);
   if (args.empty()) {
     buscapublicacion();
@@ -178,48 +180,17 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
 }
 
 void TForm1::makeVi() {
-  viewer_ = new TFrameSetViewer(client_, this);
+  // The window is the frame viewer's host (the engine callbacks below).
+  viewer_ = new TFrameSetViewer(client_, *this);
   viewer_->setObjectName("Viewer");
-  viewer_->OnHotSpotTargetCovered = [this](TObject* s, const std::string& t, const std::string& u) {
-    ViewerHotSpotTargetCovered(s, t, u);
-  };
-  viewer_->OnHotSpotTargetClick = [this](TObject* s, const std::string& t, const std::string& u, bool& h) {
-    ViewerHotSpotTargetClick(s, t, u, h);
-  };
-  viewer_->SetOnImageRequest([this](TObject* s, const std::string& src, TMemoryStream*& stream) {
-    viewerImageRequest(s, src, stream);
+  viewer_->ChangeSettings([](TViewerSettings& s) {
+    s.ImageCacheCount = 0;
+    s.ViewImages = true;
+    s.DefFontSize = 12;
+    s.DefFontName = "Times New Roman";
+    s.NoSelect = false;
   });
-  viewer_->OnStreamRequest = [this](TObject* s, const std::string& src, std::unique_ptr<TStream>& stream) {
-    viewerStreamRequest(s, src, stream);
-  };
-  // Every name a page gives means what it means from that page's folder.
-  viewer_->SetOnResolveName([this](TObject*, const std::string& src, const std::string& base, bool picture) {
-    return ResolveName(src, base, picture);
-  });
-  // Forms go to local programs or the print dialog; printed pages get the
-  // publication's header and footer. Sounds are answered by their own
-  // handler; until then a sound request plays nothing.
-  viewer_->SetOnFormSubmit([this](TObject*, const std::string& action, const std::string& method,
-                                  TStringList& results) { SubmitEvent(action, method, results); });
-  viewer_->OnMouseMove = [this](TObject*, auto, int, int) { ViewerMouseMove(); };
-  viewer_->OnMouseUp = [this](TObject*, auto, auto, int, int) { popuptextMouseUp(); };
-  viewer_->OnProcessing = [this](TObject* s, bool on) { ProcessingHandler(s, on); };
-  // Back and Forward inside a frame move its history after its page has
-  // loaded, when the busy state has already ended: the buttons follow here.
-  viewer_->OnHistoryChange = [this](TObject*) {
-    if (viewer_->IsBusy()) return;
-    forwardbutton->SetEnabled(viewer_->FwdButtonEnabled());
-    backbutton->SetEnabled(viewer_->BackButtonEnabled());
-  };
-  viewer_->SetOnPrintHeader([this](TObject*, TCanvas& c, int, int w, int h, bool&) { ViewerPrintHeader(c, w, h); });
-  viewer_->SetOnPrintFooter([this](TObject*, TCanvas& c, int, int w, int h, bool&) { ViewerPrintFooter(c, w, h); });
-  viewer_->OnSoundRequest = [](TObject*, const std::string&, int, bool) {};
-  viewer_->SetImageCacheCount(0);
-  viewer_->SetViewImages(true);
   viewer_->SetHistoryMaxCount(20);
-  viewer_->SetDefFontSize(12);
-  viewer_->SetDefFontName("Times New Roman");
-  viewer_->SetNoSelect(false);
   viewer_->show();
   viewer_->lower();
 }
@@ -639,16 +610,16 @@ void TForm1::CopyItemClick() {
 void TForm1::SelectAllItemClick() { viewer_->SelectAll(); }
 
 void TForm1::ShowImagesClick() {
-  viewer_->SetViewImages(!viewer_->ViewImages());
-  ShowImages->setChecked(viewer_->ViewImages());
+  viewer_->ChangeSettings([](TViewerSettings& s) { s.ViewImages = !s.ViewImages; });
+  ShowImages->setChecked(viewer_->Settings().ViewImages);
 }
 
 void TForm1::FontSize(const std::string& sender_name) {
-  int size = viewer_->DefFontSize() + ((sender_name == "FontMBtn" || sender_name == "FontM1") ? -1 : 1);
+  int size = viewer_->Settings().DefFontSize + ((sender_name == "FontMBtn" || sender_name == "FontM1") ? -1 : 1);
   if (size < 7 || size > 30)
     QApplication::beep();
   else
-    viewer_->SetDefFontSize(size);
+    viewer_->ChangeSettings([size](TViewerSettings& s) { s.DefFontSize = size; });
   viewer_->ReformatAll();
   viewer_->FocusActiveViewer();
 }
@@ -671,6 +642,58 @@ void TForm1::statusTimerTimer() {
 }
 
 // ----------------------------------------------------------------- engine callbacks
+
+void TForm1::DocumentRequest(TObject* sender, const std::string& src, THostDocument& document) {
+  viewerStreamRequest(sender, src, document.Stream);
+}
+
+void TForm1::ImageRequest(TObject* sender, const std::string& src, TMemoryStream*& stream) {
+  viewerImageRequest(sender, src, stream);
+}
+
+// Every name a page gives means what it means from that page's folder.
+std::string TForm1::ResolveName(TObject*, const std::string& src, const std::string& base, bool picture) {
+  return ResolveName(src, base, picture);
+}
+
+void TForm1::HotSpotTargetCovered(TObject* sender, const std::string& target, const std::string& url) {
+  ViewerHotSpotTargetCovered(sender, target, url);
+}
+
+void TForm1::HotSpotTargetClick(TObject* sender, const std::string& target, const std::string& url,
+                                bool& handled) {
+  ViewerHotSpotTargetClick(sender, target, url, handled);
+}
+
+void TForm1::MouseMove(TObject*, TShiftState, int, int) { ViewerMouseMove(); }
+
+void TForm1::MouseUp(TObject*, TMouseButton, TShiftState, int, int) { popuptextMouseUp(); }
+
+// Forms go to local programs or the print dialog.
+void TForm1::FormSubmit(TObject*, const std::string& action, const std::string& method, TStringList& results) {
+  SubmitEvent(action, method, results);
+}
+
+// Sounds are answered by their own handler; until it is made a sound
+// request plays nothing.
+void TForm1::SoundRequest(TObject*, const std::string& src, int, bool) {
+  if (sound_) sound_->SoundRequest(src);
+}
+
+// Back and Forward inside a frame move its history after its page has
+// loaded, when the busy state has already ended: the buttons follow here.
+void TForm1::HistoryChange(TObject*) {
+  if (!viewer_ || viewer_->IsBusy()) return;
+  forwardbutton->SetEnabled(viewer_->FwdButtonEnabled());
+  backbutton->SetEnabled(viewer_->BackButtonEnabled());
+}
+
+void TForm1::Processing(TObject* sender, bool processing_on) { ProcessingHandler(sender, processing_on); }
+
+// Printed pages get the publication's header and footer.
+void TForm1::PrintHeader(TObject*, TCanvas& canvas, int, int w, int h, bool&) { ViewerPrintHeader(canvas, w, h); }
+
+void TForm1::PrintFooter(TObject*, TCanvas& canvas, int, int w, int h, bool&) { ViewerPrintFooter(canvas, w, h); }
 
 void TForm1::HorizontalScroll(TObject*) { popup->hide(); }
 

@@ -157,12 +157,33 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   void statusTimerTimer();
 
   // ---- what the engine calls (TViewerHost): the window is the host of its
-  // frame viewer alone; the about box and the search window have the
-  // message box host, which only shows their failures.
-  void HorizontalScroll(TObject* viewer) override;
-  void ActionFailed(TObject* viewer, const std::string& message) override;
+  // frame viewer alone; the about box has a host of its own and the search
+  // window is its page's host, so their pages never reach this one. Pages,
+  // pictures and names come through the resolver.
+  bool DeliversDocuments() const override { return true; }
+  void DocumentRequest(TObject* sender, const std::string& src, THostDocument& document) override;
+  TPictureSource PictureSource() const override { return TPictureSource::Streams; }
+  void ImageRequest(TObject* sender, const std::string& src, TMemoryStream*& stream) override;
+  std::string ResolveName(TObject* sender, const std::string& src, const std::string& base,
+                          bool picture) override;
+  void HotSpotTargetCovered(TObject* sender, const std::string& target, const std::string& url) override;
+  void HotSpotTargetClick(TObject* sender, const std::string& target, const std::string& url,
+                          bool& handled) override;
+  void MouseMove(TObject* sender, TShiftState shift, int x, int y) override;
+  void MouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y) override;
+  void FormSubmit(TObject* sender, const std::string& action, const std::string& method,
+                  TStringList& results) override;
+  void SoundRequest(TObject* sender, const std::string& src, int loop, bool terminate) override;
+  bool TakesTagText() const override { return true; }
   void MetaTag(TObject* viewer, const std::string& text) override;
   void BackgroundSoundTag(TObject* viewer, const std::string& text) override;
+  void HistoryChange(TObject* sender) override;
+  void Processing(TObject* sender, bool processing_on) override;
+  bool DecoratesPages() const override { return true; }
+  void PrintHeader(TObject* viewer, TCanvas& canvas, int page, int w, int h, bool& stop) override;
+  void PrintFooter(TObject* viewer, TCanvas& canvas, int page, int w, int h, bool& stop) override;
+  void HorizontalScroll(TObject* viewer) override;
+  void ActionFailed(TObject* viewer, const std::string& message) override;
 
   // ---- links, sound, META refresh and video (link_dispatch.cpp)
   void Helpindex1Click();
@@ -284,6 +305,9 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   std::unique_ptr<TLinkDispatcher> links_;
   std::unique_ptr<TBackgroundSound> sound_;
   TMemoryStream image_stream_;  // handed to the engine; stays ours
+  // The about page's host: its links, pictures and names, and its failures
+  // in a message box.
+  std::unique_ptr<TViewerHost> about_host_;
   std::string archive_file_name_;
   std::string name_base_;  // the page of a background sound tag, while it is played
   std::string language_ = "EN";

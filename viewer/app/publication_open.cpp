@@ -30,6 +30,29 @@
 #include "viewer/languages/lang_strings.h"
 #include "viewer/utils/viewer_utils.h"
 
+namespace {
+
+// The about page's host: its links are the about box's, its pictures and
+// the names it gives are the publication's; a failure shows in a message
+// box. Nothing of the page reaches the main window's frame viewer.
+class TAboutHost : public TMessageBoxHost {
+ public:
+  explicit TAboutHost(TForm1& form) : form_(form) {}
+  void HotSpotClick(TObject*, const std::string& url, bool& handled) override { form_.viaboutclick(url, handled); }
+  TPictureSource PictureSource() const override { return TPictureSource::Streams; }
+  void ImageRequest(TObject* sender, const std::string& src, TMemoryStream*& stream) override {
+    form_.viewerImageRequest(sender, src, stream);
+  }
+  std::string ResolveName(TObject*, const std::string& src, const std::string& base, bool picture) override {
+    return form_.ResolveName(src, base, picture);
+  }
+
+ private:
+  TForm1& form_;
+};
+
+}  // namespace
+
 void TForm1::OpenPublication() {
   // What the page shown before started stops: its META refresh and sound.
   Tmeta_.SetEnabled(false);
@@ -70,10 +93,12 @@ void TForm1::OpenPublication() {
   index_ = std::make_shared<const std::string>(std::move(contents_.Index));
   contents_.Index.clear();
   image_stream_.Clear();
-  viewer_->SetPrintMarginTop(contents_.PrintMarginTop);
-  viewer_->SetPrintMarginBottom(contents_.PrintMarginBottom);
-  viewer_->SetImageCacheCount(0);  // empties the image cache
-  viewer_->SetImageCacheCount(5);
+  viewer_->ChangeSettings([this](TViewerSettings& s) {
+    s.PrintMarginTop = contents_.PrintMarginTop;
+    s.PrintMarginBottom = contents_.PrintMarginBottom;
+    s.ImageCacheCount = 0;  // empties the image cache
+  });
+  viewer_->ChangeSettings([](TViewerSettings& s) { s.ImageCacheCount = 5; });
   InstallFonts();
   cargaLogo(contents_.Logo);
   const TPublicationOptions& o = contents_.Options;
@@ -255,7 +280,7 @@ void TForm1::configura() {
   SelectAllItem->setVisible(o.CopyBtn);
   SelectAllItem->setEnabled(o.CopyBtn);
   N2->setVisible(o.CopyBtn);
-  viewer_->SetNoSelect(!o.CopyBtn);
+  viewer_->ChangeSettings([&o](TViewerSettings& s) { s.NoSelect = !o.CopyBtn; });
   // The font buttons follow the print button, or take its place.
   FontMBtn->move(o.PrintBut ? printbtn->x() + printbtn->width() : printbtn->x(), FontMBtn->y());
   FontPbtn->move(FontMBtn->x() + FontMBtn->width(), FontPbtn->y());
@@ -267,16 +292,9 @@ void TForm1::configura() {
   delete aboutViewer;
   aboutViewer = nullptr;
   if (!pub_.Lookup.FindUnique("about.htm").empty()) {
-    aboutViewer = new TDocViewer(aboutbox, &MessageBoxHost());
+    if (!about_host_) about_host_ = std::make_unique<TAboutHost>(*this);
+    aboutViewer = new TDocViewer(aboutbox, *about_host_);
     aboutViewer->setObjectName("aboutViewer");
-    aboutViewer->OnHotSpotClick = [this](TObject*, const std::string& url, bool& handled) {
-      viaboutclick(url, handled);
-    };
-    aboutViewer->SetOnImageRequest([this](TObject* s, const std::string& src, TMemoryStream*& stream) {
-      viewerImageRequest(s, src, stream);
-    });
-    aboutViewer->SetOnResolveName([this](TObject*, const std::string& src, const std::string& base,
-                                         bool picture) { return ResolveName(src, base, picture); });
     aboutViewer->SetViewImages(true);
     aboutViewer->SetHistoryMaxCount(0);
     aboutViewer->setGeometry(aboutbox->contentsRect());
@@ -291,13 +309,15 @@ void TForm1::configura() {
 void TForm1::cargacolores() {
   const TPublicationOptions& o = contents_.Options;
   viewer_->hide();
-  viewer_->SetDefFontColor(o.FontColor);
-  viewer_->SetDefHotSpotColor(o.LinkColor);
-  viewer_->SetDefBackground(o.BackColor);
+  viewer_->ChangeSettings([&o](TViewerSettings& s) {
+    s.DefFontColor = o.FontColor;
+    s.DefHotSpotColor = o.LinkColor;
+    s.DefBackground = o.BackColor;
+    s.DefFontSize = o.FontSize;
+    s.DefFontName = o.FontName.empty() ? "Times New Roman" : o.FontName;
+  });
   client_color_ = o.BackColor;
   client_->update();
-  viewer_->SetDefFontSize(o.FontSize);
-  viewer_->SetDefFontName(o.FontName.empty() ? "Times New Roman" : o.FontName);
 }
 
 void TForm1::ajustaMenus(bool visible) {

@@ -2,7 +2,6 @@
 // publication; one at a time.
 #include <QMenuBar>
 
-#include "engine/view/message_box_host.h"
 #include "platform/gui/dialogs.h"
 #include "viewer/app/main_form.h"
 #include "viewer/search/search_window.h"
@@ -29,7 +28,6 @@ void TForm1::Findall1Click() {
     viewerImageRequest(s, src, stream);
   };
   source.SetMainWindowEnabled = [this](bool on) { SetMainWindowEnabled(on); };
-  source.PageHost = &MessageBoxHost();
   TFFind* window = nullptr;
   try {
     window = new TFFind(source, geometry(), this);

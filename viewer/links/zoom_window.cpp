@@ -26,12 +26,13 @@ void FitImageToScreen(int& width, int& height, int screen_width, int screen_heig
   }
 }
 
-TFvisor::TFvisor(QWidget* owner, TColor background, TGetImageEvent image_request) : QDialog(owner) {
+TFvisor::TFvisor(QWidget* owner, TColor background, TGetImageEvent image_request)
+    : QDialog(owner), image_request_(std::move(image_request)) {
   setObjectName("Fvisor");
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  Viewer = new TDocViewer(this, this);
+  Viewer = new TDocViewer(this, *this);
   Viewer->setObjectName("Viewer");
   Viewer->SetCursor(crIBeam);
   Viewer->SetViewImages(true);
@@ -41,9 +42,10 @@ TFvisor::TFvisor(QWidget* owner, TColor background, TGetImageEvent image_request
   Viewer->SetDefPreFontName("Courier New");
   Viewer->SetImageCacheCount(0);
   Viewer->SetNoSelect(true);
-  Viewer->PrintMarginLeft = Viewer->PrintMarginRight = Viewer->PrintMarginTop = Viewer->PrintMarginBottom = 1.0;
+  TViewerSettings margins = Viewer->Settings();
+  margins.PrintMarginLeft = margins.PrintMarginRight = margins.PrintMarginTop = margins.PrintMarginBottom = 1.0;
+  Viewer->SetSettings(margins);
   Viewer->SetDefBackground(background);
-  Viewer->SetOnImageRequest(std::move(image_request));
   layout->addWidget(Viewer);
   setWindowTitle(AnsiToQString(loadLangString(101)));
   // Maximised; the geometry too, for displays without a window manager.
@@ -60,6 +62,10 @@ void TFvisor::ShowPicture(const std::string& picture_name, bool fit) {
   fit_ = fit;
   Viewer->LoadStrings(page);
   fit_ = false;  // only this picture is fitted
+}
+
+void TFvisor::ImageRequest(TObject* viewer, const std::string& src, TMemoryStream*& stream) {
+  if (image_request_) image_request_(viewer, src, stream);
 }
 
 void TFvisor::ajustaImagen(int& width, int& height) {

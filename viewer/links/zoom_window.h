@@ -1,8 +1,9 @@
 // The zoom window of picture links with the target "_zoom": one picture on
 // a page of its own in a maximised window that stays on top; any key
 // closes it. The picture comes through the main window's picture requests.
-// The window is its viewer's host: it fits the picture to the screen when
-// asked to, and shows a failed action in a message box.
+// The window is its viewer's host: the picture comes through the image
+// request it is made with, it fits the picture to the screen when asked
+// to, and shows a failed action in a message box.
 #pragma once
 
 #include <string>
@@ -30,7 +31,10 @@ class TFvisor : public QDialog, public TMessageBoxHost {
   void ShowPicture(const std::string& picture_name, bool fit);
   TDocViewer* Viewer = nullptr;
 
-  // TViewerHost: the image-fit switch, on while the picture is sized.
+  // TViewerHost: the picture, and the image-fit switch, on while the
+  // picture is sized.
+  TPictureSource PictureSource() const override { return TPictureSource::Streams; }
+  void ImageRequest(TObject* viewer, const std::string& src, TMemoryStream*& stream) override;
   bool ImageFitOn() const override { return fit_; }
   void ajustaImagen(int& width, int& height) override;
 
@@ -38,5 +42,6 @@ class TFvisor : public QDialog, public TMessageBoxHost {
   void keyPressEvent(QKeyEvent* e) override;  // any key closes the window
 
  private:
+  TGetImageEvent image_request_;
   bool fit_ = false;
 };

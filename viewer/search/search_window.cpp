@@ -94,7 +94,8 @@ TFFind::TFFind(const TSearchSource& source, const QRect& owner_geometry, QWidget
   PrintBtn->setVisible(source_.PrintBut);
 }
 
-TFFind::~TFFind() = default;
+// The viewer goes while its host, this window, is whole.
+TFFind::~TFFind() { delete Viewer; }
 
 QWidget* TFFind::MakeKeywordPage() {
   auto* page = new QWidget;
@@ -159,7 +160,7 @@ QWidget* TFFind::MakeFullTextPage() {
   Cimages->setChecked(true);
   Cimages->hide();
 
-  Viewer = new TDocViewer(page, source_.PageHost);
+  Viewer = new TDocViewer(page, *this);
   Viewer->setObjectName("Viewer");
   Viewer->SetCursor(crIBeam);
   Viewer->SetViewImages(true);
@@ -169,12 +170,9 @@ QWidget* TFFind::MakeFullTextPage() {
   Viewer->SetDefPreFontName("Courier New");
   Viewer->SetImageCacheCount(0);
   Viewer->SetNoSelect(false);
-  Viewer->PrintMarginLeft = Viewer->PrintMarginRight = Viewer->PrintMarginTop = Viewer->PrintMarginBottom = 1.0;
-  Viewer->SetOnImageRequest([this](TObject* sender, const std::string& src, TMemoryStream*& stream) {
-    ViewerImageRequest(sender, src, stream);
-  });
-  // Links of a found page are not followed here.
-  Viewer->OnHotSpotClick = [](TObject*, const std::string&, bool& handled) { handled = true; };
+  TViewerSettings margins = Viewer->Settings();
+  margins.PrintMarginLeft = margins.PrintMarginRight = margins.PrintMarginTop = margins.PrintMarginBottom = 1.0;
+  Viewer->SetSettings(margins);
 
   auto* Panel1 = new QWidget(page);
   Panel1->setObjectName("Panel1");
@@ -422,6 +420,9 @@ void TFFind::PrintBtnClick() {
     Dialogs().MessageDlg(e.what(), "", TMsgDlgType::mtError, mbOK);
   }
 }
+
+// Links of a found page are not followed here.
+void TFFind::HotSpotClick(TObject*, const std::string&, bool& handled) { handled = true; }
 
 void TFFind::ViewerImageRequest(TObject* sender, const std::string& src, TMemoryStream*& stream) {
   stream = nullptr;

@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include "engine/markup/engine_events.h"
+#include "engine/view/message_box_host.h"
 #include "platform/core/line_list.h"
 #include "viewer/publication/untrusted_publication.h"
 
@@ -32,7 +33,6 @@ class QPushButton;
 class QTabWidget;
 class TDocViewer;
 class TKeywordListModel;
-class TViewerHost;
 
 // What the window is opened on. The keyword index and the keyword list are
 // shared with the main window, not copied: each may be tens of megabytes.
@@ -51,12 +51,13 @@ struct TSearchSource {
   TGetImageEvent ImageRequest;
   // The main window is locked while a full-text search walks the pages.
   std::function<void(bool enabled)> SetMainWindowEnabled;
-  // The host of the window's viewer (none: nullptr); never the main
-  // window's own, so that the found pages cannot reach it.
-  TViewerHost* PageHost = nullptr;
 };
 
-class TFFind : public QWidget {
+// The window is the host of its viewer, never the main window, so that the
+// found pages cannot reach the main window: their links are not followed
+// here, their pictures come through ViewerImageRequest and a failure shows
+// in a message box.
+class TFFind : public QWidget, public TMessageBoxHost {
  public:
   // Raises when the archive cannot be read again. The window is placed
   // over owner_geometry and frees itself when closed.
@@ -79,6 +80,12 @@ class TFFind : public QWidget {
   // A picture of the shown page: a member of the window's own archive,
   // looked up from the page's folder; else the source's image request.
   void ViewerImageRequest(TObject* sender, const std::string& src, TMemoryStream*& stream);
+  // TViewerHost
+  void HotSpotClick(TObject* viewer, const std::string& src, bool& handled) override;
+  TPictureSource PictureSource() const override { return TPictureSource::Streams; }
+  void ImageRequest(TObject* viewer, const std::string& src, TMemoryStream*& stream) override {
+    ViewerImageRequest(viewer, src, stream);
+  }
 
   // Named components (the keyword page's are null without it).
   QTabWidget* TNot = nullptr;

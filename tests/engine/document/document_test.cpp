@@ -8,6 +8,7 @@
 #include "engine/base/engine_utils.h"
 #include "engine/images/image_cache.h"
 #include "engine/document/section_list.h"
+#include "engine/markup/viewer_host.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/screen.h"
 #include "platform/gui/timer.h"
@@ -264,22 +265,22 @@ TEST_F(DocumentTest, PageBreakOnlyBelowTheFirstFivePixels) {
 
 TEST_F(DocumentTest, SelectionLengthAndCopy) {
   std::string clip;
-  SetClipboardWriter([&](const std::string& text) { clip = text; });
   BuildDocument();
   LayOut(1000);
   EXPECT_EQ(list_.GetSelLength(), 0);
+  EXPECT_FALSE(list_.CopySelection(clip));
   list_.SelB = 6;   // "beta gamma delta" to the end of the first paragraph,
   list_.SelE = 27;  // then "epsil"
   EXPECT_EQ(list_.GetSelLength(), 16 + 2 + 5);
-  list_.CopySelectionToClipboard();
+  ASSERT_TRUE(list_.CopySelection(clip));
   EXPECT_EQ(clip, "beta gamma delta\r\nepsil");
-  // Without a writer of the host's the text goes to the system clipboard.
-  SetClipboardWriter(nullptr);
+  // A host that keeps the engine's own handling puts copied text on the
+  // system clipboard.
   list_.SelB = 23;
   list_.SelE = 34;
-  list_.CopySelectionToClipboard();
+  ASSERT_TRUE(list_.CopySelection(clip));
+  TViewerHost().CopyText(nullptr, clip);
   EXPECT_EQ(ClipboardText(), "psilon zeta\r\n");
-  SetClipboardWriter(nullptr);
 }
 
 namespace {

@@ -326,11 +326,9 @@ TEST_F(ImageDoc, SelectionAndSearchStepOverImages) {
   EXPECT_EQ(doc_.list->FindString(0, "cd", true), s->StartCurs + 3);
   // Copied text leaves the images out.
   std::string clip;
-  SetClipboardWriter([&](const std::string& text) { clip = text; });
   doc_.list->SelB = s->StartCurs;
   doc_.list->SelE = s->StartCurs + s->Len;
-  doc_.list->CopySelectionToClipboard();
-  SetClipboardWriter(nullptr);
+  ASSERT_TRUE(doc_.list->CopySelection(clip));
   EXPECT_EQ(clip, "abcd  ef\r\n");
 }
 

@@ -3,28 +3,21 @@
 #include <gtest/gtest.h>
 
 namespace {
-class ClipboardCapture : public testing::Test {
- protected:
-  void SetUp() override {
-    SetClipboardWriter([this](const std::string& text) { clip_ = text; ++writes_; });
-  }
-  void TearDown() override { SetClipboardWriter(nullptr); }
-  std::string clip_;
-  int writes_ = 0;
-};
+std::string TextOf(const ClipBuffer& buffer) {
+  return std::string(buffer.Text(), static_cast<size_t>(buffer.Length()));
+}
 }  // namespace
 
-TEST_F(ClipboardCapture, LongSelectionIsCutToTheBuffer) {
+TEST(ClipBufferTest, LongSelectionIsCutToTheBuffer) {
   std::string text(40000, 'x');
   ClipBuffer buf;
   buf.AddText(text.data(), static_cast<int>(text.size()));
   EXPECT_EQ(buf.Terminate(), 32500);
-  EXPECT_EQ(writes_, 1);
-  EXPECT_EQ(clip_.size(), 32499u);
+  EXPECT_EQ(TextOf(buf).size(), 32499u);
   EXPECT_EQ(buf.Text()[32499], '\0');
 }
 
-TEST_F(ClipboardCapture, MarkersDroppedAndSectionsEndWithCrLf) {
+TEST(ClipBufferTest, MarkersDroppedAndSectionsEndWithCrLf) {
   std::string first = "ab\x04" "c\x02";
   std::string second = "\x04";
   std::string third = "de";
@@ -37,7 +30,7 @@ TEST_F(ClipboardCapture, MarkersDroppedAndSectionsEndWithCrLf) {
   }
   EXPECT_EQ(count.Terminate(), 7);
   EXPECT_EQ(clip.Terminate(), 8);
-  EXPECT_EQ(clip_, "abc\r\nde");
+  EXPECT_EQ(TextOf(clip), "abc\r\nde");
 }
 
 TEST(SelTextCountTest, ImageOnlySelectionCountsNothing) {

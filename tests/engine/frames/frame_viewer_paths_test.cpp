@@ -136,12 +136,12 @@ TEST_F(FrameViewerTest, ImageEventsComeFromTheFrames) {
   ASSERT_TRUE(pic.save(QString::fromStdString(dir.Path() + "/pic.bmp")));
   Write("img.htm", "<body><img src=pic.bmp width=40 height=40></body>");
   std::vector<std::string> seen;
-  viewer->SetOnImageOver([&](TObject* s, TObject*, TShiftState, int, int) {
+  events.OnImageOver = [&](TObject* s, TObject*, TShiftState, int, int) {
     seen.push_back(s == viewer->ViewerOfFrame("right") ? "over right" : "over ?");
-  });
-  viewer->SetOnImageClick([&](TObject* s, TObject*, TMouseButton, TShiftState, int, int) {
+  };
+  events.OnImageClick = [&](TObject* s, TObject*, TMouseButton, TShiftState, int, int) {
     seen.push_back(s == viewer->ViewerOfFrame("right") ? "click right" : "click ?");
-  });
+  };
   Write("a.htm", Page("A"));
   viewer->LoadFromFile(Write("imgs.htm", "<frameset cols=*,*><frame src=a.htm name=left>"
                                          "<frame src=img.htm name=right></frameset>"));
@@ -163,8 +163,8 @@ TEST_F(FrameViewerTest, AnUnreadableFrameDocumentCannotLoad) {
   LoadTwoFrames();
   const std::string p1 = dir.Path() + "/p1.htm";
   // The host maps the page to a file that is not there.
-  viewer->OnFileRequest = [&](TObject*, const std::string& src, std::string& name) {
-    name = src == p1 ? dir.Path() + "/vanished.htm" : src;
+  events.OnDocumentRequest = [&](TObject*, const std::string& src, THostDocument& d) {
+    d.FileName = src == p1 ? dir.Path() + "/vanished.htm" : src;
   };
   try {
     viewer->LoadIntoFrame("main", p1);

@@ -17,7 +17,7 @@
 namespace {
 
 // Records what the viewers report as failed user actions.
-struct FailureHost : TViewerHost {
+struct FailureHost : TEventHost {
   std::vector<std::string> failures;
   void ActionFailed(TObject*, const std::string& message) override { failures.push_back(message); }
 };
@@ -26,7 +26,7 @@ class FrameRecoveryTest : public FrameViewerTest {
  protected:
   void SetUp() override {
     FrameViewerTest::SetUp();
-    MakeViewer(&host);
+    MakeViewer(host);
     viewer->SetHistoryMaxCount(10);
     Write("bad.htm", "<title>Bad</title><p>Bad text</p><!-- never closed");
     Write("p0.htm", Page("P0"));
@@ -109,11 +109,11 @@ TEST_F(FrameRecoveryTest, RaisingHostHandlersAreReportedNotThrown) {
     std::function<void()> act;
     const char* message;
   } cases[] = {
-      {"mouse down on an empty frame", [&] { viewer->OnMouseDown = raise_std; },
+      {"mouse down on an empty frame", [&] { host.OnMouseDown = raise_std; },
        [&] { QTest::mousePress(empty, Qt::LeftButton, {}, QPoint(40, 40)); }, "host broke"},
-      {"mouse up on an empty frame", [&] { viewer->OnMouseUp = raise_ours; },
+      {"mouse up on an empty frame", [&] { host.OnMouseUp = raise_ours; },
        [&] { QTest::mouseRelease(empty, Qt::LeftButton, {}, QPoint(40, 40)); }, "host failed"},
-      {"mouse move on an empty frame", [&] { viewer->OnMouseMove = raise_std; },
+      {"mouse move on an empty frame", [&] { host.OnMouseMove = raise_std; },
        [&] { QTest::mouseMove(empty, QPoint(30, 30)); }, "host broke"},
   };
   for (const Case& c : cases) {
@@ -124,9 +124,9 @@ TEST_F(FrameRecoveryTest, RaisingHostHandlersAreReportedNotThrown) {
     Settle();
     ASSERT_FALSE(host.failures.empty());
     EXPECT_EQ(host.failures[0], c.message);
-    viewer->OnMouseDown = nullptr;
-    viewer->OnMouseUp = nullptr;
-    viewer->OnMouseMove = nullptr;
+    host.OnMouseDown = nullptr;
+    host.OnMouseUp = nullptr;
+    host.OnMouseMove = nullptr;
   }
 }
 
@@ -134,20 +134,20 @@ TEST_F(FrameRecoveryTest, RaisingHostHandlersAreReportedNotThrown) {
 // Sender; the frame viewer tells when the focus enters and leaves it.
 TEST_F(FrameRecoveryTest, KeyAndFocusEventsReachTheHost) {
   QWidget window;
-  auto* frames = new TFrameSetViewer(&window);
+  auto* frames = new TFrameSetViewer(&window, events);
   frames->setGeometry(0, 0, 300, 200);
   auto* outside = new QLineEdit(&window);
   outside->setGeometry(0, 210, 100, 20);
   std::vector<std::string> seen;
-  frames->OnKeyDown = [&](TObject* s, int& key, TShiftState) {
+  events.OnKeyDown = [&](TObject* s, int& key, TShiftState) {
     if (key == Qt::Key_A) seen.push_back(std::string("down ") + (s == frames ? "viewer" : "frame"));
   };
-  frames->OnKeyPress = [&](TObject*, char& key) { seen.push_back(std::string("press ") + key); };
-  frames->OnKeyUp = [&](TObject* s, int& key, TShiftState) {
+  events.OnKeyPress = [&](TObject*, char& key) { seen.push_back(std::string("press ") + key); };
+  events.OnKeyUp = [&](TObject* s, int& key, TShiftState) {
     if (key == Qt::Key_A) seen.push_back(std::string("up ") + (s == frames ? "viewer" : "frame"));
   };
-  frames->OnEnter = [&](TObject* s) { seen.push_back(s == frames ? "enter" : "enter?"); };
-  frames->OnExit = [&](TObject* s) { seen.push_back(s == frames ? "exit" : "exit?"); };
+  events.OnEnter = [&](TObject* s) { seen.push_back(s == frames ? "enter" : "enter?"); };
+  events.OnExit = [&](TObject* s) { seen.push_back(s == frames ? "exit" : "exit?"); };
   Write("a.htm", Page("A"));
   frames->LoadFromFile(Write("cols.htm", "<frameset cols=*,*><frame src=a.htm name=l>"
                                          "<frame src=a.htm name=r></frameset>"));
@@ -175,7 +175,7 @@ TEST_F(FrameRecoveryTest, KeyAndFocusEventsReachTheHost) {
 // that way).
 TEST_F(FrameRecoveryTest, LoadIntoFrameReportsAMissingFileWithRequestEvents) {
   LoadTwoFrames();
-  viewer->OnFileRequest = [](TObject*, const std::string& src, std::string& name) { name = src; };
+  host.OnDocumentRequest = [](TObject*, const std::string& src, THostDocument& d) { d.FileName = src; };
   const std::string missing = dir.Path() + "/none.htm";
   try {
     viewer->LoadIntoFrame("main", missing + "#here");

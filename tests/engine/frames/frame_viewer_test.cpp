@@ -142,7 +142,7 @@ TEST_F(FrameViewerTest, LinkTargetsChooseTheFrame) {
   TDocViewer* nav = viewer->ViewerOfFrame("nav");
   ASSERT_TRUE(Shows(viewer->ViewerOfFrame("main"), "P0 text"));
   std::vector<std::string> blank;
-  viewer->OnBlankWindowRequest = [&](TObject*, const std::string& t, const std::string& u) {
+  events.OnBlankWindowRequest = [&](TObject*, const std::string& t, const std::string& u) {
     blank.push_back(t + " " + u);
   };
   ClickText(nav, "One");
@@ -207,7 +207,7 @@ TEST_F(FrameViewerTest, TopAndParentReplaceTheFrameset) {
 TEST_F(FrameViewerTest, TheHostMayHandleALinkItself) {
   LoadTwoFrames();
   std::string seen;
-  viewer->OnHotSpotTargetClick = [&](TObject*, const std::string& t, const std::string& u,
+  events.OnHotSpotTargetClick = [&](TObject*, const std::string& t, const std::string& u,
                                      bool& handled) {
     seen = t + " " + u;
     handled = true;
@@ -225,13 +225,11 @@ TEST_F(FrameViewerTest, StreamRequestsSupplyEveryDocument) {
       {"right", "<title>R</title><p>Right side</p><a href=\"left\" target=r>Swap</a>"},
   };
   std::vector<std::string> asked;
-  viewer->OnStreamRequest = [&](TObject*, const std::string& src, std::unique_ptr<TStream>& s) {
+  events.OnDocumentRequest = [&](TObject*, const std::string& src, THostDocument& d) {
     asked.push_back(src);
     auto it = docs.find(src);
-    if (it != docs.end()) s = std::make_unique<TMemoryStream>(it->second);
+    if (it != docs.end()) d.Stream = std::make_unique<TMemoryStream>(it->second);
   };
-  bool file_asked = false;
-  viewer->OnFileRequest = [&](TObject*, const std::string&, std::string&) { file_asked = true; };
   viewer->LoadFromFile("index");
   Settle();
   EXPECT_EQ(viewer->GetDocTitle(), "Served");
@@ -242,11 +240,12 @@ TEST_F(FrameViewerTest, StreamRequestsSupplyEveryDocument) {
   EXPECT_EQ(std::find(asked.begin(), asked.end(), "left#end"), asked.end());
   ClickText(viewer->ViewerOfFrame("r"), "Swap");
   EXPECT_TRUE(Shows(viewer->ViewerOfFrame("r"), "Left side"));
-  // A stream the host does not have: the file road, not OnFileRequest.
+  // A document the host does not have is asked for once and not loaded.
   docs["index"] = "<frameset rows=*,*><frame src=missing name=m><frame src=right></frameset>";
+  asked.clear();
   viewer->LoadFromFile("index");
   Settle();
-  EXPECT_FALSE(file_asked);
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), "missing"), 1);
   EXPECT_TRUE(Shows(viewer->ViewerOfFrame("m"), "Can't load missing"));
 }
 
@@ -255,10 +254,10 @@ TEST_F(FrameViewerTest, StreamRequestsSupplyEveryDocument) {
 // copies were held at once).
 TEST_F(FrameViewerTest, APageIsAskedForOnce) {
   std::map<std::string, int> asked;
-  viewer->OnStreamRequest = [&](TObject*, const std::string& src, std::unique_ptr<TStream>& s) {
+  events.OnDocumentRequest = [&](TObject*, const std::string& src, THostDocument& d) {
     ++asked[src];
-    if (src == "page") s = std::make_unique<TMemoryStream>(std::string("<title>P</title><p>Once</p>"));
-    if (src == "set") s = std::make_unique<TMemoryStream>(std::string("<frameset rows=*,*><frame src=page></frameset>"));
+    if (src == "page") d.Stream = std::make_unique<TMemoryStream>(std::string("<title>P</title><p>Once</p>"));
+    if (src == "set") d.Stream = std::make_unique<TMemoryStream>(std::string("<frameset rows=*,*><frame src=page></frameset>"));
   };
   viewer->LoadFromFile("page");
   Settle();
@@ -317,31 +316,44 @@ TEST_F(FrameViewerTest, UnreadableFrameShowsAnErrorPage) {
   EXPECT_TRUE(Shows(viewer->ViewerOfFrame("t"), "<b>plain</b>  kept"));
 }
 
-TEST_F(FrameViewerTest, OnlyTheFirstAssignedRequestEventIsAsked) {
+// A host that delivers documents gives each as lines, a stream, a buffer
+// or the name of a file to read instead; when it gives nothing the file of
+// that name is not read.
+TEST_F(FrameViewerTest, TheHostGivesDocumentsInEveryForm) {
   std::string file = Write("real.htm", Page("Real"));
+  std::string other = Write("other.htm", "<title>Other</title><p>From the other file</p>");
+  TStringList lines;
+  lines.Add("<title>Lines</title><p>From lines</p>");
   std::vector<std::string> calls;
-  viewer->OnStringsRequest = [&](TObject*, const std::string& src, TStringList*& s) {
-    calls.push_back("strings " + src);
-    s = nullptr;
+  std::function<void(THostDocument&)> give = [](THostDocument&) {};
+  events.OnDocumentRequest = [&](TObject*, const std::string& src, THostDocument& d) {
+    calls.push_back(src);
+    give(d);
   };
-  viewer->OnStreamRequest = [&](TObject*, const std::string&, std::unique_ptr<TStream>&) {
-    calls.push_back("stream");
-  };
-  // The strings event gave nothing: with request events the host is the
-  // only source, so the file of that name is not read.
   EXPECT_THROW(viewer->LoadFromFile(file), EInOutError);
   EXPECT_FALSE(Shows(viewer->CurrentFrameViewer(), "Real text"));
-  for (const auto& c : calls) EXPECT_EQ(c.rfind("strings ", 0), 0u) << c;
-  EXPECT_FALSE(calls.empty());
-  // A buffer request supplies a document when it is the first assigned.
-  viewer->OnStringsRequest = nullptr;
-  viewer->OnStreamRequest = nullptr;
-  viewer->OnBufferRequest = [&](TObject*, const std::string& src, std::string& buffer) {
-    if (src == "mem") buffer = "<title>Mem</title><p>From memory</p>";
+  EXPECT_EQ(calls, std::vector<std::string>{file});
+  struct Case {
+    const char* form;
+    std::function<void(THostDocument&)> give;
+    const char* title;
+    const char* text;
+  } cases[] = {
+      {"lines", [&](THostDocument& d) { d.Strings = &lines; }, "Lines", "From lines"},
+      {"stream", [](THostDocument& d) {
+         d.Stream = std::make_unique<TMemoryStream>(std::string("<title>Stream</title><p>From a stream</p>"));
+       }, "Stream", "From a stream"},
+      {"buffer", [](THostDocument& d) { d.Buffer = "<title>Mem</title><p>From memory</p>"; }, "Mem",
+       "From memory"},
+      {"file", [&](THostDocument& d) { d.FileName = other; }, "Other", "From the other file"},
   };
-  viewer->LoadFromFile("mem");
-  EXPECT_EQ(viewer->GetDocTitle(), "Mem");
-  EXPECT_TRUE(Shows(viewer->CurrentFrameViewer(), "From memory"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    give = c.give;
+    viewer->LoadFromFile(std::string("doc-") + c.form);
+    EXPECT_EQ(viewer->GetDocTitle(), c.title);
+    EXPECT_TRUE(Shows(viewer->CurrentFrameViewer(), c.text));
+  }
 }
 
 // With request events assigned no page, picture or text name is read from
@@ -352,7 +364,8 @@ TEST_F(FrameViewerTest, WithRequestEventsNothingIsReadFromTheDisk) {
   std::string secret = Write("secret.htm", Page("Secret"));
   std::string secret_txt = Write("secret.txt", "Secret text");
   std::vector<std::string> streams, images;
-  viewer->OnStreamRequest = [&](TObject*, const std::string& src, std::unique_ptr<TStream>& stream) {
+  events.OnDocumentRequest = [&](TObject*, const std::string& src, THostDocument& d) {
+    std::unique_ptr<TStream>& stream = d.Stream;
     streams.push_back(src);
     if (src == "notes.txt") stream = std::make_unique<TMemoryStream>(std::string("Plain notes\r\n"));
     if (src == "frames.htm")
@@ -360,10 +373,10 @@ TEST_F(FrameViewerTest, WithRequestEventsNothingIsReadFromTheDisk) {
           "<frameset cols=\"50%,50%\"><frame src=\"notes.txt\"><frame src=\"" + secret +
           "\"></frameset>"));
   };
-  viewer->SetOnImageRequest([&](TObject*, const std::string& src, TMemoryStream*& stream) {
+  events.OnImageRequest = [&](TObject*, const std::string& src, TMemoryStream*& stream) {
     images.push_back(src);
     stream = nullptr;
-  });
+  };
   viewer->LoadFromFile("notes.txt");
   EXPECT_TRUE(Shows(viewer->CurrentFrameViewer(), "Plain notes"));
   viewer->LoadFromFile("pics/flower.gif");
@@ -383,7 +396,7 @@ TEST_F(FrameViewerTest, AFailedLoadKeepsTheDocumentAndTheFlags) {
   viewer->LoadFromFile(Write("one.htm", Page("Kept")));
   TFrameSet* set = Set();
   std::vector<bool> processing;
-  viewer->OnProcessing = [&](TObject*, bool on) { processing.push_back(on); };
+  events.OnProcessing = [&](TObject*, bool on) { processing.push_back(on); };
   EXPECT_ANY_THROW(viewer->LoadFromFile(dir.Path() + "/gone.htm"));
   EXPECT_EQ(Set(), set);
   EXPECT_EQ(viewer->GetDocTitle(), "Kept");
@@ -414,7 +427,7 @@ TEST_F(FrameViewerTest, LoadIntoFrameByName) {
   EXPECT_TRUE(Shows(viewer->ViewerOfFrame("main"), "P2 text"));
   EXPECT_THROW(viewer->LoadIntoFrame("main", dir.Path() + "/none.htm"), EInOutError);
   std::string asked;
-  viewer->OnBlankWindowRequest = [&](TObject*, const std::string& t, const std::string&) { asked = t; };
+  events.OnBlankWindowRequest = [&](TObject*, const std::string& t, const std::string&) { asked = t; };
   viewer->LoadIntoFrame("popup", "p1.htm");
   EXPECT_EQ(asked, "popup");
 }
@@ -422,7 +435,7 @@ TEST_F(FrameViewerTest, LoadIntoFrameByName) {
 TEST_F(FrameViewerTest, HistoryMovesThroughFramesAndDocuments) {
   viewer->SetHistoryMaxCount(10);
   int changes = 0;
-  viewer->OnHistoryChange = [&](TObject*) { ++changes; };
+  events.OnHistoryChange = [&](TObject*) { ++changes; };
   LoadTwoFrames();
   auto main_shows = [&](const char* t) { return Shows(viewer->ViewerOfFrame("main"), t); };
   ClickText(viewer->ViewerOfFrame("nav"), "One");
@@ -555,7 +568,7 @@ TEST_F(FrameViewerTest, NestedFramesetsResolveParentAndOuterNames) {
   EXPECT_EQ(set->Viewers().size(), 3u);
   // Hovering a link reports its own target.
   std::string covered;
-  viewer->OnHotSpotTargetCovered = [&](TObject* sender, const std::string& t, const std::string& u) {
+  events.OnHotSpotTargetCovered = [&](TObject* sender, const std::string& t, const std::string& u) {
     covered = t + " " + u;
     EXPECT_EQ(sender, viewer->ViewerOfFrame("links"));
   };
@@ -591,33 +604,33 @@ TEST_F(FrameViewerTest, NestedFramesetsResolveParentAndOuterNames) {
 
 TEST_F(FrameViewerTest, ProcessingAndReformat) {
   LoadTwoFrames();
-  std::vector<bool> events;
-  viewer->OnProcessing = [&](TObject*, bool on) {
-    events.push_back(on);
+  std::vector<bool> seen;
+  events.OnProcessing = [&](TObject*, bool on) {
+    seen.push_back(on);
     EXPECT_EQ(viewer->IsBusy(), on);
   };
   TDocViewer* main = viewer->ViewerOfFrame("main");
   main->SetVScrollBarPosition(0);
   viewer->ReformatAll();
-  EXPECT_EQ(events, (std::vector<bool>{true, false}));
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
   EXPECT_TRUE(Shows(viewer->ViewerOfFrame("main"), "P0 text"));
   EXPECT_TRUE(Shows(viewer->ViewerOfFrame("nav"), "Nav text"));
   // Loads are refused while busy.
-  viewer->OnProcessing = [&](TObject*, bool on) {
+  events.OnProcessing = [&](TObject*, bool on) {
     if (!on) return;
     viewer->LoadFromFile(frames);  // ignored: the viewer is loading
-    events.push_back(true);
+    seen.push_back(true);
   };
-  events.clear();
+  seen.clear();
   viewer->LoadFromFile(Write("one.htm", Page("One")));
   EXPECT_EQ(viewer->GetDocTitle(), "One");
-  EXPECT_EQ(events.size(), 1u);
+  EXPECT_EQ(seen.size(), 1u);
 }
 
 TEST_F(FrameViewerTest, MouseEventsReachTheHostFromEveryFrame) {
   Write("a.htm", Page("A"));
   std::vector<TObject*> downs;
-  viewer->OnMouseDown = [&](TObject* sender, TMouseButton, TShiftState, int, int) {
+  events.OnMouseDown = [&](TObject* sender, TMouseButton, TShiftState, int, int) {
     downs.push_back(sender);
   };
   viewer->LoadFromFile(Write("mix.htm", "<frameset cols=*,*><frame src=a.htm><frame name=empty>"
@@ -630,6 +643,36 @@ TEST_F(FrameViewerTest, MouseEventsReachTheHostFromEveryFrame) {
   QTest::mouseClick(f[1], Qt::LeftButton, {}, QPoint(50, 50));
   Settle();
   EXPECT_EQ(downs, (std::vector<TObject*>{f[0]->Viewer(), f[1]}));
+}
+
+// A frame's viewer asks the host when it needs it, so what the host
+// answers reaches the frames shown as well as those made later: the mouse,
+// the keys, include comments and sounds.
+TEST_F(FrameViewerTest, TheHostReachesTheFramesShownBefore) {
+  LoadTwoFrames();
+  TDocViewer* main = viewer->ViewerOfFrame("main");
+  ASSERT_NE(main, nullptr);
+  std::vector<std::string> seen;
+  events.OnMouseDown = [&](TObject* s, TMouseButton, TShiftState, int, int) {
+    seen.push_back(s == main ? "down" : "down elsewhere");
+  };
+  events.OnKeyDown = [&](TObject* s, int& key, TShiftState) {
+    if (key == Qt::Key_Down) seen.push_back(s == main ? "key" : "key elsewhere");
+  };
+  events.OnSoundRequest = [&](TObject*, const std::string& src, int, bool terminate) {
+    seen.push_back(terminate ? "stop" : "sound " + src);
+  };
+  events.OnInclude = [&](TObject*, const std::string& command, std::unique_ptr<TStringList>,
+                         std::string& text) {
+    seen.push_back("include " + command);
+    text = "<p>Included text";
+  };
+  QTest::mouseClick(main->PaintPanel(), Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::keyClick(main, Qt::Key_Down);
+  main->LoadFromFile(Write("inc.htm", "<p>x<!--#insert a=\"b\" --><bgsound src=s.wav>"));
+  Settle();
+  EXPECT_EQ(seen, (std::vector<std::string>{"down", "key", "stop", "include insert", "sound s.wav"}));
+  EXPECT_TRUE(Shows(main, "Included text"));
 }
 
 TEST_F(FrameViewerTest, ALinkMayReplaceItsOwnViewer) {
@@ -650,20 +693,34 @@ TEST_F(FrameViewerTest, ALinkMayReplaceItsOwnViewer) {
   EXPECT_EQ(Set()->Viewers().size(), 3u);
 }
 
+// The frame viewer's settings reach the viewers of the frames it shows,
+// the server root and the print margins among them, and those it makes
+// later.
 TEST_F(FrameViewerTest, SettingsReachEveryFrameViewer) {
   LoadTwoFrames();
-  viewer->SetDefFontSize(16);
-  viewer->SetNoSelect(true);
-  viewer->SetDefBackground(TColor(0x00FFFF));
-  for (TDocViewer* v : Set()->Viewers()) {
+  viewer->ChangeSettings([](TViewerSettings& s) {
+    s.DefFontSize = 16;
+    s.NoSelect = true;
+    s.DefBackground = TColor(0x00FFFF);
+    s.ServerRoot = " c:\\srv\\ ";
+    s.PrintMarginTop = 3.0;
+    s.PrintMarginLeft = 0.5;
+  });
+  EXPECT_EQ(viewer->Settings().ServerRoot, "c:\\srv");
+  auto took_them = [](TDocViewer* v) {
+    SCOPED_TRACE(v->CurrentFile());
     EXPECT_EQ(v->DefFontSize(), 16);
     EXPECT_TRUE(v->NoSelect());
     EXPECT_EQ(v->DefBackground(), TColor(0x00FFFF));
-  }
-  // Frames made later take them at creation.
+    EXPECT_EQ(v->ServerRoot(), "c:\\srv");
+    EXPECT_DOUBLE_EQ(v->Settings().PrintMarginTop, 3.0);
+    EXPECT_DOUBLE_EQ(v->Settings().PrintMarginLeft, 0.5);
+    EXPECT_DOUBLE_EQ(v->Settings().PrintMarginBottom, 2.0);
+  };
+  ASSERT_EQ(Set()->Viewers().size(), 2u);
+  for (TDocViewer* v : Set()->Viewers()) took_them(v);
   ClickText(viewer->ViewerOfFrame("nav"), "Top");
-  EXPECT_EQ(viewer->CurrentFrameViewer()->DefFontSize(), 16);
-  EXPECT_TRUE(viewer->CurrentFrameViewer()->NoSelect());
+  took_them(viewer->CurrentFrameViewer());
 }
 
 TEST_F(FrameViewerTest, CopyRefusesHugeSelections) {
@@ -699,6 +756,7 @@ TEST_F(FrameViewerTest, CopyRefusesHugeSelections) {
 TEST_F(FrameViewerTest, TagsOfAFramePageNameTheFramesViewer) {
   struct Host : TViewerHost {
     std::vector<std::pair<TObject*, std::string>> meta, sound;
+    bool TakesTagText() const override { return true; }
     void MetaTag(TObject* v, const std::string& t) override { meta.emplace_back(v, t); }
     void BackgroundSoundTag(TObject* v, const std::string& t) override { sound.emplace_back(v, t); }
   } host;
@@ -706,7 +764,7 @@ TEST_F(FrameViewerTest, TagsOfAFramePageNameTheFramesViewer) {
   Write("right.htm", "<bgsound src=\"right.wav\"><p>right");
   std::string set = Write("tagged.htm", "<frameset cols=\"50%,*\"><frame src=\"left.htm\" name=\"l\">"
                                         "<frame src=\"right.htm\" name=\"r\"></frameset>");
-  MakeViewer(&host);
+  MakeViewer(host);
   viewer->LoadFromFile(set);
   Settle();
   TDocViewer* left = viewer->ViewerOfFrame("l");
@@ -718,8 +776,8 @@ TEST_F(FrameViewerTest, TagsOfAFramePageNameTheFramesViewer) {
   ASSERT_EQ(host.sound.size(), 1u);
   EXPECT_EQ(host.sound[0].first, static_cast<TObject*>(right));
   EXPECT_TRUE(viewer->isAncestorOf(right));
-  EXPECT_EQ(left->Host(), &host) << "the frames have their viewer's host";
-  MakeViewer(nullptr);
+  EXPECT_EQ(&left->Host(), &host) << "the frames have their viewer's host";
+  MakeViewer(events);
 }
 
 // A publication in memory as the viewer program serves one: names are
@@ -742,15 +800,15 @@ struct MemoryPublication {
     }
     return files.count(dir + rest) ? dir + rest : "";
   }
-  void Install(TFrameSetViewer* v) {
-    v->SetOnResolveName([this](TObject*, const std::string& src, const std::string& base, bool) {
+  void Install(TEventHost& host) {
+    host.OnResolveName = [this](TObject*, const std::string& src, const std::string& base, bool) {
       return Resolve(src, base);
-    });
-    v->OnStreamRequest = [this](TObject*, const std::string& src, std::unique_ptr<TStream>& stream) {
-      page_requests.push_back(src);
-      if (files.count(src)) stream = std::make_unique<TMemoryStream>(files[src]);
     };
-    v->SetOnImageRequest([this](TObject*, const std::string& src, TMemoryStream*& stream) {
+    host.OnDocumentRequest = [this](TObject*, const std::string& src, THostDocument& d) {
+      page_requests.push_back(src);
+      if (files.count(src)) d.Stream = std::make_unique<TMemoryStream>(files[src]);
+    };
+    host.OnImageRequest = [this](TObject*, const std::string& src, TMemoryStream*& stream) {
       picture_requests.push_back(src);
       image_.Clear();
       stream = nullptr;
@@ -758,7 +816,7 @@ struct MemoryPublication {
       image_.LoadFromStream(*std::make_unique<TMemoryStream>(files[src]));
       image_.SetPosition(0);
       stream = &image_;
-    });
+    };
   }
   TMemoryStream image_;
 };
@@ -777,8 +835,8 @@ TEST_F(FrameViewerTest, EachDocumentResolvesItsNamesFromItsOwnFolder) {
       {"a/pic.gif", BmpBytes(16, 16, Qt::red)},
       {"b/pic.gif", BmpBytes(16, 16, Qt::blue)},
   };
-  pub.Install(viewer);
-  viewer->SetViewImages(true);
+  pub.Install(events);
+  viewer->ChangeSettings([](TViewerSettings& s) { s.ViewImages = true; });
   viewer->SetHistoryMaxCount(10);
   viewer->LoadFromFile("frames.htm");
   Settle();
@@ -823,18 +881,34 @@ TEST_F(FrameViewerTest, EachDocumentResolvesItsNamesFromItsOwnFolder) {
 
 namespace {
 
+// The frame viewer prints the active frame's page on its host's print
+// target with the margins of its settings, as a viewer of its own does.
 TEST_F(FrameViewerTest, PrintGoesToTheActiveFrame) {
   TPoint sheet{816, 1056};
   TImagePrintTarget target(96, 96, sheet, TRect{0, 0, sheet.X, sheet.Y});
-  viewer->SetPrintTarget(&target);
+  events.Target = &target;
   viewer->LoadFromFile(Write("printed.htm", Page("Printed")));
+  viewer->ChangeSettings([](TViewerSettings& s) { s.PrintMarginLeft = s.PrintMarginTop = 2.54; });
   int headers = 0;
-  viewer->SetOnPrintHeader([&](TObject*, TCanvas&, int, int, int, bool&) { ++headers; });
+  events.OnPrintHeader = [&](TObject*, TCanvas&, int, int, int, bool&) { ++headers; };
   viewer->Print(1, 9999);
-  viewer->SetPrintTarget(nullptr);
-  EXPECT_EQ(target.Pages.size(), 1u);
+  events.Target = nullptr;
+  ASSERT_EQ(target.Pages.size(), 1u);
   EXPECT_EQ(target.Title, "Printed");
   EXPECT_EQ(headers, 1);
+  // The text starts an inch (96 pixels) in from the sheet's left and top.
+  const QImage& page = target.Pages[0];
+  int left = page.width(), top = page.height();
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 100) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+      }
+  EXPECT_GE(left, 95);
+  EXPECT_LT(left, 96 + 24);
+  EXPECT_GE(top, 95);
+  EXPECT_LT(top, 96 + 40);
 }
 
 // The page a load, a link, Back, Forward or a new layout shows has the keys
@@ -877,7 +951,7 @@ TEST_F(FrameViewerTest, ThePageShownHasTheKeys) {
   EXPECT_TRUE(scrolls("back"));
   viewer->HistoryForward();
   EXPECT_TRUE(scrolls("forward"));
-  viewer->SetDefFontSize(14);
+  viewer->ChangeSettings([](TViewerSettings& s) { s.DefFontSize = 14; });
   viewer->ReformatAll();
   EXPECT_TRUE(scrolls("new font size"));
   // In a frameset the frame the reader chose keeps the keys.

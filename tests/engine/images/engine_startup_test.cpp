@@ -1,6 +1,6 @@
 // The engine's palette and start-up: the 256 colours for palette screens,
 // the depths that make a palette, the stock pictures, the hand cursor and
-// the animated GIF reader installed by EngineInit.
+// the animated GIF reader, which needs no start-up.
 #include <gtest/gtest.h>
 
 #include <QCursor>
@@ -54,10 +54,20 @@ TEST(EnginePalette, OnlyEightBitScreensHaveOne) {
 }
 
 TEST(EngineStartup, StockPicturesCursorAndGifReader) {
-  SetAnimatedGifMaker(nullptr);
   EngineDone();
   EXPECT_FALSE(EngineStarted());
   EXPECT_EQ(PlaceholderBitmap(), nullptr);
+  // Animated GIFs come through the engine's reader, started or not.
+  giftest::Gif g;
+  g.frames = {giftest::Solid(0, 0, 1, 1, 0), giftest::Solid(0, 0, 1, 1, 1)};
+  std::string bytes = giftest::Encode(g);
+  auto read_gif = [&bytes] {
+    bool not_animated = true;
+    std::unique_ptr<TAnimatedImage> gif(
+        MakeAnimatedGif(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), not_animated));
+    return dynamic_cast<TGIFImage*>(gif.get()) != nullptr && !not_animated;
+  };
+  EXPECT_TRUE(read_gif());
   EngineInit();
   ASSERT_TRUE(EngineStarted());
   EXPECT_EQ(ScreenDepth(), 24);  // the offscreen screen is true colour
@@ -79,15 +89,7 @@ TEST(EngineStartup, StockPicturesCursorAndGifReader) {
   ASSERT_FALSE(hand.isNull());
   EXPECT_EQ(hand.width(), 16);
   EXPECT_EQ(CursorFor(1).hotSpot(), QPoint(6, 0));
-  // Animated GIFs now come through the engine's reader.
-  giftest::Gif g;
-  g.frames = {giftest::Solid(0, 0, 1, 1, 0), giftest::Solid(0, 0, 1, 1, 1)};
-  std::string bytes = giftest::Encode(g);
-  bool not_animated = true;
-  std::unique_ptr<TAnimatedImage> gif(
-      MakeAnimatedGif(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), not_animated));
-  EXPECT_NE(dynamic_cast<TGIFImage*>(gif.get()), nullptr);
-  EXPECT_FALSE(not_animated);
+  EXPECT_TRUE(read_gif());
   // A second start changes nothing.
   const TBitmap* before = PlaceholderBitmap();
   EngineInit();

@@ -521,8 +521,7 @@ TEST(GifFromStreamTest, OnlyMultiFrameGifsAnimate) {
   EXPECT_EQ(header.Composed().isNull(), true);  // counting makes no pictures
 }
 
-TEST(GifFromStreamTest, TheDocumentReadsAnimatedGifsThroughTheHook) {
-  InstallGifAnimation();
+TEST(GifFromStreamTest, TheDocumentReadsAnimatedGifs) {
   std::string bytes = giftest::Encode(ThreeFrames(0));
   TSectionList doc(nullptr, nullptr);
   TMemoryStream stream(bytes);

@@ -12,7 +12,7 @@
 
 namespace {
 
-struct FailureHost : TViewerHost {
+struct FailureHost : TEventHost {
   std::vector<std::string> failures;
   bool raise_on_scroll = false;
   void ActionFailed(TObject*, const std::string& message) override { failures.push_back(message); }
@@ -28,15 +28,15 @@ TEST_F(DocViewerTest, KeyDownPressAndUpReachTheHostInOrder) {
   auto named = [](int key) {
     return key == Qt::Key_B ? std::string("B") : key == Qt::Key_Down ? std::string("Down") : "";
   };
-  viewer->OnKeyDown = [&](TObject* s, int& key, TShiftState shift) {
+  events.OnKeyDown = [&](TObject* s, int& key, TShiftState shift) {
     EXPECT_EQ(s, viewer);
     if (!named(key).empty()) seen.push_back("down " + named(key) + (shift & ssCtrl ? " ctrl" : ""));
   };
-  viewer->OnKeyPress = [&](TObject* s, char& key) {
+  events.OnKeyPress = [&](TObject* s, char& key) {
     EXPECT_EQ(s, viewer);
     seen.push_back(std::string("press ") + key);
   };
-  viewer->OnKeyUp = [&](TObject* s, int& key, TShiftState) {
+  events.OnKeyUp = [&](TObject* s, int& key, TShiftState) {
     EXPECT_EQ(s, viewer);
     if (!named(key).empty()) seen.push_back("up " + named(key));
   };
@@ -47,7 +47,7 @@ TEST_F(DocViewerTest, KeyDownPressAndUpReachTheHostInOrder) {
 
 TEST_F(DocViewerTest, RaisingHostHandlersAreReportedNotThrown) {
   FailureHost host;
-  MakeViewer(&host);
+  MakeViewer(host);
   viewer->LoadFromFile(Write("wide.htm", "<body><pre>" + std::string(200, 'W') + "</pre>" +
                                              Paragraphs(40)));
   auto raise_std = [](auto&&...) { throw std::runtime_error("handler broke"); };
@@ -57,20 +57,20 @@ TEST_F(DocViewerTest, RaisingHostHandlersAreReportedNotThrown) {
     std::function<void()> act;
   } cases[] = {
       {"form submission from its posted message",
-       [&] { viewer->SetOnFormSubmit(raise_std); },
+       [&] { host.OnFormSubmit = raise_std; },
        [&] {
          TStringList fields;
          viewer->SubmitForm("prog", "answer.txt", fields);
          ProcessMessages();
        }},
-      {"relayout from a resize", [&] { viewer->OnProcessing = raise_std; },
+      {"relayout from a resize", [&] { host.OnProcessing = raise_std; },
        [&] {
          viewer->resize(viewer->width() + 37, viewer->height());
          QApplication::processEvents();
        }},
-      {"key handler", [&] { viewer->OnKeyDown = raise_std; },
+      {"key handler", [&] { host.OnKeyDown = raise_std; },
        [&] { QTest::keyClick(viewer, Qt::Key_Down); }},
-      {"focus entering", [&] { viewer->OnEnter = raise_std; },
+      {"focus entering", [&] { host.OnEnter = raise_std; },
        [&] {
          viewer->clearFocus();
          QApplication::processEvents();
@@ -87,15 +87,15 @@ TEST_F(DocViewerTest, RaisingHostHandlersAreReportedNotThrown) {
     EXPECT_NO_THROW(c.act());
     ASSERT_FALSE(host.failures.empty());
     EXPECT_NE(host.failures[0].find("broke"), std::string::npos) << host.failures[0];
-    viewer->SetOnFormSubmit(nullptr);
-    viewer->OnProcessing = nullptr;
-    viewer->OnKeyDown = nullptr;
-    viewer->OnEnter = nullptr;
+    host.OnFormSubmit = nullptr;
+    host.OnProcessing = nullptr;
+    host.OnKeyDown = nullptr;
+    host.OnEnter = nullptr;
     host.raise_on_scroll = false;
     // The viewer is not left busy by a handler that raised.
     EXPECT_FALSE(viewer->Processing());
   }
-  MakeViewer(nullptr);
+  MakeViewer(events);
 }
 
 }  // namespace

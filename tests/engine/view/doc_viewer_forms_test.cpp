@@ -96,9 +96,9 @@ TEST_F(FormViewerTest, TabOrderFollowsTheDocument) {
 // fields as they leave every other field; no tab goes into the text.
 TEST_F(FormViewerTest, TabMovesOutOfATextArea) {
   std::vector<std::string> submitted;
-  viewer->SetOnFormSubmit([&](TObject*, const std::string&, const std::string&, TStringList& r) {
+  events.OnFormSubmit = [&](TObject*, const std::string&, const std::string&, TStringList& r) {
     for (int i = 0; i < r.Count(); ++i) submitted.push_back(r[i]);
-  });
+  };
   viewer->LoadFromFile(Write("ta.htm", Paragraphs(0) +
                                            "<form><input name=a><textarea name=t>x</textarea>"
                                            "<input name=b><input type=submit></form>"));
@@ -129,10 +129,10 @@ TEST_F(FormViewerTest, TabMovesOutOfATextArea) {
 // MAXLENGTH limits what the reader types, never the page's value.
 TEST_F(FormViewerTest, TextFieldsShowTheirValueFromItsStartAndKeepItWhole) {
   std::vector<std::string> submitted;
-  viewer->SetOnFormSubmit([&](TObject*, const std::string&, const std::string&, TStringList& r) {
+  events.OnFormSubmit = [&](TObject*, const std::string&, const std::string&, TStringList& r) {
     submitted.clear();
     for (int i = 0; i < r.Count(); ++i) submitted.push_back(r[i]);
-  });
+  };
   viewer->LoadFromFile(Write("e.htm", Paragraphs(0) +
                                           "<form><input name=s size=5 value=abcdefghij>"
                                           "<input name=m maxlength=3 value=abcdef>"
@@ -173,10 +173,10 @@ TEST_F(FormViewerTest, TextFieldsShowTheirValueFromItsStartAndKeepItWhole) {
 TEST_F(FormViewerTest, ClickOnAnImageInputSubmitsThePoint) {
   std::vector<std::string> submitted;
   std::string method;
-  viewer->SetOnFormSubmit([&](TObject*, const std::string&, const std::string& m, TStringList& r) {
+  events.OnFormSubmit = [&](TObject*, const std::string&, const std::string& m, TStringList& r) {
     method = m;
     for (int i = 0; i < r.Count(); ++i) submitted.push_back(r[i]);
-  });
+  };
   viewer->LoadFromFile(Write("i.htm", Paragraphs(0) +
                                           "<form method=post><input type=hidden name=h value=1>"
                                           "<input type=image name=pos src=none.gif width=40 height=30>"

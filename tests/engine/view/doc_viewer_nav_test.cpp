@@ -43,7 +43,7 @@ class DocViewerNavTest : public DocViewerTest {
 TEST_F(DocViewerNavTest, HoveringALinkRaisesItsUrlAndLeavingItAnEmptyOne) {
   LoadLinkPage();
   std::vector<std::string> covered;
-  viewer->OnHotSpotCovered = [&](TObject*, const std::string& src) { covered.push_back(src); };
+  events.OnHotSpotCovered = [&](TObject*, const std::string& src) { covered.push_back(src); };
   QPoint link, text;
   ASSERT_TRUE(PointOf("Go to B", link));
   ASSERT_TRUE(PointOf("Para 2", text));
@@ -62,7 +62,7 @@ TEST_F(DocViewerNavTest, HoveringALinkRaisesItsUrlAndLeavingItAnEmptyOne) {
 TEST_F(DocViewerNavTest, ClickingALinkRaisesTheHotSpotClickWithUrlAndTarget) {
   LoadLinkPage();
   std::string clicked;
-  viewer->OnHotSpotClick = [&](TObject* sender, const std::string& src, bool& handled) {
+  events.OnHotSpotClick = [&](TObject* sender, const std::string& src, bool& handled) {
     EXPECT_EQ(sender, static_cast<TObject*>(viewer));
     EXPECT_FALSE(handled);
     clicked = src;
@@ -80,16 +80,16 @@ TEST_F(DocViewerNavTest, ClickingALinkRaisesTheHotSpotClickWithUrlAndTarget) {
 TEST_F(DocViewerNavTest, AnUnhandledLinkLoadsItsPageWithTheEventsInOrder) {
   viewer->SetHistoryMaxCount(10);
   LoadLinkPage();
-  std::vector<std::string> events;
-  viewer->OnHotSpotClick = [&](TObject*, const std::string& src, bool&) { events.push_back("click " + src); };
-  viewer->OnProcessing = [&](TObject*, bool on) { events.push_back(on ? "busy" : "idle"); };
-  viewer->OnHistoryChange = [&](TObject*) { events.push_back("history"); };
-  viewer->OnHotSpotCovered = [&](TObject*, const std::string& src) { events.push_back("over " + src); };
+  std::vector<std::string> seen;
+  events.OnHotSpotClick = [&](TObject*, const std::string& src, bool&) { seen.push_back("click " + src); };
+  events.OnProcessing = [&](TObject*, bool on) { seen.push_back(on ? "busy" : "idle"); };
+  events.OnHistoryChange = [&](TObject*) { seen.push_back("history"); };
+  events.OnHotSpotCovered = [&](TObject*, const std::string& src) { seen.push_back("over " + src); };
   QPoint link;
   ASSERT_TRUE(PointOf("Go to B", link));
   Hover(link);
   Click(link);
-  EXPECT_EQ(events, (std::vector<std::string>{"over b.htm", "click b.htm", "busy", "idle", "history"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"over b.htm", "click b.htm", "busy", "idle", "history"}));
   EXPECT_EQ(viewer->GetDocumentName(), "Page B");
   EXPECT_EQ(viewer->CurrentFile(), ExpandFileName(b));
   EXPECT_EQ(viewer->History().Count(), 2);
@@ -108,7 +108,7 @@ TEST_F(DocViewerNavTest, LinkExtensionsChooseHowTheTargetLoads) {
     std::string start = Write("start.htm", std::string("<p><a href=\"") + c.href + "\">Link</a>");
     viewer->LoadFromFile(start);
     int clicks = 0;
-    viewer->OnHotSpotClick = [&](TObject*, const std::string&, bool&) { ++clicks; };
+    events.OnHotSpotClick = [&](TObject*, const std::string&, bool&) { ++clicks; };
     QPoint link;
     ASSERT_TRUE(PointOf("Link", link));
     Click(link);
@@ -203,7 +203,7 @@ TEST_F(DocViewerNavTest, AnchorInsideALongParagraphScrollsToItsLine) {
 TEST_F(DocViewerNavTest, HistoryMovesBackAndForwardWithPositions) {
   viewer->SetHistoryMaxCount(10);
   int changes = 0;
-  viewer->OnHistoryChange = [&](TObject*) { ++changes; };
+  events.OnHistoryChange = [&](TObject*) { ++changes; };
   LoadLinkPage();
   viewer->SetVScrollBarPosition(0);
   QPoint link;
@@ -252,7 +252,7 @@ TEST_F(DocViewerNavTest, HistoryKeepsAtMostItsCountAndZeroKeepsNothing) {
   EXPECT_EQ(viewer->History().Count(), 3);
   EXPECT_EQ(viewer->History()[0].Name, ExpandFileName(pages[4]));
   int changes = 0;
-  viewer->OnHistoryChange = [&](TObject*) { ++changes; };
+  events.OnHistoryChange = [&](TObject*) { ++changes; };
   viewer->SetHistoryMaxCount(2);  // lowering empties it
   EXPECT_EQ(viewer->History().Count(), 0);
   EXPECT_EQ(changes, 1);
@@ -307,6 +307,20 @@ TEST_F(DocViewerNavTest, DraggingSelectsAndCopiesWithLineEnds) {
   EXPECT_EQ(viewer->SelStart(), 0);
   viewer->CopyToClipboard();
   EXPECT_EQ(ClipboardText(), "Alpha beta\r\n\r\nGamma delta\r\n");
+  // A host that takes copied text itself gets it once and the system
+  // clipboard stays as it was; with nothing selected nothing is copied.
+  SetClipboardText("before");
+  std::vector<std::string> copies;
+  events.OnCopyText = [&](TObject* s, const std::string& text) {
+    EXPECT_EQ(s, viewer);
+    copies.push_back(text);
+  };
+  viewer->CopyToClipboard();
+  viewer->SetSelLength(0);
+  viewer->CopyToClipboard();
+  EXPECT_EQ(copies, std::vector<std::string>{"Alpha beta\r\n\r\nGamma delta\r\n"});
+  EXPECT_EQ(ClipboardText(), "before");
+  events.OnCopyText = nullptr;
   viewer->SetNoSelect(true);
   EXPECT_EQ(viewer->Document().SelB, -1);
   EXPECT_EQ(viewer->Document().SelE, -1);
@@ -355,7 +369,7 @@ TEST_F(DocViewerNavTest, ALinkClickAfterASelectionDragIsNotFollowed) {
   LoadLinkPage();
   Focus();
   int clicks = 0;
-  viewer->OnHotSpotClick = [&](TObject*, const std::string&, bool& handled) {
+  events.OnHotSpotClick = [&](TObject*, const std::string&, bool& handled) {
     ++clicks;
     handled = true;
   };
@@ -447,10 +461,10 @@ TEST_F(DocViewerNavTest, AutoscrollStopsWhenTheViewerIsHidden) {
 
 TEST_F(DocViewerNavTest, FormSubmissionIsDeferredAndCarriesItsOwnCopies) {
   std::vector<std::string> got;
-  viewer->SetOnFormSubmit([&](TObject*, const std::string& action, const std::string& method,
+  events.OnFormSubmit = [&](TObject*, const std::string& action, const std::string& method,
                               TStringList& results) {
     got = {action, method, results.Text()};
-  });
+  };
   {
     TStringList fields;
     fields.Add("name=value");
@@ -459,8 +473,13 @@ TEST_F(DocViewerNavTest, FormSubmissionIsDeferredAndCarriesItsOwnCopies) {
   }  // the form's list is gone before the message runs
   ProcessMessages();
   EXPECT_EQ(got, (std::vector<std::string>{"prog.exe", "answer.txt", "name=value\r\n"}));
-  viewer->SetOnFormSubmit(nullptr);
-  EXPECT_FALSE(viewer->Document().SubmitForm);
+  // A host that takes no submissions hears nothing of them.
+  events.OnFormSubmit = nullptr;
+  TStringList more;
+  more.Add("other=1");
+  viewer->SubmitForm("prog.exe", "again.txt", more);
+  ProcessMessages();
+  EXPECT_EQ(got[1], "answer.txt");
 }
 
 TEST_F(DocViewerNavTest, PaintingSettlesAfterTheBorderRedraw) {
@@ -498,7 +517,7 @@ TEST_F(DocViewerNavTest, ALinkToAMissingPageIsReportedNotThrownIntoTheEventLoop)
     std::vector<std::string> failures;
     void ActionFailed(TObject*, const std::string& message) override { failures.push_back(message); }
   } host;
-  MakeViewer(&host);
+  MakeViewer(host);
   viewer->LoadFromFile(Write("start.htm", "<p><a href=\"gone.htm\">Gone</a>"));
   QPoint link;
   ASSERT_TRUE(PointOf("Gone", link));
@@ -507,13 +526,13 @@ TEST_F(DocViewerNavTest, ALinkToAMissingPageIsReportedNotThrownIntoTheEventLoop)
   EXPECT_NE(host.failures[0].find("gone.htm"), std::string::npos) << host.failures[0];
   EXPECT_EQ(ExtractFileName(viewer->CurrentFile()), "gone.htm");
   EXPECT_FALSE(viewer->Processing());
-  MakeViewer(nullptr);
+  MakeViewer(events);
 }
 
 TEST_F(DocViewerNavTest, LoadsAskedForWhileOneRunsAreIgnored) {
   std::string other = Write("other.htm", "<title>Other</title><p>other");
   int nested = 0;
-  viewer->OnProcessing = [&](TObject*, bool on) {
+  events.OnProcessing = [&](TObject*, bool on) {
     if (on && nested++ == 0) viewer->LoadFromFile(other);
   };
   viewer->LoadFromFile(Write("first.htm", "<title>First</title><p>first"));

@@ -18,19 +18,19 @@ struct Call {
 class PrintTest : public DocViewerTest {
  protected:
   // A US-letter sheet at the given resolution, wholly printable unless an
-  // offset is given; the viewer prints on it.
+  // offset is given; the viewer's host prints on it.
   std::unique_ptr<TImagePrintTarget> Sheet(int dpi, int offset = 0) {
     TPoint sheet{static_cast<int>(8.5 * dpi), 11 * dpi};
     auto t = std::make_unique<TImagePrintTarget>(
         dpi, dpi, sheet, TRect{offset, offset, sheet.X - offset, sheet.Y - offset});
-    viewer->SetPrintTarget(t.get());
+    events.Target = t.get();
     return t;
   }
   void Load(int paragraphs) {
     viewer->LoadFromFile(Write("p.htm", "<title>Printed Doc</title>" + Paragraphs(paragraphs)));
   }
   void RecordHeaderFooter(bool paint_bands = false) {
-    viewer->OnPrintHeader = [this, paint_bands](TObject*, TCanvas& c, int page, int w, int h, bool& stop) {
+    events.OnPrintHeader = [this, paint_bands](TObject*, TCanvas& c, int page, int w, int h, bool& stop) {
       headers.push_back({page, w, h});
       if (paint_bands) {
         c.Brush().SetColor(clBlack);
@@ -38,7 +38,7 @@ class PrintTest : public DocViewerTest {
       }
       if (page == stop_at) stop = true;
     };
-    viewer->OnPrintFooter = [this, paint_bands](TObject*, TCanvas& c, int page, int w, int h, bool&) {
+    events.OnPrintFooter = [this, paint_bands](TObject*, TCanvas& c, int page, int w, int h, bool&) {
       footers.push_back({page, w, h});
       if (paint_bands) {
         c.Brush().SetColor(clBlack);
@@ -149,7 +149,9 @@ TEST_P(PrintMarginTest, TextStartsAtTheMargin) {
   sheet->ReportsPhysicalSize = mc.reports_phys;
   sheet->ReportsOffset = mc.reports_offset;
   Load(5);
-  viewer->PrintMarginLeft = viewer->PrintMarginTop = 2.54;
+  TViewerSettings settings = viewer->Settings();
+  settings.PrintMarginLeft = settings.PrintMarginTop = 2.54;
+  viewer->SetSettings(settings);
   RecordHeaderFooter(/*paint_bands=*/false);
   viewer->Print(1, 1);
   ASSERT_EQ(sheet->Pages.size(), 1u);
@@ -242,12 +244,12 @@ TEST_F(PrintTest, EmptyDocumentOrProcessingPrintsNothing) {
 TEST_F(PrintTest, HandlerFailureEndsTheJobAndTheNextPrintWorks) {
   auto sheet = Sheet(96);
   Load(90);
-  viewer->OnPrintFooter = [](TObject*, TCanvas&, int page, int, int, bool&) {
+  events.OnPrintFooter = [](TObject*, TCanvas&, int page, int, int, bool&) {
     if (page == 2) throw EPrinter("boom");
   };
   EXPECT_THROW(viewer->Print(1, 9999), EPrinter);
   EXPECT_EQ(sheet->Pages.size(), 2u);
-  viewer->OnPrintFooter = nullptr;
+  events.OnPrintFooter = nullptr;
   viewer->Print(1, 1);
   EXPECT_EQ(sheet->Pages.size(), 1u);
 }
@@ -285,7 +287,7 @@ TEST_F(PrintTest, PrinterMisuseMessages) {
 
 TEST_F(PrintTest, InvalidPrinterIsReported) {
   TImagePrintTarget bad(96, 96, TPoint{0, 0}, TRect{0, 0, 0, 0});
-  viewer->SetPrintTarget(&bad);
+  events.Target = &bad;
   TvwPrinter p(&bad);
   try {
     p.BeginDoc();
@@ -308,7 +310,7 @@ TEST_F(PrintTest, PrintsToPdf) {
   pdf.setPageSize(QPageSize(QPageSize::A4));
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   TQPrinterTarget target(pdf);
-  viewer->SetPrintTarget(&target);
+  events.Target = &target;
   Load(90);
   RecordHeaderFooter();
   viewer->Print(1, 2);
@@ -348,10 +350,12 @@ TEST_F(PrintTest, MarginsThatLeaveNoBodyStartNoJob) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    viewer->PrintMarginLeft = c.left;
-    viewer->PrintMarginRight = c.right;
-    viewer->PrintMarginTop = c.top;
-    viewer->PrintMarginBottom = c.bottom;
+    TViewerSettings settings = viewer->Settings();
+    settings.PrintMarginLeft = c.left;
+    settings.PrintMarginRight = c.right;
+    settings.PrintMarginTop = c.top;
+    settings.PrintMarginBottom = c.bottom;
+    viewer->SetSettings(settings);
     try {
       viewer->Print(1, 9999);
       ADD_FAILURE() << "no exception";
@@ -371,13 +375,13 @@ TEST_F(PrintTest, BusyViewersAndTallPictures) {
   auto sheet = Sheet(96);
   // Busy: Print from the processing handler while a page loads.
   int counter = -1;
-  viewer->OnProcessing = [&](TObject*, bool on) {
+  events.OnProcessing = [&](TObject*, bool on) {
     if (!on) return;
     viewer->Print(1, 9999);
     counter = viewer->PrintPageCounter();
   };
   Load(20);
-  viewer->OnProcessing = nullptr;
+  events.OnProcessing = nullptr;
   EXPECT_EQ(counter, 0);
   EXPECT_TRUE(sheet->Pages.empty());
   // A 2,500-pixel picture over a 904-pixel body (11 in less 2 x 2 cm at 96
@@ -393,17 +397,17 @@ TEST_F(PrintTest, BusyViewersAndTallPictures) {
   EXPECT_EQ(sheet->Pages.size(), 3u);
 }
 
-// The print target is the viewer's own: two viewers print on their own
-// targets, and a printer stays on the target it was made with.
+// The print target is the host's: two viewers of two hosts print on their
+// own targets, and a printer stays on the target it was made with.
 TEST_F(PrintTest, EachViewerPrintsOnItsOwnTarget) {
   TImagePrintTarget narrow(96, 96, TPoint{400, 600}, TRect{0, 0, 400, 600});
   TImagePrintTarget wide(96, 96, TPoint{700, 900}, TRect{0, 0, 700, 900});
-  viewer->SetPrintTarget(&narrow);
+  events.Target = &narrow;
   Load(3);
-  TDocViewer other;
-  other.SetPrintTarget(&wide);
+  TEventHost other_host;
+  other_host.Target = &wide;
+  TDocViewer other(nullptr, other_host);
   other.LoadFromFile(Write("other.htm", "<title>Other</title>" + Paragraphs(3)));
-  EXPECT_EQ(other.PrintTarget(), &wide);
   other.Print(1, 9999);
   viewer->Print(1, 9999);
   ASSERT_EQ(narrow.Pages.size(), 1u);
@@ -412,8 +416,8 @@ TEST_F(PrintTest, EachViewerPrintsOnItsOwnTarget) {
   EXPECT_EQ(wide.Title, "Other");
   EXPECT_EQ(narrow.Pages[0].width(), 400);
   EXPECT_EQ(wide.Pages[0].width(), 700);
-  // A viewer without a target prints on the framework's printer.
-  EXPECT_EQ(TDocViewer().PrintTarget(), nullptr);
+  // A host that names no target prints on the framework's printer.
+  EXPECT_EQ(TViewerHost().PrintTarget(), nullptr);
   TvwPrinter printer(&wide);
   EXPECT_EQ(printer.PageWidth(), 700);
   printer.BeginDoc();

@@ -127,7 +127,7 @@ TEST_F(DocViewerTest, HorizontalScrollMovesTheTextLeftAndTellsTheHost) {
     int scrolls = 0;
     void HorizontalScroll(TObject*) override { ++scrolls; }
   } host;
-  MakeViewer(&host);
+  MakeViewer(host);
   viewer->LoadFromFile(Write("wide.htm", "<body bgcolor=white text=black><pre>" +
                                              std::string(100, 'W') + "|</pre>"));
   QImage before = Shot();
@@ -144,7 +144,7 @@ TEST_F(DocViewerTest, HorizontalScrollMovesTheTextLeftAndTellsTheHost) {
   // Vertical scrolling makes no call.
   viewer->SetVScrollBarPosition(5);
   EXPECT_EQ(host.scrolls, 1);
-  MakeViewer(nullptr);
+  MakeViewer(events);
 }
 
 TEST_F(DocViewerTest, KeysScrollByLinePageAndToTheEnds) {
@@ -225,7 +225,7 @@ TEST_F(DocViewerTest, SameFileKeepsItsPositionAndANewFileStartsAtTheTop) {
 
 TEST_F(DocViewerTest, AFailedLoadReportsAfterBringingTheStateUpToDate) {
   std::vector<bool> processing;
-  viewer->OnProcessing = [&](TObject*, bool on) { processing.push_back(on); };
+  events.OnProcessing = [&](TObject*, bool on) { processing.push_back(on); };
   TCursor before = ScreenCursor();
   std::string missing = dir.Path() + "/missing.htm";
   EXPECT_THROW(viewer->LoadFromFile(missing), Exception);
@@ -242,7 +242,7 @@ TEST_F(DocViewerTest, AFailedLoadReportsAfterBringingTheStateUpToDate) {
 TEST_F(DocViewerTest, ResizingRelaysOutOnlyForANewWidth) {
   viewer->LoadFromFile(Write("long.htm", Paragraphs(40)));
   int count = 0;
-  viewer->OnProcessing = [&](TObject*, bool on) { count += on; };
+  events.OnProcessing = [&](TObject*, bool on) { count += on; };
   viewer->resize(320, 150);
   QApplication::processEvents();
   EXPECT_EQ(count, 0) << "height change: bars only";
@@ -266,7 +266,7 @@ TEST_F(DocViewerTest, EachViewerHasAnImageCacheOfItsOwn) {
   viewer->SetViewImages(true);
   viewer->LoadFromFile(Write("pic.htm", "<img src=pic.bmp><p>Picture"));
   ASSERT_EQ(viewer->Images().Count(), 1);
-  TDocViewer other;
+  TDocViewer other(nullptr, events);
   EXPECT_NE(&other.Images(), &viewer->Images());
   other.SetImageCacheCount(0);
   EXPECT_EQ(viewer->Images().CacheCount(), 5);
@@ -292,6 +292,21 @@ TEST_F(DocViewerTest, PropertySettersKeepTheirRanges) {
   EXPECT_EQ(viewer->ServerRoot(), "c:\\root");
   viewer->SetHistoryMaxCount(-2);
   EXPECT_EQ(viewer->HistoryMaxCount(), 0);
+  // The settings as one value keep the same ranges.
+  TViewerSettings s = viewer->Settings();
+  s.ImageCacheCount = 60;
+  s.DefFontSize = 2;
+  s.DefFontName = std::string(40, 'y');
+  s.ServerRoot = " c:\\srv\\";
+  s.PrintMarginRight = 1.5;
+  viewer->SetSettings(s);
+  const TViewerSettings& now = viewer->Settings();
+  EXPECT_EQ(now.ImageCacheCount, 20);
+  EXPECT_EQ(viewer->Images().CacheCount(), 20);
+  EXPECT_EQ(now.DefFontSize, 6);
+  EXPECT_EQ(now.DefFontName, std::string(31, 'y'));
+  EXPECT_EQ(now.ServerRoot, "c:\\srv");
+  EXPECT_DOUBLE_EQ(now.PrintMarginRight, 1.5);
   viewer->SetImageCacheCount(5);
 }
 
@@ -321,7 +336,7 @@ TEST_F(DocViewerTest, PositionCodesRoundTrip) {
 
 TEST_F(DocViewerTest, ClearEmptiesTheDocumentButKeepsTheFileName) {
   int stops = 0;
-  viewer->OnSoundRequest = [&](TObject*, const std::string& src, int, bool terminate) {
+  events.OnSoundRequest = [&](TObject*, const std::string& src, int, bool terminate) {
     stops += src.empty() && terminate;
   };
   viewer->LoadFromFile(Write("long.htm", "<title>T</title>" + Paragraphs(40)));
@@ -367,10 +382,12 @@ TEST_F(DocViewerTest, ExpandFileNameGivesTheStoredForm) {
 
 // The tags reach the host of the viewer that reads them, named by that
 // viewer, and no other host: a viewer made with another host (an about box
-// or a search window beside the main window) or with none never reaches it.
+// or a search window beside the main window) never reaches it, nor does one
+// whose host reads the tags as the engine does.
 TEST_F(DocViewerTest, MetaAndBackgroundSoundTagsGoToTheViewersOwnHost) {
   struct Host : TViewerHost {
     std::vector<std::string> meta, sound;
+    bool TakesTagText() const override { return true; }
     std::vector<TObject*> meta_from, sound_from;
     void MetaTag(TObject* v, const std::string& t) override {
       meta.push_back(t);
@@ -383,17 +400,18 @@ TEST_F(DocViewerTest, MetaAndBackgroundSoundTagsGoToTheViewersOwnHost) {
   } host;
   std::string page = Write("m.htm",
       "<meta http-equiv=\"refresh\" content=\"5; url=next.htm\"><bgsound src=\"tune.wav\"><p>x");
-  MakeViewer(&host);
+  MakeViewer(host);
   viewer->LoadFromFile(page);
   // A second viewer of the same host names itself.
-  TDocViewer other(nullptr, &host);
+  TDocViewer other(nullptr, host);
   other.LoadFromFile(page);
   const std::string html = "<meta name=\"keywords\" content=\"k\"><bgsound src=\"mem.wav\">";
   other.LoadFromBuffer(html.data(), static_cast<int>(html.size()));
   Host elsewhere;
-  TDocViewer about(nullptr, &elsewhere);
+  TDocViewer about(nullptr, elsewhere);
   about.LoadFromFile(page);
-  TDocViewer without;
+  TViewerHost engine_reads_them;
+  TDocViewer without(nullptr, engine_reads_them);
   without.LoadFromFile(page);
   ASSERT_EQ(host.meta.size(), 3u);
   EXPECT_NE(host.meta[0].find("refresh"), std::string::npos);
@@ -404,7 +422,7 @@ TEST_F(DocViewerTest, MetaAndBackgroundSoundTagsGoToTheViewersOwnHost) {
   EXPECT_EQ(host.sound_from, (std::vector<TObject*>{viewer, &other, &other}));
   EXPECT_EQ(elsewhere.meta_from, std::vector<TObject*>{&about});
   EXPECT_EQ(elsewhere.sound_from, std::vector<TObject*>{&about});
-  MakeViewer(nullptr);
+  MakeViewer(events);
 }
 
 TEST_F(DocViewerTest, BorderFollowsTheStyleAndTheFocus) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +24,25 @@
 #include "viewer/languages/lang_strings.h"
 
 void RegisterEngineResources();
+
+// The main window with what a test watches of its frame viewer's requests
+// (each is answered as the window answers it, after the test's function),
+// printing on the test's target when it names one.
+class TTestForm1 : public TForm1 {
+ public:
+  using TForm1::TForm1;
+  std::function<void(const std::string& src)> OnDocumentAsked, OnImageAsked;
+  TPrintTarget* Target = nullptr;
+  TPrintTarget* PrintTarget() override { return Target; }
+  void DocumentRequest(TObject* sender, const std::string& src, THostDocument& document) override {
+    if (OnDocumentAsked) OnDocumentAsked(src);
+    TForm1::DocumentRequest(sender, src, document);
+  }
+  void ImageRequest(TObject* sender, const std::string& src, TMemoryStream*& stream) override {
+    if (OnImageAsked) OnImageAsked(src);
+    TForm1::ImageRequest(sender, src, stream);
+  }
+};
 
 // The engine's resources and start-up and the viewer's pictures, once per
 // test program.
@@ -72,8 +92,8 @@ class Form1Test : public ViewerProgramTest {
     WritePublication(path, members);
     return path;
   }
-  std::unique_ptr<TForm1> Open(const std::string& pub) {
-    auto f = std::make_unique<TForm1>(program, std::vector<std::string>{pub});
+  std::unique_ptr<TTestForm1> Open(const std::string& pub) {
+    auto f = std::make_unique<TTestForm1>(program, std::vector<std::string>{pub});
     clock.Advance(1000);
     EXPECT_TRUE(f->PublicationOpen());
     return f;

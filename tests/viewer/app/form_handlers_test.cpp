@@ -66,12 +66,12 @@ class FormHandlerTest : public Form1Test {
               const std::vector<std::string>& fields) {
     TStringList results;
     for (const auto& l : fields) results.Add(l);
-    // Through the frame viewer's event, as a form's submission arrives.
+    // Through the frame's viewer's host, as a form's submission arrives.
     TDocViewer* v = f.Viewer()->ViewerOfFrame("main");
     if (!v) v = f.Viewer()->CurrentFrameViewer();
     ASSERT_NE(v, nullptr);
-    ASSERT_TRUE(static_cast<bool>(v->OnFormSubmit()));
-    v->OnFormSubmit()(v, action, method, results);
+    ASSERT_EQ(&v->Host(), static_cast<TViewerHost*>(&f));
+    v->Host().FormSubmit(v, action, method, results);
   }
   std::string pub;
 };

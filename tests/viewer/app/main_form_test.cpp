@@ -82,8 +82,8 @@ class MainFormTest : public ViewerProgramTest {
     WritePublication(path, members);
     return path;
   }
-  std::unique_ptr<TForm1> Form(std::vector<std::string> args) {
-    return std::make_unique<TForm1>(program, args);
+  std::unique_ptr<TTestForm1> Form(std::vector<std::string> args) {
+    return std::make_unique<TTestForm1>(program, args);
   }
 };
 
@@ -612,10 +612,7 @@ TEST_F(MainFormTest, FontsAreAddedOnceBeforeTheHomePage) {
   size_t before = TForm1::Fonts().AddedCount();
   auto f = Form({pub});
   size_t at_home = 0;
-  f->Viewer()->OnStreamRequest = [&](TObject* s, const std::string& src, std::unique_ptr<TStream>& stream) {
-    at_home = TForm1::Fonts().AddedCount();
-    f->viewerStreamRequest(s, src, stream);
-  };
+  f->OnDocumentAsked = [&](const std::string&) { at_home = TForm1::Fonts().AddedCount(); };
   clock.Advance(1000);
   ASSERT_TRUE(f->PublicationOpen());
   EXPECT_EQ(at_home, before + 1);

@@ -122,7 +122,7 @@ TEST_F(MetaRefreshTest, ARefreshOnlyLoadsPagesOrMovesInTheHistory) {
   f->show();
   f->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
-  const int size = f->Viewer()->DefFontSize();
+  const int size = f->Viewer()->Settings().DefFontSize;
   for (const char* word : {"close", "fontp", "fontm", "find", "findall", "about", "print", "open"}) {
     SCOPED_TRACE(word);
     dialogs.calls.clear();
@@ -132,7 +132,7 @@ TEST_F(MetaRefreshTest, ARefreshOnlyLoadsPagesOrMovesInTheHistory) {
     EXPECT_FALSE(f->Meta().Armed());
     EXPECT_FALSE(f->Terminated());
     EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(f->Viewer()->DefFontSize(), size);
+    EXPECT_EQ(f->Viewer()->Settings().DefFontSize, size);
     EXPECT_TRUE(dialogs.calls.empty());
     EXPECT_EQ(f->SearchWindow(), nullptr);
     EXPECT_FALSE(f->aboutbox->isVisible());

@@ -17,7 +17,7 @@ class OtherWindowsTest : public Form1Test {
  protected:
   // A home page with a picture, a second page, and a wide about page that
   // asks for a refresh: the about box shows it.
-  std::unique_ptr<TForm1> OpenGarden() {
+  std::unique_ptr<TTestForm1> OpenGarden() {
     return Open(Publication("garden.htz", {"[SEARCH]", "FULL"},
                             {{"\\pub\\index.htm", "<html><title>Home</title><img src=\"pic.bmp\"><p>Home</p>"},
                              {"\\pub\\second.htm", "<html><title>Second</title><p>Second</p>"},
@@ -36,17 +36,14 @@ TEST_F(OtherWindowsTest, TheSearchWindowsCacheCountLeavesTheMainWindowsCacheWork
   auto f = OpenGarden();
   ASSERT_EQ(f->StatusText(), "Home");
   std::vector<std::string> requests;
-  f->Viewer()->SetOnImageRequest([&](TObject* s, const std::string& src, TMemoryStream*& stream) {
-    requests.push_back(src);
-    f->viewerImageRequest(s, src, stream);
-  });
+  f->OnImageAsked = [&](const std::string& src) { requests.push_back(src); };
   f->Viewer()->LoadFromFile("second.htm");
   ASSERT_EQ(f->StatusText(), "Second");
   f->Findall1Click();
   QPointer<TFFind> w = f->SearchWindow();
   ASSERT_FALSE(w.isNull());
   EXPECT_EQ(w->Viewer->ImageCacheCount(), 0);
-  EXPECT_EQ(f->Viewer()->ImageCacheCount(), 5);
+  EXPECT_EQ(f->Viewer()->Settings().ImageCacheCount, 5);
   w->close();
   f->Viewer()->HistoryBack();
   QApplication::processEvents();
@@ -70,7 +67,7 @@ TEST_F(OtherWindowsTest, TheOtherWindowsPagesNeverReachTheMainWindowsHost) {
   } cases[] = {{"the about box", f->aboutViewer}, {"the search window", w->Viewer}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_NE(c.viewer->Host(), static_cast<TViewerHost*>(f.get()));
+    EXPECT_NE(&c.viewer->Host(), static_cast<TViewerHost*>(f.get()));
     f->ShowPopup("A note", 100);
     ASSERT_TRUE(f->popup->isVisibleTo(f.get()));
     c.viewer->ScrollHandler(30);

@@ -205,7 +205,7 @@ TEST_F(PageCommandsTest, ThePageShownTakesTheReadersKeys) {
   EXPECT_EQ(f->Viewer()->GetDocTitle(), "One");
   EXPECT_TRUE(page_down_scrolls("toolbar Home"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
-  EXPECT_EQ(f->Viewer()->DefFontSize(), 13);
+  EXPECT_EQ(f->Viewer()->Settings().DefFontSize, 13);
   EXPECT_TRUE(page_down_scrolls("F4"));
 }
 

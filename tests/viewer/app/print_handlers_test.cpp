@@ -25,9 +25,9 @@ const char* kFrameset =
 class PrintTest : public Form1Test {
  protected:
   // The main window on the publication, printing on the page images.
-  std::unique_ptr<TForm1> Open(const std::string& pub) {
-    std::unique_ptr<TForm1> f = Form1Test::Open(pub);
-    f->Viewer()->SetPrintTarget(&target);
+  std::unique_ptr<TTestForm1> Open(const std::string& pub) {
+    std::unique_ptr<TTestForm1> f = Form1Test::Open(pub);
+    f->Target = &target;
     return f;
   }
   std::string Pages(std::vector<std::string> settings, std::vector<std::pair<std::string, std::string>> more = {}) {
@@ -98,7 +98,7 @@ TEST_F(PrintTest, ASecondPrintDrawsWhatTheFirstDrew) {
   QPrinter pdf(QPrinter::HighResolution);
   pdf.setOutputFormat(QPrinter::PdfFormat);
   TQPrinterTarget pdf_target(pdf);
-  f->Viewer()->SetPrintTarget(&pdf_target);
+  f->Target = &pdf_target;
   std::vector<std::vector<std::string>> jobs;
   for (TPrintSender sender : {TPrintSender::Menu, TPrintSender::Button}) {
     QString file = QString::fromStdString(pdf_dir.Path() + (sender == TPrintSender::Menu ? "/first.pdf" : "/second.pdf"));
@@ -211,7 +211,7 @@ TEST_F(PrintTest, HeaderAndFooterPicturesAreScaledAndAlignedOnEveryPage) {
                               {{"\\pub\\index.htm", long_page},
                                {"headerdrevalt.ttt", BmpBytes(400, 100, Qt::red)},
                                {"footerdrevalt.ttt", BmpBytes(200, 100, Qt::red)}}));
-    EXPECT_DOUBLE_EQ(f->Viewer()->PrintMarginTop(), 3.0);
+    EXPECT_DOUBLE_EQ(f->Viewer()->Settings().PrintMarginTop, 3.0);
     target.Pages.clear();
     dialogs.plain_answers = {true};
     f->Print1Click(TPrintSender::Button);

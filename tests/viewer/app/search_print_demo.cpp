@@ -28,6 +28,14 @@
 
 void RegisterEngineResources();
 
+// The main window, printing on the demo's target when it names one.
+class TDemoForm : public TForm1 {
+ public:
+  using TForm1::TForm1;
+  TPrintTarget* Target = nullptr;
+  TPrintTarget* PrintTarget() override { return Target; }
+};
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 4 && !(argc == 3 && std::string(argv[1]) == "dialog")) {
@@ -38,7 +46,7 @@ int main(int argc, char** argv) {
   RegisterEngineResources();
   EngineInit();
   RegisterViewerPictures();
-  TForm1 form(QCoreApplication::applicationDirPath().toStdString(), {pub});
+  TDemoForm form(QCoreApplication::applicationDirPath().toStdString(), {pub});
   form.setWindowState(Qt::WindowNoState);
   form.setGeometry(0, 0, 800, 600);
   form.show();
@@ -55,10 +63,10 @@ int main(int argc, char** argv) {
     form.Print1Click(TPrintSender::Menu);
     // The same job on page images, to look at.
     TImagePrintTarget images(96, 96, TPoint{794, 1123}, TRect{0, 0, 794, 1123});
-    form.Viewer()->SetPrintTarget(&images);
+    form.Target = &images;
     dialogs.message_answers = {mrOk};
     form.Print1Click(TPrintSender::Button);
-    form.Viewer()->SetPrintTarget(nullptr);
+    form.Target = nullptr;
     if (!images.Pages.empty()) images.Pages[0].save(QString::fromLocal8Bit(argv[3]) + ".png");
     return images.Pages.empty() ? 1 : 0;
   }

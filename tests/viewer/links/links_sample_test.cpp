@@ -369,9 +369,9 @@ TEST_F(LinksSampleTest, BackgroundSoundOfAPage) {
 // the question from 32,001 characters, show images.
 TEST_F(LinksSampleTest, PageCommands) {
   for (int i = 0; i < 40; ++i) Click("fontm");
-  EXPECT_EQ(form->Viewer()->DefFontSize(), 7);
+  EXPECT_EQ(form->Viewer()->Settings().DefFontSize, 7);
   for (int i = 0; i < 40; ++i) Click("FONTP");
-  EXPECT_EQ(form->Viewer()->DefFontSize(), 30);
+  EXPECT_EQ(form->Viewer()->Settings().DefFontSize, 30);
 
   Click("find");
   ASSERT_TRUE(dialogs.find_handler);
@@ -401,9 +401,9 @@ TEST_F(LinksSampleTest, PageCommands) {
   EXPECT_EQ(Messages(), Lines{loadLangString(4)});
   EXPECT_EQ(ClipboardText(), "before");
 
-  bool images = form->Viewer()->ViewImages();
+  bool images = form->Viewer()->Settings().ViewImages;
   form->ShowImagesClick();
-  EXPECT_EQ(form->Viewer()->ViewImages(), !images);
+  EXPECT_EQ(form->Viewer()->Settings().ViewImages, !images);
   EXPECT_EQ(form->ShowImages->isChecked(), !images);
 }
 
