@@ -64,7 +64,7 @@ TSetupWindow::TSetupWindow(const TSetupList& list, const std::string& setup_fold
   books->setSelectionMode(QAbstractItemView::NoSelection);
   layout->addWidget(books);
   layout->addWidget(PlainLabel(QString::fromUtf8(InstallText(lang, TInstallText::IntoFolder)), this));
-  auto* where = PlainLabel(NameText(InstallFolderPath(list_, xdg_)), this);
+  auto* where = PlainLabel(NameText(InstallFolderPath(list_, setup_folder_, xdg_)), this);
   where->setObjectName("folder");
   where->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(where);
