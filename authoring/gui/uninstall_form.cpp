@@ -41,6 +41,10 @@ std::string UninstallReportText(const TUninstallReport& report) {
     text = loadResString(963);
     AppendList(text, report.failed);
   }
+  if (!report.kept.empty()) {
+    text += "\r\n\r\n" + loadResString(965);
+    AppendList(text, report.kept);
+  }
   if (!report.removed.empty()) {
     text += "\r\n\r\n" + loadResString(962);
     AppendList(text, report.removed);
