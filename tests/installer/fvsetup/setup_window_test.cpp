@@ -158,7 +158,7 @@ TEST(SetupWindow, RowsHoldTheMarksAboveCapitals) {
   authtest::TempDir home;
   TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
   TSetupList list = HostileList();
-  list.entries = {{"a.htz", 100, "\xD6sterreich \xC4pfel"}, {"b.htz", 100, "\xC1rboles \xD1and\xFA"}};
+  list.entries = {{"a.htz", 100, "\xD6sterreich \xC4pfel"}, {"b.htz", 100, "\xC1rboles \xD1" "and\xFA"}};
   TSetupWindow window(list, home.Path() + "no-setup-here", xdg);
   window.show();
   QApplication::processEvents();
