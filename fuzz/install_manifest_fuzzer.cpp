@@ -69,8 +69,8 @@ struct TTree {
 
 // Whether every path that the manifest names lies inside root once written
 // out: absolute ones as they are, the others below the install folder.
-bool StaysInside(const TInstallManifest& manifest, const std::vector<std::string>& unknown, const std::string& root,
-                 const std::string& folder) {
+bool StaysInside(const TInstallManifest& manifest, const std::vector<std::string>& unknown,
+                 const std::string& root, const std::string& folder) {
   std::vector<std::string> paths = manifest.links;
   for (const auto* list : {&manifest.files, &manifest.launchers})
     for (const TWrittenFile& f : *list) paths.push_back(f.path);
@@ -105,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A digest, when read, is one an install could have written.
     for (const auto* list : {&manifest.files, &manifest.launchers})
       for (const auto& f : *list)
-        if (!f.digest.empty() && ((f.digest.size() != 16 && f.digest.size() != 64) || f.path.empty())) __builtin_trap();
+        if (!f.digest.empty() && ((f.digest.size() != 16 && f.digest.size() != 64) || f.path.empty()))
+          __builtin_trap();
   }
 
   // Acted on in a tree of its own.

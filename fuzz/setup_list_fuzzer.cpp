@@ -94,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A digest, when read, is one an install could have written.
     for (const auto* list : {&manifest.files, &manifest.launchers})
       for (const auto& f : *list)
-        if (!f.digest.empty() && ((f.digest.size() != 16 && f.digest.size() != 64) || f.path.empty())) __builtin_trap();
+        if (!f.digest.empty() && ((f.digest.size() != 16 && f.digest.size() != 64) || f.path.empty()))
+          __builtin_trap();
   }
   return 0;
 }

@@ -53,7 +53,8 @@ std::string NotOursMessage(const std::string& path) {
 }
 
 std::string ChangedMessage(const std::string& path) {
-  return "The install folder holds a file that was changed after it was installed, and it is not replaced: " + path;
+  return "The install folder holds a file that was changed after it was installed, and it is not replaced: " +
+         path;
 }
 
 }  // namespace
@@ -99,7 +100,8 @@ void PutFileAt(int dir_fd, const std::string& name, const std::string& shown, in
     bool placed = may_replace ? ::renameat(dir_fd, temp.c_str(), dir_fd, name.c_str()) == 0
                               : RenameNoReplace(dir_fd, temp, name);
     if (!placed)
-      error = errno == EEXIST ? NotOursMessage(shown) : "Cannot write the file \"" + shown + "\": " + Reason(errno);
+      error =
+          errno == EEXIST ? NotOursMessage(shown) : "Cannot write the file \"" + shown + "\": " + Reason(errno);
   }
   if (!error.empty()) {
     ::unlinkat(dir_fd, temp.c_str(), 0);

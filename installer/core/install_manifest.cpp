@@ -75,11 +75,13 @@ TWrittenFile ParseEntry(const std::string& rest, bool with_legacy) {
 std::string ManifestLine(const char* kind, const TWrittenFile& entry) {
   // Without a digest, "- " goes before a name that would read as one.
   const bool marked = entry.digest.empty() && ParseEntry(entry.path, true).path != entry.path;
-  return std::string(kind) + " " + (entry.digest.empty() ? (marked ? "- " : "") : entry.digest + " ") + entry.path +
-         "\n";
+  return std::string(kind) + " " + (entry.digest.empty() ? (marked ? "- " : "") : entry.digest + " ") +
+         entry.path + "\n";
 }
 
-std::string ManifestLine(const char* kind, const std::string& value) { return std::string(kind) + " " + value + "\n"; }
+std::string ManifestLine(const char* kind, const std::string& value) {
+  return std::string(kind) + " " + value + "\n";
+}
 
 bool FileHoldsAnyDigest(int dir_fd, const std::string& path, const std::vector<std::string>& digests) {
   if (digests.empty()) return false;
@@ -131,10 +133,14 @@ bool TInstallManifest::Parse(const std::string& text, std::vector<std::string>& 
   const size_t header_end = text.find('\n');
   const std::string header = text.substr(0, header_end);
   int version = 0;
-  if (header == kManifestHeader) version = 3;
-  else if (header == kSecondManifestHeader) version = 2;
-  else if (header == kFirstManifestHeader) version = 1;
-  else return false;
+  if (header == kManifestHeader)
+    version = 3;
+  else if (header == kSecondManifestHeader)
+    version = 2;
+  else if (header == kFirstManifestHeader)
+    version = 1;
+  else
+    return false;
   names_folders = version >= 2;
   size_t start = header_end == std::string::npos ? text.size() : header_end + 1;
   while (start < text.size()) {
@@ -177,8 +183,8 @@ std::vector<std::string> TInstallManifest::DigestsOf(const std::string& name) co
 
 bool ReadInstallManifest(const std::string& install_folder, TInstallManifest& manifest,
                          std::vector<std::string>& unknown) {
-  const int fd =
-      ::open((install_folder + "/" + kInstallManifestFile).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open((install_folder + "/" + kInstallManifestFile).c_str(),
+                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
   std::string text;

@@ -146,7 +146,8 @@ std::string InstalledName(const std::string& list_name) { return NameBytesToUtf8
 std::string FitName(const std::string& name, size_t max) {
   if (name.size() <= max) return name;
   size_t keep = max;
-  for (int back = 0; back < 3 && keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80; ++back) --keep;
+  for (int back = 0; back < 3 && keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80; ++back)
+    --keep;
   return name.substr(0, keep);
 }
 
@@ -275,7 +276,8 @@ std::string SetupIdentity(const TSetupList& list, const TSetupSource& source, co
     field(std::to_string(e.size));
     field(e.title);
   }
-  std::vector<std::string> carried = {plan.list_folder + (plan.viewer_compressed ? kViewerArchiveFile : kViewerProgramFile)};
+  std::vector<std::string> carried = {plan.list_folder +
+                                      (plan.viewer_compressed ? kViewerArchiveFile : kViewerProgramFile)};
   if (plan.with_setup_program) carried.push_back(plan.list_folder + kSetupProgramFile);
   if (plan.with_splash) carried.push_back(plan.list_folder + kSplashFile);
   for (const std::string& icon : plan.icons)
@@ -433,14 +435,15 @@ class TInstallWriter {
   }
   void WriteBytes(const std::string& rel, const std::string& bytes, mode_t mode) {
     size_t at = 0;
-    Write(rel, static_cast<int64_t>(bytes.size()),
-          [&bytes, &at](uint8_t* b, int64_t n) {
-            size_t take = std::min(static_cast<size_t>(n), bytes.size() - at);
-            std::memcpy(b, bytes.data() + at, take);
-            at += take;
-            return static_cast<int64_t>(take);
-          },
-          mode);
+    Write(
+        rel, static_cast<int64_t>(bytes.size()),
+        [&bytes, &at](uint8_t* b, int64_t n) {
+          size_t take = std::min(static_cast<size_t>(n), bytes.size() - at);
+          std::memcpy(b, bytes.data() + at, take);
+          at += take;
+          return static_cast<int64_t>(take);
+        },
+        mode);
   }
   void MakeFolder(const std::string& rel) {
     if (folder_.MakeFolder(rel)) journal_.AddFolder(folder_.Path() + "/" + rel);
@@ -489,8 +492,10 @@ class TInstallWriter {
     };
     steps.placing = [this, &name, &digest, launcher](const std::string& d) {
       digest = d;
-      if (launcher) journal_.AddLauncher({name, d});
-      else journal_.AddFile({name, d});
+      if (launcher)
+        journal_.AddLauncher({name, d});
+      else
+        journal_.AddFile({name, d});
     };
     steps.between_blocks = [this] {
       if (request_.keep_going && !request_.keep_going()) throw EInstallStopped("The installation was stopped");
@@ -513,8 +518,8 @@ void InstallFiles(const TSetupList& list, const TInstallRequest& request, const 
   auto copy = [&](const std::string& from, const std::string& to, bool program) {
     mode_t mode = 0;
     auto in = source.Open(from, &mode);
-    writer.Write(to, in->Size(), [&in](uint8_t* b, int64_t n) { return in->Read(b, n); },
-                 InstalledMode(program, mode));
+    writer.Write(
+        to, in->Size(), [&in](uint8_t* b, int64_t n) { return in->Read(b, n); }, InstalledMode(program, mode));
   };
 
   // The viewer.
@@ -540,8 +545,9 @@ void InstallFiles(const TSetupList& list, const TInstallRequest& request, const 
   for (size_t i = 0; i < list.entries.size(); ++i) {
     const auto& e = list.entries[i];
     if (pieces)
-      writer.Write(plan.names[i], e.size, [&pieces](uint8_t* b, int64_t n) { return pieces->Read(b, n); },
-                   InstalledMode(false, 0644));
+      writer.Write(
+          plan.names[i], e.size, [&pieces](uint8_t* b, int64_t n) { return pieces->Read(b, n); },
+          InstalledMode(false, 0644));
     else
       copy(e.file_name, plan.names[i], false);
   }

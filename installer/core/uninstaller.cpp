@@ -206,8 +206,10 @@ struct TUninstall {
       }
       const std::string path = beside_launcher ? temp : InsidePath(temp);
       if (path.empty() || ::lstat(path.c_str(), &st) != 0) continue;
-      if (!S_ISREG(st.st_mode)) report.kept.push_back(path);
-      else RemoveFile(path, report);
+      if (!S_ISREG(st.st_mode))
+        report.kept.push_back(path);
+      else
+        RemoveFile(path, report);
     }
   }
 
@@ -270,13 +272,15 @@ struct TUninstall {
       struct stat st {};
       if (::lstat(path.c_str(), &st) != 0) continue;  // already gone
       const std::vector<std::string> digests = manifest.DigestsOf(path);
-      const bool unchanged =
-          digests.empty() ? !rule.digest_required && S_ISREG(st.st_mode)
-                          : std::any_of(digests.begin(), digests.end(), [&path](const std::string& d) {
-                              return LauncherUnchanged({path, d});
-                            });
-      if (!unchanged) report.kept.push_back(path);
-      else RemoveFile(path, report);
+      const bool unchanged = digests.empty()
+                                 ? !rule.digest_required && S_ISREG(st.st_mode)
+                                 : std::any_of(digests.begin(), digests.end(), [&path](const std::string& d) {
+                                     return LauncherUnchanged({path, d});
+                                   });
+      if (!unchanged)
+        report.kept.push_back(path);
+      else
+        RemoveFile(path, report);
     }
   }
 };
@@ -325,7 +329,9 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
   u.RemoveLaunchers(manifest);
   // The manifest goes last, then the folders.
   RemoveFile(folder + "/" + kInstallManifestFile, u.report);
-  if (manifest.names_folders) RemoveMadeFolders(manifest.folders, u.anchors, u.report);
-  else RemoveEmptiedFolders(u.parents, folder, u.report);
+  if (manifest.names_folders)
+    RemoveMadeFolders(manifest.folders, u.anchors, u.report);
+  else
+    RemoveEmptiedFolders(u.parents, folder, u.report);
   return u.report;
 }

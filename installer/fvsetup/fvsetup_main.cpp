@@ -121,7 +121,8 @@ int Scripted(const TSetupList& list, const std::string& folder) {
     std::printf("%s%s\n", InstallText(list.language, TInstallText::Failed), NameBytesToUtf8(e.what()).c_str());
     return 1;
   }
-  std::printf("%s %s\n", InstallText(list.language, TInstallText::Complete), NameBytesToUtf8(result.folder).c_str());
+  std::printf("%s %s\n", InstallText(list.language, TInstallText::Complete),
+              NameBytesToUtf8(result.folder).c_str());
   return 0;
 }
 

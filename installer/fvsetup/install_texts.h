@@ -19,7 +19,7 @@ enum class TInstallText {
   Yes,             // the buttons of its message boxes ("&" before the shortcut letter)
   No,
   OK,
-  Stopped          // "The installation was stopped. Run the installer again to finish it."
+  Stopped  // "The installation was stopped. Run the installer again to finish it."
 };
 
 const char* InstallText(const std::string& language, TInstallText text);

@@ -114,8 +114,10 @@ TSetupWindow::TSetupWindow(const TSetupList& list, const std::string& setup_fold
 }
 
 void TSetupWindow::reject() {
-  if (installing_) stop_ = true;
-  else QDialog::reject();
+  if (installing_)
+    stop_ = true;
+  else
+    QDialog::reject();
 }
 
 bool TSetupWindow::KeepGoing() {

@@ -288,17 +288,19 @@ TEST_F(AuthoringGuiTest, UninstallerKeepsWhatTheUserChanged) {
   WriteFile(dir + "/folivane", "program");
   WriteFile(dir + "/fvviewer", "my own viewer");
   WriteFile(entry, "[Desktop Entry]\nExec=mine\n");
-  WriteFile(dir + "/" + kInstallManifestFile,
-            std::string(kManifestHeader) + "\nfile " + ContentDigest("program") + " folivane\nfile " +
-                ContentDigest("viewer") + " fvviewer\nlauncher " + ContentDigest("[Desktop Entry]\n") + " " + entry +
-                "\n");
+  WriteFile(dir + "/" + kInstallManifestFile, std::string(kManifestHeader) + "\nfile " + ContentDigest("program") +
+                                                  " folivane\nfile " + ContentDigest("viewer") +
+                                                  " fvviewer\nlauncher " + ContentDigest("[Desktop Entry]\n") +
+                                                  " " + entry + "\n");
   TUninstallForm form(dir + "/", xdg);
   form.UninstallClick();
   std::vector<std::string> m = Messages();
   ASSERT_EQ(m.size(), 1u);
-  EXPECT_EQ(m[0], "Successful uninstall!\r\n\r\nThese were changed after Folivane installed them, so they are yours "
-                  "and are kept:\r\n  " + dir + "/fvviewer\r\n  " + entry + "\r\n\r\nRemoved:\r\n  " + dir +
-                  "/folivane\r\n  " + dir + "/" + kInstallManifestFile);
+  EXPECT_EQ(m[0],
+            "Successful uninstall!\r\n\r\nThese were changed after Folivane installed them, so they are yours "
+            "and are kept:\r\n  " +
+                dir + "/fvviewer\r\n  " + entry + "\r\n\r\nRemoved:\r\n  " + dir + "/folivane\r\n  " + dir + "/" +
+                kInstallManifestFile);
   EXPECT_EQ(ReadFile(dir + "/fvviewer"), "my own viewer");
   EXPECT_EQ(ReadFile(entry), "[Desktop Entry]\nExec=mine\n");
 }

@@ -70,7 +70,8 @@ TEST(IconFile, ChoosesTheLargestPictureThatFits) {
       {"nothing that fits", Icon({PngHead(4000, 4000), PngHead(257, 1)}), false, false, 0},
       {"65,535 entries of one large picture", Icon({PngHead(4000, 4000)}, 65535), false, false, 0},
       {"a picture past the entries read", Icon({PngHead(4000, 4000), PngHead(1, 1)}, 65535), false, false, 0},
-      {"a cursor", [] {
+      {"a cursor",
+       [] {
          std::string s = authtest::TinyIco();
          s[2] = 2;
          return s;

@@ -34,8 +34,10 @@ std::string OneLine(const std::string& text) {
   std::string out;
   for (char c : text) {
     const bool blank = c == ' ' || c == '\n';
-    if (!blank) out += c;
-    else if (!out.empty() && out.back() != ' ') out += ' ';
+    if (!blank)
+      out += c;
+    else if (!out.empty() && out.back() != ' ')
+      out += ' ';
   }
   return out;
 }

@@ -180,12 +180,18 @@ inline void WriteHandMadeSetup(const std::string& setup, const std::string& path
                                const std::vector<std::pair<std::string, std::string>>& images, unsigned seed = 1) {
   WriteFile(setup + "/fvviewer", PatternBytes(900, seed));
   MakePub(setup + "/" + pub,
-          {{"GROUP", "Books"}, {"ICON", "Book"}, {"PATH", path}, {"SPEECH", "Setup"}, {"TITLE", "Book"},
-           {"LANGUAGE", "EN"}, {"EXTERNAL", external}},
+          {{"GROUP", "Books"},
+           {"ICON", "Book"},
+           {"PATH", path},
+           {"SPEECH", "Setup"},
+           {"TITLE", "Book"},
+           {"LANGUAGE", "EN"},
+           {"EXTERNAL", external}},
           PatternBytes(700, seed + 1));
   for (const auto& [name, bytes] : images) WriteFile(setup + "/" + external + "/" + name, bytes);
   WriteFile(setup + "/Book.ini", "Books\r\nBook\r\n" + path + "\r\nSetup\r\nBook\r\nEN\r\n" + pub + "\r\n" +
-                                     std::to_string(std::filesystem::file_size(setup + "/" + pub)) + "\r\nBook\r\n");
+                                     std::to_string(std::filesystem::file_size(setup + "/" + pub)) +
+                                     "\r\nBook\r\n");
 }
 
 // Such a setup folder in a home of its own.

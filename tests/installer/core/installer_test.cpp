@@ -484,11 +484,13 @@ TEST(Installer, TheManifestNamesWhatThisRunWroteOnly) {
   TInstallManifest m;
   std::vector<std::string> unknown;
   ASSERT_TRUE(ReadInstallManifest(folder, m, unknown));
-  EXPECT_EQ(NamesOf(m.files), (std::vector<std::string>{"fvviewer", "fvsetup", "garden.htz", "notes.htz", "garden.png"}));
+  EXPECT_EQ(NamesOf(m.files),
+            (std::vector<std::string>{"fvviewer", "fvsetup", "garden.htz", "notes.htz", "garden.png"}));
   const std::string app = f.xdg.Applications() + "/fvbook-garden-book-2-";
-  EXPECT_EQ(LauncherPathsOf(m), (std::vector<std::string>{app + "1.desktop", app + "2.desktop",
-                                                          f.xdg.DesktopDirectories() + "/fvbook-garden-book-2.directory",
-                                                          f.xdg.MergedMenus() + "/fvbook-garden-book-2.menu"}));
+  EXPECT_EQ(LauncherPathsOf(m),
+            (std::vector<std::string>{app + "1.desktop", app + "2.desktop",
+                                      f.xdg.DesktopDirectories() + "/fvbook-garden-book-2.directory",
+                                      f.xdg.MergedMenus() + "/fvbook-garden-book-2.menu"}));
   EXPECT_EQ(UninstallFolder(folder, f.xdg, kPublicationLaunchers).failed, std::vector<std::string>{});
   EXPECT_EQ(ReadFile(f.xdg.Applications() + "/user-own.desktop"), "[Desktop Entry]\nName=Mine\n");
 }
@@ -516,8 +518,10 @@ TEST(Installer, InstallingAgainKeepsTheEarlierInstallNamed) {
       request.convert_icon = [](const std::string&, const std::string&) -> bool { throw EInstallError("icon"); };
     else
       request.convert_icon = [](const std::string&, const std::string&) { return false; };
-    if (fail) EXPECT_THROW(InstallSetup(both, request, result), EInstallError);
-    else ASSERT_TRUE(InstallSetup(both, request, result));
+    if (fail)
+      EXPECT_THROW(InstallSetup(both, request, result), EInstallError);
+    else
+      ASSERT_TRUE(InstallSetup(both, request, result));
     EXPECT_EQ(result.folder, folder);
     TInstallManifest m;
     std::vector<std::string> unknown;
@@ -629,7 +633,8 @@ TEST(Uninstaller, RemovesOnlyItsOwnUnchangedLaunchers) {
   // Entries of other names are refused; ours that no longer hold what was
   // written (changed, recorded without a digest, a link put in place) are
   // the user's, kept and told.
-  EXPECT_EQ(report.failed, (std::vector<std::string>{apps + "user-own.desktop", xdg.MergedMenus() + "/user.menu"}));
+  EXPECT_EQ(report.failed,
+            (std::vector<std::string>{apps + "user-own.desktop", xdg.MergedMenus() + "/user.menu"}));
   EXPECT_EQ(report.kept, (std::vector<std::string>{apps + "fvbook-book-2.desktop", apps + "fvbook-book-3.desktop",
                                                    apps + "fvbook-book-4.desktop"}));
   for (const char* kept : {"user-own.desktop", "fvbook-book-2.desktop", "fvbook-book-3.desktop"})

@@ -145,8 +145,8 @@ TEST(SetupWindow, LongTextsAreCutAndKeepTheButtonsInView) {
   }
   // A refused name of a million characters, as the message of a setup list
   // gives it: cut, with its characters.
-  const QString refused = NameText("The setup list holds a name that is not a plain file name: " +
-                                   std::string(1000000, '\xE9') + "/");
+  const QString refused =
+      NameText("The setup list holds a name that is not a plain file name: " + std::string(1000000, '\xE9') + "/");
   EXPECT_LE(static_cast<size_t>(refused.size()), kMaxWindowTextLength);
   EXPECT_FALSE(refused.contains(QChar('?')) || refused.contains(QChar(0xFFFD)));
   EXPECT_EQ(refused.at(refused.size() - 2), QChar(0xE9));
@@ -158,7 +158,10 @@ TEST(SetupWindow, RowsHoldTheMarksAboveCapitals) {
   authtest::TempDir home;
   TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
   TSetupList list = HostileList();
-  list.entries = {{"a.htz", 100, "\xD6sterreich \xC4pfel"}, {"b.htz", 100, "\xC1rboles \xD1" "and\xFA"}};
+  list.entries = {{"a.htz", 100, "\xD6sterreich \xC4pfel"},
+                  {"b.htz", 100,
+                   "\xC1rboles \xD1"
+                   "and\xFA"}};
   TSetupWindow window(list, home.Path() + "no-setup-here", xdg);
   window.show();
   QApplication::processEvents();
