@@ -13,9 +13,12 @@
 #
 # Before anything is copied, every file the install would write is looked
 # at: one that is there already must be one an earlier install wrote (its
-# manifest names it; a command must still be a link). Any other file, a
-# user's own script called fvviewer in bin say, stops the install with a
-# message that names it, and nothing is copied.
+# manifest names it; a command must still be a link into the program
+# folder) and still hold what that install wrote (the manifest records the
+# SHA-256 of every file and menu entry). Any other file, a user's own
+# script called fvviewer in bin say, or a menu entry the user rewrote,
+# stops the install with a message that names it, and nothing is copied.
+# Manifests of earlier versions, which record no digests, are read too.
 #
 # Included once at the end of the top-level CMakeLists.txt; "cmake --install"
 # runs this same file again, with FV_INSTALL_STEP set to "check" before the
@@ -35,6 +38,12 @@ if(FV_INSTALL_STEP STREQUAL "check")
   set(earlier_links "")
   set(earlier_folders "")
   set(refused "")
+  set(changed "")
+  # The digests the manifest records, by name: d_<MD5 of the name>.
+  function(fv_note_digest name digest)
+    string(MD5 key "${name}")
+    set(d_${key} "${digest}" PARENT_SCOPE)
+  endfunction()
   if(EXISTS "${manifest}" OR IS_SYMLINK "${manifest}")
     set(lines "")
     if(NOT IS_SYMLINK "${manifest}" AND NOT IS_DIRECTORY "${manifest}")
@@ -45,12 +54,33 @@ if(FV_INSTALL_STEP STREQUAL "check")
     if(count GREATER 0)
       list(GET lines 0 head)
     endif()
-    if(head MATCHES "^Folivane install manifest [12]$")
+    if(head MATCHES "^Folivane install manifest ([123])$")
+      set(version "${CMAKE_MATCH_1}")
       foreach(line IN LISTS lines)
         if(line MATCHES "^file (.+)$")
-          list(APPEND earlier_files "${CMAKE_MATCH_1}")
-        elseif(line MATCHES "^launcher ([0-9a-f]+ )?(/.+)$")
+          set(name "${CMAKE_MATCH_1}")
+          set(digest "")
+          if(version EQUAL 3 AND name MATCHES "^([0-9a-f]+) (.+)$")
+            string(LENGTH "${CMAKE_MATCH_1}" length)
+            if(length EQUAL 64)
+              set(digest "${CMAKE_MATCH_1}")
+              set(name "${CMAKE_MATCH_2}")
+            endif()
+          elseif(version EQUAL 3 AND name MATCHES "^- (.+)$")
+            set(name "${CMAKE_MATCH_1}")
+          endif()
+          list(APPEND earlier_files "${name}")
+          if(NOT digest STREQUAL "")
+            fv_note_digest("${name}" "${digest}")
+          endif()
+        elseif(line MATCHES "^launcher ([0-9a-f]+) (/.+)$")
           list(APPEND earlier_launchers "${CMAKE_MATCH_2}")
+          string(LENGTH "${CMAKE_MATCH_1}" length)
+          if(length EQUAL 64)
+            fv_note_digest("${CMAKE_MATCH_2}" "${CMAKE_MATCH_1}")
+          endif()
+        elseif(line MATCHES "^launcher (/.+)$")
+          list(APPEND earlier_launchers "${CMAKE_MATCH_1}")
         elseif(line MATCHES "^link (.+)$")
           list(APPEND earlier_links "${CMAKE_MATCH_1}")
         elseif(line MATCHES "^folder (.+)$")
@@ -63,35 +93,58 @@ if(FV_INSTALL_STEP STREQUAL "check")
   endif()
 
   # A file that is there already: a plain file the earlier install named
-  # (kind "file" or "launcher"), or a link it named (kind "link").
-  function(fv_check_file path named kind)
+  # (kind "file" or "launcher") that still holds what it wrote, or a link it
+  # named (kind "link") that still leads to target.
+  function(fv_check_file path named kind target)
     set(real "$ENV{DESTDIR}${path}")
     if(NOT EXISTS "${real}" AND NOT IS_SYMLINK "${real}")
       return()
     endif()
     if(kind STREQUAL "link")
       if(IS_SYMLINK "${real}" AND "${path}" IN_LIST earlier_links)
+        file(READ_SYMLINK "${real}" leads_to)
+        if(leads_to STREQUAL target)
+          return()
+        endif()
+        set(changed ${changed} "${real}" PARENT_SCOPE)
         return()
       endif()
     elseif(NOT IS_SYMLINK "${real}" AND NOT IS_DIRECTORY "${real}" AND "${named}" IN_LIST earlier_${kind}s)
+      string(MD5 key "${named}")
+      if(NOT DEFINED d_${key})
+        return()
+      endif()
+      file(SHA256 "${real}" digest)
+      if(digest STREQUAL "${d_${key}}")
+        return()
+      endif()
+      set(changed ${changed} "${real}" PARENT_SCOPE)
       return()
     endif()
     set(refused ${refused} "${real}" PARENT_SCOPE)
   endfunction()
 
   foreach(name IN LISTS FV_INSTALLED_FILES)
-    fv_check_file("${CMAKE_INSTALL_PREFIX}/${FV_INSTALL_DIR}/${name}" "${name}" file)
+    fv_check_file("${CMAKE_INSTALL_PREFIX}/${FV_INSTALL_DIR}/${name}" "${name}" file "")
   endforeach()
   foreach(program folivane fvviewer)
-    fv_check_file("${CMAKE_INSTALL_PREFIX}/bin/${program}" "" link)
+    fv_check_file("${CMAKE_INSTALL_PREFIX}/bin/${program}" "" link "../${FV_INSTALL_DIR}/${program}")
     set(desktop "${CMAKE_INSTALL_PREFIX}/share/applications/${program}.desktop")
-    fv_check_file("${desktop}" "${desktop}" launcher)
+    fv_check_file("${desktop}" "${desktop}" launcher "")
   endforeach()
-  if(refused)
-    list(JOIN refused "\n  " names)
-    message(FATAL_ERROR "Nothing is installed: these files are not of an earlier install of Folivane "
-                        "(its install manifest does not name them) and would be replaced:\n  ${names}\n"
-                        "Move them away, or choose another prefix.")
+  if(refused OR changed)
+    set(text "Nothing is installed.")
+    if(refused)
+      list(JOIN refused "\n  " names)
+      string(APPEND text " These files are not of an earlier install of Folivane (its install manifest does not "
+                         "name them) and would be replaced:\n  ${names}\n")
+    endif()
+    if(changed)
+      list(JOIN changed "\n  " names)
+      string(APPEND text " These files were changed after Folivane installed them, so they are yours now, and "
+                         "would be replaced:\n  ${names}\n")
+    endif()
+    message(FATAL_ERROR "${text}Move them away, or choose another prefix.")
   endif()
 
   # The folders this install makes, and those the earlier install made that
@@ -134,9 +187,10 @@ if(FV_INSTALL_STEP STREQUAL "finish")
 
   set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
   set(dir "${CMAKE_INSTALL_PREFIX}/${FV_INSTALL_DIR}")
-  set(manifest "Folivane install manifest 2\n")
+  set(manifest "Folivane install manifest 3\n")
   foreach(name IN LISTS FV_INSTALLED_FILES)
-    string(APPEND manifest "file ${name}\n")
+    file(SHA256 "${root}/${FV_INSTALL_DIR}/${name}" digest)
+    string(APPEND manifest "file ${digest} ${name}\n")
   endforeach()
 
   # A program's menu entry, and its command on PATH: a link into the
@@ -149,9 +203,11 @@ if(FV_INSTALL_STEP STREQUAL "finish")
     file(WRITE "$ENV{DESTDIR}${desktop}"
          "[Desktop Entry]\nType=Application\nVersion=1.0\nName=${name}\nComment=${comment}\n"
          "Exec=${exec}${argument}\nIcon=${icon}\nTerminal=false\nCategories=${categories}\n")
+    file(SHA256 "$ENV{DESTDIR}${desktop}" digest)
     message(STATUS "Installing: ${root}/bin/${program}")
     file(CREATE_LINK "../${FV_INSTALL_DIR}/${program}" "${root}/bin/${program}" SYMBOLIC)
-    set(manifest "${manifest}launcher ${desktop}\nlink ${CMAKE_INSTALL_PREFIX}/bin/${program}\n" PARENT_SCOPE)
+    set(manifest "${manifest}launcher ${digest} ${desktop}\nlink ${CMAKE_INSTALL_PREFIX}/bin/${program}\n"
+        PARENT_SCOPE)
   endfunction()
 
   file(MAKE_DIRECTORY "${root}/share/applications" "${root}/bin")

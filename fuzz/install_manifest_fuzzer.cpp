@@ -67,18 +67,17 @@ struct TTree {
   }
 };
 
-// Whether every path that the text names lies inside root once written
+// Whether every path that the manifest names lies inside root once written
 // out: absolute ones as they are, the others below the install folder.
-bool StaysInside(const std::string& text, const std::string& root, const std::string& folder) {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t lf = text.find('\n', start);
-    std::string line = text.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
-    start = lf == std::string::npos ? text.size() : lf + 1;
-    size_t blank = line.find(' ');
-    if (blank == std::string::npos) continue;
-    std::string path = line.substr(blank + 1);
-    if (line.rfind("launcher ", 0) == 0 && path.size() > 17 && path[16] == ' ') path = path.substr(17);
+bool StaysInside(const TInstallManifest& manifest, const std::vector<std::string>& unknown,
+                 const std::string& root, const std::string& folder) {
+  std::vector<std::string> paths = manifest.links;
+  for (const auto* list : {&manifest.files, &manifest.launchers})
+    for (const TWrittenFile& f : *list) paths.push_back(f.path);
+  paths.insert(paths.end(), manifest.folders.begin(), manifest.folders.end());
+  paths.insert(paths.end(), manifest.temps.begin(), manifest.temps.end());
+  for (const std::string& line : unknown) paths.push_back(line.substr(line.find(' ') + 1));
+  for (const std::string& path : paths) {
     if (path.empty()) continue;
     std::string full = path[0] == '/' ? path : folder + "/" + path;
     if (!IsInside(fs::path(full).lexically_normal().string(), root)) return false;
@@ -101,10 +100,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> none;
     if (!again.Parse(manifest.Text(), none) || !none.empty() || again.files != manifest.files ||
         again.launchers != manifest.launchers || again.links != manifest.links ||
-        again.folders != manifest.folders)
+        again.folders != manifest.folders || again.temps != manifest.temps || again.setup != manifest.setup)
       __builtin_trap();
-    for (const auto& l : manifest.launchers)
-      if (!l.digest.empty() && (l.digest.size() != 16 || l.path.empty())) __builtin_trap();
+    // A digest, when read, is one an install could have written.
+    for (const auto* list : {&manifest.files, &manifest.launchers})
+      for (const auto& f : *list)
+        if (!f.digest.empty() && ((f.digest.size() != 16 && f.digest.size() != 64) || f.path.empty()))
+          __builtin_trap();
   }
 
   // Acted on in a tree of its own.
@@ -112,7 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TTree tree(base);
   std::string text;
   for (char c : bytes) text += c == '@' ? tree.root : std::string(1, c);
-  if (text.find('\0') != std::string::npos || !StaysInside(text, tree.root, tree.folder)) return 0;
+  TInstallManifest written;
+  std::vector<std::string> written_unknown;
+  if (text.find('\0') != std::string::npos || !written.Parse(text, written_unknown) ||
+      !StaysInside(written, written_unknown, tree.root, tree.folder))
+    return 0;
   Put(tree.folder + "/" + kInstallManifestFile, text);
   const TLauncherRule& rule = size % 2 ? kProgramLaunchers : kPublicationLaunchers;
   TUninstallReport report = UninstallFolder(tree.folder, tree.xdg, rule);

@@ -59,7 +59,7 @@ void InstallInScratch(const std::string& bytes, const TSetupList& parsed) {
     InstallSetup(list, request, result);
   } catch (const std::exception&) {
   }
-  const std::string folder = InstallFolderPath(list, request.xdg);
+  const std::string folder = result.folder.empty() ? InstallFolderPath(list, setup, request.xdg) : result.folder;
   if (!IsBelow(folder, request.xdg.data_home + "/" + kBooksFolder)) __builtin_trap();
   const std::string folder_rel = folder.substr(home.size() + 1);
   if (fs::exists(home))
@@ -90,10 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TInstallManifest manifest;
   std::vector<std::string> unknown;
   if (manifest.Parse(bytes, unknown)) {
-    for (const auto& f : manifest.files) IsSafeRelativeName(f);
-    // A digest, when read, is one the installer could have written.
-    for (const auto& l : manifest.launchers)
-      if (!l.digest.empty() && (l.digest.size() != 16 || l.path.empty())) __builtin_trap();
+    for (const auto& f : manifest.files) IsSafeRelativeName(f.path);
+    // A digest, when read, is one an install could have written.
+    for (const auto* list : {&manifest.files, &manifest.launchers})
+      for (const auto& f : *list)
+        if (!f.digest.empty() && ((f.digest.size() != 16 && f.digest.size() != 64) || f.path.empty()))
+          __builtin_trap();
   }
   return 0;
 }

@@ -68,7 +68,7 @@ void TDirectoryListBox::Fill() {
   }
   int depth = 0;
   auto add = [this](const std::string& path, const std::string& name, int level) {
-    auto* it = new QListWidgetItem(QString(level * kIndent, QLatin1Char(' ')) + ShownName(name), this);
+    auto* it = new QListWidgetItem(QString(level * kIndent, QLatin1Char(' ')) + WindowName(name), this);
     it->setData(Qt::UserRole, ShownName(path));
     return it;
   };

@@ -365,7 +365,7 @@ TPreviewForm* TMainForm::ShowPreview(const std::string& file, int file_class) {
   // The file's name first, then its folder: tiled previews are narrow,
   // and their titles would otherwise all show the same folders.
   const std::string shown = ShownPath(file);
-  window->setWindowTitle(ShownName(ExtractFileName(shown) + " | " + ExtractFilePath(shown)));
+  window->setWindowTitle(WindowName(ExtractFileName(shown) + " | " + ExtractFilePath(shown)));
   window->setWindowIcon(AuthoringGlyph("TOOLNEW"));
   window->resize(435, 300);
   QDir::setCurrent(ShownName(NativePath(ExtractFilePath(file))));

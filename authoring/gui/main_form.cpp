@@ -30,7 +30,7 @@ QString Res(int id) { return Q(loadResString(id)); }
 
 // A file name as a menu caption: "&" would make a mnemonic.
 QString MenuCaption(const std::string& name) {
-  return ShownName(name).replace(QLatin1Char('&'), QLatin1String("&&"));
+  return WindowName(name).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 }  // namespace

@@ -421,7 +421,7 @@ void TPublicationForm::SetCaption(const std::string& caption) {
   size_t bar = caption.find(" | ");
   std::string shown =
       bar == std::string::npos ? caption : caption.substr(0, bar + 3) + ShownPath(caption.substr(bar + 3));
-  setWindowTitle(ShownName(shown));
+  setWindowTitle(WindowName(shown));
 }
 
 // The rebuild button: the left button rebuilds (its click), the right one

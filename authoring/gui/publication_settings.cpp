@@ -182,7 +182,7 @@ void TPublicationForm::ShowExclusions(const std::vector<std::string>& list) {
   for (const auto& e : list) {
     std::string shown = e;
     ReplaceChar(shown, '\\', '/');
-    auto* item = new QListWidgetItem(ShownName(shown), findlist);
+    auto* item = new QListWidgetItem(WindowName(shown), findlist);
     item->setData(Qt::UserRole, QByteArray::fromStdString(e));
   }
 }
@@ -221,7 +221,7 @@ void TPublicationForm::RefreshOutline() {
     if (depth > static_cast<int>(parents.size())) depth = static_cast<int>(parents.size());
     parents.resize(static_cast<size_t>(depth));
     auto* item = depth == 0 ? new QTreeWidgetItem(Out1) : new QTreeWidgetItem(parents.back());
-    item->setText(0, ShownName(outline_.Text(n)));
+    item->setText(0, WindowName(outline_.Text(n)));
     item->setData(0, Qt::UserRole, n);
     parents.push_back(item);
   }
@@ -339,7 +339,7 @@ void TPublicationForm::ShowProgress(bool visible) {
 }
 
 void TPublicationForm::SetProgressText(const std::string& text) {
-  mensaje->aviso->setText(ShownName(text));
+  mensaje->aviso->setText(WindowName(text));
   mensaje->aviso->repaint();
 }
 

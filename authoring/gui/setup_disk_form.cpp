@@ -202,7 +202,7 @@ void TSetupDiskForm::cargatexto() {
 // form (lower case) for the build.
 void TSetupDiskForm::AddPublication(const std::string& path) {
   std::string stored = LowerCase(StoredPath(NativePath(path)));
-  auto* item = new QListWidgetItem(ShownName(ShownPath(stored)), pubList);
+  auto* item = new QListWidgetItem(WindowName(ShownPath(stored)), pubList);
   item->setData(Qt::UserRole, QByteArray::fromStdString(stored));
 }
 
@@ -326,7 +326,7 @@ void TSetupDiskForm::ShowProgress(bool visible) {
 }
 
 void TSetupDiskForm::SetProgressText(const std::string& text) {
-  aviso->setText(ShownName(text));
+  aviso->setText(WindowName(text));
   aviso->repaint();
 }
 

@@ -41,6 +41,10 @@ std::string UninstallReportText(const TUninstallReport& report) {
     text = loadResString(963);
     AppendList(text, report.failed);
   }
+  if (!report.kept.empty()) {
+    text += "\r\n\r\n" + loadResString(965);
+    AppendList(text, report.kept);
+  }
   if (!report.removed.empty()) {
     text += "\r\n\r\n" + loadResString(962);
     AppendList(text, report.removed);
@@ -74,7 +78,7 @@ TUninstallForm::TUninstallForm(const std::string& program_dir, const TXdgFolders
   grid->addWidget(label(QStringLiteral("Remove the \"Drevalt Folivane\" program group."), "Label2"), 2, 1);
   grid->addWidget(dot("Shape2"), 3, 0, Qt::AlignCenter);
   grid->addWidget(label(QStringLiteral("Remove the \"Folivane\" files its setup placed in:"), "Label3"), 3, 1);
-  QLabel* where = label(ShownName(program_dir_), "Label4");
+  QLabel* where = label(WindowName(program_dir_), "Label4");
   where->setToolTip(where->text());
   grid->addWidget(where, 4, 1);
   grid->setRowMinimumHeight(5, 12);

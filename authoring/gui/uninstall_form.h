@@ -1,9 +1,11 @@
 // The uninstaller window (`folivane uninstall`): tells what will be removed
 // and, on Uninstall, removes exactly what the install manifest in the
-// program's folder names (the program's files and its menu launchers), then
-// the folders that became empty, and reports what was removed and what
-// could not be. Without a manifest nothing is removed: a copy installed by
-// the package manager is removed with the package manager.
+// program's folder names (the program's files and its menu launchers) that
+// still hold what the install wrote, then the folders that became empty,
+// and reports what was removed, what was kept because the user changed it,
+// and what could not be removed. Without a manifest nothing is removed: a
+// copy installed by the package manager is removed with the package
+// manager.
 #pragma once
 
 #include <string>
@@ -33,5 +35,6 @@ class TUninstallForm : public QDialog {
 };
 
 // The message after an uninstall: "Successful uninstall!" or the list of
-// what failed, then what was removed (long lists are cut short).
+// what failed, then what was kept because the user changed it since the
+// install, then what was removed (long lists are cut short).
 std::string UninstallReportText(const TUninstallReport& report);

@@ -11,6 +11,7 @@
 
 #include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
+#include "platform/core/sha256.h"
 #include "platform/core/whole_file.h"
 
 namespace {
@@ -52,7 +53,62 @@ std::string NotOursMessage(const std::string& path) {
          path;
 }
 
+std::string ChangedMessage(const std::string& path) {
+  return "The install folder holds a file that was changed after it was installed, and it is not replaced: " +
+         path;
+}
+
 }  // namespace
+
+void PutFileAt(int dir_fd, const std::string& name, const std::string& shown, int64_t size, const TReadBlock& read,
+               mode_t mode, bool may_replace, const TWriteSteps& steps) {
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = TempNameBeside(name);
+    if (steps.making_temp) steps.making_temp(temp);
+    fd = ::openat(dir_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) throw EInstallError("Cannot write the file \"" + shown + "\": " + Reason(errno));
+  std::string error;
+  TSha256 digest;
+  try {
+    TFd out(fd);
+    std::vector<uint8_t> buffer(65536);
+    for (int64_t left = size; left > 0 && error.empty();) {
+      if (steps.between_blocks) steps.between_blocks();
+      int64_t want = std::min<int64_t>(left, static_cast<int64_t>(buffer.size()));
+      int64_t got = read(buffer.data(), want);
+      if (got != want)
+        error = "A file of the setup folder is shorter than listed, for " + shown;
+      else if (int code = WriteAll(fd, buffer.data(), static_cast<size_t>(got)))
+        error = "Cannot write the file \"" + shown + "\": " + Reason(code);
+      else
+        digest.Update(buffer.data(), static_cast<size_t>(got));
+      left -= got;
+    }
+    if (error.empty() && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0))
+      error = "Cannot write the file \"" + shown + "\": " + Reason(errno);
+    out.fd = -1;
+    if (::close(fd) != 0 && error.empty()) error = "Cannot write the file \"" + shown + "\": " + Reason(errno);
+    if (error.empty() && steps.placing) steps.placing(digest.HexDigest());
+  } catch (...) {
+    ::unlinkat(dir_fd, temp.c_str(), 0);
+    throw;
+  }
+  if (error.empty()) {
+    bool placed = may_replace ? ::renameat(dir_fd, temp.c_str(), dir_fd, name.c_str()) == 0
+                              : RenameNoReplace(dir_fd, temp, name);
+    if (!placed)
+      error =
+          errno == EEXIST ? NotOursMessage(shown) : "Cannot write the file \"" + shown + "\": " + Reason(errno);
+  }
+  if (!error.empty()) {
+    ::unlinkat(dir_fd, temp.c_str(), 0);
+    throw EInstallError(error);
+  }
+}
 
 void MakeFoldersRecorded(const std::string& path, std::vector<std::string>& created) {
   std::vector<std::string> missing;
@@ -133,7 +189,6 @@ bool TInstallFolder::HasEntries() {
 void TInstallFolder::CheckNames(const std::vector<std::string>& files, const std::vector<std::string>& folders,
                                 const TInstallManifest& earlier) {
   if (fd_ < 0) return;  // a new folder holds nothing
-  const std::set<std::string> theirs(earlier.files.begin(), earlier.files.end());
   for (const std::string& rel : folders) {
     struct stat st;
     if (::fstatat(fd_, rel.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
@@ -150,7 +205,9 @@ void TInstallFolder::CheckNames(const std::vector<std::string>& files, const std
     TFd owned(dir == fd_ ? -1 : dir);
     struct stat st;
     if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(st.st_mode) || !theirs.count(rel)) throw EInstallError(NotOursMessage(path_ + "/" + rel));
+    const std::vector<std::string> digests = earlier.DigestsOf(rel);
+    if (!S_ISREG(st.st_mode) || digests.empty()) throw EInstallError(NotOursMessage(path_ + "/" + rel));
+    if (!FileHoldsAnyDigest(dir, name, digests)) throw EInstallError(ChangedMessage(path_ + "/" + rel));
     replaceable_.insert(rel);
   }
 }
@@ -169,11 +226,11 @@ void TInstallFolder::Create(std::vector<std::string>& created) {
     throw EInstallError("The install folder's name is taken by something that is not a folder: " + path_);
 }
 
-void TInstallFolder::MakeFolder(const std::string& rel, std::vector<std::string>& created) {
-  if (::mkdirat(fd_, rel.c_str(), 0777) == 0)
-    created.push_back(path_ + "/" + rel);
-  else if (errno != EEXIST)
+bool TInstallFolder::MakeFolder(const std::string& rel) {
+  if (::mkdirat(fd_, rel.c_str(), 0777) == 0) return true;
+  if (errno != EEXIST)
     throw EInstallError("The folder \"" + path_ + "/" + rel + "\" could not be made: " + Reason(errno));
+  return false;
 }
 
 int TInstallFolder::OpenParent(const std::string& rel, std::string& name) {
@@ -188,53 +245,24 @@ int TInstallFolder::OpenParent(const std::string& rel, std::string& name) {
   return dir;
 }
 
-void TInstallFolder::Write(const std::string& rel, int64_t size,
-                           const std::function<int64_t(uint8_t*, int64_t)>& read, mode_t mode) {
-  const std::string path = path_ + "/" + rel;
+void TInstallFolder::Write(const std::string& rel, int64_t size, const TReadBlock& read, mode_t mode,
+                           const TWriteSteps& steps) {
   std::string name;
-  int dir_fd = OpenParent(rel, name);
+  const int dir_fd = OpenParent(rel, name);
   TFd owned(dir_fd == fd_ ? -1 : dir_fd);
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = TempNameBeside(name);
-    fd = ::openat(dir_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) throw EInstallError("Cannot write the file \"" + path + "\": " + Reason(errno));
-  std::string error;
-  {
-    TFd out(fd);
-    std::vector<uint8_t> buffer(65536);
-    for (int64_t left = size; left > 0 && error.empty();) {
-      int64_t want = std::min<int64_t>(left, static_cast<int64_t>(buffer.size()));
-      int64_t got = read(buffer.data(), want);
-      if (got != want)
-        error = "A file of the setup folder is shorter than listed, for " + path;
-      else if (int code = WriteAll(fd, buffer.data(), static_cast<size_t>(got)))
-        error = "Cannot write the file \"" + path + "\": " + Reason(code);
-      left -= got;
-    }
-    if (error.empty() && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0))
-      error = "Cannot write the file \"" + path + "\": " + Reason(errno);
-    out.fd = -1;
-    if (::close(fd) != 0 && error.empty()) error = "Cannot write the file \"" + path + "\": " + Reason(errno);
-  }
-  if (error.empty()) {
-    bool placed = replaceable_.count(rel) ? ::renameat(dir_fd, temp.c_str(), dir_fd, name.c_str()) == 0
-                                          : RenameNoReplace(dir_fd, temp, name);
-    if (!placed)
-      error = errno == EEXIST ? NotOursMessage(path) : "Cannot write the file \"" + path + "\": " + Reason(errno);
-  }
-  if (!error.empty()) {
-    ::unlinkat(dir_fd, temp.c_str(), 0);
-    throw EInstallError(error);
-  }
+  const std::string folder = rel.substr(0, rel.size() - name.size());
+  TWriteSteps in_folder = steps;
+  // The temporary file is named relative to the install folder.
+  in_folder.making_temp = [&steps, &folder](const std::string& temp) {
+    if (steps.making_temp) steps.making_temp(folder + temp);
+  };
+  PutFileAt(dir_fd, name, path_ + "/" + rel, size, read, mode, replaceable_.count(rel) > 0, in_folder);
   // Written once, it is this install's own: writing it again replaces it.
   replaceable_.insert(rel);
 }
 
-void TInstallFolder::WriteBytes(const std::string& rel, const std::string& bytes, mode_t mode) {
+void TInstallFolder::WriteBytes(const std::string& rel, const std::string& bytes, mode_t mode,
+                                const TWriteSteps& steps) {
   size_t at = 0;
   Write(
       rel, static_cast<int64_t>(bytes.size()),
@@ -244,5 +272,5 @@ void TInstallFolder::WriteBytes(const std::string& rel, const std::string& bytes
         at += take;
         return static_cast<int64_t>(take);
       },
-      mode);
+      mode, steps);
 }

@@ -4,8 +4,9 @@
 // out of it: the folder is opened once without following a link, and every
 // file is written relative to it (or to a folder directly in it, opened the
 // same way) through a temporary file that is renamed into place when whole.
-// A file is only ever replaced when the earlier install of this folder wrote
-// it (its manifest names it); every other name must be free.
+// A file is only ever replaced while it holds what the earlier install of
+// this folder wrote (its manifest records the digest); every other name
+// must be free.
 #pragma once
 
 #include <sys/types.h>
@@ -20,11 +21,38 @@
 #include "platform/core/exceptions.h"
 
 FV_DECLARE_EXCEPTION(EInstallError, Exception);
+// What an install raises when it was asked to stop (a signal, the window's
+// Cancel) between two steps.
+FV_DECLARE_EXCEPTION(EInstallStopped, EInstallError);
 
 // Creates path and every missing folder above it, outermost first; each
 // folder made is appended to created. EInstallError naming the folder that
 // could not be made, and why.
 void MakeFoldersRecorded(const std::string& path, std::vector<std::string>& created);
+
+// Reads up to count bytes into buffer; the number read.
+using TReadBlock = std::function<int64_t(uint8_t* buffer, int64_t count)>;
+
+// What writing one file tells the install as it goes, and asks it.
+struct TWriteSteps {
+  // The temporary file's name, before it is made.
+  std::function<void(const std::string& temp)> making_temp;
+  // The digest of what was written, once the file is whole and before it
+  // is renamed into place.
+  std::function<void(const std::string& digest)> placing;
+  // Between blocks of a long file: throws (EInstallStopped) to stop.
+  std::function<void()> between_blocks;
+};
+
+// Writes size bytes, taken from read, into the file name of the folder open
+// as dir_fd: into a new temporary file beside it, flushed, then renamed into
+// place, over an existing file only when may_replace. shown names the file
+// in messages. EInstallError naming it and the system's reason when it
+// cannot be written, when read gives fewer bytes, or when the name is
+// taken and may not be replaced; the temporary file is then gone and the
+// name as it was.
+void PutFileAt(int dir_fd, const std::string& name, const std::string& shown, int64_t size, const TReadBlock& read,
+               mode_t mode, bool may_replace, const TWriteSteps& steps);
 
 class TInstallFolder {
  public:
@@ -34,6 +62,9 @@ class TInstallFolder {
   TInstallFolder& operator=(const TInstallFolder&) = delete;
 
   const std::string& Path() const { return path_; }
+  // The folder's descriptor once it is open (after Look found it, or
+  // Create), else -1.
+  int Fd() const { return fd_; }
 
   // Looks at what is there, changing nothing: false when the folder does not
   // exist yet. EInstallError when its name leads to something that is not a
@@ -47,22 +78,22 @@ class TInstallFolder {
   bool HasEntries();
   // After Look, before anything is written: every file this install writes
   // (relative names, "name" or "folder/name") must be free, or a regular
-  // file that the earlier install wrote; every folder it writes into must
-  // be free or a real folder. EInstallError naming the first that is not.
+  // file that still holds what the earlier install wrote; every folder it
+  // writes into must be free or a real folder. EInstallError naming the
+  // first that is not.
   void CheckNames(const std::vector<std::string>& files, const std::vector<std::string>& folders,
                   const TInstallManifest& earlier);
 
   // Creates the books folder and the install folder where missing; each
   // folder made is appended to created.
   void Create(std::vector<std::string>& created);
-  // Creates a folder directly in the install folder where missing.
-  void MakeFolder(const std::string& rel, std::vector<std::string>& created);
-  // Writes size bytes, taken from read, into the file rel. EInstallError
-  // naming the file and the system's reason when it cannot be written, or
-  // when read gives fewer bytes; the file is then as it was.
-  void Write(const std::string& rel, int64_t size, const std::function<int64_t(uint8_t*, int64_t)>& read,
-             mode_t mode);
-  void WriteBytes(const std::string& rel, const std::string& bytes, mode_t mode);
+  // Creates a folder directly in the install folder where missing; true
+  // when it was made.
+  bool MakeFolder(const std::string& rel);
+  // Writes the file rel as PutFileAt does; a file that CheckNames found to
+  // be the earlier install's, or that this install wrote, is replaced.
+  void Write(const std::string& rel, int64_t size, const TReadBlock& read, mode_t mode, const TWriteSteps& steps);
+  void WriteBytes(const std::string& rel, const std::string& bytes, mode_t mode, const TWriteSteps& steps);
 
  private:
   int OpenParent(const std::string& rel, std::string& name);

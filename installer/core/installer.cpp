@@ -1,9 +1,13 @@
 #include "installer/core/installer.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -11,10 +15,12 @@
 #include "archive/archiver.h"
 #include "archive/member_walk.h"
 #include "installer/core/desktop_entry.h"
+#include "installer/core/install_journal.h"
 #include "installer/core/setup_source.h"
 #include "installer/core/uninstaller.h"
 #include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
+#include "platform/core/sha256.h"
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
 #include "platform/core/windows1252.h"
@@ -24,6 +30,10 @@
 namespace {
 
 constexpr int kMaxDisks = 9999;
+// The folders tried for one install name: <name>, <name>-2, ... this one.
+constexpr int kMaxFoldersOfOneName = 99;
+// The longest slug a launcher's name takes.
+constexpr size_t kMaxSlugBytes = 100;
 // An icon file larger than this is no icon the setup builder copied.
 constexpr int64_t kMaxIconBytes = int64_t{4} << 20;
 
@@ -110,8 +120,31 @@ std::string Slug(const std::string& name) {
     else if (c >= 'A' && c <= 'Z') s += static_cast<char>(c - 'A' + 'a');
     else if (!s.empty() && s.back() != '-') s += '-';
   }
+  if (s.size() > kMaxSlugBytes) s.resize(kMaxSlugBytes);
   while (!s.empty() && s.back() == '-') s.pop_back();
   return s.empty() ? "book" : s;
+}
+
+// The name a publication (or its icon) gets in the install folder: its
+// name as UTF-8, as names are shown, since launchers are UTF-8 and must
+// name it. Names the list gives in UTF-8 stay as they are.
+std::string InstalledName(const std::string& list_name) { return NameBytesToUtf8(list_name); }
+
+// name cut to at most max bytes, never inside a UTF-8 sequence.
+std::string FitName(const std::string& name, size_t max) {
+  if (name.size() <= max) return name;
+  size_t keep = max;
+  for (int back = 0; back < 3 && keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80; ++back)
+    --keep;
+  return name.substr(0, keep);
+}
+
+// The n-th folder name of an install name (UTF-8): the name itself, then
+// "<name>-2", "<name>-3", ..., each cut to what the file system takes.
+std::string NumberedFolderName(const std::string& base, int n) {
+  if (n == 1) return FitName(base, kMaxFileNameBytes);
+  const std::string suffix = "-" + std::to_string(n);
+  return FitName(base, kMaxFileNameBytes - suffix.size()) + suffix;
 }
 
 // The planned names of the install folder: each file or folder the install
@@ -123,6 +156,20 @@ void RefuseClashingNames(const std::vector<std::string>& names) {
     if (!seen.insert(LowerCase(name)).second)
       throw EInstallError("The setup folder would install two files of one name, or one of the installer's own: " +
                           name);
+}
+
+// Every part of every name the install writes fits the file system: the
+// temporary names beside them are cut to fit (TempNameBeside), these
+// cannot be.
+void RefuseLongNames(const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    for (size_t start = 0; start <= name.size();) {
+      size_t slash = name.find('/', start);
+      if (slash == std::string::npos) slash = name.size();
+      if (slash - start > kMaxFileNameBytes)
+        throw EInstallError("A name of the setup folder is longer than the file system takes: " + name);
+      start = slash + 1;
+    }
 }
 
 // The launcher files of an install whose launchers have the id given.
@@ -173,6 +220,17 @@ std::string LauncherId(const std::string& slug, size_t books, bool menu_folder, 
   throw EInstallError("Every launcher name for this install is taken: " + id_of(kMaxIds));
 }
 
+// The digest of a regular file of the setup folder, "" when there is none.
+std::string SourceDigest(const TSetupSource& source, const std::string& rel) {
+  if (source.FileSize(rel) < 0) return "";
+  auto in = source.Open(rel);
+  TSha256 sha;
+  std::vector<uint8_t> buffer(65536);
+  for (int64_t n; (n = in->Read(buffer.data(), static_cast<int64_t>(buffer.size()))) > 0;)
+    sha.Update(buffer.data(), static_cast<size_t>(n));
+  return sha.HexDigest();
+}
+
 // What one install reads from the setup folder and writes into the install
 // folder, worked out before anything is written.
 struct TPlan {
@@ -180,11 +238,44 @@ struct TPlan {
   bool viewer_compressed = false;
   bool with_setup_program = false;
   bool with_splash = false;
+  std::vector<std::string> names;  // each publication's name in the install folder
   std::vector<std::string> icons;  // the icon file of each publication, relative to the source, or ""
   std::vector<std::string> externals;                   // external image folders
   std::vector<std::vector<std::string>> images;         // the files of each
   std::vector<std::string> files;                       // every file written, relative to the install folder
+  std::string identity;                                 // of the setup
 };
+
+// The setup's identity: its line list, and what it carries that is not a
+// publication (the viewer, the setup program, the splash picture, the
+// icons), by their digests.
+std::string SetupIdentity(const TSetupList& list, const TSetupSource& source, const TPlan& plan) {
+  TSha256 sha;
+  auto field = [&sha](const std::string& bytes) {
+    sha.Update(std::to_string(bytes.size()) + ":");
+    sha.Update(bytes);
+  };
+  field("Folivane setup");
+  for (const std::string* f : {&list.group, &list.icon, &list.path, &list.speech, &list.title, &list.language})
+    field(*f);
+  field(list.split ? "split" : "single");
+  for (const auto& e : list.entries) {
+    field(e.file_name);
+    field(std::to_string(e.size));
+    field(e.title);
+  }
+  std::vector<std::string> carried = {plan.list_folder +
+                                      (plan.viewer_compressed ? kViewerArchiveFile : kViewerProgramFile)};
+  if (plan.with_setup_program) carried.push_back(plan.list_folder + kSetupProgramFile);
+  if (plan.with_splash) carried.push_back(plan.list_folder + kSplashFile);
+  for (const std::string& icon : plan.icons)
+    if (!icon.empty()) carried.push_back(icon);
+  for (const std::string& rel : carried) {
+    field(rel);
+    field(SourceDigest(source, rel));
+  }
+  return sha.HexDigest();
+}
 
 TPlan MakePlan(const TSetupList& list, const TInstallRequest& request, const TSetupSource& source,
                const std::string& list_folder) {
@@ -227,9 +318,10 @@ TPlan MakePlan(const TSetupList& list, const TInstallRequest& request, const TSe
   plan.icons.resize(list.entries.size());
   for (size_t i = 0; i < list.entries.size(); ++i) {
     const auto& e = list.entries[i];
-    names.push_back(e.file_name);
+    plan.names.push_back(InstalledName(e.file_name));
+    names.push_back(plan.names[i]);
     std::string ico = icon_folder + LowerCase(ChangeFileExt(e.file_name, ".ico"));
-    std::string png_name = ChangeFileExt(e.file_name, ".png");
+    std::string png_name = ChangeFileExt(plan.names[i], ".png");
     int64_t size = source.FileSize(ico);
     if (size > 0 && size <= kMaxIconBytes && request.convert_icon && IsPlainFileName(png_name)) {
       plan.icons[i] = ico;
@@ -260,38 +352,173 @@ TPlan MakePlan(const TSetupList& list, const TInstallRequest& request, const TSe
       plan.files.push_back(name);
   for (size_t i = 0; i < plan.externals.size(); ++i)
     for (const std::string& image : plan.images[i]) plan.files.push_back(plan.externals[i] + "/" + image);
+  RefuseLongNames(plan.files);
+  RefuseLongNames(plan.externals);
+  plan.identity = SetupIdentity(list, source, plan);
   return plan;
 }
 
+// The install folder chosen for one install, with what an earlier install
+// of the same setup left there.
+struct TTarget {
+  std::unique_ptr<TInstallFolder> folder;
+  bool exists = false;
+  bool has_earlier = false;
+  TInstallManifest earlier;
+};
+
+enum class TChoice { Chosen, Declined };
+
+// The first folder of the install name that is free, holds an install of
+// this same setup, or holds no install at all (after the user agrees to
+// install into it when it holds anything). A folder whose manifest names
+// another setup, or none, is another book's.
+TChoice ChooseFolder(const TSetupList& list, const TInstallRequest& request, const std::string& identity,
+                     TTarget& target) {
+  const std::string books = request.xdg.data_home + "/" + kBooksFolder;
+  const std::string base = AnsiToUtf8(InstallFolderName(list));
+  for (int n = 1; n <= kMaxFoldersOfOneName; ++n) {
+    target = TTarget();
+    target.folder = std::make_unique<TInstallFolder>(books, NumberedFolderName(base, n));
+    TInstallFolder& folder = *target.folder;
+    try {
+      target.exists = folder.Look();
+    } catch (const EInstallError&) {
+      continue;  // the name is taken by something that is no folder
+    }
+    if (!target.exists) return TChoice::Chosen;
+    std::vector<std::string> unknown;
+    bool has_manifest = false;
+    try {
+      has_manifest = folder.ReadEarlierManifest(target.earlier, unknown);
+    } catch (const EInstallError&) {
+      continue;  // a file of the manifest's name that is none: not ours
+    }
+    if (has_manifest) {
+      if (target.earlier.setup.empty() || target.earlier.setup != identity) continue;
+      target.has_earlier = true;
+      return TChoice::Chosen;
+    }
+    target.earlier = TInstallManifest();
+    if (folder.HasEntries() && request.confirm_existing && !request.confirm_existing(folder.Path()))
+      return TChoice::Declined;
+    return TChoice::Chosen;
+  }
+  throw EInstallError("Other setups have installed books under this name; this one is not installed over them: " +
+                      books + "/" + NumberedFolderName(base, 1));
+}
+
+// Writes from one install: every temporary file and every file named in
+// the manifest before the step, and what this run placed, by digest.
+class TInstallWriter {
+ public:
+  TInstallWriter(const TInstallRequest& request, TInstallFolder& folder, TManifestJournal& journal)
+      : request_(request), folder_(folder), journal_(journal) {}
+
+  void Write(const std::string& rel, int64_t size, const TReadBlock& read, mode_t mode) {
+    if (request_.progress) request_.progress(rel);
+    std::string digest;
+    folder_.Write(rel, size, read, mode, Steps(rel, digest, false));
+    placed_[rel] = digest;
+  }
+  void WriteBytes(const std::string& rel, const std::string& bytes, mode_t mode) {
+    size_t at = 0;
+    Write(
+        rel, static_cast<int64_t>(bytes.size()),
+        [&bytes, &at](uint8_t* b, int64_t n) {
+          size_t take = std::min(static_cast<size_t>(n), bytes.size() - at);
+          std::memcpy(b, bytes.data() + at, take);
+          at += take;
+          return static_cast<int64_t>(take);
+        },
+        mode);
+  }
+  void MakeFolder(const std::string& rel) {
+    if (folder_.MakeFolder(rel)) journal_.AddFolder(folder_.Path() + "/" + rel);
+  }
+  // A launcher file, making its folder (and the folders above it) when
+  // missing; it replaces a file there only when it is the earlier
+  // install's (the launcher id is chosen so).
+  void WriteLauncher(const std::string& path, const std::string& text) {
+    const std::string dir = Parent(path);
+    std::vector<std::string> made;
+    MakeFoldersRecorded(dir, made);
+    for (const std::string& f : made) journal_.AddFolder(f);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw EInstallError("The folder cannot be read: " + dir);
+    std::string digest;
+    size_t at = 0;
+    try {
+      PutFileAt(
+          fd, ExtractFileName(path), path, static_cast<int64_t>(text.size()),
+          [&text, &at](uint8_t* b, int64_t n) {
+            size_t take = std::min(static_cast<size_t>(n), text.size() - at);
+            std::memcpy(b, text.data() + at, take);
+            at += take;
+            return static_cast<int64_t>(take);
+          },
+          InstalledMode(false, 0644), Exists(path), Steps(path, digest, true));
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    ::close(fd);
+    placed_[path] = digest;
+  }
+
+  // The digest this run placed rel (or a launcher's path) with, or "".
+  std::string Placed(const std::string& name) const {
+    auto it = placed_.find(name);
+    return it == placed_.end() ? "" : it->second;
+  }
+
+ private:
+  TWriteSteps Steps(const std::string& name, std::string& digest, bool launcher) {
+    TWriteSteps steps;
+    steps.making_temp = [this, &name, launcher](const std::string& temp) {
+      journal_.AddTemp(launcher ? Parent(name) + "/" + temp : temp);
+    };
+    steps.placing = [this, &name, &digest, launcher](const std::string& d) {
+      digest = d;
+      if (launcher)
+        journal_.AddLauncher({name, d});
+      else
+        journal_.AddFile({name, d});
+    };
+    steps.between_blocks = [this] {
+      if (request_.keep_going && !request_.keep_going()) throw EInstallStopped("The installation was stopped");
+    };
+    return steps;
+  }
+
+  const TInstallRequest& request_;
+  TInstallFolder& folder_;
+  TManifestJournal& journal_;
+  std::map<std::string, std::string> placed_;
+};
+
 // Copies the programs, the publications, their icons and external image
-// folders into the install folder, each named in manifest once it is
-// written. An icon that cannot be converted is dropped from plan.icons.
+// folders into the install folder. An icon that cannot be converted is
+// dropped from plan.icons.
 void InstallFiles(const TSetupList& list, const TInstallRequest& request, const TSetupSource& source, TPlan& plan,
-                  TInstallFolder& folder, TInstallManifest& manifest) {
-  auto progress = [&request](const std::string& name) {
-    if (request.progress) request.progress(name);
-  };
+                  TInstallWriter& writer) {
   // A file of the setup folder copied whole.
   auto copy = [&](const std::string& from, const std::string& to, bool program) {
-    progress(to);
     mode_t mode = 0;
     auto in = source.Open(from, &mode);
-    folder.Write(to, in->Size(), [&in](uint8_t* b, int64_t n) { return in->Read(b, n); },
-                 InstalledMode(program, mode));
-    manifest.files.push_back(to);
+    writer.Write(
+        to, in->Size(), [&in](uint8_t* b, int64_t n) { return in->Read(b, n); }, InstalledMode(program, mode));
   };
 
   // The viewer.
   if (plan.viewer_compressed) {
-    progress(kViewerProgramFile);
     const std::string dat = plan.list_folder + kViewerArchiveFile;
     mode_t mode = 0;
     auto in = source.Open(dat, &mode);
     TMemoryStream program;
     if (ExpandMembers(*in, program, "") != 1)
       throw EInstallError("The compressed viewer is not a valid file: " + source.Folder() + "/" + dat);
-    folder.WriteBytes(kViewerProgramFile, program.ToString(), InstalledMode(true, mode));
-    manifest.files.push_back(kViewerProgramFile);
+    writer.WriteBytes(kViewerProgramFile, program.ToString(), InstalledMode(true, mode));
   } else {
     copy(plan.list_folder + kViewerProgramFile, kViewerProgramFile, true);
   }
@@ -303,20 +530,19 @@ void InstallFiles(const TSetupList& list, const TInstallRequest& request, const 
   // The publications.
   std::unique_ptr<TPieceReader> pieces;
   if (list.split) pieces = std::make_unique<TPieceReader>(source);
-  for (const auto& e : list.entries) {
-    if (pieces) {
-      progress(e.file_name);
-      folder.Write(e.file_name, e.size, [&pieces](uint8_t* b, int64_t n) { return pieces->Read(b, n); },
-                   InstalledMode(false, 0644));
-      manifest.files.push_back(e.file_name);
-    } else {
-      copy(e.file_name, e.file_name, false);
-    }
+  for (size_t i = 0; i < list.entries.size(); ++i) {
+    const auto& e = list.entries[i];
+    if (pieces)
+      writer.Write(
+          plan.names[i], e.size, [&pieces](uint8_t* b, int64_t n) { return pieces->Read(b, n); },
+          InstalledMode(false, 0644));
+    else
+      copy(e.file_name, plan.names[i], false);
   }
 
   // The external image folders.
   for (size_t i = 0; i < plan.externals.size(); ++i) {
-    folder.MakeFolder(plan.externals[i], manifest.folders);
+    writer.MakeFolder(plan.externals[i]);
     for (const std::string& image : plan.images[i])
       copy(plan.externals[i] + "/" + image, plan.externals[i] + "/" + image, false);
   }
@@ -324,7 +550,6 @@ void InstallFiles(const TSetupList& list, const TInstallRequest& request, const 
   // The icons, as PNG files beside the publications.
   for (size_t i = 0; i < list.entries.size(); ++i) {
     if (plan.icons[i].empty()) continue;
-    const std::string png_name = ChangeFileExt(list.entries[i].file_name, ".png");
     mode_t mode = 0;
     auto in = source.Open(plan.icons[i], &mode);
     std::string ico(static_cast<size_t>(std::min(in->Size(), kMaxIconBytes)), '\0'), png;
@@ -333,90 +558,87 @@ void InstallFiles(const TSetupList& list, const TInstallRequest& request, const 
       plan.icons[i].clear();
       continue;
     }
-    progress(png_name);
-    folder.WriteBytes(png_name, png, InstalledMode(false, mode));
-    manifest.files.push_back(png_name);
+    writer.WriteBytes(ChangeFileExt(plan.names[i], ".png"), png, InstalledMode(false, mode));
   }
 }
 
-// Writes a launcher file, making its folder (and the folders above it)
-// when missing; each folder made is named in the manifest.
-void WriteLauncher(const std::string& path, const std::string& text, TInstallManifest& manifest) {
-  MakeFoldersRecorded(Parent(path), manifest.folders);
-  ReplaceFileContents(path, text);
-  manifest.launchers.push_back({path, LauncherDigest(text)});
-}
-
 // A launcher per publication, in a menu folder named by the group when
-// there is one; each named in manifest with the digest of what is written.
-void InstallLaunchers(const TSetupList& list, const TInstallRequest& request, const std::string& folder,
-                      const std::vector<std::string>& icons, const TInstallManifest& earlier,
-                      TInstallManifest& manifest) {
+// there is one.
+void InstallLaunchers(const TSetupList& list, const TInstallRequest& request, const TInstallFolder& folder,
+                      const TPlan& plan, const TInstallManifest& earlier, TInstallWriter& writer) {
   const bool menu_folder = !list.group.empty();
   const std::string id =
-      LauncherId(Slug(AnsiToUtf8(InstallFolderName(list))), list.entries.size(), menu_folder, request.xdg, earlier);
+      LauncherId(Slug(ExtractFileName(folder.Path())), list.entries.size(), menu_folder, request.xdg, earlier);
   const std::string category = menu_folder ? "X-Folivane-" + id.substr(std::string(kLauncherPrefix).size()) : "Education";
   for (size_t i = 0; i < list.entries.size(); ++i) {
     const auto& e = list.entries[i];
-    const std::string png = folder + "/" + ChangeFileExt(e.file_name, ".png");
     TLauncher l;
     std::string title = e.title.empty() ? list.title : e.title;
     l.name = AnsiToUtf8(i == 0 && !list.icon.empty() ? list.icon : title);
     l.comment = AnsiToUtf8(title);
-    l.program = folder + "/" + kViewerProgramFile;
-    l.argument = folder + "/" + e.file_name;
-    l.working_dir = folder;
-    l.icon = icons[i].empty() ? "" : png;
+    l.program = folder.Path() + "/" + kViewerProgramFile;
+    l.argument = folder.Path() + "/" + plan.names[i];
+    l.working_dir = folder.Path();
+    l.icon = plan.icons[i].empty() ? "" : folder.Path() + "/" + ChangeFileExt(plan.names[i], ".png");
     l.category = category;
-    WriteLauncher(request.xdg.Applications() + "/" + id + "-" + std::to_string(i + 1) + ".desktop",
-                  DesktopEntryText(l), manifest);
+    writer.WriteLauncher(request.xdg.Applications() + "/" + id + "-" + std::to_string(i + 1) + ".desktop",
+                         DesktopEntryText(l));
   }
   if (menu_folder) {
-    WriteLauncher(request.xdg.DesktopDirectories() + "/" + id + ".directory",
-                  DirectoryEntryText(AnsiToUtf8(list.group)), manifest);
-    WriteLauncher(request.xdg.MergedMenus() + "/" + id + ".menu",
-                  MergedMenuText(AnsiToUtf8(list.group), id + ".directory", category), manifest);
+    writer.WriteLauncher(request.xdg.DesktopDirectories() + "/" + id + ".directory",
+                         DirectoryEntryText(AnsiToUtf8(list.group)));
+    writer.WriteLauncher(request.xdg.MergedMenus() + "/" + id + ".menu",
+                         MergedMenuText(AnsiToUtf8(list.group), id + ".directory", category));
   }
 }
 
-// What the earlier install of this folder wrote and this run has not
-// written again stays named in the manifest, so that removing the install
-// still takes it away: its files still in the folder, its launchers of our
-// own name that still hold what it wrote, and the folders it made that are
-// still there. Whatever else it names (a manifest this installer did not
-// write) is dropped.
-void KeepEarlierEntries(const TInstallManifest& earlier, const std::string& folder, const TXdgFolders& xdg,
-                        TInstallManifest& manifest) {
-  std::set<std::string> files(manifest.files.begin(), manifest.files.end());
-  for (const std::string& rel : earlier.files) {
-    struct stat st;
-    if (!IsSafeRelativeName(rel) || rel == kInstallManifestFile || files.count(rel) ||
-        ::lstat((folder + "/" + rel).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-      continue;
-    files.insert(rel);
-    manifest.files.push_back(rel);
+// The manifest as it stands once the install ends, one line per entry: what
+// this run placed, and what earlier runs of this setup placed that still
+// holds what they wrote (their files still in the folder, their launchers
+// of our own name, the folders they made that are still there). The
+// temporary files are gone, and so are their lines.
+TInstallManifest Settled(const TInstallManifest& journal, TInstallFolder& folder, const TXdgFolders& xdg,
+                         const TInstallWriter& writer) {
+  TInstallManifest out;
+  out.setup = journal.setup;
+  TUninstallReport removed;
+  RemoveInstallTemps(folder.Path(), journal.temps, xdg, kPublicationLaunchers, removed);
+  std::set<std::string> seen;
+  for (const TWrittenFile& f : journal.files) {
+    if (!seen.insert(f.path).second || !IsSafeRelativeName(f.path) || f.path == kInstallManifestFile) continue;
+    std::string digest = writer.Placed(f.path);
+    if (digest.empty()) {
+      for (const std::string& d : journal.DigestsOf(f.path))
+        if (FileHoldsAnyDigest(folder.Fd(), f.path, {d})) digest = d;
+      if (digest.empty()) continue;
+    }
+    out.files.push_back({f.path, digest});
   }
   const std::string launcher_folders[] = {xdg.Applications(), xdg.DesktopDirectories(), xdg.MergedMenus()};
-  std::set<std::string> launchers;
-  for (const auto& l : manifest.launchers) launchers.insert(l.path);
-  for (const TInstalledLauncher& l : earlier.launchers) {
-    size_t slash = l.path.find_last_of('/');
-    if (slash == std::string::npos || launchers.count(l.path) ||
-        std::find(std::begin(launcher_folders), std::end(launcher_folders), l.path.substr(0, slash)) ==
-            std::end(launcher_folders) ||
-        l.path.compare(slash + 1, std::string(kLauncherPrefix).size(), kLauncherPrefix) != 0 ||
-        !LauncherUnchanged(l))
-      continue;
-    launchers.insert(l.path);
-    manifest.launchers.push_back(l);
+  seen.clear();
+  for (const TInstalledLauncher& l : journal.launchers) {
+    if (!seen.insert(l.path).second) continue;
+    std::string digest = writer.Placed(l.path);
+    if (digest.empty()) {
+      const size_t slash = l.path.find_last_of('/');
+      if (slash == std::string::npos ||
+          std::find(std::begin(launcher_folders), std::end(launcher_folders), l.path.substr(0, slash)) ==
+              std::end(launcher_folders) ||
+          l.path.compare(slash + 1, std::string(kLauncherPrefix).size(), kLauncherPrefix) != 0)
+        continue;
+      for (const std::string& d : journal.DigestsOf(l.path))
+        if (LauncherUnchanged({l.path, d})) digest = d;
+      if (digest.empty()) continue;
+    }
+    out.launchers.push_back({l.path, digest});
   }
-  std::set<std::string> folders(manifest.folders.begin(), manifest.folders.end());
-  for (const std::string& dir : earlier.folders) {
+  seen.clear();
+  for (const std::string& dir : journal.folders) {
     struct stat st;
-    if (folders.count(dir) || ::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-    folders.insert(dir);
-    manifest.folders.push_back(dir);
+    if (!seen.insert(dir).second || ::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    out.folders.push_back(dir);
   }
+  return out;
 }
 
 }  // namespace
@@ -431,8 +653,20 @@ std::string InstallFolderName(const TSetupList& list) {
   return name;
 }
 
-std::string InstallFolderPath(const TSetupList& list, const TXdgFolders& xdg) {
-  return xdg.data_home + "/" + kBooksFolder + "/" + AnsiToUtf8(InstallFolderName(list));
+std::string InstallFolderPath(const TSetupList& list, const std::string& setup_folder, const TXdgFolders& xdg) {
+  TInstallRequest request;
+  request.setup_folder = setup_folder;
+  request.xdg = xdg;
+  try {
+    const std::string setup = RealPath(setup_folder);
+    TSetupSource source(list.split ? Parent(setup) : setup);
+    const TPlan plan = MakePlan(list, request, source, list.split ? ExtractFileName(setup) + "/" : "");
+    TTarget target;
+    if (!setup.empty() && ChooseFolder(list, request, plan.identity, target) == TChoice::Chosen)
+      return target.folder->Path();
+  } catch (const Exception&) {
+  }
+  return xdg.data_home + "/" + kBooksFolder + "/" + NumberedFolderName(AnsiToUtf8(InstallFolderName(list)), 1);
 }
 
 bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInstallResult& result) {
@@ -445,35 +679,36 @@ bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInsta
   TSetupSource source(list.split ? Parent(setup) : setup);
   TPlan plan = MakePlan(list, request, source, list.split ? ExtractFileName(setup) + "/" : "");
 
-  TInstallFolder folder(request.xdg.data_home + "/" + kBooksFolder, AnsiToUtf8(InstallFolderName(list)));
+  TTarget target;
+  if (ChooseFolder(list, request, plan.identity, target) == TChoice::Declined) return false;
+  TInstallFolder& folder = *target.folder;
   result.folder = folder.Path();
-  TInstallManifest earlier;
-  std::vector<std::string> unknown;
-  const bool existed = folder.Look();
-  const bool had_earlier = existed && folder.ReadEarlierManifest(earlier, unknown);
-  folder.CheckNames(plan.files, plan.externals, earlier);
-  if (!had_earlier && folder.HasEntries() && request.confirm_existing && !request.confirm_existing(folder.Path()))
-    return false;
+  folder.CheckNames(plan.files, plan.externals, target.earlier);
 
-  // The manifest names what this run writes, and what the earlier install
-  // of this folder left that is still its own; it is written last (after a
-  // failure too, so that what was written can be taken away).
-  TInstallManifest& manifest = result.manifest;
-  manifest = TInstallManifest();
+  // The manifest is there before the first file and names each step before
+  // it is taken; it is written whole at the end (after a failure too, so
+  // that what was written can be taken away).
+  TInstallManifest first;
+  first.setup = plan.identity;
+  folder.Create(first.folders);
+  TManifestJournal journal;
+  journal.Start(folder.Fd(), folder.Path(), target.has_earlier ? &target.earlier : nullptr, first);
+  TInstallWriter writer(request, folder, journal);
   try {
-    folder.Create(manifest.folders);
-    InstallFiles(list, request, source, plan, folder, manifest);
-    InstallLaunchers(list, request, folder.Path(), plan.icons, earlier, manifest);
+    // What an earlier run of this setup left half done goes first.
+    TUninstallReport removed;
+    RemoveInstallTemps(folder.Path(), target.earlier.temps, request.xdg, kPublicationLaunchers, removed);
+    InstallFiles(list, request, source, plan, writer);
+    InstallLaunchers(list, request, folder, plan, target.earlier, writer);
   } catch (...) {
-    KeepEarlierEntries(earlier, folder.Path(), request.xdg, manifest);
     try {
-      if (!manifest.files.empty() || !manifest.launchers.empty() || !manifest.folders.empty())
-        folder.WriteBytes(kInstallManifestFile, manifest.Text(), InstalledMode(false, 0644));
+      journal.Rewrite(Settled(journal.Current(), folder, request.xdg, writer));
     } catch (const Exception&) {
     }
+    result.manifest = journal.Current();
     throw;
   }
-  KeepEarlierEntries(earlier, folder.Path(), request.xdg, manifest);
-  folder.WriteBytes(kInstallManifestFile, manifest.Text(), InstalledMode(false, 0644));
+  journal.Rewrite(Settled(journal.Current(), folder, request.xdg, writer));
+  result.manifest = journal.Current();
   return true;
 }

@@ -15,7 +15,25 @@
 // setup folder's names can lead out of the install folder (see
 // install_folder.h), nothing is read from the setup folder but regular files
 // that really lie inside it (see setup_source.h), and no file is replaced
-// that the earlier install of the same folder did not write.
+// that the earlier install of the same folder did not write, or that was
+// changed since.
+//
+// A book's folder belongs to the setup that made it: the manifest records
+// the setup's identity (a digest of its line list and of the programs,
+// splash picture and icons it carries; the publications count by the names
+// and sizes the list gives). Another setup whose name gives the same folder
+// installs beside it, into <name>-2, <name>-3, ... (a folder of an install
+// whose manifest names no setup, written by an earlier version, counts as
+// another setup's). The manifest is there before the first file is written
+// and kept current (install_journal.h): an install stopped by a signal, a
+// full disk or a crash is finished by installing the same setup again, or
+// taken away by the uninstaller.
+//
+// Publications are installed under their names as UTF-8 (a name the list
+// gives in Windows-1252 is converted, as names are shown), so that the
+// launchers, which are UTF-8, name them; two names that would become one
+// are refused, and so is a name longer than the file system takes, before
+// anything is written.
 #pragma once
 
 #include <functional>
@@ -41,6 +59,9 @@ struct TInstallRequest {
   std::function<bool(const std::string& folder)> confirm_existing;
   // Each file as it is installed, by its name in the install folder.
   std::function<void(const std::string& name)> progress;
+  // Asked between the blocks of every file written; false stops the
+  // install (EInstallStopped).
+  std::function<bool()> keep_going;
 };
 
 struct TInstallResult {
@@ -52,11 +73,15 @@ struct TInstallResult {
 // path (either separator), else the shortcut name, else "FVViewer books",
 // made a plain file name.
 std::string InstallFolderName(const TSetupList& list);
-// The install folder: the books folder of the user's data folder, then the
-// install folder's name (as UTF-8).
-std::string InstallFolderPath(const TSetupList& list, const TXdgFolders& xdg);
+// The install folder an install of the setup folder would go into now:
+// the books folder of the user's data folder, then the install folder's
+// name (as UTF-8, cut to what the file system takes), or the first free
+// name beside it when another setup's install is there. The first name
+// when the setup folder cannot be read.
+std::string InstallFolderPath(const TSetupList& list, const std::string& setup_folder, const TXdgFolders& xdg);
 
 // Installs; false when the user declined (nothing written). EInstallError
-// (or a file exception) on failure: what was written until then is in the
-// manifest, so the uninstaller can take it away.
+// (EInstallStopped when keep_going stopped it, or a file exception) on
+// failure: what was written until then is in the manifest, so the
+// uninstaller can take it away, and no temporary file is left.
 bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInstallResult& result);

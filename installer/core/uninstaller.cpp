@@ -1,5 +1,6 @@
 #include "installer/core/uninstaller.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,96 +132,206 @@ bool IsSafeRelativeName(const std::string& rel) {
   return true;
 }
 
-TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFolders& xdg,
-                                 const TLauncherRule& rule) {
-  TUninstallReport report;
-  std::string folder = install_folder;
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  TInstallManifest manifest;
-  std::vector<std::string> unknown;
-  if (!ReadInstallManifest(folder, manifest, unknown)) return report;
-  report.had_manifest = true;
-  const std::string real_folder = RealPath(folder);
-  if (real_folder.empty() || real_folder == "/") {
-    report.failed.push_back(folder);
-    return report;
-  }
-  for (const auto& line : unknown) report.failed.push_back(line);
+namespace {
 
-  // The real paths of the entries that pass their rules: a folder the
-  // install made is removed only on the way to one of them (the install
-  // folder included).
-  std::vector<std::string> anchors = {real_folder};
-  auto anchor = [&anchors](const std::string& path) {
+// One uninstall: the install folder as given and as its real path, what
+// the manifest's entries that pass their rules lead to (a folder the
+// install made is removed only on the way to one of them, the install
+// folder included), and what was done.
+struct TUninstall {
+  std::string folder, real_folder;
+  const TXdgFolders& xdg;
+  const TLauncherRule& rule;
+  std::vector<std::string> anchors;
+  std::set<std::string> parents;  // folders inside the install folder that held a removed file
+  std::vector<std::string> launcher_folders;
+  std::string prefix_entries;
+  TUninstallReport report;
+
+  TUninstall(std::string f, std::string real, const TXdgFolders& x, const TLauncherRule& r)
+      : folder(std::move(f)), real_folder(std::move(real)), xdg(x), rule(r), anchors{real_folder} {
+    if (!xdg.data_home.empty() && !xdg.config_home.empty())
+      launcher_folders = {xdg.Applications(), xdg.DesktopDirectories(), xdg.MergedMenus()};
+    prefix_entries = rule.in_install_prefix ? PrefixEntriesFolder(real_folder) : "";
+  }
+
+  void Anchor(const std::string& path) {
     std::string real_parent = RealPath(ParentOf(path));
     if (!real_parent.empty()) anchors.push_back(real_parent + path.substr(path.find_last_of('/')));
-  };
-
-  // The links first, while what they lead to can still be checked.
-  for (const auto& path : manifest.links) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) continue;  // already gone
-    if (!IsLinkInto(path, folder, real_folder)) {
-      report.failed.push_back(path);
-      continue;
-    }
-    anchor(path);
-    RemoveFile(path, report);
   }
 
-  std::set<std::string> parents;
-  for (const auto& rel : manifest.files) {
+  // The Linux path of a name relative to the install folder, when it is one
+  // and every folder on its way really lies inside the install folder;
+  // refused (and "") otherwise. "" without a refusal when its folder is
+  // gone (and the file with it).
+  std::string InsidePath(const std::string& rel) {
     if (!IsSafeRelativeName(rel) || rel == kInstallManifestFile) {
       report.failed.push_back(rel);
-      continue;
+      return "";
     }
     const std::string path = folder + "/" + rel;
-    // Every folder on the way must really lie inside the install folder.
     std::string real_parent = RealPath(ParentOf(path));
-    if (real_parent.empty()) continue;  // its folder is gone, so is the file
+    if (real_parent.empty()) return "";
     if (!IsInside(real_parent, real_folder)) {
       report.failed.push_back(path);
-      continue;
+      return "";
     }
-    anchor(path);
-    if (RemoveFile(path, report))
-      for (std::string p = ParentOf(path); p.size() > folder.size(); p = ParentOf(p)) parents.insert(p);
+    return path;
   }
 
-  std::vector<std::string> launcher_folders;
-  if (!xdg.data_home.empty() && !xdg.config_home.empty())
-    launcher_folders = {xdg.Applications(), xdg.DesktopDirectories(), xdg.MergedMenus()};
-  const std::string prefix_entries = rule.in_install_prefix ? PrefixEntriesFolder(real_folder) : "";
-  for (const auto& launcher : manifest.launchers) {
-    const std::string& path = launcher.path;
-    bool ok = IsNormalAbsolute(path) &&
-              (EndsWith(path, ".desktop") || EndsWith(path, ".directory") || EndsWith(path, ".menu"));
+  // Whether path lies directly in a launcher folder the rule allows, under
+  // a name with one of its prefixes (after lead, "." for a temporary file).
+  bool InLauncherFolder(const std::string& path, const std::string& lead) const {
+    if (!IsNormalAbsolute(path)) return false;
     // The prefix's folder is compared as the real folder: the manifest names
     // it by the prefix as given to the install, which may run through links.
     const std::string parent = ParentOf(path);
-    ok = ok && (std::find(launcher_folders.begin(), launcher_folders.end(), parent) != launcher_folders.end() ||
-                (!prefix_entries.empty() && RealPath(parent) == prefix_entries));
-    // Only a launcher of the install's own name that still holds what the
-    // install wrote: never one of the reader's, or one another install has
-    // written over since.
-    ok = ok && std::any_of(rule.prefixes.begin(), rule.prefixes.end(), [&path](const std::string& prefix) {
-           return !prefix.empty() && path.compare(ParentOf(path).size() + 1, prefix.size(), prefix) == 0;
-         });
-    if (ok) anchor(path);
-    struct stat st {};
-    if (ok && ::lstat(path.c_str(), &st) != 0) continue;  // already gone
-    const bool unchanged =
-        launcher.digest.empty() ? !rule.digest_required && S_ISREG(st.st_mode) : LauncherUnchanged(launcher);
-    if (!ok || !unchanged) {
-      report.failed.push_back(path);
-      continue;
-    }
-    RemoveFile(path, report);
+    if (std::find(launcher_folders.begin(), launcher_folders.end(), parent) == launcher_folders.end() &&
+        (prefix_entries.empty() || RealPath(parent) != prefix_entries))
+      return false;
+    return std::any_of(rule.prefixes.begin(), rule.prefixes.end(), [&](const std::string& prefix) {
+      return !prefix.empty() && path.compare(parent.size() + 1, lead.size() + prefix.size(), lead + prefix) == 0;
+    });
   }
 
+  // The temporary files an install stopped on its way left: they are the
+  // install's own whatever they hold.
+  void RemoveTemps(const std::vector<std::string>& temps) {
+    for (const std::string& temp : temps) {
+      struct stat st;
+      const bool beside_launcher = !temp.empty() && temp[0] == '/';
+      if (beside_launcher && !(InLauncherFolder(temp, ".") && EndsWith(temp, "~"))) {
+        report.failed.push_back(temp);
+        continue;
+      }
+      const std::string path = beside_launcher ? temp : InsidePath(temp);
+      if (path.empty() || ::lstat(path.c_str(), &st) != 0) continue;
+      if (!S_ISREG(st.st_mode))
+        report.kept.push_back(path);
+      else
+        RemoveFile(path, report);
+    }
+  }
+
+  // The links, while what they lead to can still be checked: a link that
+  // leads elsewhere, or a file in its place, is the user's now.
+  void RemoveLinks(const std::vector<std::string>& links) {
+    for (const auto& path : links) {
+      struct stat st;
+      if (!IsNormalAbsolute(path)) {
+        report.failed.push_back(path);
+        continue;
+      }
+      if (::lstat(path.c_str(), &st) != 0) continue;  // already gone
+      if (!IsLinkInto(path, folder, real_folder)) {
+        report.kept.push_back(path);
+        continue;
+      }
+      Anchor(path);
+      RemoveFile(path, report);
+    }
+  }
+
+  // The files, each while it still holds what the install wrote (any of
+  // the digests recorded for it; one the manifest records none for, as
+  // earlier versions wrote them, goes as it is).
+  void RemoveFiles(const TInstallManifest& manifest) {
+    std::set<std::string> done;
+    for (const TWrittenFile& file : manifest.files) {
+      if (!done.insert(file.path).second) continue;
+      const std::string path = InsidePath(file.path);
+      if (path.empty()) continue;
+      Anchor(path);
+      struct stat st;
+      if (::lstat(path.c_str(), &st) != 0) continue;  // already gone
+      const std::vector<std::string> digests = manifest.DigestsOf(file.path);
+      if (!digests.empty() && !FileHoldsAnyDigest(AT_FDCWD, path, digests)) {
+        report.kept.push_back(path);
+        continue;
+      }
+      if (RemoveFile(path, report))
+        for (std::string p = ParentOf(path); p.size() > folder.size(); p = ParentOf(p)) parents.insert(p);
+    }
+  }
+
+  // The launchers of the install's own name, each while it still holds
+  // what the install wrote: never one of the reader's, or one the reader
+  // or another install has written over since.
+  void RemoveLaunchers(const TInstallManifest& manifest) {
+    std::set<std::string> done;
+    for (const TInstalledLauncher& launcher : manifest.launchers) {
+      const std::string& path = launcher.path;
+      if (!done.insert(path).second) continue;
+      const bool ok = (EndsWith(path, ".desktop") || EndsWith(path, ".directory") || EndsWith(path, ".menu")) &&
+                      InLauncherFolder(path, "");
+      if (!ok) {
+        report.failed.push_back(path);
+        continue;
+      }
+      Anchor(path);
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) != 0) continue;  // already gone
+      const std::vector<std::string> digests = manifest.DigestsOf(path);
+      const bool unchanged = digests.empty()
+                                 ? !rule.digest_required && S_ISREG(st.st_mode)
+                                 : std::any_of(digests.begin(), digests.end(), [&path](const std::string& d) {
+                                     return LauncherUnchanged({path, d});
+                                   });
+      if (!unchanged)
+        report.kept.push_back(path);
+      else
+        RemoveFile(path, report);
+    }
+  }
+};
+
+}  // namespace
+
+namespace {
+
+std::string WithoutTrailingSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+}  // namespace
+
+void RemoveInstallTemps(const std::string& install_folder, const std::vector<std::string>& temps,
+                        const TXdgFolders& xdg, const TLauncherRule& rule, TUninstallReport& report) {
+  const std::string folder = WithoutTrailingSlash(install_folder);
+  const std::string real_folder = RealPath(folder);
+  if (real_folder.empty() || real_folder == "/") return;
+  TUninstall u(folder, real_folder, xdg, rule);
+  u.RemoveTemps(temps);
+  for (auto list : {&TUninstallReport::removed, &TUninstallReport::kept, &TUninstallReport::failed})
+    (report.*list).insert((report.*list).end(), (u.report.*list).begin(), (u.report.*list).end());
+}
+
+TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFolders& xdg,
+                                 const TLauncherRule& rule) {
+  const std::string folder = WithoutTrailingSlash(install_folder);
+  TInstallManifest manifest;
+  std::vector<std::string> unknown;
+  if (!ReadInstallManifest(folder, manifest, unknown)) return {};
+  const std::string real_folder = RealPath(folder);
+  if (real_folder.empty() || real_folder == "/") {
+    TUninstallReport report;
+    report.had_manifest = true;
+    report.failed.push_back(folder);
+    return report;
+  }
+  TUninstall u(folder, real_folder, xdg, rule);
+  u.report.had_manifest = true;
+  for (const auto& line : unknown) u.report.failed.push_back(line);
+  u.RemoveTemps(manifest.temps);
+  u.RemoveLinks(manifest.links);
+  u.RemoveFiles(manifest);
+  u.RemoveLaunchers(manifest);
   // The manifest goes last, then the folders.
-  RemoveFile(folder + "/" + kInstallManifestFile, report);
-  if (manifest.names_folders) RemoveMadeFolders(manifest.folders, anchors, report);
-  else RemoveEmptiedFolders(parents, folder, report);
-  return report;
+  RemoveFile(folder + "/" + kInstallManifestFile, u.report);
+  if (manifest.names_folders)
+    RemoveMadeFolders(manifest.folders, u.anchors, u.report);
+  else
+    RemoveEmptiedFolders(u.parents, folder, u.report);
+  return u.report;
 }

@@ -12,17 +12,30 @@
 // installs. Exit status: 0 installed, 1 failed or declined, 2 usage.
 //
 // --remove takes an install away again: exactly the files and launchers its
-// manifest names, then the folders the install made that are empty again.
-// The install folder defaults to the folder of this program (the installer
-// copies itself there). Exit status: 0 removed, 1 no manifest or something
-// not removed.
+// manifest names that still hold what the install wrote (the others are the
+// user's, kept and named), then the folders the install made that are empty
+// again. The install folder defaults to the folder of this program (the
+// installer copies itself there). Exit status: 0 removed, 1 no manifest or
+// something not removed.
+//
+// SIGINT, SIGTERM and SIGHUP stop an install between two blocks of a file,
+// with no temporary file left and its manifest current, and end the
+// program (status 1); a second one ends it at once. Either way the same
+// setup installed again finishes the install, and --remove takes it away.
+// FVSETUP_BLOCK_DELAY_MS, when set, waits that many milliseconds before
+// each block written, for tests that stop an install on its way.
+#include <signal.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "installer/core/installer.h"
@@ -31,6 +44,7 @@
 #include "installer/fvsetup/install_texts.h"
 #include "installer/fvsetup/setup_window.h"
 #include "platform/core/paths.h"
+#include "platform/core/quit_request.h"
 #include "platform/core/windows1252.h"
 #include "publication/setup_names.h"
 
@@ -56,12 +70,34 @@ int Remove(std::string folder) {
   if (folder.empty()) folder = ProgramFolder();
   TUninstallReport report = UninstallFolder(folder, TXdgFolders::FromEnvironment(), kPublicationLaunchers);
   if (!report.had_manifest) {
-    std::printf("There is no install manifest in %s: nothing is removed.\n", folder.c_str());
+    std::printf("There is no install manifest in %s: nothing is removed.\n", NameBytesToUtf8(folder).c_str());
     return 1;
   }
-  for (const auto& path : report.removed) std::printf("Removed: %s\n", path.c_str());
-  for (const auto& path : report.failed) std::printf("Not removed: %s\n", path.c_str());
+  for (const auto& path : report.removed) std::printf("Removed: %s\n", NameBytesToUtf8(path).c_str());
+  for (const auto& path : report.kept)
+    std::printf("Kept, changed since it was installed: %s\n", NameBytesToUtf8(path).c_str());
+  for (const auto& path : report.failed) std::printf("Not removed: %s\n", NameBytesToUtf8(path).c_str());
   return report.failed.empty() ? 0 : 1;
+}
+
+// Whether the install goes on: not once a signal asked the program to end.
+bool KeepGoing() {
+  static const long delay = [] {
+    const char* ms = std::getenv("FVSETUP_BLOCK_DELAY_MS");
+    return ms ? std::strtol(ms, nullptr, 10) : 0L;
+  }();
+  if (delay > 0 && !QuitRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+  return !QuitRequested();
+}
+
+// SIGINT, SIGTERM and SIGHUP ask the program to end; a second one ends it
+// as the signal does.
+void StopOnSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = [](int) { RequestQuit(); };
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND | SA_RESTART;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
 
 int Scripted(const TSetupList& list, const std::string& folder) {
@@ -72,15 +108,21 @@ int Scripted(const TSetupList& list, const std::string& folder) {
   request.confirm_existing = [](const std::string&) { return true; };
   request.progress = [&list](const std::string& name) {
     std::printf("%s %s\n", InstallText(list.language, TInstallText::Installing), NameBytesToUtf8(name).c_str());
+    std::fflush(stdout);
   };
+  request.keep_going = KeepGoing;
   TInstallResult result;
   try {
     InstallSetup(list, request, result);
+  } catch (const EInstallStopped&) {
+    std::printf("%s\n", InstallText(list.language, TInstallText::Stopped));
+    return 1;
   } catch (const std::exception& e) {
-    std::printf("%s%s\n", InstallText(list.language, TInstallText::Failed), e.what());
+    std::printf("%s%s\n", InstallText(list.language, TInstallText::Failed), NameBytesToUtf8(e.what()).c_str());
     return 1;
   }
-  std::printf("%s %s\n", InstallText(list.language, TInstallText::Complete), result.folder.c_str());
+  std::printf("%s %s\n", InstallText(list.language, TInstallText::Complete),
+              NameBytesToUtf8(result.folder).c_str());
   return 0;
 }
 
@@ -103,6 +145,7 @@ int main(int argc, char** argv) {
     }
   }
   if (remove) return Remove(folder);
+  StopOnSignals();
   if (folder.empty()) folder = DefaultFolder();
   TSetupList list;
   std::string error;
@@ -114,17 +157,25 @@ int main(int argc, char** argv) {
   if (yes) {
     QCoreApplication app(argc, argv);
     if (!error.empty()) {
-      std::fprintf(stderr, "fvsetup: %s\n", error.c_str());
+      std::fprintf(stderr, "fvsetup: %s\n", NameBytesToUtf8(error).c_str());
       return 1;
     }
     return Scripted(list, folder);
   }
   QApplication app(argc, argv);
+  // A signal ends the window's event loop (and every dialog's); an install
+  // on its way stops first.
+  QTimer quit_poll;
+  QObject::connect(&quit_poll, &QTimer::timeout, &app, [] {
+    if (QuitRequested()) QCoreApplication::quit();
+  });
+  quit_poll.start(100);
   if (!error.empty()) {
-    PlainMessageBox(nullptr, QMessageBox::Critical, "fvsetup", QString::fromStdString(error));
+    PlainMessageBox(nullptr, QMessageBox::Critical, "fvsetup", NameText(error));
     return 1;
   }
   TSetupWindow window(list, folder, TXdgFolders::FromEnvironment());
+  window.SetKeepGoing(KeepGoing);
   window.show();
   app.exec();
   return window.Installed() ? 0 : 1;

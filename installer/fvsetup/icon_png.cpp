@@ -5,23 +5,23 @@
 #include <QImage>
 #include <QImageReader>
 
+#include "installer/core/icon_file.h"
+
 bool ConvertIconToPng(const std::string& ico, std::string& png) {
-  QByteArray bytes(ico.data(), static_cast<qsizetype>(ico.size()));
+  // One picture of bounded size, whatever the file lists.
+  TIconPicture picture;
+  if (!ChooseIconPicture(ico, picture)) return false;
+  QByteArray bytes(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size()));
   QBuffer in(&bytes);
   in.open(QIODevice::ReadOnly);
-  QImageReader reader(&in, "ico");
-  QImage best;
-  int count = std::max(reader.imageCount(), 1);
-  for (int i = 0; i < count; ++i) {
-    if (i > 0 && !reader.jumpToImage(i)) break;
-    QImage image = reader.read();
-    if (!image.isNull() && image.width() * image.height() > best.width() * best.height()) best = image;
-  }
-  if (best.isNull()) return false;
+  QImageReader reader(&in, picture.png ? "png" : "ico");
+  reader.setAllocationLimit(1);  // megabytes: 256 x 256 pixels take a quarter
+  const QImage image = reader.read();
+  if (image.isNull() || image.width() > kMaxIconSide || image.height() > kMaxIconSide) return false;
   QByteArray out;
   QBuffer buffer(&out);
   buffer.open(QIODevice::WriteOnly);
-  if (!best.save(&buffer, "PNG")) return false;
+  if (!image.save(&buffer, "PNG")) return false;
   png.assign(out.constData(), static_cast<size_t>(out.size()));
   return true;
 }

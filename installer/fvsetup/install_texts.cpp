@@ -13,7 +13,7 @@ unsigned long InstallerStringTable_size();
 
 namespace {
 
-constexpr int kTexts = static_cast<int>(TInstallText::OK) + 1;
+constexpr int kTexts = static_cast<int>(TInstallText::Stopped) + 1;
 using TTexts = std::array<std::array<std::string, kTexts>, kLanguageCount>;
 
 // Every text of every language as UTF-8, read once from the table (text n

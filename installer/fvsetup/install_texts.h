@@ -18,7 +18,8 @@ enum class TInstallText {
   FolderNotEmpty,  // asks whether to install into a folder that holds other files
   Yes,             // the buttons of its message boxes ("&" before the shortcut letter)
   No,
-  OK
+  OK,
+  Stopped  // "The installation was stopped. Run the installer again to finish it."
 };
 
 const char* InstallText(const std::string& language, TInstallText text);

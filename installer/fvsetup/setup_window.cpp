@@ -1,6 +1,9 @@
 #include "installer/fvsetup/setup_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -10,12 +13,12 @@
 
 #include "installer/fvsetup/icon_png.h"
 #include "installer/fvsetup/install_texts.h"
+#include "platform/core/window_text.h"
 #include "platform/qt_translations/qt_translations.h"
-#include "platform/core/windows1252.h"
 
-QString ListText(const std::string& ansi) { return QString::fromStdString(AnsiToUtf8(ansi)); }
+QString ListText(const std::string& ansi) { return QString::fromStdString(AnsiWindowText(ansi)); }
 
-QString NameText(const std::string& name) { return QString::fromStdString(NameBytesToUtf8(name)); }
+QString NameText(const std::string& name) { return QString::fromStdString(NameWindowText(name)); }
 
 int PlainMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                     QMessageBox::StandardButtons buttons) {
@@ -27,11 +30,31 @@ int PlainMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& titl
 
 namespace {
 
-QLabel* PlainLabel(const QString& text, QWidget* parent) {
+// A label of plain text that never widens the window: its text wraps at
+// blanks, and what still does not fit (a long word, more than lines lines)
+// is cut off at its edge.
+QLabel* PlainLabel(const QString& text, QWidget* parent, int lines = 1, const QFont& font = QFont()) {
   auto* label = new QLabel(parent);
+  if (font != QFont()) label->setFont(font);
   label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   label->setText(text);
+  label->setMaximumHeight(QFontMetrics(label->font()).lineSpacing() * lines + 2 * label->margin() + 2);
   return label;
+}
+
+// Rows tall enough for what their text draws: the font's line height
+// leaves the marks above capitals ("Ö", "Á") outside the row, and the
+// first row's cut off at the top of the list.
+void FitRows(QListWidget* list) {
+  const QFontMetrics fm(list->font());
+  const int height = std::max(fm.height(), fm.boundingRect(QStringLiteral(u"ÁÖÅÇÉÑÿgjq")).height()) + 4;
+  for (int i = 0; i < list->count(); ++i) {
+    QListWidgetItem* item = list->item(i);
+    item->setSizeHint(QSize(fm.horizontalAdvance(item->text()) + 8, height));
+  }
 }
 
 }  // namespace
@@ -48,24 +71,28 @@ TSetupWindow::TSetupWindow(const TSetupList& list, const std::string& setup_fold
       lang, {text(TInstallText::Yes), text(TInstallText::No), text(TInstallText::OK), text(TInstallText::Cancel)});
   setWindowTitle(ListText(list_.speech.empty() ? list_.title : list_.speech));
   auto* layout = new QVBoxLayout(this);
-  auto* title = PlainLabel(ListText(list_.title), this);
-  QFont big = title->font();
+  QFont big = font();
   big.setPointSizeF(big.pointSizeF() * 1.5);
   big.setBold(true);
-  title->setFont(big);
+  auto* title = PlainLabel(ListText(list_.title), this, 3, big);
   title->setObjectName("title");
   layout->addWidget(title);
-  layout->addWidget(PlainLabel(QString::fromUtf8(InstallText(lang, TInstallText::WillInstall)), this));
+  layout->addWidget(PlainLabel(text(TInstallText::WillInstall), this));
   auto* books = new QListWidget(this);
   books->setObjectName("books");
-  for (const auto& e : list_.entries)
-    books->addItem((e.title.empty() ? NameText(e.file_name) : ListText(e.title)) + "  (" + NameText(e.file_name) +
-                   ")");
+  for (const auto& e : list_.entries) {
+    const std::string name = NameWindowText(e.file_name);
+    books->addItem(QString::fromStdString(
+        Utf8WindowText((e.title.empty() ? name : AnsiWindowText(e.title)) + "  (" + name + ")")));
+  }
   books->setSelectionMode(QAbstractItemView::NoSelection);
-  layout->addWidget(books);
-  layout->addWidget(PlainLabel(QString::fromUtf8(InstallText(lang, TInstallText::IntoFolder)), this));
-  auto* where = PlainLabel(NameText(InstallFolderPath(list_, xdg_)), this);
+  FitRows(books);
+  layout->addWidget(books, 1);
+  layout->addWidget(PlainLabel(text(TInstallText::IntoFolder), this));
+  const QString folder = NameText(InstallFolderPath(list_, setup_folder_, xdg_));
+  auto* where = PlainLabel(folder, this, 2);
   where->setObjectName("folder");
+  where->setToolTip(folder);
   where->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(where);
   progress_ = PlainLabel("", this);
@@ -73,60 +100,83 @@ TSetupWindow::TSetupWindow(const TSetupList& list, const std::string& setup_fold
   layout->addWidget(progress_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  install_ = new QPushButton(QString::fromUtf8(InstallText(lang, TInstallText::Install)), this);
+  install_ = new QPushButton(text(TInstallText::Install), this);
   install_->setObjectName("install");
   install_->setDefault(true);
-  cancel_ = new QPushButton(QString::fromUtf8(InstallText(lang, TInstallText::Cancel)), this);
+  cancel_ = new QPushButton(text(TInstallText::Cancel), this);
   cancel_->setObjectName("cancel");
   buttons->addWidget(install_);
   buttons->addWidget(cancel_);
   layout->addLayout(buttons);
   connect(install_, &QPushButton::clicked, this, [this] { RunInstall(); });
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cancel_, &QPushButton::clicked, this, &TSetupWindow::reject);
   resize(440, 340);
+}
+
+void TSetupWindow::reject() {
+  if (installing_)
+    stop_ = true;
+  else
+    QDialog::reject();
+}
+
+bool TSetupWindow::KeepGoing() {
+  // The window answers (Cancel among all) while a long file is copied.
+  if (!answered_.isValid() || answered_.elapsed() >= 50) {
+    QApplication::processEvents();
+    answered_.restart();
+  }
+  return !stop_ && (!keep_going_ || keep_going_());
 }
 
 bool TSetupWindow::RunInstall() {
   const std::string& lang = list_.language;
+  const auto text = [&lang](TInstallText t) { return QString::fromUtf8(InstallText(lang, t)); };
   TInstallRequest request;
   request.setup_folder = setup_folder_;
   request.xdg = xdg_;
   request.convert_icon = ConvertIconToPng;
-  request.confirm_existing = [this, &lang](const std::string& folder) {
+  request.confirm_existing = [this, &text](const std::string& folder) {
     return PlainMessageBox(this, QMessageBox::Question, windowTitle(),
-                           QString::fromUtf8(InstallText(lang, TInstallText::FolderNotEmpty)) + "\n" +
-                               QString::fromStdString(folder),
+                           text(TInstallText::FolderNotEmpty) + "\n" + NameText(folder),
                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
-  request.progress = [this, &lang](const std::string& name) {
-    progress_->setText(QString::fromUtf8(InstallText(lang, TInstallText::Installing)) + " " + NameText(name));
+  request.progress = [this, &text](const std::string& name) {
+    progress_->setText(text(TInstallText::Installing) + " " + NameText(name));
     QApplication::processEvents();
   };
+  request.keep_going = [this] { return KeepGoing(); };
   install_->setEnabled(false);
-  cancel_->setEnabled(false);
+  installing_ = true;
+  stop_ = false;
   TInstallResult result;
   bool done = false;
   try {
     done = InstallSetup(list_, request, result);
-  } catch (const std::exception& e) {
+  } catch (const EInstallStopped&) {
+    installing_ = false;
     progress_->clear();
-    PlainMessageBox(this, QMessageBox::Critical, windowTitle(),
-                    QString::fromUtf8(InstallText(lang, TInstallText::Failed)) + QString::fromUtf8(e.what()));
     install_->setEnabled(true);
-    cancel_->setEnabled(true);
+    // Asked to end, the program ends; stopped by Cancel, it says so.
+    if (stop_) PlainMessageBox(this, QMessageBox::Information, windowTitle(), text(TInstallText::Stopped));
+    return false;
+  } catch (const std::exception& e) {
+    installing_ = false;
+    progress_->clear();
+    PlainMessageBox(this, QMessageBox::Critical, windowTitle(), text(TInstallText::Failed) + NameText(e.what()));
+    install_->setEnabled(true);
     return false;
   }
-  cancel_->setEnabled(true);
+  installing_ = false;
   if (!done) {
     install_->setEnabled(true);
     progress_->clear();
     return false;
   }
   installed_ = true;
-  progress_->setText(QString::fromUtf8(InstallText(lang, TInstallText::Complete)));
+  progress_->setText(text(TInstallText::Complete));
   install_->hide();
-  cancel_->setText(QString::fromUtf8(InstallText(lang, TInstallText::Close)));
-  PlainMessageBox(this, QMessageBox::Information, windowTitle(),
-                  QString::fromUtf8(InstallText(lang, TInstallText::Complete)));
+  cancel_->setText(text(TInstallText::Close));
+  PlainMessageBox(this, QMessageBox::Information, windowTitle(), text(TInstallText::Complete));
   return true;
 }

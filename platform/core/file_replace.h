@@ -10,8 +10,13 @@
 #include <cstddef>
 #include <string>
 
+// The longest file name (one part of a path) the file systems take, in
+// bytes, and how many bytes a temporary name adds to the name it is for.
+inline constexpr size_t kMaxFileNameBytes = 255;
+inline constexpr size_t kTempNameExtraBytes = 13;
 // The name a temporary file beside name takes: ".<name>.<ten random
-// letters and digits>~", hidden and unlikely to be taken.
+// letters and digits>~", hidden and unlikely to be taken. A long name is
+// cut (at a character) so that the whole stays within kMaxFileNameBytes.
 std::string TempNameBeside(const std::string& name);
 // The process's file mode creation mask (read without changing it).
 mode_t CurrentUmask();

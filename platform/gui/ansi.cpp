@@ -12,20 +12,7 @@ QString Decode(const char* bytes, size_t n) {
 
 }  // namespace
 
-QString AnsiToQString(const std::string& bytes) {
-  if (bytes.size() <= kMaxWindowTextLength) return Decode(bytes.data(), bytes.size());
-  QString out = Decode(bytes.data(), kMaxWindowTextLength - 1);
-  out += QChar(0x2026);
-  return out;
-}
-
-QString WindowText(QString text) {
-  if (static_cast<size_t>(text.size()) <= kMaxWindowTextLength) return text;
-  text.truncate(static_cast<qsizetype>(kMaxWindowTextLength) - 1);
-  if (text.back().isHighSurrogate()) text.chop(1);
-  text += QChar(0x2026);
-  return text;
-}
+QString AnsiToQString(const std::string& bytes) { return QString::fromStdString(AnsiWindowText(bytes)); }
 
 QString AnsiToQStringWhole(const std::string& bytes) { return Decode(bytes.data(), bytes.size()); }
 

@@ -8,19 +8,13 @@
 
 #include <QString>
 
+#include "platform/core/window_text.h"
 #include "platform/core/windows1252.h"
 
-// At most this many characters of text reach a window, a caption, a
-// tooltip, a status line or a message box: text from a publication can be
-// of any length, and the window system refuses (and ends the program for)
-// a title of millions of characters.
-inline constexpr size_t kMaxWindowTextLength = 4096;
-
-// Text for the window system: cut to kMaxWindowTextLength characters, the
-// last one then an ellipsis.
+// Text for the window system (a window, a caption, a tooltip, a status
+// line or a message box): cut by the rule of platform/core/window_text.h
+// to kMaxWindowTextLength characters, the last one then an ellipsis.
 QString AnsiToQString(const std::string& bytes);
-// The same cut for text already decoded (names shown through file_names.h).
-QString WindowText(QString text);
 // The whole text, for what must keep every character: a document's text
 // drawn and measured, the values of form fields, the clipboard, file
 // names, addresses and program arguments.

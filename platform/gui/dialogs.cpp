@@ -26,13 +26,11 @@ QString Q(const std::string& s) { return AnsiToQString(s); }
 // Message text with its line breaks as Qt draws them: CR LF and a lone CR
 // (the framework's boxes break at both) become LF. The names it carries
 // show as the file system holds them, and the whole is cut for the window
-// system (a character takes at most four bytes, so the bytes past that
-// many characters' worth are never shown).
+// system.
 QString MessageLines(const std::string& s) {
   std::string out;
-  const size_t n = std::min(s.size(), 4 * kMaxWindowTextLength + 4);
-  out.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] != '\r') {
       out += s[i];
     } else {
@@ -40,7 +38,7 @@ QString MessageLines(const std::string& s) {
       if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
     }
   }
-  return WindowText(ShownName(out));
+  return WindowName(out);
 }
 
 class QtDialogs : public IDialogs {

@@ -3,9 +3,12 @@
 #include <QFile>
 
 #include "platform/gui/ansi.h"
+#include "platform/core/window_text.h"
 #include "platform/core/windows1252.h"
 
 QString ShownName(const std::string& bytes) { return QString::fromStdString(NameBytesToUtf8(bytes)); }
+
+QString WindowName(const std::string& bytes) { return QString::fromStdString(NameWindowText(bytes)); }
 
 std::string FileSystemName(const QString& name) { return QFile::encodeName(name).toStdString(); }
 

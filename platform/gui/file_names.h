@@ -25,6 +25,9 @@
 // capital accented letter directly followed by a symbol (such as "Ã©") would
 // read as the UTF-8 character those two bytes encode.
 QString ShownName(const std::string& bytes);
+// The same for the window system (a caption, a label, a message): cut by
+// the rule of platform/core/window_text.h, as AnsiToQString cuts.
+QString WindowName(const std::string& bytes);
 
 // A name typed or picked in a window as the file system is given it: its
 // UTF-8 bytes, so that the file found or made is the one the user named.

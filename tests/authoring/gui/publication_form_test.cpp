@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTreeWidgetItemIterator>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -27,6 +28,7 @@
 #include "authoring_gui_support.h"
 #include "engine/view/doc_viewer.h"
 #include "platform/core/string_list.h"
+#include "platform/core/window_text.h"
 #include "platform/gui/controls/animated.h"
 
 using namespace authgui;
@@ -611,6 +613,40 @@ TEST_F(PublicationFormTest, LongSettingsAreKeptWhole) {
   ASSERT_NE(pub, nullptr);
   EXPECT_EQ(pub->ewelcome->text(), welcome);
   EXPECT_FALSE(pub->Changed());
+}
+
+// Names from a project file reach the window cut as every window text is
+// (by the rule of platform/core/window_text.h), with their characters: an
+// outline item or an excluded page of a million characters.
+TEST_F(PublicationFormTest, LongNamesReachTheWindowCut) {
+  TPublicationForm* pub = NewGarden();
+  dialogs.file_answers.push_back(root + "long.pub");
+  ASSERT_TRUE(main->Saveas1Click());
+  ASSERT_TRUE(main->ClosePublication());
+  const std::string huge(1000000, '\xE9');
+  std::string text = ReadFile(root + "long.pub");
+  const size_t files = text.find("[FILES]\r\n");
+  ASSERT_NE(files, std::string::npos);
+  text.insert(files, "[FIND_EXCLUSION]\r\n" + huge + ".htm\r\n");
+  WriteFile(root + "long.pub", text + "\t" + huge + ".htm\r\n");
+  dialogs.file_answers.push_back(root + "long.pub");
+  main->Open1Click();
+  pub = main->Publication();
+  ASSERT_NE(pub, nullptr);
+  int long_items = 0;
+  for (QTreeWidgetItemIterator it(pub->Out1); *it; ++it) {
+    const QString shown = (*it)->text(0);
+    EXPECT_LE(static_cast<size_t>(shown.size()), kMaxWindowTextLength);
+    if (shown.size() > 1000) {
+      ++long_items;
+      EXPECT_EQ(shown.front(), QChar(0xE9));
+    }
+  }
+  EXPECT_EQ(long_items, 1);
+  ASSERT_GE(pub->findlist->count(), 1);
+  const QString excluded = pub->findlist->item(pub->findlist->count() - 1)->text();
+  EXPECT_LE(static_cast<size_t>(excluded.size()), kMaxWindowTextLength);
+  EXPECT_EQ(excluded.front(), QChar(0xE9));
 }
 
 }  // namespace

@@ -300,3 +300,29 @@ TEST_F(AuthoringGuiTest, UninstallerRemovesWhatTheManifestNames) {
   EXPECT_EQ(text.rfind("Successful uninstall!\r\n\r\nRemoved:\r\n  f0\r\n", 0), 0u);
   EXPECT_NE(text.find("\r\n  f19\r\n  ... 5 more"), std::string::npos);
 }
+
+// A program file or menu entry the user changed after the install is
+// theirs: the uninstaller keeps it and says so plainly, and the rest goes.
+TEST_F(AuthoringGuiTest, UninstallerKeepsWhatTheUserChanged) {
+  const std::string dir = root + "installed";
+  TXdgFolders xdg{root + "share", root + "config"};
+  const std::string entry = xdg.Applications() + "/fvviewer.desktop";
+  WriteFile(dir + "/folivane", "program");
+  WriteFile(dir + "/fvviewer", "my own viewer");
+  WriteFile(entry, "[Desktop Entry]\nExec=mine\n");
+  WriteFile(dir + "/" + kInstallManifestFile, std::string(kManifestHeader) + "\nfile " + ContentDigest("program") +
+                                                  " folivane\nfile " + ContentDigest("viewer") +
+                                                  " fvviewer\nlauncher " + ContentDigest("[Desktop Entry]\n") +
+                                                  " " + entry + "\n");
+  TUninstallForm form(dir + "/", xdg);
+  form.UninstallClick();
+  std::vector<std::string> m = Messages();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0],
+            "Successful uninstall!\r\n\r\nThese were changed after Folivane installed them, so they are yours "
+            "and are kept:\r\n  " +
+                dir + "/fvviewer\r\n  " + entry + "\r\n\r\nRemoved:\r\n  " + dir + "/folivane\r\n  " + dir + "/" +
+                kInstallManifestFile);
+  EXPECT_EQ(ReadFile(dir + "/fvviewer"), "my own viewer");
+  EXPECT_EQ(ReadFile(entry), "[Desktop Entry]\nExec=mine\n");
+}

@@ -28,6 +28,20 @@ std::vector<std::string> EntriesBelow(const std::string& dir) {
   return names;
 }
 
+// Text with every run of blanks and line ends as one blank (CMake wraps
+// its messages).
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\n';
+    if (!blank)
+      out += c;
+    else if (!out.empty() && out.back() != ' ')
+      out += ' ';
+  }
+  return out;
+}
+
 TProgramRun Install(const std::string& prefix) {
   return RunProgram(FV_CMAKE_COMMAND, {"--install", FV_BUILD_DIR, "--prefix", prefix});
 }
@@ -118,4 +132,81 @@ TEST(InstallRules, NeverReplacesAUsersFileAndLeavesNoFolderBehind) {
     EXPECT_EQ(EntriesBelow(prefix), before);
     EXPECT_TRUE(ReadFile(prefix + "/" + own) == "#!/bin/sh\necho the user's own\n") << "replaced";
   }
+}
+
+// A menu entry the user rewrote, or a command pointed at a program of the
+// user's own, is the user's: installing again stops before replacing it
+// and names it, and the uninstaller keeps it and says so, taking the rest.
+TEST(InstallRules, AMenuEntryOrCommandTheUserChangedIsTheirs) {
+  struct Case {
+    const char* what;
+    const char* rel;  // below the prefix
+    bool link;
+  } cases[] = {
+      {"a menu entry rewritten", "share/applications/fvviewer.desktop", false},
+      {"a command pointed elsewhere", "bin/fvviewer", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    authtest::TempDir t;
+    const std::string prefix = t.Path() + "prefix";
+    const std::string path = prefix + "/" + c.rel;
+    TProgramRun r = Install(prefix);
+    ASSERT_EQ(r.status, 0) << r.out;
+    if (c.link) {
+      WriteFile(t.Path() + "my-viewer", "#!/bin/sh\necho mine\n");
+      fs::remove(path);
+      fs::create_symlink(t.Path() + "my-viewer", path);
+    } else {
+      WriteFile(path, ReadFile(path) + "NoDisplay=true\n");
+    }
+    const std::string mine = c.link ? fs::read_symlink(path).string() : ReadFile(path);
+
+    r = Install(prefix);
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_NE(OneLine(r.out).find("were changed after Folivane installed them"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(path), std::string::npos) << r.out;
+    EXPECT_EQ(c.link ? fs::read_symlink(path).string() : ReadFile(path), mine);
+
+    TUninstallReport report = UninstallFolder(prefix + "/lib/folivane", TXdgFolders{}, kProgramLaunchers);
+    EXPECT_EQ(report.failed, std::vector<std::string>{});
+    EXPECT_EQ(report.kept, std::vector<std::string>{path});
+    EXPECT_EQ(c.link ? fs::read_symlink(path).string() : ReadFile(path), mine);
+    ASSERT_TRUE(fs::exists(prefix));
+    std::vector<std::string> left;
+    for (const std::string& name : EntriesBelow(prefix))
+      if (name.back() != '/') left.push_back(name);
+    EXPECT_EQ(left, std::vector<std::string>{c.rel});
+  }
+}
+
+// A prefix installed by an earlier version, whose manifest records no
+// digests: installing again replaces its files, and uninstalling takes
+// them away, as that version's manifest allows.
+TEST(InstallRules, AnEarlierVersionsManifestIsRead) {
+  authtest::TempDir t;
+  const std::string prefix = t.Path() + "prefix";
+  const std::string manifest = prefix + "/lib/folivane/" + kInstallManifestFile;
+  TProgramRun r = Install(prefix);
+  ASSERT_EQ(r.status, 0) << r.out;
+  // As version 2 wrote it: no digests.
+  std::string text = ReadFile(manifest), old = std::string(kSecondManifestHeader) + "\n";
+  for (size_t start = text.find('\n') + 1; start < text.size();) {
+    const size_t lf = text.find('\n', start);
+    std::string line = text.substr(start, lf - start);
+    start = lf + 1;
+    const size_t blank = line.find(' ');
+    if (line.rfind("file ", 0) == 0 || line.rfind("launcher ", 0) == 0)
+      line = line.substr(0, blank + 1) + line.substr(line.find(' ', blank + 1) + 1);
+    old += line + "\n";
+  }
+  WriteFile(manifest, old);
+  r = Install(prefix);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(ReadFile(manifest).substr(0, std::string(kManifestHeader).size()), kManifestHeader);
+  WriteFile(manifest, old);
+  TUninstallReport report = UninstallFolder(prefix + "/lib/folivane", TXdgFolders{}, kProgramLaunchers);
+  EXPECT_EQ(report.failed, std::vector<std::string>{});
+  EXPECT_EQ(report.kept, std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(prefix)) << "the install made it";
 }

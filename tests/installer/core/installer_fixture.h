@@ -10,6 +10,7 @@
 
 #include "authoring/core/setup_builder.h"
 #include "installer/core/install_manifest.h"
+#include "installer/core/installer.h"
 #include "publication/scramble.h"
 #include "tests/authoring/core/test_support.h"
 
@@ -146,6 +147,13 @@ inline std::vector<std::string> ExecArguments(const std::string& exec) {
   return args;
 }
 
+// The names of the files a manifest names, in its order.
+inline std::vector<std::string> NamesOf(const std::vector<TWrittenFile>& files) {
+  std::vector<std::string> names;
+  for (const auto& f : files) names.push_back(f.path);
+  return names;
+}
+
 // Every file below dir, relative, sorted.
 inline std::vector<std::string> FilesBelow(const std::string& dir) {
   std::vector<std::string> names;
@@ -155,5 +163,67 @@ inline std::vector<std::string> FilesBelow(const std::string& dir) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// An icon "converter" for tests: a PNG file's stand-in made of the icon's
+// first bytes.
+inline bool CopyAsPng(const std::string& ico, std::string& png) {
+  png = "png of " + ico.substr(0, 4);
+  return true;
+}
+
+// Writes a setup folder as an unpacked archive carries it: the viewer, a
+// line list whose proposed path is path, and one publication named pub
+// whose settings name the external image folder external, with the files
+// images in it. seed makes the viewer's and the publication's bytes.
+inline void WriteHandMadeSetup(const std::string& setup, const std::string& path, const std::string& pub,
+                               const std::string& external,
+                               const std::vector<std::pair<std::string, std::string>>& images, unsigned seed = 1) {
+  WriteFile(setup + "/fvviewer", PatternBytes(900, seed));
+  MakePub(setup + "/" + pub,
+          {{"GROUP", "Books"},
+           {"ICON", "Book"},
+           {"PATH", path},
+           {"SPEECH", "Setup"},
+           {"TITLE", "Book"},
+           {"LANGUAGE", "EN"},
+           {"EXTERNAL", external}},
+          PatternBytes(700, seed + 1));
+  for (const auto& [name, bytes] : images) WriteFile(setup + "/" + external + "/" + name, bytes);
+  WriteFile(setup + "/Book.ini", "Books\r\nBook\r\n" + path + "\r\nSetup\r\nBook\r\nEN\r\n" + pub + "\r\n" +
+                                     std::to_string(std::filesystem::file_size(setup + "/" + pub)) +
+                                     "\r\nBook\r\n");
+}
+
+// Such a setup folder in a home of its own.
+struct HandMadeSetup {
+  authtest::TempDir home;
+  std::string setup;
+  TXdgFolders xdg;
+  TSetupList list;
+
+  HandMadeSetup(const std::string& path, const std::string& pub, const std::string& external,
+                const std::vector<std::pair<std::string, std::string>>& images) {
+    setup = home.Path() + "Downloads/setup";
+    xdg = {home.Path() + ".local/share", home.Path() + ".config"};
+    WriteHandMadeSetup(setup, path, pub, external, images);
+    list = ReadSetupList(setup);
+  }
+  TInstallRequest Request() const { return RequestFor(setup); }
+  TInstallRequest RequestFor(const std::string& folder) const {
+    TInstallRequest r;
+    r.setup_folder = folder;
+    r.xdg = xdg;
+    r.convert_icon = CopyAsPng;
+    r.confirm_existing = [](const std::string&) { return true; };
+    return r;
+  }
+  // What the install wrote: every file below the home but the setup folder.
+  std::vector<std::string> Installed() const {
+    std::vector<std::string> names;
+    for (const auto& name : FilesBelow(home.Path()))
+      if (name.back() != '/' && name.rfind("Downloads/", 0) != 0) names.push_back(name);
+    return names;
+  }
+};
 
 }  // namespace insttest

@@ -16,11 +16,6 @@ namespace {
 
 const std::string kHead = "G\r\nI\r\nc:\\p\\book\r\nS\r\nT\r\nEN\r\n";
 
-bool CopyAsPng(const std::string& ico, std::string& png) {
-  png = "png of " + ico.substr(0, 4);
-  return true;
-}
-
 std::vector<std::string> LauncherPathsOf(const TInstallManifest& m) {
   std::vector<std::string> out;
   for (const auto& l : m.launchers) out.push_back(l.path);
@@ -127,13 +122,13 @@ TEST(Installer, InstallsBothLayoutsIntoTheUsersFolders) {
     std::vector<std::string> unknown;
     ASSERT_TRUE(ReadInstallManifest(folder, manifest, unknown));
     EXPECT_TRUE(unknown.empty());
-    EXPECT_EQ(manifest.files,
+    EXPECT_EQ(NamesOf(manifest.files),
               (std::vector<std::string>{"fvviewer", "fvsetup", "garden.htz", "notes.htz", "garden.png"}));
     const std::string app = f.xdg.Applications() + "/fvbook-garden-book-";
     const std::string dir = f.xdg.DesktopDirectories() + "/fvbook-garden-book.directory";
     const std::string menu = f.xdg.MergedMenus() + "/fvbook-garden-book.menu";
     EXPECT_EQ(LauncherPathsOf(manifest), (std::vector<std::string>{app + "1.desktop", app + "2.desktop", dir, menu}));
-    for (const auto& l : manifest.launchers) EXPECT_EQ(l.digest, LauncherDigest(ReadFile(l.path))) << l.path;
+    for (const auto& l : manifest.launchers) EXPECT_EQ(l.digest, ContentDigest(ReadFile(l.path))) << l.path;
 
     // The launchers parse, start the viewer on the publication and sit in
     // the group's menu folder.
@@ -248,47 +243,6 @@ TEST(Installer, InstallsTheExternalImageFolder) {
   EXPECT_TRUE(report.failed.empty()) << testing::PrintToString(report.failed);
   EXPECT_EQ(FilesBelow(home.Path()), std::vector<std::string>{}) << "the folders the install made go too";
 }
-
-// A setup folder as an unpacked archive carries it, in a home of its own:
-// the viewer, a line list whose proposed path is path, and one publication
-// named pub whose settings name the external image folder external, with
-// the files images in it.
-struct HandMadeSetup {
-  authtest::TempDir home;
-  std::string setup;
-  TXdgFolders xdg;
-  TSetupList list;
-
-  HandMadeSetup(const std::string& path, const std::string& pub, const std::string& external,
-                const std::vector<std::pair<std::string, std::string>>& images) {
-    setup = home.Path() + "Downloads/setup";
-    xdg = {home.Path() + ".local/share", home.Path() + ".config"};
-    WriteFile(setup + "/fvviewer", PatternBytes(900, 1));
-    MakePub(setup + "/" + pub,
-            {{"GROUP", "Books"}, {"ICON", "Book"}, {"PATH", path}, {"SPEECH", "Setup"}, {"TITLE", "Book"},
-             {"LANGUAGE", "EN"}, {"EXTERNAL", external}},
-            PatternBytes(700, 2));
-    for (const auto& [name, bytes] : images) WriteFile(setup + "/" + external + "/" + name, bytes);
-    WriteFile(setup + "/Book.ini", "Books\r\nBook\r\n" + path + "\r\nSetup\r\nBook\r\nEN\r\n" + pub + "\r\n" +
-                                       std::to_string(fs::file_size(setup + "/" + pub)) + "\r\nBook\r\n");
-    list = ReadSetupList(setup);
-  }
-  TInstallRequest Request() const {
-    TInstallRequest r;
-    r.setup_folder = setup;
-    r.xdg = xdg;
-    r.convert_icon = CopyAsPng;
-    r.confirm_existing = [](const std::string&) { return true; };
-    return r;
-  }
-  // What the install wrote: every file below the home but the setup folder.
-  std::vector<std::string> Installed() const {
-    std::vector<std::string> names;
-    for (const auto& name : FilesBelow(home.Path()))
-      if (name.back() != '/' && name.rfind("Downloads/", 0) != 0) names.push_back(name);
-    return names;
-  }
-};
 
 // The setup's proposed path, its publication's name and its external image
 // folder only ever name things inside one install folder of the
@@ -492,11 +446,11 @@ TEST(Uninstaller, RefusesEntriesOutsideTheFolder) {
   const std::vector<std::string> refused_files = {"../outside.txt", t.Path() + "outside.txt", "sub/../../outside.txt",
                                                   "sub", "link/file", "./ok.htz", "sub\\inner.txt", ""};
   TInstallManifest m;
-  m.files = refused_files;
+  for (const std::string& name : refused_files) m.files.emplace_back(name);
   m.files.push_back("ok.htz");
   for (const std::string& path : {t.Path() + "x.desktop", xdg.Applications() + "/note.txt",
                                   xdg.Applications() + "/../../x.desktop", std::string("relative.desktop")})
-    m.launchers.push_back({path, LauncherDigest("keep")});
+    m.launchers.push_back({path, ContentDigest("keep")});
   std::string text = m.Text() + "delete everything\n";
   WriteFile(folder + "/" + kInstallManifestFile, text);
   TUninstallReport report = UninstallFolder(folder, xdg, kPublicationLaunchers);
@@ -509,36 +463,43 @@ TEST(Uninstaller, RefusesEntriesOutsideTheFolder) {
     EXPECT_EQ(ReadFile(t.Path() + kept), "keep") << kept;
 }
 
-// What a run writes is what its manifest names, written last: a manifest
-// already in the install folder (say, planted there by an older setup that
-// named a publication "fvinstall.manifest") lends nothing to it.
+// What a run writes is what its manifest names: a manifest already in the
+// install folder (say, planted there by an older setup that named a
+// publication "fvinstall.manifest") lends nothing to it. It names no setup,
+// so the folder is another install's: this one goes beside it.
 TEST(Installer, TheManifestNamesWhatThisRunWroteOnly) {
   SetupFixture f(false);
   ASSERT_EQ(f.result, TSetupResult::Done);
-  const std::string folder = f.xdg.data_home + "/fvbooks/Garden Book";
+  const std::string planted_folder = f.xdg.data_home + "/fvbooks/Garden Book";
   WriteFile(f.xdg.Applications() + "/user-own.desktop", "[Desktop Entry]\nName=Mine\n");
   TInstallManifest planted;
   planted.files = {"../../.bashrc"};
   planted.launchers = {{f.xdg.Applications() + "/user-own.desktop", ""}};
-  WriteFile(folder + "/" + kInstallManifestFile, planted.Text());
+  WriteFile(planted_folder + "/" + kInstallManifestFile, planted.Text());
   TInstallResult result;
   ASSERT_TRUE(InstallSetup(ReadSetupList(f.setup), Request(f), result));
+  const std::string folder = result.folder;
+  EXPECT_EQ(folder, planted_folder + "-2");
+  EXPECT_EQ(ReadFile(planted_folder + "/" + kInstallManifestFile), planted.Text());
   TInstallManifest m;
   std::vector<std::string> unknown;
   ASSERT_TRUE(ReadInstallManifest(folder, m, unknown));
-  EXPECT_EQ(m.files, (std::vector<std::string>{"fvviewer", "fvsetup", "garden.htz", "notes.htz", "garden.png"}));
-  const std::string app = f.xdg.Applications() + "/fvbook-garden-book-";
-  EXPECT_EQ(LauncherPathsOf(m), (std::vector<std::string>{app + "1.desktop", app + "2.desktop",
-                                                          f.xdg.DesktopDirectories() + "/fvbook-garden-book.directory",
-                                                          f.xdg.MergedMenus() + "/fvbook-garden-book.menu"}));
+  EXPECT_EQ(NamesOf(m.files),
+            (std::vector<std::string>{"fvviewer", "fvsetup", "garden.htz", "notes.htz", "garden.png"}));
+  const std::string app = f.xdg.Applications() + "/fvbook-garden-book-2-";
+  EXPECT_EQ(LauncherPathsOf(m),
+            (std::vector<std::string>{app + "1.desktop", app + "2.desktop",
+                                      f.xdg.DesktopDirectories() + "/fvbook-garden-book-2.directory",
+                                      f.xdg.MergedMenus() + "/fvbook-garden-book-2.menu"}));
   EXPECT_EQ(UninstallFolder(folder, f.xdg, kPublicationLaunchers).failed, std::vector<std::string>{});
   EXPECT_EQ(ReadFile(f.xdg.Applications() + "/user-own.desktop"), "[Desktop Entry]\nName=Mine\n");
 }
 
-// Installing a smaller set into the folder of an earlier install leaves the
-// earlier install's other publication and its launcher in place, and the
-// manifest keeps naming them, so that removing the install still takes all
-// of it away; a failed install keeps them named too.
+// Installing the same setup again, when this run does not write everything
+// the earlier one did (an icon that does not convert this time, or a run
+// that fails), leaves the earlier install's files and launchers in place,
+// and the manifest keeps naming them, once each, so that removing the
+// install still takes all of it away.
 TEST(Installer, InstallingAgainKeepsTheEarlierInstallNamed) {
   for (bool fail : {false, true}) {
     SCOPED_TRACE(fail ? "a failed install" : "an install");
@@ -550,23 +511,30 @@ TEST(Installer, InstallingAgainKeepsTheEarlierInstallNamed) {
     const std::string folder = result.folder;
     const std::string notes_entry = f.xdg.Applications() + "/fvbook-garden-book-2.desktop";
     ASSERT_TRUE(fs::exists(notes_entry));
+    ASSERT_TRUE(fs::exists(folder + "/garden.png"));
 
-    TSetupList garden_only = both;
-    garden_only.entries.pop_back();
     TInstallRequest request = Request(f);
     if (fail)
       request.convert_icon = [](const std::string&, const std::string&) -> bool { throw EInstallError("icon"); };
-    if (fail) EXPECT_THROW(InstallSetup(garden_only, request, result), EInstallError);
-    else ASSERT_TRUE(InstallSetup(garden_only, request, result));
+    else
+      request.convert_icon = [](const std::string&, const std::string&) { return false; };
+    if (fail)
+      EXPECT_THROW(InstallSetup(both, request, result), EInstallError);
+    else
+      ASSERT_TRUE(InstallSetup(both, request, result));
+    EXPECT_EQ(result.folder, folder);
     TInstallManifest m;
     std::vector<std::string> unknown;
     ASSERT_TRUE(ReadInstallManifest(folder, m, unknown));
-    EXPECT_NE(std::find(m.files.begin(), m.files.end(), "notes.htz"), m.files.end());
+    const std::vector<std::string> names = NamesOf(m.files);
+    for (const char* name : {"notes.htz", "garden.png"})
+      EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     const auto launchers = LauncherPathsOf(m);
     EXPECT_NE(std::find(launchers.begin(), launchers.end(), notes_entry), launchers.end());
-    std::vector<std::string> sorted = m.files;
+    std::vector<std::string> sorted = names;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "each file named once";
+    EXPECT_TRUE(m.temps.empty());
 
     TUninstallReport report = UninstallFolder(folder, f.xdg, kPublicationLaunchers);
     EXPECT_EQ(report.failed, std::vector<std::string>{});
@@ -651,18 +619,24 @@ TEST(Uninstaller, RemovesOnlyItsOwnUnchangedLaunchers) {
   WriteFile(t.Path() + "target.desktop", "ours");
   fs::create_symlink(t.Path() + "target.desktop", apps + "fvbook-book-4.desktop");
   TInstallManifest m;
-  m.launchers = {{apps + "user-own.desktop", LauncherDigest("mine")},
-                 {xdg.MergedMenus() + "/user.menu", LauncherDigest("mine")},
-                 {apps + "fvbook-book-1.desktop", LauncherDigest("ours")},
-                 {apps + "fvbook-book-2.desktop", LauncherDigest("as written")},
+  m.launchers = {{apps + "user-own.desktop", ContentDigest("mine")},
+                 {xdg.MergedMenus() + "/user.menu", ContentDigest("mine")},
+                 {apps + "fvbook-book-1.desktop", ContentDigest("ours")},
+                 {apps + "fvbook-book-2.desktop", ContentDigest("as written")},
                  {apps + "fvbook-book-3.desktop", ""},
-                 {apps + "fvbook-book-4.desktop", LauncherDigest("ours")}};
+                 {apps + "fvbook-book-4.desktop", ContentDigest("ours")}};
   m.folders = {folder};
   WriteFile(folder + "/" + kInstallManifestFile, m.Text());
   TUninstallReport report = UninstallFolder(folder, xdg, kPublicationLaunchers);
   EXPECT_EQ(report.removed,
             (std::vector<std::string>{apps + "fvbook-book-1.desktop", folder + "/" + kInstallManifestFile, folder}));
-  EXPECT_EQ(report.failed.size(), 5u) << testing::PrintToString(report.failed);
+  // Entries of other names are refused; ours that no longer hold what was
+  // written (changed, recorded without a digest, a link put in place) are
+  // the user's, kept and told.
+  EXPECT_EQ(report.failed,
+            (std::vector<std::string>{apps + "user-own.desktop", xdg.MergedMenus() + "/user.menu"}));
+  EXPECT_EQ(report.kept, (std::vector<std::string>{apps + "fvbook-book-2.desktop", apps + "fvbook-book-3.desktop",
+                                                   apps + "fvbook-book-4.desktop"}));
   for (const char* kept : {"user-own.desktop", "fvbook-book-2.desktop", "fvbook-book-3.desktop"})
     EXPECT_TRUE(fs::exists(apps + kept)) << kept;
   EXPECT_TRUE(fs::is_symlink(apps + "fvbook-book-4.desktop"));
@@ -683,7 +657,8 @@ TEST(Uninstaller, RemovesOnlyItsOwnUnchangedLaunchers) {
 
 // Links the manifest names go when they lead into the install folder (also
 // when what they led to is gone already); a link that leads elsewhere, or
-// a file of the user's own in its place, stays and is reported.
+// a file of the user's own in its place, is the user's: it stays and is
+// reported as kept.
 TEST(Uninstaller, RemovesOnlyLinksIntoTheFolder) {
   authtest::TempDir t;
   const std::string folder = t.Path() + "lib/folivane";
@@ -711,8 +686,8 @@ TEST(Uninstaller, RemovesOnlyLinksIntoTheFolder) {
   EXPECT_TRUE(unknown.empty());
 
   TUninstallReport report = UninstallFolder(folder, xdg, kProgramLaunchers);
-  EXPECT_EQ(report.failed,
-            (std::vector<std::string>{bin + "../bin/folivane", bin + "other", bin + "whole", bin + "mine"}));
+  EXPECT_EQ(report.failed, (std::vector<std::string>{bin + "../bin/folivane"}));
+  EXPECT_EQ(report.kept, (std::vector<std::string>{bin + "other", bin + "whole", bin + "mine"}));
   EXPECT_FALSE(fs::exists(fs::symlink_status(bin + "folivane")));
   EXPECT_FALSE(fs::exists(fs::symlink_status(bin + "fvviewer")));
   EXPECT_FALSE(fs::exists(fs::symlink_status(bin + "dangling")));

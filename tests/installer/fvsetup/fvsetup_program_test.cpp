@@ -1,11 +1,16 @@
 // Runs the built fvsetup in its scripted mode (--yes) on setup folders made
 // by the setup builder, with a temporary home.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "installer/core/uninstaller.h"
 #include "tests/installer/core/installer_fixture.h"
@@ -130,4 +135,126 @@ TEST(FvsetupProgram, ThePlantedManifestAndSharedLauncherNamesLeaveTheReadersLaun
   EXPECT_FALSE(fs::exists(apps + "fvbook-garden-book-1.desktop"));
   EXPECT_EQ(ReadFile(apps + "user-own.desktop"), "[Desktop Entry]\nName=Mine\n");
   EXPECT_EQ(ReadFile(menus + "user.menu"), "<Menu/>\n");
+}
+
+namespace {
+
+// A program started in the background with its output on a pipe.
+struct TRunning {
+  pid_t pid = -1;
+  int out = -1;
+  std::string seen;
+  // Reads its output until it holds text; false after seconds.
+  bool WaitFor(const std::string& text, int seconds = 30) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (seen.find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      pollfd p{out, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char buf[4096];
+      ssize_t n = read(out, buf, sizeof buf);
+      if (n <= 0) return false;
+      seen.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+  }
+  // Its status once it ended.
+  int Wait() {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(out);
+    return status;
+  }
+};
+
+TRunning StartInHome(const std::string& program, const std::vector<std::string>& args, const std::string& home,
+                     const std::vector<std::pair<std::string, std::string>>& env) {
+  int fds[2];
+  TRunning r;
+  if (pipe(fds) != 0) return r;
+  r.pid = fork();
+  if (r.pid == 0) {
+    dup2(fds[1], 1);
+    dup2(fds[1], 2);
+    close(fds[0]);
+    close(fds[1]);
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  r.out = fds[0];
+  return r;
+}
+
+}  // namespace
+
+// An install stopped by a signal in the middle of a copy: SIGINT, SIGTERM
+// and SIGHUP stop it with no temporary file left and its manifest current;
+// SIGKILL leaves its temporary file, named in the manifest. Either way the
+// same setup installed again (--yes) finishes it, and --remove takes all of
+// it away.
+TEST(FvsetupProgram, AnInstallStoppedBySignalIsFinishedOrRemoved) {
+  const struct {
+    int sig;
+    bool finish;
+  } cases[] = {{SIGINT, true}, {SIGTERM, false}, {SIGHUP, true}, {SIGKILL, true}, {SIGKILL, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.sig)) + (c.finish ? ", then --yes" : ", then --remove"));
+    authtest::TempDir t;
+    const std::string home = t.Path() + "home/";
+    const std::string setup = t.Path() + "setup";
+    WriteFile(setup + "/fvviewer", PatternBytes(900, 1));
+    const std::string pub = MakePub(setup + "/big.htz", {{"PATH", "c:\\books\\big"}}, PatternBytes(1 << 20, 2));
+    WriteFile(setup + "/Book.ini", "G\r\nBig\r\nc:\\books\\big\r\nSetup\r\nBig\r\nEN\r\nbig.htz\r\n" +
+                                       std::to_string(fs::file_size(pub)) + "\r\nBig\r\n");
+    const std::string folder = home + ".local/share/fvbooks/big";
+    auto temps = [&home] {
+      std::vector<std::string> found;
+      for (const auto& name : FilesBelow(home))
+        if (name.back() == '~') found.push_back(name);
+      return found;
+    };
+
+    // Each block of the copy takes 20 ms: the signal comes while the
+    // publication is copied.
+    TRunning run = StartInHome(FV_FVSETUP, {"--yes", setup}, home, {{"FVSETUP_BLOCK_DELAY_MS", "20"}});
+    ASSERT_TRUE(run.WaitFor("big.htz")) << run.seen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(kill(run.pid, c.sig), 0);
+    const int status = run.Wait();
+    EXPECT_FALSE(fs::exists(folder + "/big.htz"));
+    TInstallManifest manifest;
+    std::vector<std::string> unknown;
+    ASSERT_TRUE(ReadInstallManifest(folder, manifest, unknown)) << "the manifest is there";
+    if (c.sig == SIGKILL) {
+      EXPECT_TRUE(WIFSIGNALED(status));
+      const std::vector<std::string> left = temps();
+      ASSERT_EQ(left.size(), 1u);
+      EXPECT_NE(std::find(manifest.temps.begin(), manifest.temps.end(), ExtractFileName(left[0])),
+                manifest.temps.end())
+          << left[0] << " is not named";
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+      EXPECT_EQ(temps(), std::vector<std::string>{});
+      EXPECT_TRUE(manifest.temps.empty());
+    }
+
+    if (c.finish) {
+      TProgramRun r = RunInHome(FV_FVSETUP, {"--yes", setup}, home, t.Path());
+      ASSERT_EQ(r.status, 0) << r.out;
+      EXPECT_TRUE(ReadFile(folder + "/big.htz") == ReadFile(pub));
+      EXPECT_EQ(temps(), std::vector<std::string>{});
+    }
+    TProgramRun r = RunInHome(FV_FVSETUP, {"--remove", folder}, home, t.Path());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(FilesBelow(home), std::vector<std::string>{});
+  }
 }

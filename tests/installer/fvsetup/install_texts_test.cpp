@@ -10,7 +10,7 @@
 namespace {
 
 const char* const kCodes[] = {"EN", "SP", "DU", "FR", "CA", "GR", "IT", "PO"};
-constexpr int kTexts = static_cast<int>(TInstallText::FolderNotEmpty) + 1;
+constexpr int kTexts = static_cast<int>(TInstallText::Stopped) + 1;
 
 TEST(InstallTexts, EveryLanguageHoldsEveryText) {
   for (const char* code : kCodes) {

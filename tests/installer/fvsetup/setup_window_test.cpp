@@ -10,9 +10,12 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
-#include "tests/authoring/core/test_support.h"
+#include "installer/core/uninstaller.h"
+#include "platform/core/window_text.h"
+#include "tests/installer/core/installer_fixture.h"
 #include "tests/support/message_box_watch.h"
 
 namespace {
@@ -109,4 +112,112 @@ TEST(SetupWindow, MessageBoxButtonsSpeakThePublicationsLanguage) {
     EXPECT_FALSE(window.RunInstall());  // the folder holds no setup
     EXPECT_EQ(failure.ok, c.ok) << c.code;
   }
+}
+
+// Texts of any length from the setup folder reach the window cut, as the
+// viewer cuts them, with their Windows-1252 characters, and do not make
+// the window larger than its place: Install and Cancel stay in view.
+TEST(SetupWindow, LongTextsAreCutAndKeepTheButtonsInView) {
+  authtest::TempDir home;
+  TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
+  TSetupList list = HostileList();
+  list.speech = std::string(300000, '\xC9');
+  list.title = "T" + std::string(300000, '\xE9');
+  list.entries = {{"book.htz", 100, std::string(300000, 'P')}};
+  TSetupWindow window(list, home.Path() + "no-setup-here", xdg);
+  window.show();
+  QApplication::processEvents();
+  EXPECT_LE(static_cast<size_t>(window.windowTitle().size()), kMaxWindowTextLength);
+  EXPECT_EQ(window.windowTitle().front(), QChar(0xC9));
+  auto* title = window.findChild<QLabel*>("title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_LE(static_cast<size_t>(title->text().size()), kMaxWindowTextLength);
+  EXPECT_EQ(title->text().left(2), QString::fromUtf8("T\xC3\xA9"));
+  auto* books = window.findChild<QListWidget*>("books");
+  ASSERT_NE(books, nullptr);
+  EXPECT_LE(static_cast<size_t>(books->item(0)->text().size()), kMaxWindowTextLength);
+  EXPECT_LE(window.width(), 800);
+  EXPECT_LE(window.height(), 600);
+  for (const char* name : {"install", "cancel"}) {
+    auto* button = window.findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(window.rect().contains(button->geometry())) << name;
+  }
+  // A refused name of a million characters, as the message of a setup list
+  // gives it: cut, with its characters.
+  const QString refused =
+      NameText("The setup list holds a name that is not a plain file name: " + std::string(1000000, '\xE9') + "/");
+  EXPECT_LE(static_cast<size_t>(refused.size()), kMaxWindowTextLength);
+  EXPECT_FALSE(refused.contains(QChar('?')) || refused.contains(QChar(0xFFFD)));
+  EXPECT_EQ(refused.at(refused.size() - 2), QChar(0xE9));
+}
+
+// Every row of the list holds what its text draws, the marks above
+// capitals included: the first row's "\xC3\x96" read "O".
+TEST(SetupWindow, RowsHoldTheMarksAboveCapitals) {
+  authtest::TempDir home;
+  TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
+  TSetupList list = HostileList();
+  list.entries = {{"a.htz", 100, "\xD6sterreich \xC4pfel"},
+                  {"b.htz", 100,
+                   "\xC1rboles \xD1"
+                   "and\xFA"}};
+  TSetupWindow window(list, home.Path() + "no-setup-here", xdg);
+  window.show();
+  QApplication::processEvents();
+  auto* books = window.findChild<QListWidget*>("books");
+  ASSERT_NE(books, nullptr);
+  const QFontMetrics fm(books->font());
+  for (int i = 0; i < books->count(); ++i) {
+    const QRect row = books->visualItemRect(books->item(i));
+    const QRect drawn = fm.boundingRect(books->item(i)->text());
+    EXPECT_GE(row.height(), drawn.height()) << i;
+    EXPECT_GE(row.top(), 0) << i;
+  }
+}
+
+// Cancel stops an install on its way: the window answers while a file is
+// copied, the install stops between two blocks with no temporary file left
+// and its manifest current, and the window says so and stays.
+TEST(SetupWindow, CancelStopsAnInstallOnItsWay) {
+  using namespace insttest;
+  authtest::TempDir home;
+  const std::string setup = home.Path() + "setup";
+  WriteFile(setup + "/fvviewer", PatternBytes(900, 1));
+  const std::string pub = MakePub(setup + "/big.htz", {{"PATH", "c:\\books\\big"}}, PatternBytes(400000, 2));
+  WriteFile(setup + "/Book.ini", "G\r\nBig\r\nc:\\books\\big\r\nSetup\r\nBig\r\nEN\r\nbig.htz\r\n" +
+                                     std::to_string(std::filesystem::file_size(pub)) + "\r\nBig\r\n");
+  TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
+  TSetupWindow window(ReadSetupList(setup), setup, xdg);
+  window.show();
+  auto* cancel = window.findChild<QPushButton*>("cancel");
+  ASSERT_NE(cancel, nullptr);
+  // The reader presses Cancel while the publication is copied (a slow
+  // disk: each block takes a while), and the window answers it.
+  int asked = 0;
+  window.SetKeepGoing([&] {
+    if (++asked == 2) QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+    QThread::msleep(60);
+    return true;
+  });
+  // Whatever box shows is read and answered.
+  SeenMessageBox seen;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      ReadMessageBox(*box, seen);
+      box->buttons().first()->click();
+    }
+  });
+  answer.start(10);
+  EXPECT_FALSE(window.RunInstall());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(seen.found);
+  EXPECT_TRUE(seen.text.contains("stopped")) << seen.text.toStdString();
+  const std::string folder = home.Path() + "share/fvbooks/big";
+  EXPECT_FALSE(std::filesystem::exists(folder + "/big.htz"));
+  for (const auto& name : FilesBelow(home.Path())) EXPECT_NE(name.back(), '~') << name;
+  TUninstallReport report = UninstallFolder(folder, xdg, kPublicationLaunchers);
+  EXPECT_TRUE(report.had_manifest);
+  EXPECT_EQ(report.failed, std::vector<std::string>{});
 }

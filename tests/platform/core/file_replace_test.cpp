@@ -59,6 +59,28 @@ TEST_F(FileReplaceTest, TemporaryFilesAreNewHiddenAndDistinct) {
   EXPECT_THROW(CreateTempFileBeside(dir + "no/such/folder/book.htz"), EFCreateError);
 }
 
+// A file of the longest name the file system takes is replaced too: its
+// temporary name is kept within that length.
+TEST_F(FileReplaceTest, TheLongestNamesGetTemporaryNamesThatFit) {
+  const std::string euro = "\xE2\x82\xAC";
+  std::string euros;
+  while (euros.size() + euro.size() <= 255) euros += euro;
+  for (const std::string& name : {std::string(255, 'a'), std::string(243, 'b'), euros}) {
+    SCOPED_TRACE(name.size());
+    Write(name, "old");
+    ReplaceFileContents(dir + name, "new");
+    EXPECT_EQ(Read(name), "new");
+    const std::string temp = TempNameBeside(name);
+    EXPECT_LE(temp.size(), 255u);
+    EXPECT_EQ(temp.front(), '.');
+    EXPECT_EQ(temp.back(), '~');
+  }
+  // Cut, a name keeps its characters whole.
+  const std::string temp = TempNameBeside(euros);
+  EXPECT_EQ((temp.size() - 13) % 3, 0u) << temp;
+  EXPECT_EQ(Names().size(), 3u) << "no temporary file is left";
+}
+
 TEST_F(FileReplaceTest, ReplacesKeepingModeAndFollowingLinks) {
   Write("guide.pub", "old");
   ::chmod((dir + "guide.pub").c_str(), 0640);
