@@ -201,11 +201,7 @@ void TForm1::makeVi() {
   viewer_->OnProcessing = [this](TObject* s, bool on) { ProcessingHandler(s, on); };
   // Back and Forward inside a frame move its history after its page has
   // loaded, when the busy state has already ended: the buttons follow here.
-  viewer_->OnHistoryChange = [this](TObject*) {
-    if (viewer_->IsBusy()) return;
-    forwardbutton->SetEnabled(viewer_->FwdButtonEnabled());
-    backbutton->SetEnabled(viewer_->BackButtonEnabled());
-  };
+  viewer_->OnHistoryChange = [this](TObject*) { HistoryChange(); };
   viewer_->SetOnPrintHeader([this](TObject*, TCanvas& c, int, int w, int h, bool&) { ViewerPrintHeader(c, w, h); });
   viewer_->SetOnPrintFooter([this](TObject*, TCanvas& c, int, int w, int h, bool&) { ViewerPrintFooter(c, w, h); });
   viewer_->OnSoundRequest = [](TObject*, const std::string&, int, bool) {};
@@ -548,8 +544,21 @@ void TForm1::ProcessingHandler(TObject*, bool processing) {
   Findall1->setEnabled(true);
   FindAllBtn->SetEnabled(true);
   Open1->setEnabled(true);
-  StatusLabel->setText(AnsiToQString(viewer_->GetDocTitle()));
+  ShowDocTitle();
   SetScreenCursor(crDefault);
+}
+
+void TForm1::HistoryChange() {
+  if (viewer_->IsBusy()) return;
+  forwardbutton->SetEnabled(viewer_->FwdButtonEnabled());
+  backbutton->SetEnabled(viewer_->BackButtonEnabled());
+  // A move to another place of the page loads nothing.
+  ShowDocTitle();
+}
+
+void TForm1::ShowDocTitle() {
+  statusTimer_.SetEnabled(false);
+  StatusLabel->setText(AnsiToQString(viewer_->GetDocTitle()));
 }
 
 std::string TForm1::StatusText() const { return QStringToAnsi(StatusLabel->text()); }
@@ -660,10 +669,7 @@ void TForm1::avanza() {
   viewer_->HistoryForward();
 }
 
-void TForm1::statusTimerTimer() {
-  statusTimer_.SetEnabled(false);
-  StatusLabel->setText(AnsiToQString(viewer_->GetDocTitle()));
-}
+void TForm1::statusTimerTimer() { ShowDocTitle(); }
 
 // ----------------------------------------------------------------- engine callbacks
 

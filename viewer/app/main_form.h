@@ -109,6 +109,12 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   void ViewerHotSpotTargetClick(TObject* sender, const std::string& target, const std::string& url,
                                 bool& handled);
   void ViewerMouseMove();
+  // Back and Forward, in the window or a frame, and a move to another place
+  // of the page: the buttons follow, and the status bar shows the title.
+  void HistoryChange();
+  // The status bar shows the title of what is shown; the text of a link
+  // covered before is no longer held there.
+  void ShowDocTitle();
   void popuptextMouseUp();
   void FormActivate();
   void FormResize();
