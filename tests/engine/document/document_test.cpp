@@ -270,15 +270,15 @@ TEST_F(DocumentTest, SelectionLengthAndCopy) {
   EXPECT_EQ(list_.GetSelLength(), 0);
   list_.SelB = 6;   // "beta gamma delta" to the end of the first paragraph,
   list_.SelE = 27;  // then "epsil"
-  EXPECT_EQ(list_.GetSelLength(), 16 + 2 + 5);
+  EXPECT_EQ(list_.GetSelLength(), 16 + 1 + 5);
   list_.CopySelectionToClipboard();
-  EXPECT_EQ(clip, "beta gamma delta\r\nepsil");
+  EXPECT_EQ(clip, "beta gamma delta\nepsil");
   // Without a writer of the host's the text goes to the system clipboard.
   SetClipboardWriter(nullptr);
   list_.SelB = 23;
   list_.SelE = 34;
   list_.CopySelectionToClipboard();
-  EXPECT_EQ(ClipboardText(), "psilon zeta\r\n");
+  EXPECT_EQ(ClipboardText(), "psilon zeta");
   SetClipboardWriter(nullptr);
 }
 

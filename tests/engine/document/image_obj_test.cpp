@@ -331,7 +331,7 @@ TEST_F(ImageDoc, SelectionAndSearchStepOverImages) {
   doc_.list->SelE = s->StartCurs + s->Len;
   doc_.list->CopySelectionToClipboard();
   SetClipboardWriter(nullptr);
-  EXPECT_EQ(clip, "abcd  ef\r\n");
+  EXPECT_EQ(clip, "abcd  ef");
 }
 
 TEST_F(ImageDoc, LinkBorderInTheLinkColour) {

@@ -261,9 +261,9 @@ TEST_F(DocViewerNavTest, DraggingSelectsAndCopiesWithLineEnds) {
   QTest::mouseRelease(Panel(), Qt::LeftButton, {}, to);
   EXPECT_EQ(viewer->SelStart(), start);
   // The paragraph space between the two copies as an empty line.
-  EXPECT_EQ(viewer->SelLength(), 4 + 2 + 2 + 5);
+  EXPECT_EQ(viewer->SelLength(), 4 + 1 + 1 + 5);
   viewer->CopyToClipboard();
-  EXPECT_EQ(ClipboardText(), "beta\r\n\r\nGamma");
+  EXPECT_EQ(ClipboardText(), "beta\n\nGamma");
 
   // The selection is drawn in reverse: background colour on text colour.
   QImage img = Shot();
@@ -271,14 +271,14 @@ TEST_F(DocViewerNavTest, DraggingSelectsAndCopiesWithLineEnds) {
   EXPECT_EQ(img.pixel(from.x() + 1, from.y() - 6), qRgb(0, 0, 0));
 
   viewer->SetSelLength(5);
-  EXPECT_EQ(viewer->SelLength(), 13) << "only 0 is honoured";
+  EXPECT_EQ(viewer->SelLength(), 11) << "only 0 is honoured";
   viewer->SetSelLength(0);
   EXPECT_EQ(viewer->SelLength(), 0);
   EXPECT_EQ(viewer->SelStart(), start);
   viewer->SelectAll();
   EXPECT_EQ(viewer->SelStart(), 0);
   viewer->CopyToClipboard();
-  EXPECT_EQ(ClipboardText(), "Alpha beta\r\n\r\nGamma delta\r\n");
+  EXPECT_EQ(ClipboardText(), "Alpha beta\n\nGamma delta");
   viewer->SetNoSelect(true);
   EXPECT_EQ(viewer->Document().SelB, -1);
   EXPECT_EQ(viewer->Document().SelE, -1);
