@@ -42,6 +42,7 @@ class TFontInstaller;
 class TFrameSetViewer;
 class TUrlLabel;
 class TFFind;
+struct TSearchSource;
 class TLocalFormHandler;
 class TStringList;
 
@@ -307,5 +308,9 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   // the reader said yes once this run.
   bool MayStart(const TProgramCheck& program) override;
   void SetMainWindowEnabled(bool enabled);
+  // The open publication as the search window reads it.
+  TSearchSource SearchSource();
+  // An open search window goes over the publication just opened.
+  void SearchWindowFollows();
   void ShowAnswer(const std::string& file, const std::string& frame);
 };

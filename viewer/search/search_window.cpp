@@ -54,23 +54,15 @@ TFFind::TFFind(const TSearchSource& source, const QRect& owner_geometry, QWidget
   setObjectName("FFind");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-  // The window's own reader: the main window may open another publication
-  // while this one is searched.
-  pub_.Open(source_.Archive);
-  pub_.Lookup.SetMembers(source_.Members);
-  pub_.Lookup.BaseDir = source_.BaseDir;
-  pages_ = SearchedPages(source_.Members, source_.BaseDir, source_.Exclusions);
+  OpenSource();
 
   TNot = new QTabWidget(this);
   TNot->setObjectName("TNot");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(TNot);
-  if (source_.Search != "FULL") keyword_page_ = MakeKeywordPage();
   fulltext_page_ = MakeFullTextPage();
-  if (keyword_page_) TNot->addTab(keyword_page_, "");
   TNot->addTab(fulltext_page_, "");
-  TNot->setCurrentWidget(keyword_page_ && source_.SearchMethod == "K" ? keyword_page_ : fulltext_page_);
   QObject::connect(TNot, &QTabWidget::currentChanged, [this] {
     if (keyword_page_ && TNot->currentWidget() == fulltext_page_) setWindowTitle("");
   });
@@ -85,14 +77,70 @@ TFFind::TFFind(const TSearchSource& source, const QRect& owner_geometry, QWidget
   QObject::connect(CancelBtn, &QPushButton::clicked, [this] { CancelBtnClick(); });
   mensaje->hide();
 
-  SetTexts();
+  ShowSource();
   setWindowTitle("");
   int w = std::max(owner_geometry.width() - 100, 300), h = std::max(owner_geometry.height() - 150, 240);
   setGeometry(owner_geometry.x() + 50, owner_geometry.y() + 100, w, h);
-  PrintBtn->setVisible(source_.PrintBut);
 }
 
 TFFind::~TFFind() = default;
+
+void TFFind::OpenSource() {
+  // The window's own reader: a walk over the pages reads it while the main
+  // window may open another publication.
+  pub_.Open(source_.Archive);
+  pub_.Lookup.SetMembers(source_.Members);
+  pub_.Lookup.BaseDir = source_.BaseDir;
+  pages_ = SearchedPages(source_.Members, source_.BaseDir, source_.Exclusions);
+}
+
+void TFFind::ShowSource() {
+  if (source_.Search != "FULL") {
+    keyword_page_ = MakeKeywordPage();
+    TNot->insertTab(0, keyword_page_, "");
+  }
+  TNot->setCurrentWidget(keyword_page_ && source_.SearchMethod == "K" ? keyword_page_ : fulltext_page_);
+  SetTexts();
+  PrintBtn->setVisible(source_.PrintBut);
+}
+
+void TFFind::DropKeywordPage() {
+  if (!keyword_page_) return;
+  TNot->removeTab(TNot->indexOf(keyword_page_));
+  delete keyword_page_;
+  keyword_page_ = nullptr;
+  Tkey = nullptr;
+  ListBox1 = nullptr;
+  displayBtn = close1 = nullptr;
+  lower_keywords_.clear();
+}
+
+void TFFind::Follow(const TSearchSource& source) {
+  if (searching_) {
+    // The walk reads the snapshot until it stops, at its next page.
+    follow_ = source;
+    cancel_ = true;
+    return;
+  }
+  source_ = source;
+  try {
+    OpenSource();
+  } catch (const std::exception& e) {
+    Dialogs().MessageDlg(e.what(), "", TMsgDlgType::mtError, mbOK);
+    close();
+    return;
+  }
+  // What was found belongs to the publication shown before.
+  Viewer->Clear();
+  shown_dir_.clear();
+  next_document_ = 0;
+  damaged_.clear();
+  nextbtn->setEnabled(false);
+  PrintBtn->setEnabled(false);
+  setWindowTitle("");
+  DropKeywordPage();
+  ShowSource();
+}
 
 QWidget* TFFind::MakeKeywordPage() {
   auto* page = new QWidget;
@@ -371,6 +419,12 @@ bool TFFind::Walk(size_t from) {
   LockForSearch(true);
   const bool found = SearchFrom(from);
   LockForSearch(false);
+  if (follow_) {
+    const TSearchSource source = std::move(*follow_);
+    follow_.reset();
+    Follow(source);
+    return false;  // what the walk found was of the publication before
+  }
   return found;
 }
 

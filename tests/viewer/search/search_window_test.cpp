@@ -256,6 +256,19 @@ TEST_F(SearchWindowTest, OnlyCancelStaysLiveWhileThePagesAreWalked) {
   delete w.data();
 }
 
+// A publication the window cannot read to follow is told, and the window
+// closes rather than go on searching the one before.
+TEST_F(SearchWindowTest, FollowingAnUnreadablePublicationClosesTheWindow) {
+  QPointer<TFFind> w = Window(Source());
+  w->show();
+  TSearchSource other = Source("FULL");
+  other.Archive = dir.Path() + "/missing.htz";
+  w->Follow(other);
+  EXPECT_EQ(Messages().size(), 1u);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+}
+
 // The program asked to end (a signal) while the pages are walked: the walk
 // stops as Cancel stops it, quietly, with or without the cancel panel.
 TEST_F(SearchWindowTest, AQuitRequestStopsTheWalkQuietly) {
