@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -20,6 +21,7 @@
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
+#include "platform/gui/window_place.h"
 #include "viewer/languages/lang_strings.h"
 #include "viewer/search_scan/full_text_scan.h"
 
@@ -79,6 +81,11 @@ TFFind::TFFind(const TSearchSource& source, const QRect& owner_geometry, QWidget
 
   ShowSource();
   setWindowTitle("");
+  // Escape closes the window, as the Close buttons do.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  QObject::connect(escape, &QShortcut::activated, this, [this] { close(); });
+  // Over the main window, smaller by 100 and 150; when shown, as far as
+  // the screen holds it.
   int w = std::max(owner_geometry.width() - 100, 300), h = std::max(owner_geometry.height() - 150, 240);
   setGeometry(owner_geometry.x() + 50, owner_geometry.y() + 100, w, h);
 }
@@ -140,6 +147,8 @@ void TFFind::Follow(const TSearchSource& source) {
   setWindowTitle("");
   DropKeywordPage();
   ShowSource();
+  // Captions of another language may ask for more room.
+  if (isVisible()) PlaceWithinScreen(this, geometry());
 }
 
 QWidget* TFFind::MakeKeywordPage() {
@@ -279,6 +288,9 @@ void TFFind::SetTexts() {
 
 void TFFind::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  // Its controls are shown now: their layout gives the window's smallest
+  // size.
+  if (!e->spontaneous()) PlaceWithinScreen(this, geometry());
   if (keyword_page_ && source_.SearchMethod == "K")
     Tkey->setFocus();
   else

@@ -59,7 +59,8 @@ struct TSearchSource {
 class TFFind : public QWidget {
  public:
   // Raises when the archive cannot be read again. The window is placed
-  // over owner_geometry and frees itself when closed.
+  // over owner_geometry, within the screen, and frees itself when closed
+  // (Escape closes it too).
   TFFind(const TSearchSource& source, const QRect& owner_geometry, QWidget* owner);
   ~TFFind() override;
 
