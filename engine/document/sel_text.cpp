@@ -1,14 +1,23 @@
 #include "engine/document/sel_text.h"
 
 void SelTextCount::AddText(const char* p, int size) {
-  for (int i = 0; i < size; ++i)
-    if (!IsMarker(p[i])) ++leng_;
+  for (int i = 0; i < size; ++i) {
+    if (IsMarker(p[i])) continue;
+    // Line ends before the first text are dropped; those after the last
+    // text are never taken.
+    for (; line_ends_ > 0; --line_ends_)
+      if (text_taken_) Put('\n');
+    Put(p[i]);
+    text_taken_ = true;
+  }
 }
 
 void SelTextCount::AddTextCR(const char* p, int size) {
   AddText(p, size);
-  AddText("\r\n", 2);
+  ++line_ends_;
 }
+
+void SelTextCount::Put(char) { ++leng_; }
 
 int SelTextCount::Terminate() { return leng_; }
 
@@ -17,9 +26,8 @@ SelTextBuf::SelTextBuf(char* buffer, int size) {
   buffer_size_ = buffer ? size : 0;
 }
 
-void SelTextBuf::AddText(const char* p, int size) {
-  for (int i = 0; i < size && leng_ < buffer_size_ - 1; ++i)
-    if (!IsMarker(p[i])) buffer_[leng_++] = p[i];
+void SelTextBuf::Put(char c) {
+  if (leng_ < buffer_size_ - 1) buffer_[leng_++] = c;
 }
 
 int SelTextBuf::Terminate() {

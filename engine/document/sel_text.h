@@ -3,7 +3,9 @@
 // characters to the document's current sink. One sink counts, one fills a
 // caller's buffer, one fills its own buffer with the text a copy hands to
 // the viewer's host. Marker bytes 2 (form control) and 4 (inline image)
-// never reach a count or a buffer.
+// never reach a count or a buffer. Lines end in a line feed, as text does
+// on this system, and only between lines: the text neither begins nor ends
+// with a line end, so a word copied alone is the word.
 #pragma once
 
 #include <string>
@@ -16,8 +18,10 @@ class SelTextCount : public TObject {
   static constexpr char ImageMarker = 4;
   static constexpr char ControlMarker = 2;
 
-  virtual void AddText(const char* p, int size);
-  // AddText, then a carriage return and a line feed.
+  // Takes the Size characters at P that are not markers; the line ends
+  // asked for since the last text taken come before them.
+  void AddText(const char* p, int size);
+  // AddText, then a line end.
   void AddTextCR(const char* p, int size);
   // The number of characters taken.
   virtual int Terminate();
@@ -25,18 +29,26 @@ class SelTextCount : public TObject {
 
  protected:
   static bool IsMarker(char c) { return c == ImageMarker || c == ControlMarker; }
+  // Takes one character of the text.
+  virtual void Put(char c);
   char* buffer_ = nullptr;
   int buffer_size_ = 0;
   int leng_ = 0;
+
+ private:
+  bool text_taken_ = false;
+  int line_ends_ = 0;  // asked for and not yet taken
 };
 
 // Fills a caller's buffer; characters beyond buffer size - 1 are dropped.
 class SelTextBuf : public SelTextCount {
  public:
   SelTextBuf(char* buffer, int size);
-  void AddText(const char* p, int size) override;
   // Writes a NUL after the text; returns the length + 1.
   int Terminate() override;
+
+ protected:
+  void Put(char c) override;
 };
 
 // Fills its own buffer of BufferBytes bytes: the text of a copy.

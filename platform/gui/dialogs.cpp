@@ -17,6 +17,7 @@
 #include "platform/gui/file_names.h"
 #include "platform/gui/find_dialog.h"
 #include "platform/gui/font_dialog.h"
+#include "platform/gui/window_place.h"
 #include "platform/qt_translations/qt_translations.h"
 
 namespace {
@@ -145,6 +146,7 @@ class QtDialogs : public IDialogs {
     if (!find_) {
       find_ = new TFindDialog(DialogParent());
       find_->setAttribute(Qt::WA_DeleteOnClose);
+      PlaceWithinScreenWhenShown(find_);
     }
     find_->SetOptions(initial);
     find_->OnFind = std::move(on_find);
@@ -218,6 +220,8 @@ void StayAboveProgram(QWidget* window) { window->setProperty(kAboveProgram, true
 bool StaysAboveProgram(const QWidget* window) { return window && window->property(kAboveProgram).toBool(); }
 
 void PlaceDialog(QWidget* dialog) {
+  // Before the centring over the former parent below: it is done first.
+  PlaceWithinScreenWhenShown(dialog);
   QWidget* over = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
   QWidget* top = StaysAbove(over) ? over : ShownTopWindow(dialog);
   if (!top) return;

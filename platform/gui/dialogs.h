@@ -118,7 +118,8 @@ QWidget* DialogParent();
 // program), the dialog is given that window as its parent unless its own
 // parent window is one (window managers keep a dialog above the window it
 // belongs to), opens centred over its former parent, and stays on top of
-// the desktop exactly when that window does.
+// the desktop exactly when that window does. Every dialog opens within the
+// screen's available area.
 void PlaceDialog(QWidget* dialog);
 // The printer the print dialogs and printing share.
 QPrinter& GlobalQPrinter();

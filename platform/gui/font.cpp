@@ -267,8 +267,25 @@ bool OneBitTextBreaksOn(QPainter& painter) {
          static_cast<QImage*>(target)->format() == QImage::Format_RGB16;
 }
 
+namespace {
+
+// Whether the painter moves what it draws by more than its own transforms:
+// a child widget painting straight onto its window's surface is moved to
+// its place in the window by the painter's device offset. The raster engine
+// draws a glyph run's underline and strike-out with that offset applied
+// twice, below or beside the widget, where they are cut away.
+bool DeviceOffsetOn(QPainter& painter) {
+  const QPaintEngine* engine = painter.paintEngine();
+  return engine && engine->type() == QPaintEngine::Raster && painter.deviceTransform() != painter.combinedTransform();
+}
+
+}  // namespace
+
 void TFont::DrawGlyphs(QPainter& painter, double x, int baseline, const QString& text) const {
-  if (OneBitTextBreaksOn(painter))
+  const bool lines = ToQFont().underline() || ToQFont().strikeOut();
+  // A layer has no device offset: the lines drawn on it stand under and
+  // through their text.
+  if (OneBitTextBreaksOn(painter) || (lines && DeviceOffsetOn(painter)))
     DrawGlyphsThroughLayer(painter, x, baseline, text);
   else
     DrawGlyphsOn(painter, x, baseline, text);

@@ -90,7 +90,8 @@ class TFont {
   // Draws Text with its first glyph's origin at (X, Baseline): each glyph
   // hinted, at the whole pixel nearest to X plus the unhinted advances
   // before it, so a piece drawn from a fractional X lines up with the same
-  // text drawn whole.
+  // text drawn whole. Underline and strike-out stand under and through the
+  // text on every surface, a child widget's part of its window's included.
   void DrawGlyphs(QPainter& painter, double x, int baseline, const QString& text) const;
   // DrawGlyphs for cp1252 text. A text longer than a piece is turned into
   // Qt's strings piece by piece, and only the pieces that can show are

@@ -61,7 +61,7 @@ void TForm1::ViewerHotSpotTargetCovered(TObject*, const std::string&, const std:
 }
 
 void TForm1::ViewerMouseMove() {
-  if (!statusTimer_.Enabled()) StatusLabel->setText(AnsiToQString(viewer_->GetDocTitle()));
+  if (!statusTimer_.Enabled()) ShowDocTitle();
 }
 
 void TForm1::Helpindex1Click() { links_->Helpindex1Click(); }

@@ -524,8 +524,13 @@ void TForm1::ProcessingHandler(TObject*, bool processing) {
   Findall1->setEnabled(true);
   FindAllBtn->SetEnabled(true);
   Open1->setEnabled(true);
-  StatusLabel->setText(AnsiToQString(viewer_->GetDocTitle()));
+  ShowDocTitle();
   SetScreenCursor(crDefault);
+}
+
+void TForm1::ShowDocTitle() {
+  statusTimer_.SetEnabled(false);
+  StatusLabel->setText(AnsiToQString(viewer_->GetDocTitle()));
 }
 
 std::string TForm1::StatusText() const { return QStringToAnsi(StatusLabel->text()); }
@@ -636,10 +641,7 @@ void TForm1::avanza() {
   viewer_->HistoryForward();
 }
 
-void TForm1::statusTimerTimer() {
-  statusTimer_.SetEnabled(false);
-  StatusLabel->setText(AnsiToQString(viewer_->GetDocTitle()));
-}
+void TForm1::statusTimerTimer() { ShowDocTitle(); }
 
 // ----------------------------------------------------------------- engine callbacks
 
@@ -686,6 +688,8 @@ void TForm1::HistoryChange(TObject*) {
   if (!viewer_ || viewer_->IsBusy()) return;
   forwardbutton->SetEnabled(viewer_->FwdButtonEnabled());
   backbutton->SetEnabled(viewer_->BackButtonEnabled());
+  // A move to another place of the page loads nothing.
+  ShowDocTitle();
 }
 
 void TForm1::Processing(TObject* sender, bool processing_on) { ProcessingHandler(sender, processing_on); }

@@ -42,6 +42,7 @@ class TFontInstaller;
 class TFrameSetViewer;
 class TUrlLabel;
 class TFFind;
+struct TSearchSource;
 class TLocalFormHandler;
 class TStringList;
 
@@ -109,6 +110,9 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   void ViewerHotSpotTargetClick(TObject* sender, const std::string& target, const std::string& url,
                                 bool& handled);
   void ViewerMouseMove();
+  // The status bar shows the title of what is shown; the text of a link
+  // covered before is no longer held there.
+  void ShowDocTitle();
   void popuptextMouseUp();
   void FormActivate();
   void FormResize();
@@ -177,6 +181,8 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   bool TakesTagText() const override { return true; }
   void MetaTag(TObject* viewer, const std::string& text) override;
   void BackgroundSoundTag(TObject* viewer, const std::string& text) override;
+  // Back and Forward, in the window or a frame, and a move to another place
+  // of the page: the buttons follow, and the status bar shows the title.
   void HistoryChange(TObject* sender) override;
   void Processing(TObject* sender, bool processing_on) override;
   bool DecoratesPages() const override { return true; }
@@ -328,5 +334,9 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   // the reader said yes once this run.
   bool MayStart(const TProgramCheck& program) override;
   void SetMainWindowEnabled(bool enabled);
+  // The open publication as the search window reads it.
+  TSearchSource SearchSource();
+  // An open search window goes over the publication just opened.
+  void SearchWindowFollows();
   void ShowAnswer(const std::string& file, const std::string& frame);
 };

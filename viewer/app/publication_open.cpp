@@ -120,6 +120,7 @@ void TForm1::OpenPublication() {
   cargastrings();
   configura();
   PlaceChildren();
+  SearchWindowFollows();
   // Then its home page. The history names pages of the archive they came from: another
   // publication starts with only its home page, so Back never shows a page
   // of the same name from the wrong publication.

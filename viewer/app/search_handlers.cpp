@@ -1,5 +1,5 @@
 // The main window's search window: opened on a snapshot of the open
-// publication; one at a time.
+// publication, one at a time; it follows each publication opened after.
 #include <QMenuBar>
 
 #include "platform/gui/dialogs.h"
@@ -14,6 +14,25 @@ void TForm1::Findall1Click() {
     if (!search_window_->close()) return;
     search_window_ = nullptr;
   }
+  TFFind* window = nullptr;
+  try {
+    window = new TFFind(SearchSource(), geometry(), this);
+  } catch (const std::exception& e) {
+    ShowMessage(e.what(), TMsgDlgType::mtError);
+    return;
+  }
+  search_window_ = window;
+  QObject::connect(window, &QObject::destroyed, this, [this, window] {
+    if (search_window_ == window) search_window_ = nullptr;
+  });
+  window->show();
+}
+
+void TForm1::SearchWindowFollows() {
+  if (TFFind* window = SearchWindow()) window->Follow(SearchSource());
+}
+
+TSearchSource TForm1::SearchSource() {
   TSearchSource source;
   source.Archive = pub_.Archive();
   source.Members = pub_.Lookup.Members();
@@ -28,18 +47,7 @@ void TForm1::Findall1Click() {
     viewerImageRequest(s, src, stream);
   };
   source.SetMainWindowEnabled = [this](bool on) { SetMainWindowEnabled(on); };
-  TFFind* window = nullptr;
-  try {
-    window = new TFFind(source, geometry(), this);
-  } catch (const std::exception& e) {
-    ShowMessage(e.what(), TMsgDlgType::mtError);
-    return;
-  }
-  search_window_ = window;
-  QObject::connect(window, &QObject::destroyed, this, [this, window] {
-    if (search_window_ == window) search_window_ = nullptr;
-  });
-  window->show();
+  return source;
 }
 
 TFFind* TForm1::SearchWindow() const { return static_cast<TFFind*>(search_window_); }

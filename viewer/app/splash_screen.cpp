@@ -8,6 +8,7 @@
 
 #include "platform/core/paths.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/window_place.h"
 #include "viewer/app/viewer_pictures.h"
 
 namespace {
@@ -33,7 +34,7 @@ TSplashScreen::TSplashScreen() : QWidget(nullptr, Qt::SplashScreen | Qt::Framele
 
 void TSplashScreen::Centre() {
   QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(800, 600);
-  move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+  PlaceWithinScreen(this, QRect((screen.width() - width()) / 2, (screen.height() - height()) / 2, width(), height()));
 }
 
 void TSplashScreen::loadimage(const std::string& program_dir) {

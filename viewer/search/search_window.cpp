@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
+#include "platform/gui/window_place.h"
 #include "viewer/languages/lang_strings.h"
 #include "viewer/search/keyword_list_model.h"
 #include "viewer/search_scan/full_text_scan.h"
@@ -56,23 +58,15 @@ TFFind::TFFind(const TSearchSource& source, const QRect& owner_geometry, QWidget
   setObjectName("FFind");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-  // The window's own reader: the main window may open another publication
-  // while this one is searched.
-  pub_.Open(source_.Archive);
-  pub_.Lookup.SetMembers(source_.Members);
-  pub_.Lookup.BaseDir = source_.BaseDir;
-  pages_ = SearchedPages(source_.Members, source_.BaseDir, source_.Exclusions);
+  OpenSource();
 
   TNot = new QTabWidget(this);
   TNot->setObjectName("TNot");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(TNot);
-  if (source_.Search != "FULL") keyword_page_ = MakeKeywordPage();
   fulltext_page_ = MakeFullTextPage();
-  if (keyword_page_) TNot->addTab(keyword_page_, "");
   TNot->addTab(fulltext_page_, "");
-  TNot->setCurrentWidget(keyword_page_ && source_.SearchMethod == "K" ? keyword_page_ : fulltext_page_);
   QObject::connect(TNot, &QTabWidget::currentChanged, [this] {
     if (keyword_page_ && TNot->currentWidget() == fulltext_page_) setWindowTitle("");
   });
@@ -87,15 +81,78 @@ TFFind::TFFind(const TSearchSource& source, const QRect& owner_geometry, QWidget
   QObject::connect(CancelBtn, &QPushButton::clicked, [this] { CancelBtnClick(); });
   mensaje->hide();
 
-  SetTexts();
+  ShowSource();
   setWindowTitle("");
+  // Escape closes the window, as the Close buttons do.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  QObject::connect(escape, &QShortcut::activated, this, [this] { close(); });
+  // Over the main window, smaller by 100 and 150; when shown, as far as
+  // the screen holds it.
   int w = std::max(owner_geometry.width() - 100, 300), h = std::max(owner_geometry.height() - 150, 240);
   setGeometry(owner_geometry.x() + 50, owner_geometry.y() + 100, w, h);
-  PrintBtn->setVisible(source_.PrintBut);
 }
 
 // The viewer goes while its host, this window, is whole.
 TFFind::~TFFind() { delete Viewer; }
+
+void TFFind::OpenSource() {
+  // The window's own reader: a walk over the pages reads it while the main
+  // window may open another publication.
+  pub_.Open(source_.Archive);
+  pub_.Lookup.SetMembers(source_.Members);
+  pub_.Lookup.BaseDir = source_.BaseDir;
+  pages_ = SearchedPages(source_.Members, source_.BaseDir, source_.Exclusions);
+}
+
+void TFFind::ShowSource() {
+  if (source_.Search != "FULL") {
+    keyword_page_ = MakeKeywordPage();
+    TNot->insertTab(0, keyword_page_, "");
+  }
+  TNot->setCurrentWidget(keyword_page_ && source_.SearchMethod == "K" ? keyword_page_ : fulltext_page_);
+  SetTexts();
+  PrintBtn->setVisible(source_.PrintBut);
+}
+
+void TFFind::DropKeywordPage() {
+  if (!keyword_page_) return;
+  TNot->removeTab(TNot->indexOf(keyword_page_));
+  delete keyword_page_;
+  keyword_page_ = nullptr;
+  Tkey = nullptr;
+  ListBox1 = nullptr;
+  displayBtn = close1 = nullptr;
+  keyword_model_ = nullptr;  // a child of the list, gone with the page
+}
+
+void TFFind::Follow(const TSearchSource& source) {
+  if (searching_) {
+    // The walk reads the snapshot until it stops, at its next page.
+    follow_ = source;
+    cancel_ = true;
+    return;
+  }
+  source_ = source;
+  try {
+    OpenSource();
+  } catch (const std::exception& e) {
+    Dialogs().MessageDlg(e.what(), "", TMsgDlgType::mtError, mbOK);
+    close();
+    return;
+  }
+  // What was found belongs to the publication shown before.
+  Viewer->Clear();
+  shown_dir_.clear();
+  next_document_ = 0;
+  damaged_.clear();
+  nextbtn->setEnabled(false);
+  PrintBtn->setEnabled(false);
+  setWindowTitle("");
+  DropKeywordPage();
+  ShowSource();
+  // Captions of another language may ask for more room.
+  if (isVisible()) PlaceWithinScreen(this, geometry());
+}
 
 QWidget* TFFind::MakeKeywordPage() {
   auto* page = new QWidget;
@@ -227,6 +284,9 @@ void TFFind::SetTexts() {
 
 void TFFind::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  // Its controls are shown now: their layout gives the window's smallest
+  // size.
+  if (!e->spontaneous()) PlaceWithinScreen(this, geometry());
   if (keyword_page_ && source_.SearchMethod == "K")
     Tkey->setFocus();
   else
@@ -375,6 +435,12 @@ bool TFFind::Walk(size_t from) {
   LockForSearch(true);
   const bool found = SearchFrom(from);
   LockForSearch(false);
+  if (follow_) {
+    const TSearchSource source = std::move(*follow_);
+    follow_.reset();
+    Follow(source);
+    return false;  // what the walk found was of the publication before
+  }
   return found;
 }
 

@@ -5,15 +5,19 @@
 // occur with the words selected. Which pages exist and which comes first
 // follow the SEARCH and SEARCHMETHOD settings.
 //
-// The window works on a snapshot taken when it opens: its own reader of the
-// archive, the member list, base directory, keyword index and settings. So
-// opening another publication in the main window never changes what a
-// running search reads; while the full-text search walks the pages only the
-// Cancel button stays live.
+// The window works on a snapshot of the publication shown: its own reader
+// of the archive, the member list, base directory, keyword index and
+// settings. When the main window opens another publication the window
+// follows it (Follow): its pages, keyword list, captions and Find go over
+// the new one, and what was found in the one before is cleared. A walk
+// over the pages never sees the snapshot change under it: the window
+// follows once the walk has stopped. While the full-text search walks the
+// pages only the Cancel button stays live.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,9 +64,16 @@ struct TSearchSource {
 class TFFind : public QWidget, public TMessageBoxHost {
  public:
   // Raises when the archive cannot be read again. The window is placed
-  // over owner_geometry and frees itself when closed.
+  // over owner_geometry, within the screen, and frees itself when closed
+  // (Escape closes it too).
   TFFind(const TSearchSource& source, const QRect& owner_geometry, QWidget* owner);
   ~TFFind() override;
+
+  // Goes over the publication source describes from now on, in the same
+  // place on the screen, the words typed kept. During a walk the walk is
+  // cancelled and the window follows when it has stopped. A publication
+  // that cannot be read is told, and the window closes.
+  void Follow(const TSearchSource& source);
 
   bool HasKeywordPage() const { return keyword_page_ != nullptr; }
   bool Searching() const { return searching_; }
@@ -107,6 +118,13 @@ class TFFind : public QWidget, public TMessageBoxHost {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // The window's reader on source_'s archive and the pages it searches;
+  // raises when the archive cannot be read.
+  void OpenSource();
+  // The keyword page when source_ asks for one, the page shown first, the
+  // captions in the interface language and the Print button.
+  void ShowSource();
+  void DropKeywordPage();
   QWidget* MakeKeywordPage();
   QWidget* MakeFullTextPage();
   void SetTexts();
@@ -139,4 +157,5 @@ class TFFind : public QWidget, public TMessageBoxHost {
   size_t next_document_ = 0;
   bool cancel_ = false;
   bool searching_ = false;
+  std::optional<TSearchSource> follow_;  // to follow once the walk stopped
 };

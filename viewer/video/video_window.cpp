@@ -16,6 +16,7 @@
 #include "platform/gui/color.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/screen.h"
+#include "platform/gui/window_place.h"
 #include "viewer/utils/viewer_utils.h"
 
 namespace {
@@ -153,13 +154,14 @@ void Tanima::procesaParametros(const std::string& parameters) {
     rest = trimSpaces(rest.substr(blank + 1));
     if (!rest.empty() && rest != "close") height = SizeOr(rest.substr(0, rest.find(' ')), kDefaultHeight);
   }
-  // A size from a publication never makes a window larger than the screen.
+  // Centred on the screen; a size from a publication never makes a window
+  // larger than the screen holds, its frame and control bar included.
   QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
                                                 : QRect(0, 0, 1024, 768);
-  width = std::clamp(width, kSliderLeft + kKnobWidth + 2, std::max(screen.width(), kSliderLeft + kKnobWidth + 2));
-  height = std::clamp(height, 1, std::max(1, screen.height() - kPanelAllowance));
-  resize(width, height + kPanelAllowance);
-  move(screen.x() + (screen.width() - this->width()) / 2, screen.y() + (screen.height() - this->height()) / 2);
+  width = std::max(width, kSliderLeft + kKnobWidth + 2);
+  height = std::max(height, 1) + kPanelAllowance;
+  PlaceWithinScreen(this, QRect(screen.x() + (screen.width() - width) / 2, screen.y() + (screen.height() - height) / 2,
+                                width, height));
   LayoutPanel();
   playAVI(file_);
   setting_up_ = false;

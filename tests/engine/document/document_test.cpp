@@ -271,16 +271,16 @@ TEST_F(DocumentTest, SelectionLengthAndCopy) {
   EXPECT_FALSE(list_.CopySelection(clip));
   list_.SelB = 6;   // "beta gamma delta" to the end of the first paragraph,
   list_.SelE = 27;  // then "epsil"
-  EXPECT_EQ(list_.GetSelLength(), 16 + 2 + 5);
+  EXPECT_EQ(list_.GetSelLength(), 16 + 1 + 5);
   ASSERT_TRUE(list_.CopySelection(clip));
-  EXPECT_EQ(clip, "beta gamma delta\r\nepsil");
+  EXPECT_EQ(clip, "beta gamma delta\nepsil");
   // A host that keeps the engine's own handling puts copied text on the
   // system clipboard.
   list_.SelB = 23;
   list_.SelE = 34;
   ASSERT_TRUE(list_.CopySelection(clip));
   TViewerHost().CopyText(nullptr, clip);
-  EXPECT_EQ(ClipboardText(), "psilon zeta\r\n");
+  EXPECT_EQ(ClipboardText(), "psilon zeta");
 }
 
 namespace {

@@ -329,7 +329,7 @@ TEST_F(ImageDoc, SelectionAndSearchStepOverImages) {
   doc_.list->SelB = s->StartCurs;
   doc_.list->SelE = s->StartCurs + s->Len;
   ASSERT_TRUE(doc_.list->CopySelection(clip));
-  EXPECT_EQ(clip, "abcd  ef\r\n");
+  EXPECT_EQ(clip, "abcd  ef");
 }
 
 TEST_F(ImageDoc, LinkBorderInTheLinkColour) {

@@ -199,12 +199,12 @@ TEST(TextKeptTest, LongParagraphsAndGreaterThanSignsStayWhole) {
   }
 }
 
-TEST(CopyTest, ParagraphsAreSeparatedByCrLf) {
+TEST(CopyTest, ParagraphsAreSeparatedByLineFeeds) {
   ParsedDoc doc;
   doc.Parse("<P>one</P><P>two</P><UL><LI>item</UL>");
   doc.Layout(600);
   int end = doc.list->StartCurs + doc.list->Len;
-  EXPECT_EQ(CopySelection(doc, 0, end), "one\r\n\r\ntwo\r\n\r\n   item\r\n");
+  EXPECT_EQ(CopySelection(doc, 0, end), "one\n\ntwo\n\n   item");
   // A selection that starts inside a line adds no indent blanks.
   int t = PosOf(doc, "tem");
   EXPECT_EQ(CopySelection(doc, t, t + 2), "te");

@@ -289,9 +289,9 @@ TEST_F(DocViewerNavTest, DraggingSelectsAndCopiesWithLineEnds) {
   QTest::mouseRelease(Panel(), Qt::LeftButton, {}, to);
   EXPECT_EQ(viewer->SelStart(), start);
   // The paragraph space between the two copies as an empty line.
-  EXPECT_EQ(viewer->SelLength(), 4 + 2 + 2 + 5);
+  EXPECT_EQ(viewer->SelLength(), 4 + 1 + 1 + 5);
   viewer->CopyToClipboard();
-  EXPECT_EQ(ClipboardText(), "beta\r\n\r\nGamma");
+  EXPECT_EQ(ClipboardText(), "beta\n\nGamma");
 
   // The selection is drawn in reverse: background colour on text colour.
   QImage img = Shot();
@@ -299,14 +299,14 @@ TEST_F(DocViewerNavTest, DraggingSelectsAndCopiesWithLineEnds) {
   EXPECT_EQ(img.pixel(from.x() + 1, from.y() - 6), qRgb(0, 0, 0));
 
   viewer->SetSelLength(5);
-  EXPECT_EQ(viewer->SelLength(), 13) << "only 0 is honoured";
+  EXPECT_EQ(viewer->SelLength(), 11) << "only 0 is honoured";
   viewer->SetSelLength(0);
   EXPECT_EQ(viewer->SelLength(), 0);
   EXPECT_EQ(viewer->SelStart(), start);
   viewer->SelectAll();
   EXPECT_EQ(viewer->SelStart(), 0);
   viewer->CopyToClipboard();
-  EXPECT_EQ(ClipboardText(), "Alpha beta\r\n\r\nGamma delta\r\n");
+  EXPECT_EQ(ClipboardText(), "Alpha beta\n\nGamma delta");
   // A host that takes copied text itself gets it once and the system
   // clipboard stays as it was; with nothing selected nothing is copied.
   SetClipboardText("before");
@@ -318,7 +318,7 @@ TEST_F(DocViewerNavTest, DraggingSelectsAndCopiesWithLineEnds) {
   viewer->CopyToClipboard();
   viewer->SetSelLength(0);
   viewer->CopyToClipboard();
-  EXPECT_EQ(copies, std::vector<std::string>{"Alpha beta\r\n\r\nGamma delta\r\n"});
+  EXPECT_EQ(copies, std::vector<std::string>{"Alpha beta\n\nGamma delta"});
   EXPECT_EQ(ClipboardText(), "before");
   events.OnCopyText = nullptr;
   viewer->SetNoSelect(true);

@@ -128,7 +128,7 @@ TEST_F(PageCommandsTest, ShortcutsFollowTheSelectionAndTheActiveFrame) {
     f->Viewer()->SelectAll();
     SetClipboardText("before");
     press(*f, Qt::Key_C);
-    EXPECT_EQ(ClipboardText(), "Words to copy\r\n");
+    EXPECT_EQ(ClipboardText(), "Words to copy");
   }
   {
     const char* frameset =

@@ -1,9 +1,13 @@
 // The search window opened from the main window: one at a time, on a
-// snapshot of the open publication, with the main window locked while the
-// pages are walked.
+// snapshot of the open publication that follows each publication opened
+// after, with the main window locked while the pages are walked.
+#include <fstream>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QPointer>
 #include <QTimer>
 
@@ -37,8 +41,9 @@ TEST_F(Form1Test, SearchWindowWorksOnASnapshotAndLocksTheMainWindow) {
   bool main_locked = false, reopened = false;
   QTimer::singleShot(0, [&] {
     main_locked = !f->centralWidget()->isEnabled() && !f->menuBar()->isEnabled();
-    // Another publication opened meanwhile (by a timer, say) changes
-    // nothing for the running search.
+    // Another publication opened meanwhile (by a timer, say): the running
+    // search stops quietly before its next page, and the window goes over
+    // the new publication from then on.
     f->OpenDialog().FileName = second;
     f->OpenPublication();
     reopened = f->StatusText() == "Two";
@@ -46,10 +51,15 @@ TEST_F(Form1Test, SearchWindowWorksOnASnapshotAndLocksTheMainWindow) {
   w->findbtnClick();
   EXPECT_TRUE(main_locked);
   EXPECT_TRUE(reopened);
-  EXPECT_EQ(w->Viewer->GetDocumentName(), "Beans");
+  EXPECT_EQ(w->Viewer->GetDocumentName(), "");
+  EXPECT_EQ(f->SearchWindow(), w.data());
   EXPECT_TRUE(f->centralWidget()->isEnabled());
   EXPECT_TRUE(f->menuBar()->isEnabled());
   EXPECT_TRUE(Calls("message").empty());
+  w->tfind->setText("x");
+  w->findbtnClick();
+  EXPECT_EQ(w->Viewer->GetDocumentName(), "Two");
+  w->tfind->setText("beans");
   // Closing the main window while the pages are walked is refused and
   // cancels the walk.
   w->Viewer->Clear();
@@ -68,7 +78,7 @@ TEST_F(Form1Test, SearchWindowWorksOnASnapshotAndLocksTheMainWindow) {
 
 // The keyword page reads the main window's keyword list and index where
 // the main window keeps them: no window copies them (a list may be tens of
-// megabytes), and they stay the window's while another publication opens.
+// megabytes), and the window follows another publication opened with that one's.
 TEST_F(Form1Test, TheKeywordPageSharesTheMainWindowsKeywordList) {
   std::string first =
       Publication("first.htz", {"[SEARCH]", "BOTH", "[SEARCHMETHOD]", "K"},
@@ -76,7 +86,12 @@ TEST_F(Form1Test, TheKeywordPageSharesTheMainWindowsKeywordList) {
                    {"\\pub\\b.htm", "<html><title>Beans</title><p>broad beans</p>"},
                    {"index.ttt", "c:\\pub\\b.htm\tbeans\tbroad"},
                    {"indexPal.ttt", "beans\r\nbroad\r\n"}});
-  std::string second = Publication("second.htz", {}, {{"\\pub\\index.htm", "<html><title>Two</title><p>x</p>"}});
+  std::string second =
+      Publication("second.htz", {"[SEARCH]", "BOTH", "[SEARCHMETHOD]", "K"},
+                  {{"\\pub\\index.htm", "<html><title>Two</title><p>x</p>"},
+                   {"\\pub\\p.htm", "<html><title>Peas</title><p>green peas</p>"},
+                   {"index.ttt", "c:\\pub\\p.htm\tpeas"},
+                   {"indexPal.ttt", "peas\r\n"}});
   auto f = Open(first);
   f->Findall1Click();
   QPointer<TFFind> w = f->SearchWindow();
@@ -87,15 +102,94 @@ TEST_F(Form1Test, TheKeywordPageSharesTheMainWindowsKeywordList) {
   ASSERT_EQ(rows->Order().size(), 2u);
   EXPECT_EQ(rows->Order()[1].data(), f->Contents().Keywords[1].data());
 
+  // The window follows another publication opened, and shares its list.
   f->OpenDialog().FileName = second;
   f->OpenPublication();
   ASSERT_EQ(f->StatusText(), "Two");
-  w->Tkey->setText("bro");
+  ASSERT_TRUE(w->HasKeywordPage());
+  rows = dynamic_cast<const TKeywordListModel*>(w->ListBox1->model());
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->Order().size(), 1u);
+  EXPECT_EQ(rows->Order()[0].data(), f->Contents().Keywords[0].data());
+  w->Tkey->setText("pe");
   w->TkeyChange();
   w->displayBtnClick();
-  EXPECT_EQ(w->Viewer->GetDocumentName(), "Beans");
+  EXPECT_EQ(w->Viewer->GetDocumentName(), "Peas");
   EXPECT_TRUE(Calls("message").empty());
   w->close();
+}
+
+// A search window left open while another publication is opened goes over
+// the new one: its pages, keyword list, captions and Print button, in the
+// same place with the words typed; what it showed of the first is gone.
+// An open that fails leaves it on the publication still shown.
+TEST_F(Form1Test, AnOpenSearchWindowFollowsThePublicationOpened) {
+  std::string first = Publication("first.htz", {"[SEARCH]", "BOTH", "[SEARCHMETHOD]", "K"},
+                                  {{"\\pub\\index.htm", "<html><title>One</title><p>Home</p>"},
+                                   {"\\pub\\b.htm", "<html><title>Beans</title><p>broad beans</p>"},
+                                   {"index.ttt", "c:\\pub\\b.htm\tbeans\r\n"},
+                                   {"indexPal.ttt", "beans\r\n"}});
+  std::string second =
+      Publication("garden.htz", {"[SEARCH]", "FULL", "[LANGUAGE]", "SP", "[PRINTBUT]", "OFF"},
+                  {{"\\pub\\index.htm", "<html><title>Garden</title><p>Welcome</p>"},
+                   {"\\pub\\tools.htm", "<html><title>Tools</title><p>a spade and a rake</p>"}});
+  std::string damaged = books + "/damaged.htz";
+  std::ofstream(damaged, std::ios::binary) << "not an archive";
+  auto f = Open(first);
+  f->Findall1Click();
+  QPointer<TFFind> w = f->SearchWindow();
+  ASSERT_FALSE(w.isNull());
+  ASSERT_TRUE(w->HasKeywordPage());
+  ASSERT_EQ(w->ListBox1->model()->rowCount(), 1);
+  w->tfind->setText("beans");
+  w->findbtnClick();
+  ASSERT_EQ(w->Viewer->GetDocumentName(), "Beans");
+  ASSERT_TRUE(w->nextbtn->isEnabled());
+  w->move(30, 40);
+  const QRect placed = w->geometry();
+
+  f->OpenDialog().FileName = second;
+  f->OpenPublication();
+  ASSERT_EQ(f->ArchiveFileName(), second);
+  ASSERT_EQ(f->SearchWindow(), w.data());
+  EXPECT_FALSE(w->HasKeywordPage());
+  EXPECT_EQ(w->TNot->count(), 1);
+  EXPECT_EQ(w->Viewer->GetDocumentName(), "");
+  EXPECT_EQ(w->windowTitle().toStdString(), "");
+  EXPECT_FALSE(w->nextbtn->isEnabled());
+  EXPECT_FALSE(w->PrintBtn->isVisibleTo(w));
+  EXPECT_EQ(w->findbtn->text().toStdString(), loadLangString(32));
+  EXPECT_EQ(LanguageCode(), "SP");
+  EXPECT_EQ(w->tfind->text().toStdString(), "beans");
+  EXPECT_EQ(w->geometry(), placed);
+  // A word of the first publication is not found; one of the garden is.
+  dialogs.calls.clear();
+  w->findbtnClick();
+  EXPECT_EQ(Calls("message"), std::vector<std::string>{loadLangString(5)});
+  w->tfind->setText("spade");
+  w->findbtnClick();
+  EXPECT_EQ(w->Viewer->GetDocumentName(), "Tools");
+
+  // A file that is no publication leaves both windows as they were.
+  dialogs.calls.clear();
+  f->OpenDialog().FileName = damaged;
+  f->OpenPublication();
+  EXPECT_EQ(Calls("message").size(), 1u);
+  EXPECT_EQ(w->Viewer->GetDocumentName(), "Tools");
+  w->tfind->setText("rake");
+  w->findbtnClick();
+  EXPECT_EQ(w->Viewer->GetDocumentName(), "Tools");
+
+  // Back to the first: its keyword list again, and its pages.
+  f->OpenDialog().FileName = first;
+  f->OpenPublication();
+  ASSERT_TRUE(w->HasKeywordPage());
+  EXPECT_EQ(w->TNot->currentWidget(), w->keyword_page_);
+  const QModelIndex first_row = w->ListBox1->model()->index(0, 0);
+  EXPECT_EQ(first_row.data().toString().toStdString(), "beans");
+  w->ListBox1->setCurrentIndex(first_row);
+  w->displayBtnClick();
+  EXPECT_EQ(w->Viewer->GetDocumentName(), "Beans");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include <QApplication>
+#include <QScreen>
+#include <QTest>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -264,6 +266,48 @@ TEST_F(SearchWindowTest, OnlyCancelStaysLiveWhileThePagesAreWalked) {
   w->findbtnClick();
   EXPECT_EQ(w->windowTitle().toStdString(), "Peas");
   delete w.data();
+}
+
+// Over the main window, smaller by 100 and 150, where the screen holds
+// that; never past the screen's available area, whatever the main window's
+// size; Escape closes it.
+TEST_F(SearchWindowTest, TheWindowLiesWithinTheScreenAndEscapeCloses) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* what;
+    QRect owner;
+    bool as_wanted;  // the Part's place and sizes
+  } cases[] = {
+      {"a main window of the screen's size", QRect(area.x(), area.y(), area.width(), area.height() - 40), true},
+      {"a main window larger than the screen", QRect(area.x(), area.y(), 2560, 1440), false},
+      {"a small main window near the screen's corner", QRect(area.right() - 330, area.bottom() - 250, 320, 240),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QPointer<TFFind> w = new TFFind(Source("FULL"), c.owner, nullptr);
+    w->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(area.contains(w->frameGeometry()));
+    if (c.as_wanted)
+      EXPECT_EQ(w->geometry(), QRect(c.owner.x() + 50, c.owner.y() + 100, c.owner.width() - 100, c.owner.height() - 150));
+    QTest::keyClick(w->tfind, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+  }
+}
+
+// A publication the window cannot read to follow is told, and the window
+// closes rather than go on searching the one before.
+TEST_F(SearchWindowTest, FollowingAnUnreadablePublicationClosesTheWindow) {
+  QPointer<TFFind> w = Window(Source());
+  w->show();
+  TSearchSource other = Source("FULL");
+  other.Archive = dir.Path() + "/missing.htz";
+  w->Follow(other);
+  EXPECT_EQ(Messages().size(), 1u);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
 }
 
 // The program asked to end (a signal) while the pages are walked: the walk

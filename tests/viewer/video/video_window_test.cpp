@@ -97,6 +97,29 @@ TEST_F(VideoWindow, ParametersGiveSizeAndEndRules) {
   }
 }
 
+// A video as large as the screen or larger: its window, the frame the
+// window manager gives the program's windows and the control bar included,
+// lies within the screen's available area.
+TEST_F(VideoWindow, ALargeVideosWindowLiesWithinTheScreen) {
+  const QRect area = QApplication::primaryScreen()->availableGeometry();
+  QWidget main;  // a framed window of the program, shown
+  main.setGeometry(area.adjusted(10, 30, -10, -10));
+  main.show();
+  QApplication::processEvents();
+  ASSERT_NE(main.frameGeometry(), main.geometry()) << "the platform frames its windows";
+  for (const std::string& size : {" 99999 99999", " 640 99999", " 99999 300"}) {
+    SCOPED_TRACE(size);
+    auto* w = new Tanima(&main, std::make_unique<FakePlayback>(state_));  // freed with main
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->procesaParametros(video_ + size);
+    w->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(area.contains(w->frameGeometry()));
+    EXPECT_EQ(w->findChild<QWidget*>("Panel1")->geometry().bottom(), w->height() - 1) << "the bar stays whole";
+    w->close();
+  }
+}
+
 TEST_F(VideoWindow, AMissingFileIsNamedAndTheWindowClosesByItself) {
   Tanima* w = Open(dir_.Path() + "/gone.AVI 640 480");
   ASSERT_EQ(dialogs_.calls.size(), 1u);

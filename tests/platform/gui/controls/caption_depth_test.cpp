@@ -78,4 +78,28 @@ TEST(CaptionDepth, LinkLabelsAreTheSameOnEveryDepth) {
   ExpectSameOnEveryDepth(label);
 }
 
+// A link label is underlined where it stands in its box (the about box's
+// labels lie inside it), on a 16-bit surface as on a 32-bit one.
+TEST(CaptionDepth, LinkLabelIsUnderlinedWhereverItStands) {
+  for (const QPoint at : {QPoint(0, 0), QPoint(16, 88), QPoint(3, 150)}) {
+    SCOPED_TRACE(at.y());
+    QWidget box;
+    box.resize(286, 212);
+    auto& label = *new TUrlLabel(&box);
+    label.SetCaption("readers@folivane.example.org");
+    label.move(at);
+    box.show();
+    ExpectSameOnEveryDepth(box);
+    // The underline: one row of the label's ink as wide as its text.
+    const std::vector<bool> ink = Ink(box, QImage::Format_RGB32);
+    int widest = 0;
+    for (int y = label.y(); y < label.y() + label.height(); ++y) {
+      int row = 0;
+      for (int x = label.x(); x < label.x() + label.width(); ++x) row += ink[size_t(y * box.width() + x)];
+      widest = std::max(widest, row);
+    }
+    EXPECT_GE(widest, label.width() - 2);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,104 @@
+#!/bin/bash
+# The viewer's windows on a 320x240 screen and on a 2560x1440 one, under
+# Xvfb with a window manager: the search window (Find in all pages) and the
+# open dialog lie within the screen, their frames included, and Escape
+# closes the search window; on the large screen the search window keeps
+# its place and sizes over the main window (50 and 100 in, 100 and 150
+# smaller).
+#
+#   xvfb_small_screen.sh FVVIEWER PUBLICATION
+#
+# Exits 77 (skipped) when Xvfb, openbox, xdotool or the X tools are
+# missing, 1 when a window lies past the screen or the sizes differ, 0 when
+# all is as expected.
+set -u
+viewer=$1; pub=$2
+for tool in Xvfb openbox xdotool xwininfo xprop; do
+  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+done
+scratch=$(mktemp -d)
+chmod 700 "$scratch"
+xvfb=""; wm=""; app=""
+stop_all() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  app=""; wm=""; xvfb=""
+}
+trap 'stop_all; rm -rf "$scratch"' EXIT
+
+# Xvfb of the size, a window manager and the viewer on the publication.
+start() {
+  local fdfile
+  fdfile=$(mktemp -p "$scratch")
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fdfile" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 50); do [ -s "$fdfile" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$fdfile")"
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 1
+  QT_QPA_PLATFORM=xcb TMPDIR=$scratch XDG_RUNTIME_DIR=$scratch "$viewer" "$pub" >/dev/null 2>&1 &
+  app=$!
+  for _ in $(seq 60); do
+    [ -n "$(xdotool search --onlyvisible --class fvviewer 2>/dev/null)" ] && break
+    sleep 0.2
+  done
+  # The publication opens a second after the window shows.
+  sleep 2.5
+}
+
+# One line per shown window of the viewer: the client's x y width height,
+# then the frame's.
+windows() {
+  local id cx cy cw ch l r t b
+  for id in $(xdotool search --onlyvisible --class fvviewer 2>/dev/null); do
+    eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print "cx="$4} /Absolute upper-left Y/ {print "cy="$4}
+                                      /  Width/ {print "cw="$2} /  Height/ {print "ch="$2}')"
+    IFS=, read -r l r t b <<< "$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')"
+    echo "$cx $cy $cw $ch $((cx - ${l:-0})) $((cy - ${t:-0})) $((cw + ${l:-0} + ${r:-0})) $((ch + ${t:-0} + ${b:-0}))"
+  done
+}
+
+status=0
+# Every shown window's frame within a screen of width w and height h.
+all_within() {
+  local what=$1 w=$2 h=$3 line
+  while read -r _ _ _ _ fx fy fw fh; do
+    if [ "$fx" -lt 0 ] || [ "$fy" -lt 0 ] || [ $((fx + fw)) -gt "$w" ] || [ $((fy + fh)) -gt "$h" ]; then
+      echo "$what: a window's frame at $fx,$fy ${fw}x$fh lies past the ${w}x$h screen"; status=1
+    fi
+  done < <(windows)
+}
+count() { windows | wc -l; }
+
+start 320x240
+alone=$(count)
+xdotool key ctrl+s; sleep 1.5
+[ "$(count)" -gt "$alone" ] || { echo "no search window"; exit 1; }
+all_within "the search window" 320 240
+xdotool key Escape; sleep 0.7
+[ "$(count)" -eq "$alone" ] || { echo "Escape left the search window open"; status=1; }
+xdotool key ctrl+o; sleep 1.5
+[ "$(count)" -gt "$alone" ] || { echo "no open dialog"; exit 1; }
+all_within "the open dialog" 320 240
+xdotool key Escape; sleep 0.5
+stop_all
+
+start 2560x1440
+read -r mx my mw mh _ < <(windows)
+xdotool key ctrl+s; sleep 1.5
+found=""
+while read -r cx cy cw ch _; do
+  [ "$cx $cy $cw $ch" = "$mx $my $mw $mh" ] && continue
+  found=1
+  if [ "$cx $cy $cw $ch" != "$((mx + 50)) $((my + 100)) $((mw - 100)) $((mh - 150))" ]; then
+    echo "on 2560x1440 the search window is ${cw}x$ch at $cx,$cy over a ${mw}x$mh main window at $mx,$my"
+    status=1
+  fi
+done < <(windows)
+[ -n "$found" ] || { echo "no search window on 2560x1440"; status=1; }
+all_within "the search window" 2560 1440
+[ $status -eq 0 ] && echo "the windows lie within 320x240 and 2560x1440 screens; Escape closes the search window"
+exit $status
