@@ -335,6 +335,10 @@ TEST(Installer, ReadsOnlyRegularFilesInsideTheSetupFolder) {
   fs::permissions(h.setup + "/book.htz", fs::perms::all);
   fs::permissions(h.setup + "/fvviewer", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                              fs::perms::others_read);
+  // The sources' modes are set here, not left to the umask the tests run
+  // under.
+  fs::permissions(h.setup + "/images/00000000.dat", fs::perms::owner_read | fs::perms::owner_write |
+                                                        fs::perms::group_read | fs::perms::others_read);
   fs::permissions(h.setup + "/images/00000001.dat", fs::perms::owner_read | fs::perms::owner_write);
   const mode_t old_mask = ::umask(022);
   TInstallResult result;
