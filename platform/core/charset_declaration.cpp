@@ -1,11 +1,11 @@
-#include "engine/markup/charset_declaration.h"
+#include "platform/core/charset_declaration.h"
 
-#include <cctype>
-#include <string>
+#include "platform/core/windows1252.h"
 
 namespace {
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+// ASCII letters only, whatever the locale.
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Whether text at i begins with word (lower case) without regard to case.
 bool StartsWithAt(std::string_view text, size_t i, std::string_view word) {
@@ -59,4 +59,10 @@ bool DeclaresUtf8(std::string_view head) {
     }
   }
   return false;
+}
+
+std::string_view PageText(std::string_view page, std::string& decoded) {
+  if (!DeclaresUtf8(page)) return page;
+  decoded = Utf8ToAnsi(page);
+  return decoded;
 }
