@@ -48,7 +48,8 @@ bool ClosesItself(std::string_view text, size_t i, size_t end) {
 size_t AfterContent(std::string_view text, size_t i, std::string_view end_name) {
   for (size_t at = text.find("</", i); at != std::string_view::npos; at = text.find("</", at + 1)) {
     size_t k = at + end_name.size();
-    if (!StartsWithTextAt(text, at, end_name) || (k < text.size() && (text[k] == '/' || IsLetter(text[k])))) continue;
+    if (!StartsWithTextAt(text, at, end_name) || (k < text.size() && (text[k] == '/' || IsLetter(text[k]))))
+      continue;
     while (k < text.size() && IsBlank(text[k])) ++k;
     if (k < text.size() && text[k] == '>') return k + 1;
   }
@@ -72,7 +73,8 @@ size_t AfterMarkup(std::string_view text, size_t i) {
   const size_t end = text.find('>', i + 1);
   if (end == std::string_view::npos) return end;
   if (IsStartTag(text, i, end, "script")) return AfterContent(text, end + 1, "</script");
-  if (IsStartTag(text, i, end, "style") && !ClosesItself(text, i, end)) return AfterContent(text, end + 1, "</style");
+  if (IsStartTag(text, i, end, "style") && !ClosesItself(text, i, end))
+    return AfterContent(text, end + 1, "</style");
   return end + 1;
 }
 
