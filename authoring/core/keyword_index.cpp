@@ -1,13 +1,14 @@
 #include "authoring/core/keyword_index.h"
 
 #include "authoring/core/general.h"
+#include "platform/core/charset_declaration.h"
 #include "platform/core/string_list.h"
 #include "platform/core/text.h"
 
 namespace {
 
 // Each of the four bytes equals the letter of lower or upper at its place.
-bool MatchesWord(const std::string& data, size_t at, const char* lower, const char* upper) {
+bool MatchesWord(std::string_view data, size_t at, const char* lower, const char* upper) {
   for (size_t k = 0; k < 4; ++k)
     if (data[at + k] != lower[k] && data[at + k] != upper[k]) return false;
   return true;
@@ -34,16 +35,20 @@ void TKeywordIndex::procesaMeta(TStream& page, const std::string& page_path, con
   for (const auto& e : exclusions)
     if (pub_dir + e == page_path) return;
   page.SetPosition(0);
-  std::string data(static_cast<size_t>(page.Size()), '\0');
-  if (!data.empty()) page.ReadBuffer(data.data(), static_cast<int64_t>(data.size()));
+  std::string bytes(static_cast<size_t>(page.Size()), '\0');
+  if (!bytes.empty()) page.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
   page.SetPosition(0);
+  // The keywords as the page shows them: a page that declares UTF-8 gives
+  // its characters in Windows-1252, as the engine reads it.
+  std::string decoded;
+  const std::string_view data = PageText(bytes, decoded);
 
   bool name_pending = true;
   size_t i = 0;
   const size_t n = data.size();
   for (;;) {
     size_t lt = data.find('<', i);
-    if (lt == std::string::npos || lt + 4 >= n) break;
+    if (lt == std::string_view::npos || lt + 4 >= n) break;
     if (MatchesWord(data, lt + 1, "body", "BODY")) break;
     if (!MatchesWord(data, lt + 1, "meta", "META")) {
       // Resume right after this "<", so that "<p><meta" is still found.
@@ -53,8 +58,8 @@ void TKeywordIndex::procesaMeta(TStream& page, const std::string& page_path, con
     size_t start = lt + 5;
     if (start >= n) break;
     size_t gt = data.find('>', start + 1);
-    if (gt == std::string::npos) break;
-    std::string tag = data.substr(start, gt - start);
+    if (gt == std::string_view::npos) break;
+    std::string tag(data.substr(start, gt - start));
     i = gt + 1;
     std::string lower = LowerCase(tag);
     if (lower.find("keywords") != std::string::npos && lower.find("content") != std::string::npos) {

@@ -23,7 +23,8 @@ class TKeywordIndex {
   // Adds the keywords of one page (procesaMeta). A page whose path equals
   // pub_dir + an exclusion entry is skipped. The scan stops at the first
   // "<body"; META tags before it whose text holds "keywords" and "content"
-  // add one group each.
+  // add one group each. A page that declares UTF-8 is read as its
+  // characters in Windows-1252 ("?" for the others), as the engine shows it.
   void procesaMeta(TStream& page, const std::string& page_path, const std::string& pub_dir,
                    const std::vector<std::string>& exclusions);
   // Writes the record start: CR LF (unless the stream is empty) + the path.

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/base/engine_utils.h"
-#include "engine/markup/charset_declaration.h"
 #include "engine/markup/html_tables.h"
+#include "platform/core/charset_declaration.h"
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
 #include "platform/core/windows1252.h"
@@ -45,7 +45,8 @@ void THtmlTokenizer::Reset(SourceKind kind) {
   kind_ = kind;
   saved_kind_ = kind;
   utf8_ = false;
-  has_held_byte_ = false;
+  decoder_ = TUtf8ToAnsi();
+  decoded_count_ = decoded_pos_ = 0;
   pushed_count_ = 0;
   has_raw_pending_ = false;
   comment_open_ = false;
@@ -172,35 +173,15 @@ char THtmlTokenizer::ReadChar() {
   return EofChar;
 }
 
-char THtmlTokenizer::TakeByte() {
-  if (has_held_byte_) {
-    has_held_byte_ = false;
-    return held_byte_;
-  }
-  return ReadChar();
-}
-
 char THtmlTokenizer::ReadDecoded() {
   if (!utf8_) return ReadChar();
-  for (;;) {
-    const auto lead = static_cast<unsigned char>(TakeByte());
-    if (lead < 0x80) return static_cast<char>(lead);
-    // A malformed sequence is one "?", and the byte that broke it is read
-    // again as the start of what follows.
-    TUtf8Char ch;
-    if (!ch.Start(lead)) return '?';
-    while (!ch.Complete()) {
-      const auto c = static_cast<unsigned char>(TakeByte());
-      if (!ch.Add(c)) {
-        held_byte_ = static_cast<char>(c);
-        has_held_byte_ = true;
-        return '?';
-      }
-    }
-    if (ch.Code() == 0xFEFF) continue;  // the byte-order mark shows nothing
-    const int byte = UnicodeToAnsi(ch.Code());
-    return byte < 0 ? '?' : static_cast<char>(byte);
+  // Every source ends in end markers, which are bytes below 0x80: a byte
+  // that ends no character is always followed by one that does.
+  while (decoded_pos_ == decoded_count_) {
+    decoded_count_ = decoder_.Put(static_cast<unsigned char>(ReadChar()), decoded_);
+    decoded_pos_ = 0;
   }
+  return decoded_[decoded_pos_++];
 }
 
 char THtmlTokenizer::RawNext() {

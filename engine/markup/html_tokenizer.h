@@ -19,6 +19,7 @@
 #include "engine/markup/symbols.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/string_list.h"
+#include "platform/core/windows1252.h"
 
 class TFileStream;
 class TMemoryStream;
@@ -99,7 +100,6 @@ class THtmlTokenizer {
   char ReadChar();
   // The next character of the page: a byte, or one decoded from UTF-8.
   char ReadDecoded();
-  char TakeByte();
   char RawNext();
   // Reads up to size bytes of the file into its block; false at its end.
   bool FillFileBlock(size_t size);
@@ -143,11 +143,12 @@ class THtmlTokenizer {
   std::string include_;
   size_t include_pos_ = 0;
 
-  // UTF-8 decoding: on for the page, and a byte read that ended a
-  // malformed sequence, which is read again.
+  // UTF-8 decoding: on for the page, and the characters the last byte
+  // read gave that are still to be taken.
   bool utf8_ = false;
-  char held_byte_ = 0;
-  bool has_held_byte_ = false;
+  TUtf8ToAnsi decoder_;
+  char decoded_[2] = {};
+  int decoded_count_ = 0, decoded_pos_ = 0;
 
   char ch_ = EofChar;
   char lch_ = EofChar;

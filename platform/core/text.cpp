@@ -60,6 +60,13 @@ int CompareText(const std::string& a, const std::string& b) {
   return static_cast<int>(a.size() > b.size()) - static_cast<int>(a.size() < b.size());
 }
 
+bool StartsWithTextAt(std::string_view text, size_t at, std::string_view word) {
+  if (at > text.size() || text.size() - at < word.size()) return false;
+  for (size_t k = 0; k < word.size(); ++k)
+    if (AsciiLower(static_cast<unsigned char>(text[at + k])) != static_cast<unsigned char>(word[k])) return false;
+  return true;
+}
+
 int AnsiCompareText(const std::string& a, const std::string& b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // ASCII letters only, like the framework's UpperCase/LowerCase.
 std::string UpperCase(const std::string& s);
@@ -18,6 +19,9 @@ unsigned char AnsiLowerChar(unsigned char c);
 // Whole-string comparison ignoring the case of ASCII letters: <0, 0, >0.
 int CompareText(const std::string& a, const std::string& b);
 inline bool SameText(const std::string& a, const std::string& b) { return CompareText(a, b) == 0; }
+// Whether text has word at position at, its ASCII letters in either case
+// (word is written in lower case).
+bool StartsWithTextAt(std::string_view text, size_t at, std::string_view word);
 // Byte-wise comparison ignoring Windows-1252 case.
 int AnsiCompareText(const std::string& a, const std::string& b);
 

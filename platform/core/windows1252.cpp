@@ -75,6 +75,49 @@ bool TUtf8Char::Add(unsigned char c) {
   return true;
 }
 
+int TUtf8ToAnsi::Start(unsigned char c, char out[1]) {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  open_ = ch_.Start(c);
+  if (open_) return 0;
+  out[0] = '?';
+  return 1;
+}
+
+int TUtf8ToAnsi::Put(unsigned char c, char out[2]) {
+  if (!open_) return Start(c, out);
+  if (!ch_.Add(c)) {
+    open_ = false;
+    out[0] = '?';
+    return 1 + Start(c, out + 1);
+  }
+  if (!ch_.Complete()) return 0;
+  open_ = false;
+  if (ch_.Code() == 0xFEFF) return 0;
+  const int byte = UnicodeToAnsi(ch_.Code());
+  out[0] = byte < 0 ? '?' : static_cast<char>(byte);
+  return 1;
+}
+
+int TUtf8ToAnsi::Finish(char out[1]) {
+  if (!open_) return 0;
+  open_ = false;
+  out[0] = '?';
+  return 1;
+}
+
+std::string Utf8ToAnsi(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  TUtf8ToAnsi decoder;
+  char chars[2];
+  for (char c : bytes) out.append(chars, static_cast<size_t>(decoder.Put(static_cast<unsigned char>(c), chars)));
+  out.append(chars, static_cast<size_t>(decoder.Finish(chars)));
+  return out;
+}
+
 char16_t AnsiToUnicode(unsigned char c) {
   if (c >= 0x80 && c <= 0x9F) return kHigh[c - 0x80];
   return c;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The character of one byte.
 char16_t AnsiToUnicode(unsigned char c);
@@ -30,6 +31,31 @@ class TUtf8Char {
   int length_ = 0, have_ = 0;
   unsigned char low_ = 0x80, high_ = 0xBF;  // the range of the next byte
 };
+
+// UTF-8 text read as Windows-1252, a byte at a time: each character
+// Windows-1252 holds becomes its byte, any other one "?"; a malformed
+// sequence is one "?", and the byte that broke it is read again as the
+// start of what follows; the byte-order mark (U+FEFF) gives nothing
+// wherever it stands.
+class TUtf8ToAnsi {
+ public:
+  // Reads one byte and writes the characters it ends to out: none while a
+  // sequence is open, one, or two (the "?" of a broken sequence and the
+  // byte that broke it). Returns how many.
+  int Put(unsigned char c, char out[2]);
+  // The end of the text: a sequence still open is one "?". Returns how
+  // many characters (0 or 1) it wrote to out.
+  int Finish(char out[1]);
+
+ private:
+  // The byte read when no sequence is open.
+  int Start(unsigned char c, char out[1]);
+
+  TUtf8Char ch_;
+  bool open_ = false;
+};
+// A whole UTF-8 text as Windows-1252, by TUtf8ToAnsi.
+std::string Utf8ToAnsi(std::string_view bytes);
 
 // Windows-1252 text as UTF-8.
 std::string AnsiToUtf8(const std::string& bytes);

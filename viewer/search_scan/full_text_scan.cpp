@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "platform/core/charset_declaration.h"
 #include "platform/core/text.h"
 
 namespace {
@@ -23,33 +24,87 @@ std::string Trimmed(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Whether the tag at i ("<" to the ">" at end) is the start tag of name: the
+// letters after "<" are exactly the name.
+bool IsStartTag(std::string_view text, size_t i, size_t end, std::string_view name) {
+  return StartsWithTextAt(text, i + 1, name) && i + 1 + name.size() <= end && !IsLetter(text[i + 1 + name.size()]);
+}
+
+// Whether a start tag closes itself: its last character before ">", blanks
+// aside, is "/".
+bool ClosesItself(std::string_view text, size_t i, size_t end) {
+  size_t k = end;
+  while (k > i + 1 && IsBlank(text[k - 1])) --k;
+  return text[k - 1] == '/';
+}
+
+// Where the content of a style sheet or script that starts at i ends: after
+// its end tag end_name ("</style") in any case, not followed by a letter
+// or "/", with blanks allowed before the ">". Nothing inside is a tag or a
+// comment; without an end tag the content runs to the end of the text.
+size_t AfterContent(std::string_view text, size_t i, std::string_view end_name) {
+  for (size_t at = text.find("</", i); at != std::string_view::npos; at = text.find("</", at + 1)) {
+    size_t k = at + end_name.size();
+    if (!StartsWithTextAt(text, at, end_name) || (k < text.size() && (text[k] == '/' || IsLetter(text[k]))))
+      continue;
+    while (k < text.size() && IsBlank(text[k])) ++k;
+    if (k < text.size() && text[k] == '>') return k + 1;
+  }
+  return text.size();
+}
+
+// Where the markup that begins with the "<" at i ends, npos when it is
+// never closed. A comment ("<!--") ends at "--" followed by more hyphens
+// and blanks and ">"; any other tag at the next ">". A style sheet or a
+// script goes on to its end tag: none of it is text.
+size_t AfterMarkup(std::string_view text, size_t i) {
+  if (StartsWithTextAt(text, i, "<!--")) {
+    for (size_t at = text.find("--", i + 4); at != std::string_view::npos; at = text.find("--", at)) {
+      at += 2;
+      while (at < text.size() && text[at] == '-') ++at;
+      while (at < text.size() && IsBlank(text[at])) ++at;
+      if (at < text.size() && text[at] == '>') return at + 1;
+    }
+    return std::string_view::npos;
+  }
+  const size_t end = text.find('>', i + 1);
+  if (end == std::string_view::npos) return end;
+  if (IsStartTag(text, i, end, "script")) return AfterContent(text, end + 1, "</script");
+  if (IsStartTag(text, i, end, "style") && !ClosesItself(text, i, end))
+    return AfterContent(text, end + 1, "</style");
+  return end + 1;
+}
+
 }  // namespace
 
 TScanResult ScanPage(std::string_view page, std::string_view words, bool match_case) {
   if (words.empty()) return TScanResult::NotFound;
   const TCaseForms w{std::string(words), AnsiLowerCase(std::string(words)), AnsiUpperCase(std::string(words))};
-  const size_t n = page.size();
+  // The text as the page shows it: a page that declares UTF-8 is read as
+  // its characters, as the engine reads it.
+  std::string decoded;
+  const std::string_view text = PageText(page, decoded);
+  const size_t n = text.size();
   // The text begins after the page's first tag.
-  size_t first = page.find('<');
+  const size_t first = text.find('<');
   if (first == std::string_view::npos) return TScanResult::NotFound;
-  size_t close = page.find('>', first + 1);
-  if (close == std::string_view::npos) return TScanResult::NotFound;
-  size_t i = close + 1;
+  size_t i = AfterMarkup(text, first);
+  if (i == std::string_view::npos) return TScanResult::NotFound;
   for (;;) {
     if (i >= n) return TScanResult::NotFound;
-    char c = page[i++];
-    while (c == '<') {
-      size_t end = page.find('>', i);
-      if (end == std::string_view::npos) return TScanResult::UnclosedTag;
-      i = end + 1;
-      if (i >= n) return TScanResult::NotFound;
-      c = page[i++];
+    if (text[i] == '<') {
+      i = AfterMarkup(text, i);
+      if (i == std::string_view::npos) return TScanResult::UnclosedTag;
+      continue;
     }
-    if (!Matches(w, 0, c, match_case)) continue;
+    if (!Matches(w, 0, text[i++], match_case)) continue;
     // The rest of the words must follow at once; on a mismatch the scan
     // goes on after this first character.
     size_t k = 1;
-    while (k < w.exact.size() && i - 1 + k < n && Matches(w, k, page[i - 1 + k], match_case)) ++k;
+    while (k < w.exact.size() && i - 1 + k < n && Matches(w, k, text[i - 1 + k], match_case)) ++k;
     if (k == w.exact.size()) return TScanResult::Found;
   }
 }

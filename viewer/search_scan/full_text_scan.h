@@ -11,12 +11,15 @@
 
 enum class TScanResult { NotFound, Found, UnclosedTag };
 
-// Whether the words occur in the text of a page: the scan begins after the
-// page's first tag, passes over every later tag ("<" to ">") between
-// characters, and needs the words to follow at once (a tag inside them
-// breaks them). Without match case a byte matches the lower- or upper-case
-// form of the word's byte (Windows-1252). A "<" never closed gives
-// UnclosedTag; empty words are never found.
+// Whether the words occur in the text a page shows: the scan reads a page
+// that declares UTF-8 as its characters in Windows-1252 (as the engine
+// shows it), begins after the page's first tag, passes over every later
+// tag ("<" to ">") and comment between characters, and over the content of
+// STYLE and SCRIPT elements up to their end tags, and needs the words to
+// follow at once (a tag inside them breaks them). Without match case a
+// byte matches the lower- or upper-case form of the word's byte
+// (Windows-1252). A "<" or comment never closed gives UnclosedTag; empty
+// words are never found.
 TScanResult ScanPage(std::string_view page, std::string_view words, bool match_case);
 
 // Whether a member is a page the full-text search reads: the first four

@@ -123,3 +123,33 @@ TEST(KeywordIndex, ItemsFromTheStream) {
   EXPECT_EQ(index.agregaItemFind(), "z");
   EXPECT_EQ(index.agregaItemFind(), "");
 }
+
+// The keywords of a page that declares UTF-8 are its characters in
+// Windows-1252 ("?" for those it lacks), as the page shows them; a page
+// that declares nothing keeps its bytes.
+TEST(KeywordIndex, KeywordsOfUtf8PagesAreDecoded) {
+  const std::string keywords = "<meta name=\"keywords\" content=\"Caf\xC3\xA9, Zo\xC3\xAB, a\xE2\x86\x92" "b\">";
+  struct Case {
+    const char* what;
+    std::string html;
+    const char* record;  // after the page path
+  };
+  const Case cases[] = {
+      {"META charset", "<head><meta charset=\"utf-8\">" + keywords, "\tCaf\xE9\tZo\xEB\ta?b"},
+      {"Content-Type after the keywords",
+       "<HEAD>" + keywords + "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">",
+       "\tCaf\xE9\tZo\xEB\ta?b"},
+      {"byte-order mark", "\xEF\xBB\xBF<head>" + keywords, "\tCaf\xE9\tZo\xEB\ta?b"},
+      {"no charset", "<head>" + keywords, "\tCaf\xC3\xA9\tZo\xC3\xAB\ta\xE2\x86\x92" "b"},
+      {"another charset", "<head><meta charset=\"windows-1252\">" + keywords,
+       "\tCaf\xC3\xA9\tZo\xC3\xAB\ta\xE2\x86\x92" "b"},
+  };
+  for (const auto& c : cases) {
+    TKeywordIndex index;
+    Scan(index, "p.htm", c.html);
+    EXPECT_EQ(index.Stream().ToString(), kPub + "p.htm" + c.record) << c.what;
+  }
+  TKeywordIndex index;
+  Scan(index, "p.htm", "<meta charset=utf-8><meta name=\"keywords\" content=\"Caf\xC3\xA9\">");
+  EXPECT_EQ(index.KeywordList(), "Caf\xE9\r\n");
+}

@@ -227,6 +227,51 @@ TEST_F(SearchWindowTest, MatchCaseAndNotFound) {
   EXPECT_TRUE(dialogs.calls.empty());
 }
 
+// Find lands on the pages that show the words, and the viewer selects them
+// there: a style sheet or a script is no text, and a UTF-8 page is searched
+// by its characters, as it shows them.
+TEST_F(SearchWindowTest, FindSeesTheTextThePagesShow) {
+  const std::string shown = dir.Path() + "/shown.htz";
+  WritePublication(shown,
+                   {{"\\pub\\style.htm", "<html><head><title>Style</title><style>p { font-family: serif }</style>"
+                                         "</head><body><p>plain</p>"},
+                    {"\\pub\\script.htm", "<html><title>Script</title><script>var font = 1;</script><p>plain</p>"},
+                    {"\\pub\\fonts.htm", "<html><title>Fonts</title><p>The font of this page</p>"},
+                    {"\\pub\\names.htm", "<html><head><meta charset=\"utf-8\"><title>Names</title></head>"
+                                         "<body><p>\xC3\x9E\xC3\xB3r\xC3\xB0" "arson and Zo\xC3\xAB.</p>"},
+                    {"\\pub\\marked.htm", "\xEF\xBB\xBF<html><title>Marked</title><p>Zo\xC3\xAB again</p>"}});
+  TSearchSource s = Source("FULL");
+  s.Archive = shown;
+  s.Members = {"\\pub\\style.htm", "\\pub\\script.htm", "\\pub\\fonts.htm", "\\pub\\names.htm", "\\pub\\marked.htm"};
+  s.Exclusions.clear();
+  std::unique_ptr<TFFind> w(Window(s));
+  struct Step {
+    const char* words;  // "" for Next
+    const char* title;
+    int selected;  // characters selected
+    std::vector<std::string> messages;
+  };
+  const Step steps[] = {
+      {"font", "Fonts", 4, {}},
+      {"", "Fonts", 4, {loadLangString(3)}},  // Next: no other page shows it
+      {"zo\xEB", "Names", 3, {}},
+      {"", "Marked", 3, {}},
+      {"\xDE\xF3r\xF0" "arson", "Names", 9, {}},
+  };
+  for (const Step& step : steps) {
+    dialogs.calls.clear();
+    if (*step.words) {
+      w->tfind->setText(QString::fromLatin1(step.words));
+      w->findbtnClick();
+    } else {
+      w->nextbtnClick();
+    }
+    EXPECT_EQ(w->windowTitle().toStdString(), step.title) << step.words;
+    EXPECT_EQ(w->Viewer->SelLength(), step.selected) << step.words;
+    EXPECT_EQ(Messages(), step.messages) << step.words;
+  }
+}
+
 TEST_F(SearchWindowTest, OnlyCancelStaysLiveWhileThePagesAreWalked) {
   QPointer<TFFind> w = Window(Source("FULL"));
   w->show();

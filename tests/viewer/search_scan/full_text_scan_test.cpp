@@ -48,6 +48,49 @@ TEST(FullTextScan, Cases) {
   for (const Case& c : cases) EXPECT_EQ(ScanPage(c.page, c.words, c.match_case), c.expected) << c.page;
 }
 
+// The scan reads the text a page shows: style sheets, scripts and comments
+// are no text, and a page that declares UTF-8 is read as its characters
+// (Windows-1252, "?" for the others), as it is shown.
+TEST(FullTextScan, OnlyTheTextThePageShows) {
+  using R = TScanResult;
+  struct Case {
+    const char* what;
+    std::string page;
+    const char* words;
+    R expected;
+  };
+  const std::string zoe = "<p>Zo\xC3\xAB and \xC3\x9E\xC3\xB3r\xC3\xB0" "arson \xE2\x86\x92next</p>";
+  const Case cases[] = {
+      {"a style sheet in the head",
+       "<html><head><style type=\"text/css\">body { font: 12pt serif }</style></head><body><p>x</p>", "font",
+       R::NotFound},
+      {"a style sheet in the body", "<html><body><STYLE>p.font { }</STYLE><p>x</p>", "font", R::NotFound},
+      {"text after a style sheet whose end tag has capitals and a blank",
+       "<html><head><style><!-- p > b { font: x } --></Style ></head><body>fonts", "font", R::Found},
+      {"an end tag that only begins like the style's", "<html><style>a</styles> font</style>", "font",
+       R::NotFound},
+      {"an empty style element has no content", "<html><style/><p>font", "font", R::Found},
+      {"a tag that only begins with the name", "<html><styles>font</styles>", "font", R::Found},
+      {"a script", "<html><body><script>document.write(\"<b>font</b>\")</script><p>x", "font", R::NotFound},
+      {"a \"<\" in a script opens no tag", "<html><script>if (a < b) c();</script><p>apple", "apple", R::Found},
+      {"a script never ended hides the rest", "<html><script>var x;<p>apple", "apple", R::NotFound},
+      {"a comment with a \">\" in it", "<html><!-- a > font --><p>x", "font", R::NotFound},
+      {"a style tag inside a comment", "<html><!-- old > <style> --><p>pear", "pear", R::Found},
+      {"a comment never closed", "<html><!-- font", "font", R::UnclosedTag},
+      {"UTF-8 by META charset", "<html><head><meta charset=\"utf-8\"></head><body>" + zoe, "zo\xEB", R::Found},
+      {"UTF-8 by Content-Type",
+       "<HTML><HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\"></HEAD>" + zoe,
+       "\xDE\xF3r\xF0" "arson", R::Found},
+      {"UTF-8 by byte-order mark", "\xEF\xBB\xBF<html>" + zoe, "ZO\xCB", R::Found},
+      {"a character Windows-1252 lacks is \"?\"", "\xEF\xBB\xBF<html>" + zoe, "?next", R::Found},
+      {"the bytes of a UTF-8 page are not its text", "\xEF\xBB\xBF<html>" + zoe, "Zo\xC3\xAB", R::NotFound},
+      {"a page that declares nothing keeps its bytes", "<html>" + zoe, "Zo\xC3\xAB", R::Found},
+      {"...and its Windows-1252 text", "<html><p>Zo\xEB</p>", "zo\xEB", R::Found},
+      {"a page that declares another charset", "<html><meta charset=\"iso-8859-1\">" + zoe, "zo\xEB", R::NotFound},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScanPage(c.page, c.words, false), c.expected) << c.what;
+}
+
 TEST(FullTextScan, WhichMembersAreSearched) {
   struct Case {
     const char* member;

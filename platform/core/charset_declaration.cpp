@@ -1,19 +1,9 @@
-#include "engine/markup/charset_declaration.h"
+#include "platform/core/charset_declaration.h"
 
-#include <cctype>
-#include <string>
+#include "platform/core/text.h"
+#include "platform/core/windows1252.h"
 
 namespace {
-
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-// Whether text at i begins with word (lower case) without regard to case.
-bool StartsWithAt(std::string_view text, size_t i, std::string_view word) {
-  if (text.size() - i < word.size()) return false;
-  for (size_t k = 0; k < word.size(); ++k)
-    if (Lower(text[i + k]) != word[k]) return false;
-  return true;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
@@ -23,7 +13,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 std::string CharsetIn(std::string_view tag) {
   std::string value;
   for (size_t i = 0; i + 7 <= tag.size(); ++i) {
-    if (!StartsWithAt(tag, i, "charset")) continue;
+    if (!StartsWithTextAt(tag, i, "charset")) continue;
     size_t k = i + 7;
     while (k < tag.size() && IsBlank(tag[k])) ++k;
     if (k >= tag.size() || tag[k] != '=') continue;
@@ -31,10 +21,10 @@ std::string CharsetIn(std::string_view tag) {
     while (k < tag.size() && (IsBlank(tag[k]) || tag[k] == '"' || tag[k] == '\'')) ++k;
     while (k < tag.size() && !IsBlank(tag[k]) && tag[k] != '"' && tag[k] != '\'' && tag[k] != ';' &&
            tag[k] != '/' && tag[k] != '>')
-      value += Lower(tag[k++]);
+      value += tag[k++];
     break;
   }
-  return value;
+  return LowerCase(value);
 }
 
 }  // namespace
@@ -43,13 +33,13 @@ bool DeclaresUtf8(std::string_view head) {
   if (head.size() > kCharsetScanBytes) head = head.substr(0, kCharsetScanBytes);
   if (head.substr(0, 3) == "\xEF\xBB\xBF") return true;
   for (size_t i = head.find('<'); i != std::string_view::npos; i = head.find('<', i + 1)) {
-    if (StartsWithAt(head, i, "<!--")) {
+    if (StartsWithTextAt(head, i, "<!--")) {
       size_t end = head.find("-->", i + 4);
       if (end == std::string_view::npos) return false;
       i = end + 2;
-    } else if (StartsWithAt(head, i, "<body") || StartsWithAt(head, i, "<frameset")) {
+    } else if (StartsWithTextAt(head, i, "<body") || StartsWithTextAt(head, i, "<frameset")) {
       return false;
-    } else if (StartsWithAt(head, i, "<meta") && i + 5 < head.size() &&
+    } else if (StartsWithTextAt(head, i, "<meta") && i + 5 < head.size() &&
                (IsBlank(head[i + 5]) || head[i + 5] == '/')) {
       size_t end = head.find('>', i);
       if (end == std::string_view::npos) end = head.size();
@@ -59,4 +49,10 @@ bool DeclaresUtf8(std::string_view head) {
     }
   }
   return false;
+}
+
+std::string_view PageText(std::string_view page, std::string& decoded) {
+  if (!DeclaresUtf8(page)) return page;
+  decoded = Utf8ToAnsi(page);
+  return decoded;
 }
