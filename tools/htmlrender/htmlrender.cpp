@@ -20,6 +20,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/paths.h"
 #include "platform/core/string_list.h"
+#include "platform/core/windows1252.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/canvas.h"
 
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "htmlrender: %s: %s\n", page.c_str(), e.Message().c_str());
     return 1;
   }
-  if (!parser.Title.empty()) std::printf("title: %s\n", parser.Title.c_str());
+  // The title is Windows-1252 text; a terminal reads UTF-8.
+  if (!parser.Title.empty()) std::printf("title: %s\n", AnsiToUtf8(parser.Title).c_str());
   return 0;
 }

@@ -129,3 +129,22 @@ TEST(HtmlRenderTest, TheBodyBackgroundIsTiledUnderThePage) {
   EXPECT_EQ(white, 0);
   EXPECT_GT(Ink(shot), 20) << "the text on the tiles";
 }
+
+// The page's title is printed for a terminal, in UTF-8, whether the page
+// is Windows-1252 or declares UTF-8.
+TEST(HtmlRenderTest, TheTitleIsPrintedInUtf8) {
+  TestTempDir dir;
+  struct Case {
+    const char* name;
+    std::string html;
+  } cases[] = {
+      {"ansi.htm", "<TITLE>Caf\xE9 \xA7 3</TITLE><P>x"},
+      {"utf8.htm", "<META CHARSET=\"utf-8\"><TITLE>Caf\xC3\xA9 \xC2\xA7 3</TITLE><P>x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TProgramRun run = Htmlrender(dir, {WritePage(dir, c.name, c.html), dir.Path() + "/t.png"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("title: Caf\xC3\xA9 \xC2\xA7 3\n"), std::string::npos) << run.out;
+  }
+}
