@@ -60,6 +60,15 @@ std::string ChangedMessage(const std::string& path) {
 
 }  // namespace
 
+TReadBlock ReadFromBytes(const std::string& bytes) {
+  return [&bytes, at = size_t{0}](uint8_t* buffer, int64_t count) mutable {
+    const size_t take = std::min(static_cast<size_t>(count), bytes.size() - at);
+    std::memcpy(buffer, bytes.data() + at, take);
+    at += take;
+    return static_cast<int64_t>(take);
+  };
+}
+
 void PutFileAt(int dir_fd, const std::string& name, const std::string& shown, int64_t size, const TReadBlock& read,
                mode_t mode, bool may_replace, const TWriteSteps& steps) {
   std::string temp;
@@ -259,18 +268,4 @@ void TInstallFolder::Write(const std::string& rel, int64_t size, const TReadBloc
   PutFileAt(dir_fd, name, path_ + "/" + rel, size, read, mode, replaceable_.count(rel) > 0, in_folder);
   // Written once, it is this install's own: writing it again replaces it.
   replaceable_.insert(rel);
-}
-
-void TInstallFolder::WriteBytes(const std::string& rel, const std::string& bytes, mode_t mode,
-                                const TWriteSteps& steps) {
-  size_t at = 0;
-  Write(
-      rel, static_cast<int64_t>(bytes.size()),
-      [&bytes, &at](uint8_t* b, int64_t n) {
-        size_t take = std::min(static_cast<size_t>(n), bytes.size() - at);
-        std::memcpy(b, bytes.data() + at, take);
-        at += take;
-        return static_cast<int64_t>(take);
-      },
-      mode, steps);
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -422,16 +421,7 @@ class TInstallWriter {
     placed_[rel] = digest;
   }
   void WriteBytes(const std::string& rel, const std::string& bytes, mode_t mode) {
-    size_t at = 0;
-    Write(
-        rel, static_cast<int64_t>(bytes.size()),
-        [&bytes, &at](uint8_t* b, int64_t n) {
-          size_t take = std::min(static_cast<size_t>(n), bytes.size() - at);
-          std::memcpy(b, bytes.data() + at, take);
-          at += take;
-          return static_cast<int64_t>(take);
-        },
-        mode);
+    Write(rel, static_cast<int64_t>(bytes.size()), ReadFromBytes(bytes), mode);
   }
   void MakeFolder(const std::string& rel) {
     if (folder_.MakeFolder(rel)) journal_.AddFolder(folder_.Path() + "/" + rel);
@@ -447,17 +437,9 @@ class TInstallWriter {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) throw EInstallError("The folder cannot be read: " + dir);
     std::string digest;
-    size_t at = 0;
     try {
-      PutFileAt(
-          fd, ExtractFileName(path), path, static_cast<int64_t>(text.size()),
-          [&text, &at](uint8_t* b, int64_t n) {
-            size_t take = std::min(static_cast<size_t>(n), text.size() - at);
-            std::memcpy(b, text.data() + at, take);
-            at += take;
-            return static_cast<int64_t>(take);
-          },
-          InstalledMode(false, 0644), Exists(path), Steps(path, digest, true));
+      PutFileAt(fd, ExtractFileName(path), path, static_cast<int64_t>(text.size()), ReadFromBytes(text),
+                InstalledMode(false, 0644), Exists(path), Steps(path, digest, true));
     } catch (...) {
       ::close(fd);
       throw;
