@@ -77,21 +77,16 @@ class TPieceReader {
   std::unique_ptr<TStream> piece_;
 };
 
-// Expands the members of an archive stream named member (all of them when
-// member is empty) into dest; the number of members expanded.
-int ExpandMembers(TStream& archive, TStream& dest, const std::string& member) {
+// Expands the one member of an archive stream into dest; false when the
+// archive holds no member or more than one (the second is not expanded).
+bool ExpandOnlyMember(TStream& archive, TStream& dest) {
   TArchiver archiver;
   archiver.Key = kSystemKey;
   archive.SetPosition(0);
   TMemberWalk walk(archiver, archive);
-  int expanded = 0;
-  while (walk.Next()) {
-    if (member.empty() || CompareText(walk.Name(), member) == 0) {
-      walk.Expand(dest);
-      ++expanded;
-    }
-  }
-  return expanded;
+  if (!walk.Next()) return false;
+  walk.Expand(dest);
+  return !walk.Next();
 }
 
 // The external image folder a compiled publication of the setup folder
@@ -498,7 +493,7 @@ void InstallFiles(const TSetupList& list, const TInstallRequest& request, const 
     mode_t mode = 0;
     auto in = source.Open(dat, &mode);
     TMemoryStream program;
-    if (ExpandMembers(*in, program, "") != 1)
+    if (!ExpandOnlyMember(*in, program))
       throw EInstallError("The compressed viewer is not a valid file: " + source.Folder() + "/" + dat);
     writer.WriteBytes(kViewerProgramFile, program.ToString(), InstalledMode(true, mode));
   } else {
