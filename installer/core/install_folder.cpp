@@ -29,25 +29,6 @@ struct TFd {
   TFd& operator=(const TFd&) = delete;
 };
 
-// Puts temp in place as name in dir without replacing anything there. The
-// file systems that cannot rename so get a hard link instead; those without
-// hard links either a rename after a last look.
-bool RenameNoReplace(int dir, const std::string& temp, const std::string& name) {
-  if (::renameat2(dir, temp.c_str(), dir, name.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  if (::linkat(dir, temp.c_str(), dir, name.c_str(), 0) == 0) {
-    ::unlinkat(dir, temp.c_str(), 0);
-    return true;
-  }
-  if (errno == EEXIST) return false;
-  struct stat st;
-  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    errno = EEXIST;
-    return false;
-  }
-  return ::renameat(dir, temp.c_str(), dir, name.c_str()) == 0;
-}
-
 std::string NotOursMessage(const std::string& path) {
   return "The install folder already holds a file that this install did not write, and it is not replaced: " +
          path;
@@ -107,11 +88,10 @@ void PutFileAt(int dir_fd, const std::string& name, const std::string& shown, in
     throw;
   }
   if (error.empty()) {
-    bool placed = may_replace ? ::renameat(dir_fd, temp.c_str(), dir_fd, name.c_str()) == 0
-                              : RenameNoReplace(dir_fd, temp, name);
-    if (!placed)
-      error =
-          errno == EEXIST ? NotOursMessage(shown) : "Cannot write the file \"" + shown + "\": " + Reason(errno);
+    const int code = may_replace ? (::renameat(dir_fd, temp.c_str(), dir_fd, name.c_str()) == 0 ? 0 : errno)
+                                 : RenameWithoutReplacing(dir_fd, temp, dir_fd, name);
+    if (code != 0)
+      error = code == EEXIST ? NotOursMessage(shown) : "Cannot write the file \"" + shown + "\": " + Reason(code);
   }
   if (!error.empty()) {
     ::unlinkat(dir_fd, temp.c_str(), 0);

@@ -77,6 +77,19 @@ std::string CreateTempFileBeside(const std::string& path) {
 
 bool FlushFileToDisk(int fd) { return ::fsync(fd) == 0; }
 
+int RenameWithoutReplacing(int from_dir, const std::string& from, int to_dir, const std::string& to) {
+  if (::renameat2(from_dir, from.c_str(), to_dir, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::linkat(from_dir, from.c_str(), to_dir, to.c_str(), 0) == 0) {
+    ::unlinkat(from_dir, from.c_str(), 0);
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  struct stat st;
+  if (::fstatat(to_dir, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  return ::renameat(from_dir, from.c_str(), to_dir, to.c_str()) == 0 ? 0 : errno;
+}
+
 int WriteAll(int fd, const void* data, size_t size, size_t* written) {
   const auto* p = static_cast<const uint8_t*>(data);
   size_t done = 0;
