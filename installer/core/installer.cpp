@@ -124,21 +124,12 @@ std::string Slug(const std::string& name) {
 // name it. Names the list gives in UTF-8 stay as they are.
 std::string InstalledName(const std::string& list_name) { return NameBytesToUtf8(list_name); }
 
-// name cut to at most max bytes, never inside a UTF-8 sequence.
-std::string FitName(const std::string& name, size_t max) {
-  if (name.size() <= max) return name;
-  size_t keep = max;
-  for (int back = 0; back < 3 && keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80; ++back)
-    --keep;
-  return name.substr(0, keep);
-}
-
 // The n-th folder name of an install name (UTF-8): the name itself, then
 // "<name>-2", "<name>-3", ..., each cut to what the file system takes.
 std::string NumberedFolderName(const std::string& base, int n) {
-  if (n == 1) return FitName(base, kMaxFileNameBytes);
+  if (n == 1) return Utf8Prefix(base, kMaxFileNameBytes);
   const std::string suffix = "-" + std::to_string(n);
-  return FitName(base, kMaxFileNameBytes - suffix.size()) + suffix;
+  return Utf8Prefix(base, kMaxFileNameBytes - suffix.size()) + suffix;
 }
 
 // The planned names of the install folder: each file or folder the install

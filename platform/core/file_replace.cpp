@@ -11,6 +11,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/paths.h"
+#include "platform/core/windows1252.h"
 
 mode_t CurrentUmask() {
   // The umask can only be read by setting it; put it straight back.
@@ -22,15 +23,8 @@ mode_t CurrentUmask() {
 std::string TempNameBeside(const std::string& name) {
   static std::mt19937_64 rng(std::random_device{}() ^ static_cast<uint64_t>(::getpid()));
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  // The name is cut so that the whole fits the file system's longest name,
-  // never inside a UTF-8 sequence.
-  size_t keep = name.size();
-  if (keep > kMaxFileNameBytes - kTempNameExtraBytes) {
-    keep = kMaxFileNameBytes - kTempNameExtraBytes;
-    for (int back = 0; back < 3 && keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80; ++back)
-      --keep;
-  }
-  std::string s = "." + name.substr(0, keep) + ".";
+  // The name is cut so that the whole fits the file system's longest name.
+  std::string s = "." + Utf8Prefix(name, kMaxFileNameBytes - kTempNameExtraBytes) + ".";
   for (int i = 0; i < 10; ++i) s += kChars[rng() % (sizeof kChars - 1)];
   return s + "~";
 }
