@@ -11,21 +11,6 @@
 #include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
 
-namespace {
-
-// Renames from to to unless to exists: a file of the user's that happens to
-// have the hidden name is never replaced.
-int RenameNew(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // A file system without the flag: test first.
-  struct stat st;
-  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-}  // namespace
-
 TFolderChanges::~TFolderChanges() { Undo(); }
 
 bool TFolderChanges::BeforeWrite(const std::string& path, std::string& reason) {
@@ -42,7 +27,9 @@ bool TFolderChanges::BeforeWrite(const std::string& path, std::string& reason) {
   int code = EEXIST;
   for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
     const std::string aside = dir + TempNameBeside(name);
-    code = RenameNew(native, aside);
+    // A file of the user's that happens to have the hidden name is never
+    // replaced.
+    code = RenameWithoutReplacing(AT_FDCWD, native, AT_FDCWD, aside);
     if (code == 0) {
       changes_.push_back({native, aside, false});
       return true;

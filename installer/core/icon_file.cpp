@@ -3,23 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/core/byte_order.h"
+
 namespace {
 
 constexpr size_t kHeaderBytes = 6;
 constexpr size_t kEntryBytes = 16;
 constexpr size_t kBitmapHeaderBytes = 40;  // BITMAPINFOHEADER, at least
-
-uint32_t Le(const std::string& s, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<size_t>(i)]);
-  return v;
-}
-
-uint32_t Be32(const std::string& s, size_t at) {
-  uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<size_t>(i)]);
-  return v;
-}
 
 // The size a picture's own header gives, or false: a PNG's IHDR chunk, or
 // a bitmap's header (whose height counts the picture and its mask).
@@ -35,28 +25,28 @@ bool PictureSize(const std::string& ico, size_t at, size_t size, bool& png, int&
     depth = 32;
     return true;
   }
-  if (size < kBitmapHeaderBytes || Le(ico, at, 4) < kBitmapHeaderBytes) return false;
-  const auto w = static_cast<int32_t>(Le(ico, at + 4, 4));
-  const auto h = static_cast<int32_t>(Le(ico, at + 8, 4));
+  if (size < kBitmapHeaderBytes || Le32(ico, at) < kBitmapHeaderBytes) return false;
+  const auto w = static_cast<int32_t>(Le32(ico, at + 4));
+  const auto h = static_cast<int32_t>(Le32(ico, at + 8));
   if (w <= 0 || h <= 0 || h % 2 != 0 || w > kMaxIconSide || h / 2 > kMaxIconSide) return false;
   width = w;
   height = h / 2;
-  depth = static_cast<int>(Le(ico, at + 14, 2));
+  depth = static_cast<int>(Le16(ico, at + 14));
   return true;
 }
 
 }  // namespace
 
 bool ChooseIconPicture(const std::string& ico, TIconPicture& picture) {
-  if (ico.size() < kHeaderBytes || Le(ico, 0, 2) != 0 || Le(ico, 2, 2) != 1) return false;
-  const size_t count = std::min<size_t>(Le(ico, 4, 2), kMaxIconEntries);
+  if (ico.size() < kHeaderBytes || Le16(ico, 0) != 0 || Le16(ico, 2) != 1) return false;
+  const size_t count = std::min<size_t>(Le16(ico, 4), kMaxIconEntries);
   size_t best = 0, best_at = 0, best_size = 0;
   int best_area = 0, best_depth = 0;
   bool found = false;
   for (size_t i = 0; i < count; ++i) {
     const size_t entry = kHeaderBytes + i * kEntryBytes;
     if (entry + kEntryBytes > ico.size()) break;
-    const size_t size = Le(ico, entry + 8, 4), at = Le(ico, entry + 12, 4);
+    const size_t size = Le32(ico, entry + 8), at = Le32(ico, entry + 12);
     if (size == 0 || at < kHeaderBytes || at > ico.size() || size > ico.size() - at) continue;
     bool png = false;
     int width = 0, height = 0, depth = 0;

@@ -29,25 +29,6 @@ struct TFd {
   TFd& operator=(const TFd&) = delete;
 };
 
-// Puts temp in place as name in dir without replacing anything there. The
-// file systems that cannot rename so get a hard link instead; those without
-// hard links either a rename after a last look.
-bool RenameNoReplace(int dir, const std::string& temp, const std::string& name) {
-  if (::renameat2(dir, temp.c_str(), dir, name.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  if (::linkat(dir, temp.c_str(), dir, name.c_str(), 0) == 0) {
-    ::unlinkat(dir, temp.c_str(), 0);
-    return true;
-  }
-  if (errno == EEXIST) return false;
-  struct stat st;
-  if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    errno = EEXIST;
-    return false;
-  }
-  return ::renameat(dir, temp.c_str(), dir, name.c_str()) == 0;
-}
-
 std::string NotOursMessage(const std::string& path) {
   return "The install folder already holds a file that this install did not write, and it is not replaced: " +
          path;
@@ -59,6 +40,15 @@ std::string ChangedMessage(const std::string& path) {
 }
 
 }  // namespace
+
+TReadBlock ReadFromBytes(const std::string& bytes) {
+  return [&bytes, at = size_t{0}](uint8_t* buffer, int64_t count) mutable {
+    const size_t take = std::min(static_cast<size_t>(count), bytes.size() - at);
+    std::memcpy(buffer, bytes.data() + at, take);
+    at += take;
+    return static_cast<int64_t>(take);
+  };
+}
 
 void PutFileAt(int dir_fd, const std::string& name, const std::string& shown, int64_t size, const TReadBlock& read,
                mode_t mode, bool may_replace, const TWriteSteps& steps) {
@@ -98,11 +88,10 @@ void PutFileAt(int dir_fd, const std::string& name, const std::string& shown, in
     throw;
   }
   if (error.empty()) {
-    bool placed = may_replace ? ::renameat(dir_fd, temp.c_str(), dir_fd, name.c_str()) == 0
-                              : RenameNoReplace(dir_fd, temp, name);
-    if (!placed)
-      error =
-          errno == EEXIST ? NotOursMessage(shown) : "Cannot write the file \"" + shown + "\": " + Reason(errno);
+    const int code = may_replace ? (::renameat(dir_fd, temp.c_str(), dir_fd, name.c_str()) == 0 ? 0 : errno)
+                                 : RenameWithoutReplacing(dir_fd, temp, dir_fd, name);
+    if (code != 0)
+      error = code == EEXIST ? NotOursMessage(shown) : "Cannot write the file \"" + shown + "\": " + Reason(code);
   }
   if (!error.empty()) {
     ::unlinkat(dir_fd, temp.c_str(), 0);
@@ -259,18 +248,4 @@ void TInstallFolder::Write(const std::string& rel, int64_t size, const TReadBloc
   PutFileAt(dir_fd, name, path_ + "/" + rel, size, read, mode, replaceable_.count(rel) > 0, in_folder);
   // Written once, it is this install's own: writing it again replaces it.
   replaceable_.insert(rel);
-}
-
-void TInstallFolder::WriteBytes(const std::string& rel, const std::string& bytes, mode_t mode,
-                                const TWriteSteps& steps) {
-  size_t at = 0;
-  Write(
-      rel, static_cast<int64_t>(bytes.size()),
-      [&bytes, &at](uint8_t* b, int64_t n) {
-        size_t take = std::min(static_cast<size_t>(n), bytes.size() - at);
-        std::memcpy(b, bytes.data() + at, take);
-        at += take;
-        return static_cast<int64_t>(take);
-      },
-      mode, steps);
 }

@@ -32,6 +32,8 @@ void MakeFoldersRecorded(const std::string& path, std::vector<std::string>& crea
 
 // Reads up to count bytes into buffer; the number read.
 using TReadBlock = std::function<int64_t(uint8_t* buffer, int64_t count)>;
+// A TReadBlock that gives bytes from their start (bytes must outlive it).
+TReadBlock ReadFromBytes(const std::string& bytes);
 
 // What writing one file tells the install as it goes, and asks it.
 struct TWriteSteps {
@@ -93,7 +95,6 @@ class TInstallFolder {
   // Writes the file rel as PutFileAt does; a file that CheckNames found to
   // be the earlier install's, or that this install wrote, is replaced.
   void Write(const std::string& rel, int64_t size, const TReadBlock& read, mode_t mode, const TWriteSteps& steps);
-  void WriteBytes(const std::string& rel, const std::string& bytes, mode_t mode, const TWriteSteps& steps);
 
  private:
   int OpenParent(const std::string& rel, std::string& name);

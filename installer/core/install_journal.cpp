@@ -78,23 +78,10 @@ void TManifestJournal::AddFolder(const std::string& folder) {
 
 void TManifestJournal::Rewrite(const TInstallManifest& manifest) {
   const std::string text = manifest.Text();
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = TempNameBeside(kInstallManifestFile);
-    AddTemp(temp);
-    fd = ::openat(folder_fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) Fail(errno);
-  int code = WriteAll(fd, text.data(), text.size());
-  if (code == 0 && (::fchmod(fd, InstalledMode(false, 0644)) != 0 || ::fsync(fd) != 0)) code = errno;
-  if (::close(fd) != 0 && code == 0) code = errno;
-  if (code == 0 && ::renameat(folder_fd_, temp.c_str(), folder_fd_, kInstallManifestFile) != 0) code = errno;
-  if (code != 0) {
-    ::unlinkat(folder_fd_, temp.c_str(), 0);
-    Fail(code);
-  }
+  TWriteSteps steps;
+  steps.making_temp = [this](const std::string& temp) { AddTemp(temp); };
+  PutFileAt(folder_fd_, kInstallManifestFile, path_, static_cast<int64_t>(text.size()), ReadFromBytes(text),
+            InstalledMode(false, 0644), true, steps);
   ::fsync(folder_fd_);
   // Lines added from now on go to the new manifest.
   if (fd_ >= 0) ::close(fd_);

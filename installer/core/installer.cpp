@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -78,21 +77,16 @@ class TPieceReader {
   std::unique_ptr<TStream> piece_;
 };
 
-// Expands the members of an archive stream named member (all of them when
-// member is empty) into dest; the number of members expanded.
-int ExpandMembers(TStream& archive, TStream& dest, const std::string& member) {
+// Expands the one member of an archive stream into dest; false when the
+// archive holds no member or more than one (the second is not expanded).
+bool ExpandOnlyMember(TStream& archive, TStream& dest) {
   TArchiver archiver;
   archiver.Key = kSystemKey;
   archive.SetPosition(0);
   TMemberWalk walk(archiver, archive);
-  int expanded = 0;
-  while (walk.Next()) {
-    if (member.empty() || CompareText(walk.Name(), member) == 0) {
-      walk.Expand(dest);
-      ++expanded;
-    }
-  }
-  return expanded;
+  if (!walk.Next()) return false;
+  walk.Expand(dest);
+  return !walk.Next();
 }
 
 // The external image folder a compiled publication of the setup folder
@@ -130,21 +124,12 @@ std::string Slug(const std::string& name) {
 // name it. Names the list gives in UTF-8 stay as they are.
 std::string InstalledName(const std::string& list_name) { return NameBytesToUtf8(list_name); }
 
-// name cut to at most max bytes, never inside a UTF-8 sequence.
-std::string FitName(const std::string& name, size_t max) {
-  if (name.size() <= max) return name;
-  size_t keep = max;
-  for (int back = 0; back < 3 && keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80; ++back)
-    --keep;
-  return name.substr(0, keep);
-}
-
 // The n-th folder name of an install name (UTF-8): the name itself, then
 // "<name>-2", "<name>-3", ..., each cut to what the file system takes.
 std::string NumberedFolderName(const std::string& base, int n) {
-  if (n == 1) return FitName(base, kMaxFileNameBytes);
+  if (n == 1) return Utf8Prefix(base, kMaxFileNameBytes);
   const std::string suffix = "-" + std::to_string(n);
-  return FitName(base, kMaxFileNameBytes - suffix.size()) + suffix;
+  return Utf8Prefix(base, kMaxFileNameBytes - suffix.size()) + suffix;
 }
 
 // The planned names of the install folder: each file or folder the install
@@ -422,16 +407,7 @@ class TInstallWriter {
     placed_[rel] = digest;
   }
   void WriteBytes(const std::string& rel, const std::string& bytes, mode_t mode) {
-    size_t at = 0;
-    Write(
-        rel, static_cast<int64_t>(bytes.size()),
-        [&bytes, &at](uint8_t* b, int64_t n) {
-          size_t take = std::min(static_cast<size_t>(n), bytes.size() - at);
-          std::memcpy(b, bytes.data() + at, take);
-          at += take;
-          return static_cast<int64_t>(take);
-        },
-        mode);
+    Write(rel, static_cast<int64_t>(bytes.size()), ReadFromBytes(bytes), mode);
   }
   void MakeFolder(const std::string& rel) {
     if (folder_.MakeFolder(rel)) journal_.AddFolder(folder_.Path() + "/" + rel);
@@ -447,17 +423,9 @@ class TInstallWriter {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) throw EInstallError("The folder cannot be read: " + dir);
     std::string digest;
-    size_t at = 0;
     try {
-      PutFileAt(
-          fd, ExtractFileName(path), path, static_cast<int64_t>(text.size()),
-          [&text, &at](uint8_t* b, int64_t n) {
-            size_t take = std::min(static_cast<size_t>(n), text.size() - at);
-            std::memcpy(b, text.data() + at, take);
-            at += take;
-            return static_cast<int64_t>(take);
-          },
-          InstalledMode(false, 0644), Exists(path), Steps(path, digest, true));
+      PutFileAt(fd, ExtractFileName(path), path, static_cast<int64_t>(text.size()), ReadFromBytes(text),
+                InstalledMode(false, 0644), Exists(path), Steps(path, digest, true));
     } catch (...) {
       ::close(fd);
       throw;
@@ -516,7 +484,7 @@ void InstallFiles(const TSetupList& list, const TInstallRequest& request, const 
     mode_t mode = 0;
     auto in = source.Open(dat, &mode);
     TMemoryStream program;
-    if (ExpandMembers(*in, program, "") != 1)
+    if (!ExpandOnlyMember(*in, program))
       throw EInstallError("The compressed viewer is not a valid file: " + source.Folder() + "/" + dat);
     writer.WriteBytes(kViewerProgramFile, program.ToString(), InstalledMode(true, mode));
   } else {

@@ -22,8 +22,6 @@
 // with no temporary file left and its manifest current, and end the
 // program (status 1); a second one ends it at once. Either way the same
 // setup installed again finishes the install, and --remove takes it away.
-// FVSETUP_BLOCK_DELAY_MS, when set, waits that many milliseconds before
-// each block written, for tests that stop an install on its way.
 #include <signal.h>
 #include <unistd.h>
 
@@ -31,11 +29,8 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QTimer>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "installer/core/installer.h"
@@ -81,14 +76,7 @@ int Remove(std::string folder) {
 }
 
 // Whether the install goes on: not once a signal asked the program to end.
-bool KeepGoing() {
-  static const long delay = [] {
-    const char* ms = std::getenv("FVSETUP_BLOCK_DELAY_MS");
-    return ms ? std::strtol(ms, nullptr, 10) : 0L;
-  }();
-  if (delay > 0 && !QuitRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-  return !QuitRequested();
-}
+bool KeepGoing() { return !QuitRequested(); }
 
 // SIGINT, SIGTERM and SIGHUP ask the program to end; a second one ends it
 // as the signal does.

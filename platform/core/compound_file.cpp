@@ -3,19 +3,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/core/byte_order.h"
 #include "platform/core/text.h"
 
 namespace {
 
 constexpr uint32_t kEndOfChain = 0xFFFFFFFE, kNoEntry = 0xFFFFFFFF, kFreeSector = 0xFFFFFFFF;
 constexpr size_t kHeaderFatEntries = 109, kEntrySize = 128;
-
-uint32_t Le16(const std::string& b, size_t at) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
-         (static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8);
-}
-
-uint32_t Le32(const std::string& b, size_t at) { return Le16(b, at) | (Le16(b, at + 2) << 16); }
 
 class TReader {
  public:

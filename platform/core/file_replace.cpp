@@ -11,6 +11,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/paths.h"
+#include "platform/core/windows1252.h"
 
 mode_t CurrentUmask() {
   // The umask can only be read by setting it; put it straight back.
@@ -22,15 +23,8 @@ mode_t CurrentUmask() {
 std::string TempNameBeside(const std::string& name) {
   static std::mt19937_64 rng(std::random_device{}() ^ static_cast<uint64_t>(::getpid()));
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  // The name is cut so that the whole fits the file system's longest name,
-  // never inside a UTF-8 sequence.
-  size_t keep = name.size();
-  if (keep > kMaxFileNameBytes - kTempNameExtraBytes) {
-    keep = kMaxFileNameBytes - kTempNameExtraBytes;
-    for (int back = 0; back < 3 && keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80; ++back)
-      --keep;
-  }
-  std::string s = "." + name.substr(0, keep) + ".";
+  // The name is cut so that the whole fits the file system's longest name.
+  std::string s = "." + Utf8Prefix(name, kMaxFileNameBytes - kTempNameExtraBytes) + ".";
   for (int i = 0; i < 10; ++i) s += kChars[rng() % (sizeof kChars - 1)];
   return s + "~";
 }
@@ -76,6 +70,19 @@ std::string CreateTempFileBeside(const std::string& path) {
 }
 
 bool FlushFileToDisk(int fd) { return ::fsync(fd) == 0; }
+
+int RenameWithoutReplacing(int from_dir, const std::string& from, int to_dir, const std::string& to) {
+  if (::renameat2(from_dir, from.c_str(), to_dir, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::linkat(from_dir, from.c_str(), to_dir, to.c_str(), 0) == 0) {
+    ::unlinkat(from_dir, from.c_str(), 0);
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  struct stat st;
+  if (::fstatat(to_dir, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  return ::renameat(from_dir, from.c_str(), to_dir, to.c_str()) == 0 ? 0 : errno;
+}
 
 int WriteAll(int fd, const void* data, size_t size, size_t* written) {
   const auto* p = static_cast<const uint8_t*>(data);

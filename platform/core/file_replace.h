@@ -35,6 +35,13 @@ int MakeTempFileBeside(const std::string& path, std::string& temp);
 // Flushes an open file's data to the disk; false when that fails.
 bool FlushFileToDisk(int fd);
 
+// Renames from (in the folder open as from_dir, or AT_FDCWD) to to (in
+// to_dir), never over anything there: 0 when done, else the system's
+// reason, EEXIST when to is taken. A file system that cannot rename so
+// gets a hard link and the old name removed; one without hard links a
+// rename after a last look.
+int RenameWithoutReplacing(int from_dir, const std::string& from, int to_dir, const std::string& to);
+
 // Writes all size bytes to fd, again after an interruption or a short
 // write: 0 when done, else the system's error code (ENOSPC when the system
 // takes no byte). written, when given, receives the bytes written either

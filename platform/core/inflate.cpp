@@ -185,7 +185,8 @@ class TInflater {
       while (times-- > 0) lengths[i++] = repeated;
     }
     if (lengths[256] == 0) throw TStop{TInflateResult::Bad};  // no end-of-block code
-    // Incomplete codes are allowed only for a single length code.
+    // Incomplete codes are taken (a coder may send one of a single code);
+    // a code they leave out is refused when it comes (Decode).
     if (!Construct(literal, lengths, nlen, false) || !Construct(distance, lengths + nlen, ndist, false))
       throw TStop{TInflateResult::Bad};
     Codes(literal, distance);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/byte_order.h"
 #include "platform/core/office_documents.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -46,12 +47,6 @@ bool StartsWith(const std::string& bytes, std::string_view prefix) {
 
 bool At(const std::string& bytes, size_t at, std::string_view what) {
   return bytes.size() >= at + what.size() && std::memcmp(bytes.data() + at, what.data(), what.size()) == 0;
-}
-
-uint64_t Be32(const std::string& b, size_t at) {
-  uint64_t v = 0;
-  for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-  return v;
 }
 
 // ---------------------------------------------------------------- pictures,
@@ -96,7 +91,7 @@ bool IsoMediaBoxes(const TByteSource& content, const std::vector<std::string_vie
     uint64_t header = 8;
     if (box == 1) {
       if (h.size() < 16) return false;
-      box = (Be32(h, 8) << 32) | Be32(h, 12);
+      box = (uint64_t{Be32(h, 8)} << 32) | Be32(h, 12);
       header = 16;
     } else if (box == 0) {
       box = static_cast<uint64_t>(size - at);

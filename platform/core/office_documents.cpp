@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "platform/core/byte_order.h"
 #include "platform/core/compound_file.h"
 #include "platform/core/text.h"
 #include "platform/core/zip_package.h"
@@ -43,13 +44,6 @@ bool StartsWith(std::string_view bytes, std::string_view prefix) {
 bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
-
-uint32_t Le16(const std::string& b, size_t at) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
-         (static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8);
-}
-
-uint32_t Le32(const std::string& b, size_t at) { return Le16(b, at) | (Le16(b, at + 2) << 16); }
 
 // ---------------------------------------------------------------- the old
 // binary kinds: a compound file.

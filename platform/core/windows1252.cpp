@@ -154,3 +154,11 @@ std::string NameBytesToUtf8(const std::string& bytes) {
   }
   return out;
 }
+
+std::string Utf8Prefix(const std::string& text, size_t max_bytes) {
+  if (text.size() <= max_bytes) return text;
+  size_t keep = max_bytes;
+  for (int back = 0; back < 3 && keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80; ++back)
+    --keep;
+  return text.substr(0, keep);
+}

@@ -67,3 +67,6 @@ std::string AnsiToUtf8(const std::string& bytes);
 // directly followed by a symbol (such as "Ã©") reads as the character
 // those two bytes encode in UTF-8.
 std::string NameBytesToUtf8(const std::string& bytes);
+// UTF-8 text cut to at most max_bytes, never inside a character (the
+// bytes of a character cut there go with it).
+std::string Utf8Prefix(const std::string& text, size_t max_bytes);

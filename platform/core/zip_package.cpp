@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "platform/core/byte_order.h"
 #include "platform/core/inflate.h"
 #include "platform/core/text.h"
 
@@ -13,13 +14,6 @@ namespace {
 constexpr size_t kEndRecord = 22, kDirectoryEntry = 46, kLocalHeader = 30;
 // The compressed bytes read at once to decode a part's first bytes.
 constexpr size_t kPrefixInput = 16 * 1024;
-
-uint32_t Le16(const std::string& b, size_t at) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
-         (static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8);
-}
-
-uint32_t Le32(const std::string& b, size_t at) { return Le16(b, at) | (Le16(b, at + 2) << 16); }
 
 bool At(const std::string& b, size_t at, std::string_view what) {
   return b.size() >= at + what.size() && std::memcmp(b.data() + at, what.data(), what.size()) == 0;

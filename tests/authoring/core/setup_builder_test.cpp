@@ -484,6 +484,20 @@ std::pair<TSetupResult, std::vector<std::string>> BuildUnder(Fixture& f, const T
   return {result, lines};
 }
 
+// The publication "a.htz" of the cases that make the setup folder fail
+// part way: 40,000 bytes of its own, or 2,000 with one image of 30,000
+// bytes in its external folder "images".
+std::string CasePublication(Fixture& f, bool external) {
+  Settings s = FullSettings("A");
+  std::vector<std::pair<std::string, std::string>> extra;
+  if (external) {
+    WriteFile(f.src.Path() + "img/big.gif", RandomBytes(30000, 21));
+    s["EXTERNAL"] = "images";
+    extra.push_back({"dirimagelist.ttt", StoredPath(f.src.Path() + "img/big.gif") + "\r\n"});
+  }
+  return MakePub(f.src.Path() + "a.htz", s, RandomBytes(external ? 2000 : 40000, 20), extra);
+}
+
 }  // namespace
 
 // A file of the setup folder that cannot be written ends the build with
@@ -507,14 +521,7 @@ TEST(SetupBuilder, AFileThatCannotBeWrittenIsNamedAndNothingIsLeft) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fixture f;
-    Settings s = FullSettings("A");
-    std::vector<std::pair<std::string, std::string>> extra;
-    if (c.external) {
-      WriteFile(f.src.Path() + "img/big.gif", RandomBytes(30000, 21));
-      s["EXTERNAL"] = "images";
-      extra.push_back({"dirimagelist.ttt", StoredPath(f.src.Path() + "img/big.gif") + "\r\n"});
-    }
-    f.builder.Publications = {MakePub(f.src.Path() + "a.htz", s, RandomBytes(c.external ? 2000 : 40000, 20), extra)};
+    f.builder.Publications = {CasePublication(f, c.external)};
     f.builder.CompressViewer = c.compress;
     f.builder.SeveralDisks = c.several;
     f.builder.DiskSizeText = "25000";
@@ -586,15 +593,7 @@ TEST(SetupBuilder, ABuildThatDoesNotFinishLeavesTheFolderAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fixture f;
-    Settings s = FullSettings("A");
-    std::vector<std::pair<std::string, std::string>> extra;
-    if (c.external) {
-      WriteFile(f.src.Path() + "img/big.gif", RandomBytes(30000, 21));
-      s["EXTERNAL"] = "images";
-      extra.push_back({"dirimagelist.ttt", StoredPath(f.src.Path() + "img/big.gif") + "\r\n"});
-    }
-    f.builder.Publications = {
-        MakePub(f.src.Path() + "a.htz", s, RandomBytes(c.external ? 2000 : 40000, 20), extra)};
+    f.builder.Publications = {CasePublication(f, c.external)};
     f.builder.CompressViewer = c.compress;
     f.host.cancel_on_poll = c.cancel_on_poll;
     const std::map<std::string, std::string> before = {{"Book.ini", "Old Group\r\nOld\r\n"},

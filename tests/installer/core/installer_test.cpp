@@ -195,6 +195,39 @@ TEST(Installer, RefusesIncompleteSetupsBeforeWriting) {
             (std::vector<std::string>{"fvbooks/", "fvbooks/Garden Book/", "fvbooks/Garden Book/other.txt"}));
 }
 
+// A compressed viewer ("fvviewer.dat") is an archive of the one program:
+// it is installed expanded; an archive of more members is refused, and no
+// viewer is installed.
+TEST(Installer, ACompressedViewerIsOneMember) {
+  for (int members : {1, 2}) {
+    SCOPED_TRACE(members);
+    HandMadeSetup h("c:\\books\\Book", "book.htz", "images", {});
+    fs::remove(h.setup + "/fvviewer");
+    TArchiver ar;
+    ar.Key = kSystemKey;
+    for (int i = 0; i < members; ++i) {
+      TMemoryStream program(std::string(4000, static_cast<char>('a' + i)));
+      ar.CompressStreamToArchive(h.setup + "/fvviewer.dat", program, cmLZH, "fvviewer" + std::to_string(i));
+    }
+    const std::string folder = h.xdg.data_home + "/fvbooks/Book";
+    TInstallResult result;
+    if (members == 1) {
+      ASSERT_TRUE(InstallSetup(h.list, h.Request(), result));
+      EXPECT_TRUE(ReadFile(folder + "/fvviewer") == std::string(4000, 'a'));
+      EXPECT_NE(fs::status(folder + "/fvviewer").permissions() & fs::perms::owner_exec, fs::perms::none);
+    } else {
+      try {
+        InstallSetup(h.list, h.Request(), result);
+        ADD_FAILURE() << "installed";
+      } catch (const EInstallError& e) {
+        EXPECT_NE(std::string(e.what()).find("The compressed viewer is not a valid file"), std::string::npos)
+            << e.what();
+      }
+      EXPECT_FALSE(fs::exists(folder + "/fvviewer"));
+    }
+  }
+}
+
 // A publication that keeps its images in an external folder: the setup
 // builder writes them as numbered files into that folder of the setup
 // folder, and the viewer looks for them beside the installed publication.

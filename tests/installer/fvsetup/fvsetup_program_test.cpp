@@ -1,13 +1,14 @@
 // Runs the built fvsetup in its scripted mode (--yes) on setup folders made
 // by the setup builder, with a temporary home.
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -139,73 +140,83 @@ TEST(FvsetupProgram, ThePlantedManifestAndSharedLauncherNamesLeaveTheReadersLaun
 
 namespace {
 
-// A program started in the background with its output on a pipe.
-struct TRunning {
-  pid_t pid = -1;
-  int out = -1;
-  std::string seen;
-  // Reads its output until it holds text; false after seconds.
-  bool WaitFor(const std::string& text, int seconds = 30) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (seen.find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      pollfd p{out, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      char buf[4096];
-      ssize_t n = read(out, buf, sizeof buf);
-      if (n <= 0) return false;
-      seen.append(buf, static_cast<size_t>(n));
-    }
-    return true;
-  }
-  // Its status once it ended.
-  int Wait() {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(out);
-    return status;
-  }
+// A run of fvsetup stopped on its way: its wait status and what it printed.
+struct TStoppedRun {
+  int status = 0;
+  std::string out;
 };
 
-TRunning StartInHome(const std::string& program, const std::vector<std::string>& args, const std::string& home,
-                     const std::vector<std::pair<std::string, std::string>>& env) {
+// Runs "fvsetup --yes setup" with HOME set to home (its standard error
+// going to the file errors) and stops it on its way into the install
+// folder, whose manifest it writes first. A signal the program catches is
+// sent while it waits on its first line of output: the pipe it writes to is
+// full when it starts, and the line comes once its manifest is on the disk,
+// before the first file. The pipe is emptied after the signal, and the
+// program meets the signal at the first block it copies. SIGXFSZ instead
+// comes from the system itself: under a limit of file size, the copy that
+// crosses it ends the program as SIGKILL would, for nothing catches it.
+TStoppedRun RunStopped(const std::string& setup, const std::string& home, const std::string& manifest, int sig,
+                       const std::string& errors) {
+  TStoppedRun run;
   int fds[2];
-  TRunning r;
-  if (pipe(fds) != 0) return r;
-  r.pid = fork();
-  if (r.pid == 0) {
+  if (pipe(fds) != 0) return run;
+  size_t filled = 0;
+  if (sig != SIGXFSZ) {
+    const int flags = fcntl(fds[1], F_GETFL);
+    fcntl(fds[1], F_SETFL, flags | O_NONBLOCK);
+    const std::string block(4096, '.');
+    for (ssize_t n; (n = write(fds[1], block.data(), block.size())) > 0;) filled += static_cast<size_t>(n);
+    fcntl(fds[1], F_SETFL, flags);
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
     dup2(fds[1], 1);
-    dup2(fds[1], 2);
+    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (err >= 0) dup2(err, 2);
     close(fds[0]);
     close(fds[1]);
     setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_DATA_HOME");
     unsetenv("XDG_CONFIG_HOME");
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    if (sig == SIGXFSZ) {
+      const rlimit size{256 << 10, 256 << 10}, core{0, 0};
+      setrlimit(RLIMIT_FSIZE, &size);
+      setrlimit(RLIMIT_CORE, &core);
+    }
+    const std::string program = FV_FVSETUP;
+    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("--yes"),
+                            const_cast<char*>(setup.c_str()), nullptr};
     execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(fds[1]);
-  r.out = fds[0];
-  return r;
+  if (sig != SIGXFSZ) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(manifest) && std::chrono::steady_clock::now() < end && waitpid(pid, nullptr, WNOHANG) == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(pid, sig);
+  }
+  char buf[65536];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) run.out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  run.out.erase(0, std::min(filled, run.out.size()));
+  waitpid(pid, &run.status, 0);
+  return run;
 }
 
 }  // namespace
 
-// An install stopped by a signal in the middle of a copy: SIGINT, SIGTERM
-// and SIGHUP stop it with no temporary file left and its manifest current;
-// SIGKILL leaves its temporary file, named in the manifest. Either way the
-// same setup installed again (--yes) finishes it, and --remove takes all of
-// it away.
+// An install stopped in the middle of a copy: SIGINT, SIGTERM and SIGHUP
+// stop it with no temporary file left and its manifest current; a signal
+// that ends it outright leaves its temporary file, named in the manifest.
+// Either way the same setup installed again (--yes) finishes it, and
+// --remove takes all of it away.
 TEST(FvsetupProgram, AnInstallStoppedBySignalIsFinishedOrRemoved) {
   const struct {
     int sig;
     bool finish;
-  } cases[] = {{SIGINT, true}, {SIGTERM, false}, {SIGHUP, true}, {SIGKILL, true}, {SIGKILL, false}};
+  } cases[] = {{SIGINT, true}, {SIGTERM, false}, {SIGHUP, true}, {SIGXFSZ, true}, {SIGXFSZ, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(strsignal(c.sig)) + (c.finish ? ", then --yes" : ", then --remove"));
     authtest::TempDir t;
@@ -223,26 +234,23 @@ TEST(FvsetupProgram, AnInstallStoppedBySignalIsFinishedOrRemoved) {
       return found;
     };
 
-    // Each block of the copy takes 20 ms: the signal comes while the
-    // publication is copied.
-    TRunning run = StartInHome(FV_FVSETUP, {"--yes", setup}, home, {{"FVSETUP_BLOCK_DELAY_MS", "20"}});
-    ASSERT_TRUE(run.WaitFor("big.htz")) << run.seen;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_EQ(kill(run.pid, c.sig), 0);
-    const int status = run.Wait();
+    const TStoppedRun run =
+        RunStopped(setup, home, folder + "/" + kInstallManifestFile, c.sig, t.Path() + "errors.txt");
+    const int status = run.status;
     EXPECT_FALSE(fs::exists(folder + "/big.htz"));
     TInstallManifest manifest;
     std::vector<std::string> unknown;
     ASSERT_TRUE(ReadInstallManifest(folder, manifest, unknown)) << "the manifest is there";
-    if (c.sig == SIGKILL) {
-      EXPECT_TRUE(WIFSIGNALED(status));
+    if (c.sig == SIGXFSZ) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
       const std::vector<std::string> left = temps();
       ASSERT_EQ(left.size(), 1u);
       EXPECT_NE(std::find(manifest.temps.begin(), manifest.temps.end(), ExtractFileName(left[0])),
                 manifest.temps.end())
           << left[0] << " is not named";
     } else {
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << ReadFile(t.Path() + "errors.txt");
+      EXPECT_NE(run.out.find("The installation was stopped."), std::string::npos) << run.out;
       EXPECT_EQ(temps(), std::vector<std::string>{});
       EXPECT_TRUE(manifest.temps.empty());
     }

@@ -3,6 +3,7 @@
 // write.
 #include "platform/core/file_replace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -124,6 +125,24 @@ TEST_F(FileReplaceTest, PutInPlaceReplacesTheLinkItself) {
   EXPECT_EQ(r.code, ENOENT);
   EXPECT_FALSE(r.writing);
   EXPECT_EQ(Names(), (std::vector<std::string>{"book01.dat", "elsewhere.dat"}));
+}
+
+// A rename that never replaces: a free name takes the file; a taken one,
+// a file or a dangling link alike, is left as it was, and so is the file.
+TEST_F(FileReplaceTest, RenameWithoutReplacingLeavesATakenName) {
+  Write("new", "new");
+  Write("taken", "mine");
+  fs::create_symlink(dir + "gone", dir + "link");
+  for (const char* to : {"taken", "link"}) {
+    SCOPED_TRACE(to);
+    EXPECT_EQ(RenameWithoutReplacing(AT_FDCWD, dir + "new", AT_FDCWD, dir + to), EEXIST);
+    EXPECT_EQ(Read("new"), "new");
+  }
+  EXPECT_EQ(Read("taken"), "mine");
+  EXPECT_EQ(fs::read_symlink(dir + "link"), dir + "gone");
+  EXPECT_EQ(RenameWithoutReplacing(AT_FDCWD, dir + "new", AT_FDCWD, dir + "free"), 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"free", "link", "taken"}));
+  EXPECT_EQ(Read("free"), "new");
 }
 
 // A write that fails part way (the file size limit stops it) raises and
