@@ -5,6 +5,8 @@
                  small GIFs declaring 4096 x 4096 with several frames, each
                  shown at 10 x 10
   paragraphs.htm 2,000,000 paragraphs "<p>x" (about 8 MB)
+  ruled.htm      20,000 elements named by an id, then a PRE of 40,000 rules
+                 (about 0.5 MB)
 
 Measure with: /usr/bin/time -v build/bin/htmlrender DIR/PAGE --time
 """
@@ -53,6 +55,9 @@ def main():
         f.write('\n'.join(page))
     with open(f'{d}/paragraphs.htm', 'w') as f:
         f.write('<p>x' * 2000000)
+    with open(f'{d}/ruled.htm', 'w') as f:
+        f.write('<body>' + ''.join(f'<b id=a{i}>x</b>' for i in range(20000)))
+        f.write('<pre>' + '<hr>' * 40000 + '</pre>')
 
 
 if __name__ == '__main__':

@@ -118,7 +118,9 @@ void THtmlBuilder::PlaceCurrentId() {
 void THtmlBuilder::AddAnchor(const std::string& name) {
   if (!anchors_ || !section_) return;
   auto mark = std::make_unique<TAnchorMark>(section_, static_cast<int>(section_->Text().size()));
-  anchors_->AddObject(UpperCase(name), mark.get());
+  const int at = anchors_->AddObject(UpperCase(name), mark.get());
+  // A name listed before keeps its first place: this mark is then unlisted.
+  if (anchors_->Objects(at) == mark.get()) anchored_ = section_;
   master_->MapList.Add(mark.release());
 }
 
@@ -459,14 +461,6 @@ void THtmlBuilder::DoAnchor(int level) {
   }
 }
 
-bool THtmlBuilder::Anchored(const TSectionBase* section) const {
-  if (!anchors_) return false;
-  for (int i = 0; i < anchors_->Count(); ++i)
-    if (auto* mark = dynamic_cast<TAnchorMark*>(anchors_->Objects(i)); mark && mark->Section == section)
-      return true;
-  return false;
-}
-
 void THtmlBuilder::EndAnchor() {
   if (anchor_open_) {
     link_.Clear();
@@ -538,7 +532,7 @@ void THtmlBuilder::DoBodyTag() {
   if (cell_ == master_ && master_->Count() == 0) {
     // The section opened before BODY is dropped, unless text went into it
     // (text before BODY is shown, not lost) or an anchor names it.
-    if (section_ && (!section_->Text().empty() || Anchored(section_))) {
+    if (section_ && (!section_->Text().empty() || SectionAnchored())) {
       EndSection();
     } else {
       delete section_;
@@ -792,7 +786,7 @@ void THtmlBuilder::DoPre(int level) {
           // A rule stands between lines. The line end before it ended the
           // line: the empty line it began is no line of its own.
           flush();
-          if (section_ && section_->Text().empty() && !Anchored(section_)) {
+          if (section_ && section_->Text().empty() && !SectionAnchored()) {
             delete section_;
             section_ = nullptr;
           }

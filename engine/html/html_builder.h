@@ -107,8 +107,8 @@ class THtmlBuilder {
   void DoHeading(int level);
   void DoAnchor(int level);
   void EndAnchor();
-  // Whether a named anchor stands in the section.
-  bool Anchored(const TSectionBase* section) const;
+  // Whether a named anchor stands in the current section.
+  bool SectionAnchored() const { return section_ && section_ == anchored_; }
   // A named place at the current section's end (A NAME, an element's id).
   void AddAnchor(const std::string& name);
   // An element's id names the place where its content starts: the end of
@@ -183,6 +183,11 @@ class THtmlBuilder {
   std::vector<TStackedFont> fonts_;
   std::string current_id_;                // the id of the symbol being dealt with
   std::vector<std::string> pending_ids_;  // ids dealt with, not yet placed
+  // The section the last anchor listed stands in: anchors are placed in
+  // the current section only, and a section an anchor names is never
+  // deleted while the build goes on (asking the anchor list instead would
+  // cost a walk over every anchor of the page at each rule of a PRE).
+  const TSection* anchored_ = nullptr;
   TUrlTarget link_;
   bool anchor_open_ = false;
   bool anchor_pushed_ = false;

@@ -38,6 +38,12 @@ const StructureCase kStructures[] = {
     // line end before it ends its line, the one after it makes one.
     {"PRE: a rule between lines", "<PRE>NAME\n<HR SIZE=3>\nSYNOPSIS\nls<HR>-l</PRE>",
      "pre:NAME|hr|pre: |pre:SYNOPSIS|pre:ls|hr|pre:-l"},
+    // The empty line before a rule stays when an anchor names it; a name
+    // listed before names the first place it was given, not this line.
+    {"PRE: an anchored empty line before a rule",
+     "<PRE>a\n<A NAME=x></A><HR>b\n<SPAN ID=y></SPAN><HR>c</PRE>", "pre:a|pre: |hr|pre:b|pre: |hr|pre:c"},
+    {"PRE: a name given twice keeps no empty line",
+     "<A NAME=x>t</A><PRE>a\n<A NAME=x></A><HR>b</PRE>", "s0L:t|pre:a|hr|pre:b"},
     // Tabs advance to the next multiple of 8 columns, counted from the
     // line's start across entities and tags.
     {"PRE: tabs set to stops of 8",
