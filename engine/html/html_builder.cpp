@@ -120,8 +120,17 @@ void THtmlBuilder::AddAnchor(const std::string& name) {
   auto mark = std::make_unique<TAnchorMark>(section_, static_cast<int>(section_->Text().size()));
   const int at = anchors_->AddObject(UpperCase(name), mark.get());
   // A name listed before keeps its first place: this mark is then unlisted.
-  if (anchors_->Objects(at) == mark.get()) anchored_ = section_;
+  if (anchors_->Objects(at) == mark.get()) {
+    anchored_ = section_;
+    listed_.push_back({mark.get(), cell_});
+  }
   master_->MapList.Add(mark.release());
+}
+
+void THtmlBuilder::ForgetAnchorsSince(size_t first, const TCell* kept) {
+  for (size_t i = first; i < listed_.size(); ++i)
+    if (listed_[i].Cell != kept) listed_[i].Mark->Section = nullptr;
+  anchored_ = nullptr;
 }
 
 TSection* THtmlBuilder::EnsureSection(int level) {
@@ -865,6 +874,7 @@ void THtmlBuilder::DoTable(int level) {
   std::unique_ptr<TCellList> row;
   std::unique_ptr<TCellObj> cell;  // the open cell; its TCell is cell_ while open
   int row_align = 0, row_valign = 1;
+  const size_t first_listed = listed_.size();
 
   // Ending a cell puts its last section into it and the cell into the row.
   auto end_cell = [&] {
@@ -948,6 +958,8 @@ void THtmlBuilder::DoTable(int level) {
     close_row();
   } catch (...) {
     EndSection();
+    // The unfinished table is dropped, and with it what its cells hold.
+    ForgetAnchorsSince(first_listed, outer);
     cell_ = outer;
     style_ = saved_style;
     default_align_ = saved_align;

@@ -24,6 +24,7 @@
 #include "engine/markup/html_tokenizer.h"
 
 class TSectionList;
+class TAnchorMark;
 class TCell;
 class TSection;
 class TSectionBase;
@@ -111,6 +112,10 @@ class THtmlBuilder {
   bool SectionAnchored() const { return section_ && section_ == anchored_; }
   // A named place at the current section's end (A NAME, an element's id).
   void AddAnchor(const std::string& name);
+  // A table cut short goes with the sections of its cells: the anchors
+  // listed since First in any cell but Kept (the cell the table stands in)
+  // name no section from then on.
+  void ForgetAnchorsSince(size_t first, const TCell* kept);
   // An element's id names the place where its content starts: the end of
   // the current section once the element's tag has been dealt with, or the
   // start of the next section when the tag ended the current one (a
@@ -188,6 +193,13 @@ class THtmlBuilder {
   // deleted while the build goes on (asking the anchor list instead would
   // cost a walk over every anchor of the page at each rule of a PRE).
   const TSection* anchored_ = nullptr;
+  // The anchors listed, each with the cell that was current when it was
+  // placed, for a table cut short (DoTable).
+  struct TListedAnchor {
+    TAnchorMark* Mark;
+    const TCell* Cell;
+  };
+  std::vector<TListedAnchor> listed_;
   TUrlTarget link_;
   bool anchor_open_ = false;
   bool anchor_pushed_ = false;
