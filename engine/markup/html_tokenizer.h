@@ -34,6 +34,20 @@ using TIncludeType = std::function<void(TObject* sender, const std::string& comm
 // The host's META and BGSOUND hooks (the viewer program installs them).
 using TTagTextHook = std::function<void(const std::string& text)>;
 
+// Sets a tokenizer flag for the length of a scope, however it ends, and
+// restores what it was.
+class FlagSaver {
+ public:
+  FlagSaver(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+  ~FlagSaver() { flag_ = saved_; }
+  FlagSaver(const FlagSaver&) = delete;
+  FlagSaver& operator=(const FlagSaver&) = delete;
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
+
 class THtmlTokenizer {
  public:
   static constexpr char EofChar = 0x1A;
