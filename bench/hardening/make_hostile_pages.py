@@ -7,9 +7,11 @@
   paragraphs.htm 2,000,000 paragraphs "<p>x" (about 8 MB)
   ruled.htm      20,000 elements named by an id, then a PRE of 40,000 rules
                  (about 0.5 MB)
+  anchors.htm    100,000 elements named by ids in no order (about 1.8 MB)
 
 Measure with: /usr/bin/time -v build/bin/htmlrender DIR/PAGE --time
 """
+import random
 import struct
 import sys
 
@@ -58,6 +60,10 @@ def main():
     with open(f'{d}/ruled.htm', 'w') as f:
         f.write('<body>' + ''.join(f'<b id=a{i}>x</b>' for i in range(20000)))
         f.write('<pre>' + '<hr>' * 40000 + '</pre>')
+    names = [f'z{i}' for i in range(100000)]
+    random.Random(1).shuffle(names)
+    with open(f'{d}/anchors.htm', 'w') as f:
+        f.write('<body>' + ''.join(f'<b id={n}>x</b>' for n in names))
 
 
 if __name__ == '__main__':

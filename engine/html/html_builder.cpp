@@ -118,13 +118,38 @@ void THtmlBuilder::PlaceCurrentId() {
 void THtmlBuilder::AddAnchor(const std::string& name) {
   if (!anchors_ || !section_) return;
   auto mark = std::make_unique<TAnchorMark>(section_, static_cast<int>(section_->Text().size()));
-  const int at = anchors_->AddObject(UpperCase(name), mark.get());
-  // A name listed before keeps its first place: this mark is then unlisted.
-  if (anchors_->Objects(at) == mark.get()) {
-    anchored_ = section_;
-    listed_.push_back({mark.get(), cell_});
-  }
+  TAnchorMark* placed = mark.get();
   master_->MapList.Add(mark.release());
+  if (!ListAnchor(UpperCase(name), placed)) return;
+  anchored_ = section_;
+  listed_.push_back({placed, cell_});
+}
+
+bool THtmlBuilder::ListAnchor(const std::string& name, TAnchorMark* mark) {
+  if (!anchors_->Sorted() || anchors_->Duplicates() != TDuplicates::dupIgnore) {
+    const int at = anchors_->AddObject(name, mark);
+    return anchors_->Objects(at) == mark;
+  }
+  // The list compares names as they are, or without regard to case.
+  std::string key = anchors_->CaseSensitive() ? name : AnsiLowerCase(name);
+  if (anchors_->IndexOf(name) >= 0 || !unlisted_names_.insert(std::move(key)).second) return false;
+  unlisted_.emplace_back(name, mark);
+  return true;
+}
+
+void THtmlBuilder::ListAnchors() {
+  if (unlisted_.empty()) return;
+  // Appended in the order given, then sorted once.
+  anchors_->SetSorted(false);
+  try {
+    for (const auto& [name, mark] : unlisted_) anchors_->AddObject(name, mark);
+  } catch (...) {
+    anchors_->SetSorted(true);
+    throw;
+  }
+  anchors_->SetSorted(true);
+  unlisted_.clear();
+  unlisted_names_.clear();
 }
 
 void THtmlBuilder::ForgetAnchorsSince(size_t first, const TCell* kept) {
@@ -169,7 +194,12 @@ void THtmlBuilder::BuildDocument() {
     if (!pending_ids_.empty()) EnsureSection(0);
   } catch (...) {
     EndSection();
-    // What was built stays and is shown: its tables are completed too.
+    // What was built stays and is shown: its anchors are listed and its
+    // tables completed too.
+    try {
+      ListAnchors();
+    } catch (...) {
+    }
     try {
       CompleteTables();
     } catch (...) {
@@ -177,6 +207,7 @@ void THtmlBuilder::BuildDocument() {
     throw;
   }
   EndSection();
+  ListAnchors();
   CompleteTables();
 }
 

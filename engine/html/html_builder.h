@@ -17,6 +17,8 @@
 #include <memory>
 #include <bitset>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/markup/engine_events.h"
@@ -112,6 +114,13 @@ class THtmlBuilder {
   bool SectionAnchored() const { return section_ && section_ == anchored_; }
   // A named place at the current section's end (A NAME, an element's id).
   void AddAnchor(const std::string& name);
+  // Lists Name with Mark unless the anchor list holds the name already (a
+  // name keeps the first place it was given); whether it was listed. A
+  // sorted list that ignores a name given twice takes the names when the
+  // build ends (ListAnchors): each put in its place at once would move the
+  // names after it, a time in the square of the page's anchors.
+  bool ListAnchor(const std::string& name, TAnchorMark* mark);
+  void ListAnchors();
   // A table cut short goes with the sections of its cells: the anchors
   // listed since First in any cell but Kept (the cell the table stands in)
   // name no section from then on.
@@ -200,6 +209,10 @@ class THtmlBuilder {
     const TCell* Cell;
   };
   std::vector<TListedAnchor> listed_;
+  // The names waiting for the sorted list, with their marks, and their
+  // names as the list compares them.
+  std::vector<std::pair<std::string, TAnchorMark*>> unlisted_;
+  std::unordered_set<std::string> unlisted_names_;
   TUrlTarget link_;
   bool anchor_open_ = false;
   bool anchor_pushed_ = false;

@@ -299,6 +299,30 @@ TEST(BuilderLinkTest, ElementIdsAreAnchorsWhereTheirContentStarts) {
             "table[r(c1{s0L:cell})]|pre:xy|pre:z|s0L:named |hr");
 }
 
+// A sorted anchor list (the viewer's) holds each name once, where it was
+// first given, in the order the list compares names in; a list that is not
+// sorted takes every name in the order given.
+TEST(BuilderLinkTest, ANameGivenTwiceNamesItsFirstPlace) {
+  const std::string html = "<a name=b>one</a><p id=B>two<p><a name=a_b>three</a><p id=AZB>four<p id=b>five";
+  auto names = [](const TStringList& list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
+    return out;
+  };
+  ParsedDoc doc;
+  doc.Parse(html);
+  EXPECT_EQ(names(doc.anchors), (std::vector<std::string>{"A_B", "AZB", "B"}));
+  auto* first = dynamic_cast<TAnchorMark*>(doc.anchors.Objects(doc.anchors.IndexOf("B")));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(dynamic_cast<TSection*>(first->Section), nullptr);
+  EXPECT_EQ(static_cast<TSection*>(first->Section)->Text(), "one");
+
+  ParsedDoc unsorted;
+  unsorted.anchors.SetSorted(false);
+  unsorted.Parse(html);
+  EXPECT_EQ(names(unsorted.anchors), (std::vector<std::string>{"B", "B", "A_B", "AZB", "B"}));
+}
+
 TEST(BuilderLinkTest, AnchorBeforeBodyNamesASectionOfTheDocument) {
   ParsedDoc doc;
   doc.Parse("<A NAME=first></A><BODY BGCOLOR=red>x");
