@@ -164,8 +164,8 @@ class THtmlBuilder {
   void DoForm();
   void ReadTextArea(TTextAreaFormControlObj* control);
   void ReadSelect(TListBoxFormControlObj* control);
-  // SCRIPT: its text to the document's OnScript handler, or read and
-  // dropped when there is none.
+  // SCRIPT: its text to the document's ScriptEvent (the host's Script), or
+  // read and dropped when there is none.
   void DoScript();
   // Whether a symbol is running text (DoCommonSymbol's).
   static bool IsCommonSymbol(Symbol sym);

@@ -1,7 +1,7 @@
 // THtmlTokenizer: the lowest layer of the HTML parser. It reads characters
 // from one source (a file, a memory buffer, a string list or a memory
 // stream), folds line ends, skips comments, answers include comments
-// through the host's OnInclude handler, decodes character entities and
+// through OnInclude (the host's Include), decodes character entities and
 // delivers one symbol at a time with the tag's attributes already parsed.
 // One tokenizer serves one parse; nothing is shared between parses.
 //
