@@ -1,10 +1,12 @@
 // Parses arbitrary bytes as an HTML document and as plain text, lays the
 // document out at a width taken from the input, and asks it everything a
 // viewer asks: drawing a window of it, positions under points, positions
-// of characters, searches, a selection's length and copy, the frameset
-// test and the frameset parse; scripts go to a handler, every form is
-// submitted and reset. Nothing may crash, read out of bounds or hang; the
-// only failure allowed is the parser's EParseError.
+// of characters, the place of every anchor, searches, a selection's length
+// and copy, the frameset test and the frameset parse; scripts go to a
+// handler, every form is submitted and reset. The input may choose a small
+// section cap, so that documents cut short are read too. Nothing may crash,
+// read out of bounds or hang; the only failure allowed is the parser's
+// EParseError.
 #include <QApplication>
 
 #include <cstddef>
@@ -13,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/document/anchor_mark.h"
 #include "engine/document/doc_position.h"
+#include "engine/document/paragraph_section.h"
 #include "engine/forms/form_controls.h"
 #include "engine/forms/html_form.h"
 #include "engine/images/engine_startup.h"
@@ -29,9 +33,16 @@ namespace {
 QApplication* g_app = nullptr;
 TBitmap* g_bitmap = nullptr;
 
-void Exercise(TSectionList& doc, TCanvas& canvas, int width, int probe) {
+void Exercise(TSectionList& doc, TCanvas& canvas, int width, int probe, const TStringList* anchors = nullptr) {
   int max_width = 0, curs = 0;
   int height = doc.DoLogic(canvas, 0, width, max_width, curs);
+  // Each anchor's place, as the viewer scrolls to it.
+  for (int i = 0; anchors && i < anchors->Count(); ++i)
+    if (auto* mark = dynamic_cast<TAnchorMark*>(anchors->Objects(i)))
+      if (auto* section = dynamic_cast<TSection*>(mark->Section)) {
+        int x = 0, y = section->YValue;
+        section->CursorToXY(canvas, section->StartCurs + mark->Offset, x, y);
+      }
   int y = height > 0 ? probe % (height + 1) : 0;
   doc.SetYOffset(y > 50 ? y - 50 : 0);
   doc.Draw(canvas, TRect{0, 0, 120, 100}, 2000, 5, 0);
@@ -111,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     doc.ShowImages = true;
     doc.PictureBudget = 16 << 20;
+    if (size > 2 && (data[2] & 1)) doc.SectionLimit = 64;
     doc.GetImage = [&picture](TObject*, const std::string&, TMemoryStream*& stream) {
       stream = picture.Size() > 0 ? &picture : nullptr;
     };
@@ -125,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       });
     } catch (const EParseError&) {
     }
-    Exercise(doc, bitmap.Canvas(), width, probe);
+    Exercise(doc, bitmap.Canvas(), width, probe, &anchors);
   }
   {
     TSectionList doc(nullptr, nullptr);

@@ -5,9 +5,13 @@
                  small GIFs declaring 4096 x 4096 with several frames, each
                  shown at 10 x 10
   paragraphs.htm 2,000,000 paragraphs "<p>x" (about 8 MB)
+  ruled.htm      20,000 elements named by an id, then a PRE of 40,000 rules
+                 (about 0.5 MB)
+  anchors.htm    100,000 elements named by ids in no order (about 1.8 MB)
 
 Measure with: /usr/bin/time -v build/bin/htmlrender DIR/PAGE --time
 """
+import random
 import struct
 import sys
 
@@ -53,6 +57,13 @@ def main():
         f.write('\n'.join(page))
     with open(f'{d}/paragraphs.htm', 'w') as f:
         f.write('<p>x' * 2000000)
+    with open(f'{d}/ruled.htm', 'w') as f:
+        f.write('<body>' + ''.join(f'<b id=a{i}>x</b>' for i in range(20000)))
+        f.write('<pre>' + '<hr>' * 40000 + '</pre>')
+    names = [f'z{i}' for i in range(100000)]
+    random.Random(1).shuffle(names)
+    with open(f'{d}/anchors.htm', 'w') as f:
+        f.write('<body>' + ''.join(f'<b id={n}>x</b>' for n in names))
 
 
 if __name__ == '__main__':

@@ -11,6 +11,6 @@
 class TAnchorMark : public TObject {
  public:
   TAnchorMark(TSectionBase* section, int offset) : Section(section), Offset(offset) {}
-  TSectionBase* Section;  // owned by the document
+  TSectionBase* Section;  // owned by the document; none once its table was dropped unfinished
   int Offset;             // characters of the section before the anchor
 };

@@ -68,7 +68,7 @@ class TFormControlObj : public TFormControlBase {
   void SetControl(QWidget* control);
   // The document's preformatted font at 10 points, for the text controls.
   TFont ControlFont() const;
-  // OnObjectClick with the ONCLICK text, when the document's event is set.
+  // The document's ObjectClick (the host's) with the ONCLICK text, when it is set.
   void RaiseObjectClick(const std::string& on_click);
   // A white box with a 3-D frame, the still picture's background.
   void DrawBox(TCanvas& canvas, int x, int y, bool raised) const;
@@ -122,7 +122,7 @@ class TButtonFormControlObj : public TFormControlObj {
                         const std::string& type);
   void SizeFromFont(TCanvas& canvas) override;
   void DrawControl(TCanvas& canvas, int x, int y) override;
-  // What a click does: OnObjectClick, then reset (kind 1) or submit (0).
+  // What a click does: ObjectClick, then reset (kind 1) or submit (0).
   void Click();
 
   int Which = 2;  // 0 submit, 1 reset, 2 button
@@ -150,7 +150,7 @@ class TRadioButtonFormControlObj : public TFormControlObj {
   void DrawControl(TCanvas& canvas, int x, int y) override;
   void ShowAt(int x, int y, TColor background) override;
   // A click: the other buttons of the group (same form, same NAME without
-  // regard to case) are unchecked, then OnObjectClick.
+  // regard to case) are unchecked, then ObjectClick.
   void Click();
   QRadioButton* Button() const { return radio_; }
 

@@ -66,7 +66,7 @@ TFrame::TFrame(TSubFrameSet* level, const std::string& base_dir, TFrameSet* mast
       case AttrCode::Src: {
         std::string name;
         SplitDestination(Trim(a->Name), name, dest_);
-        if (master && !master->AnyRequestEvent()) {
+        if (master && !master->HostDeliversDocuments()) {
           // Any ":" makes the name absolute; under "DosPath" it is expanded.
           const TLinkNameRule rule{.RootedIsAbsolute = false, .DriveOnly = false,
                                    .ExpandUnderDosPath = true, .ExpandJoined = false,
@@ -312,10 +312,10 @@ void TFrame::LoadFile(const std::string& name_in, const std::string& dest, bool 
     TFrameSource source;
     source.Kind = 0;
     source.Name = name;
-    // With request events the host is the only source of pages and text
-    // files (pictures go through its image request).
-    if (!same && MasterSet->AnyRequestEvent() && !image &&
-        !MasterSet->AskRequestEvents(name, source))
+    // A host that delivers documents is the only source of pages and text
+    // files (pictures go through its picture source).
+    if (!same && MasterSet->HostDeliversDocuments() && !image &&
+        !MasterSet->AskHostForDocument(name, source))
       throw EInOutError("Can't load: " + name, 2);
     bool frameset;
     if (!same) {

@@ -309,7 +309,7 @@ void TFrameSetViewer::FrameLinkClick(TDocViewer* sender, const std::string& src,
   }
   std::string name, dest;
   SplitDestination(url, name, dest);
-  if (!name.empty() && !frameset_->AnyRequestEvent()) name = sender->ExpandName(name);
+  if (!name.empty() && !frameset_->HostDeliversDocuments()) name = sender->ExpandName(name);
   // The link's name means what it means from the page that holds it; a
   // name the resolver does not know is left for the load to report.
   const std::string base = sender->DocName();

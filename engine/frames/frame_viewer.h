@@ -63,7 +63,7 @@ class TFrameSetViewer : public QWidget, public TObject {
   void ReformatAll();
   virtual std::string ExpandName(const std::string& name) const;
   // Whether the file-loading entry points first test that the file exists
-  // ("Can't locate file: " otherwise): the build without request events.
+  // ("Can't locate file: " otherwise), when the host delivers no documents.
   bool TestFileExists = false;
   // Whether a document's BASE is percent-decoded when it is turned into a
   // path (link names and FRAME SRC): the authoring program's build does,

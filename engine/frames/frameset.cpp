@@ -195,10 +195,10 @@ void TFrameSet::ClearChildren() {
   LoadedFrames = 0;
 }
 
-bool TFrameSet::AnyRequestEvent() const { return Viewer && Viewer->Host().DeliversDocuments(); }
+bool TFrameSet::HostDeliversDocuments() const { return Viewer && Viewer->Host().DeliversDocuments(); }
 
-bool TFrameSet::AskRequestEvents(const std::string& name, TFrameSource& source) {
-  if (!AnyRequestEvent()) return false;
+bool TFrameSet::AskHostForDocument(const std::string& name, TFrameSource& source) {
+  if (!HostDeliversDocuments()) return false;
   THostDocument given;
   Viewer->Host().DocumentRequest(this, name, given);
   if (given.Strings) {
@@ -229,7 +229,7 @@ bool TFrameSet::AskRequestEvents(const std::string& name, TFrameSource& source) 
 bool TFrameSet::FetchSource(const std::string& name, bool image, bool text, TFrameSource& source,
                             std::string& shown) {
   shown = name;
-  if (AnyRequestEvent()) return image || AskRequestEvents(name, source);
+  if (HostDeliversDocuments()) return image || AskHostForDocument(name, source);
   (void)text;
   shown = Viewer ? Viewer->ExpandName(name) : name;
   source.Kind = 0;
@@ -263,9 +263,9 @@ void TFrameSet::LoadFromFile(const std::string& name, const std::string& dest) {
   // document that cannot be read leaves the one shown as it was.
   bool image = IsImageFileName(name), text = IsTextFileName(name);
   TFrameSource source;
-  bool host = AnyRequestEvent();
-  bool requested = host && !image && AskRequestEvents(name, source);
-  // With request events nothing is read from the disk by name.
+  bool host = HostDeliversDocuments();
+  bool requested = host && !image && AskHostForDocument(name, source);
+  // When the host delivers documents nothing is read from the disk by name.
   if (host && !image && !requested) throw EInOutError("Can't load: " + name, 2);
   std::string file_name = host ? name : ExpandFileName(name);
   if (!host) {
@@ -279,7 +279,7 @@ void TFrameSet::LoadFromFile(const std::string& name, const std::string& dest) {
   DocName = FileName;
   if (!frameset) {
     TFrame* frame = AddFrameWith(nullptr, "");
-    frame->SetSource(requested || AnyRequestEvent() ? name : FileName);
+    frame->SetSource(requested || HostDeliversDocuments() ? name : FileName);
     if (image || text) frame->SetSource(FileName);
     frame->SetDestination(dest);
     // The page is read once: the frame shows what was fetched to test it.

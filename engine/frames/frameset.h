@@ -197,9 +197,9 @@ class TFrameSet : public TSubFrameSet {
   void LoadFromFile(const std::string& name, const std::string& dest);
   // The document the host delivers for Name; false when the host delivers
   // no documents or gave nothing for it.
-  bool AskRequestEvents(const std::string& name, TFrameSource& source);
+  bool AskHostForDocument(const std::string& name, TFrameSource& source);
   // Whether the host delivers the documents.
-  bool AnyRequestEvent() const;
+  bool HostDeliversDocuments() const;
   // A frame's document for Name. When the host delivers documents it is
   // the only source: a page or text file it does not give returns false
   // and nothing is read from the disk by that name, and a picture keeps its

@@ -118,8 +118,44 @@ void THtmlBuilder::PlaceCurrentId() {
 void THtmlBuilder::AddAnchor(const std::string& name) {
   if (!anchors_ || !section_) return;
   auto mark = std::make_unique<TAnchorMark>(section_, static_cast<int>(section_->Text().size()));
-  anchors_->AddObject(UpperCase(name), mark.get());
+  TAnchorMark* placed = mark.get();
   master_->MapList.Add(mark.release());
+  if (!ListAnchor(UpperCase(name), placed)) return;
+  anchored_ = section_;
+  listed_.push_back({placed, cell_});
+}
+
+bool THtmlBuilder::ListAnchor(const std::string& name, TAnchorMark* mark) {
+  if (!anchors_->Sorted() || anchors_->Duplicates() != TDuplicates::dupIgnore) {
+    const int at = anchors_->AddObject(name, mark);
+    return anchors_->Objects(at) == mark;
+  }
+  // The list compares names as they are, or without regard to case.
+  std::string key = anchors_->CaseSensitive() ? name : AnsiLowerCase(name);
+  if (anchors_->IndexOf(name) >= 0 || !unlisted_names_.insert(std::move(key)).second) return false;
+  unlisted_.emplace_back(name, mark);
+  return true;
+}
+
+void THtmlBuilder::ListAnchors() {
+  if (unlisted_.empty()) return;
+  // Appended in the order given, then sorted once.
+  anchors_->SetSorted(false);
+  try {
+    for (const auto& [name, mark] : unlisted_) anchors_->AddObject(name, mark);
+  } catch (...) {
+    anchors_->SetSorted(true);
+    throw;
+  }
+  anchors_->SetSorted(true);
+  unlisted_.clear();
+  unlisted_names_.clear();
+}
+
+void THtmlBuilder::ForgetAnchorsSince(size_t first, const TCell* kept) {
+  for (size_t i = first; i < listed_.size(); ++i)
+    if (listed_[i].Cell != kept) listed_[i].Mark->Section = nullptr;
+  anchored_ = nullptr;
 }
 
 TSection* THtmlBuilder::EnsureSection(int level) {
@@ -158,7 +194,12 @@ void THtmlBuilder::BuildDocument() {
     if (!pending_ids_.empty()) EnsureSection(0);
   } catch (...) {
     EndSection();
-    // What was built stays and is shown: its tables are completed too.
+    // What was built stays and is shown: its anchors are listed and its
+    // tables completed too.
+    try {
+      ListAnchors();
+    } catch (...) {
+    }
     try {
       CompleteTables();
     } catch (...) {
@@ -166,6 +207,7 @@ void THtmlBuilder::BuildDocument() {
     throw;
   }
   EndSection();
+  ListAnchors();
   CompleteTables();
 }
 
@@ -459,14 +501,6 @@ void THtmlBuilder::DoAnchor(int level) {
   }
 }
 
-bool THtmlBuilder::Anchored(const TSectionBase* section) const {
-  if (!anchors_) return false;
-  for (int i = 0; i < anchors_->Count(); ++i)
-    if (auto* mark = dynamic_cast<TAnchorMark*>(anchors_->Objects(i)); mark && mark->Section == section)
-      return true;
-  return false;
-}
-
 void THtmlBuilder::EndAnchor() {
   if (anchor_open_) {
     link_.Clear();
@@ -538,7 +572,7 @@ void THtmlBuilder::DoBodyTag() {
   if (cell_ == master_ && master_->Count() == 0) {
     // The section opened before BODY is dropped, unless text went into it
     // (text before BODY is shown, not lost) or an anchor names it.
-    if (section_ && (!section_->Text().empty() || Anchored(section_))) {
+    if (section_ && (!section_->Text().empty() || SectionAnchored())) {
       EndSection();
     } else {
       delete section_;
@@ -792,7 +826,7 @@ void THtmlBuilder::DoPre(int level) {
           // A rule stands between lines. The line end before it ended the
           // line: the empty line it began is no line of its own.
           flush();
-          if (section_ && section_->Text().empty() && !Anchored(section_)) {
+          if (section_ && section_->Text().empty() && !SectionAnchored()) {
             delete section_;
             section_ = nullptr;
           }
@@ -871,6 +905,7 @@ void THtmlBuilder::DoTable(int level) {
   std::unique_ptr<TCellList> row;
   std::unique_ptr<TCellObj> cell;  // the open cell; its TCell is cell_ while open
   int row_align = 0, row_valign = 1;
+  const size_t first_listed = listed_.size();
 
   // Ending a cell puts its last section into it and the cell into the row.
   auto end_cell = [&] {
@@ -954,6 +989,8 @@ void THtmlBuilder::DoTable(int level) {
     close_row();
   } catch (...) {
     EndSection();
+    // The unfinished table is dropped, and with it what its cells hold.
+    ForgetAnchorsSince(first_listed, outer);
     cell_ = outer;
     style_ = saved_style;
     default_align_ = saved_align;

@@ -17,6 +17,8 @@
 #include <memory>
 #include <bitset>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/markup/engine_events.h"
@@ -24,6 +26,7 @@
 #include "engine/markup/html_tokenizer.h"
 
 class TSectionList;
+class TAnchorMark;
 class TCell;
 class TSection;
 class TSectionBase;
@@ -107,10 +110,21 @@ class THtmlBuilder {
   void DoHeading(int level);
   void DoAnchor(int level);
   void EndAnchor();
-  // Whether a named anchor stands in the section.
-  bool Anchored(const TSectionBase* section) const;
+  // Whether a named anchor stands in the current section.
+  bool SectionAnchored() const { return section_ && section_ == anchored_; }
   // A named place at the current section's end (A NAME, an element's id).
   void AddAnchor(const std::string& name);
+  // Lists Name with Mark unless the anchor list holds the name already (a
+  // name keeps the first place it was given); whether it was listed. A
+  // sorted list that ignores a name given twice takes the names when the
+  // build ends (ListAnchors): each put in its place at once would move the
+  // names after it, a time in the square of the page's anchors.
+  bool ListAnchor(const std::string& name, TAnchorMark* mark);
+  void ListAnchors();
+  // A table cut short goes with the sections of its cells: the anchors
+  // listed since First in any cell but Kept (the cell the table stands in)
+  // name no section from then on.
+  void ForgetAnchorsSince(size_t first, const TCell* kept);
   // An element's id names the place where its content starts: the end of
   // the current section once the element's tag has been dealt with, or the
   // start of the next section when the tag ended the current one (a
@@ -150,8 +164,8 @@ class THtmlBuilder {
   void DoForm();
   void ReadTextArea(TTextAreaFormControlObj* control);
   void ReadSelect(TListBoxFormControlObj* control);
-  // SCRIPT: its text to the document's OnScript handler, or read and
-  // dropped when there is none.
+  // SCRIPT: its text to the document's ScriptEvent (the host's Script), or
+  // read and dropped when there is none.
   void DoScript();
   // Whether a symbol is running text (DoCommonSymbol's).
   static bool IsCommonSymbol(Symbol sym);
@@ -183,6 +197,22 @@ class THtmlBuilder {
   std::vector<TStackedFont> fonts_;
   std::string current_id_;                // the id of the symbol being dealt with
   std::vector<std::string> pending_ids_;  // ids dealt with, not yet placed
+  // The section the last anchor listed stands in: anchors are placed in
+  // the current section only, and a section an anchor names is never
+  // deleted while the build goes on (asking the anchor list instead would
+  // cost a walk over every anchor of the page at each rule of a PRE).
+  const TSection* anchored_ = nullptr;
+  // The anchors listed, each with the cell that was current when it was
+  // placed, for a table cut short (DoTable).
+  struct TListedAnchor {
+    TAnchorMark* Mark;
+    const TCell* Cell;
+  };
+  std::vector<TListedAnchor> listed_;
+  // The names waiting for the sorted list, with their marks, and their
+  // names as the list compares them.
+  std::vector<std::pair<std::string, TAnchorMark*>> unlisted_;
+  std::unordered_set<std::string> unlisted_names_;
   TUrlTarget link_;
   bool anchor_open_ = false;
   bool anchor_pushed_ = false;

@@ -15,19 +15,6 @@ constexpr size_t kMaxOptionText = 80;
 constexpr size_t kMaxTagWord = 150;
 constexpr int kMaxOptions = 10000;
 
-// Restores a tokenizer flag when a reader is done.
-class FlagSaver {
- public:
-  FlagSaver(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
-  ~FlagSaver() { flag_ = saved_; }
-  FlagSaver(const FlagSaver&) = delete;
-  FlagSaver& operator=(const FlagSaver&) = delete;
-
- private:
-  bool& flag_;
-  bool saved_;
-};
-
 bool IsBlankOrEnd(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '>'; }
 
 }  // namespace

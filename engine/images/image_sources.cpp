@@ -10,14 +10,5 @@ TAnimatedImage* MakeAnimatedGif(const uint8_t* data, size_t size, bool& not_anim
 }
 
 TAnimatedImage* MakeAnimatedGifFromFile(const std::string& path, bool& not_animated) {
-  not_animated = true;
-  try {
-    TMemoryStream stream;
-    stream.LoadFromFile(path);
-    return GifFromStream(stream, not_animated);
-  } catch (const EStreamError&) {
-    return nullptr;
-  } catch (const EInOutError&) {
-    return nullptr;
-  }
+  return GifFromFile(path, not_animated);
 }

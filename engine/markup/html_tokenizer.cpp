@@ -459,10 +459,10 @@ bool THtmlTokenizer::ReadTag() {
   if (!end_tag && name == "STYLE" && last != '/') {
     // A style sheet is no text: its content goes with its tag, read as no
     // markup and no comment, and the whole element is one unknown tag.
-    const bool saved = NoComment;
-    NoComment = true;
-    if (!AtEnd()) NextCh();
-    NoComment = saved;
+    {
+      FlagSaver no_comment(NoComment, true);
+      if (!AtEnd()) NextCh();
+    }
     ReadRawText("</style", nullptr, 0);
     sy_ = TokenKind::UnknownTag;
     return true;
@@ -534,14 +534,8 @@ void THtmlTokenizer::ReadRawText(const std::string& end_name, std::string* out, 
   };
   bool ended = false;
   {
-    // No "<" opens a comment while the text is read; the flag is restored
-    // however the reading ends.
-    struct NoCommentWhileReading {
-      bool& flag;
-      bool saved;
-      explicit NoCommentWhileReading(bool& f) : flag(f), saved(f) { flag = true; }
-      ~NoCommentWhileReading() { flag = saved; }
-    } no_comment(NoComment);
+    // No "<" opens a comment while the text is read.
+    FlagSaver no_comment(NoComment, true);
     while (!AtEnd() && !ended) {
       if (ch_ == '\r') {
         run += "\r\n";

@@ -1,7 +1,7 @@
 // THtmlTokenizer: the lowest layer of the HTML parser. It reads characters
 // from one source (a file, a memory buffer, a string list or a memory
 // stream), folds line ends, skips comments, answers include comments
-// through the host's OnInclude handler, decodes character entities and
+// through OnInclude (the host's Include), decodes character entities and
 // delivers one symbol at a time with the tag's attributes already parsed.
 // One tokenizer serves one parse; nothing is shared between parses.
 //
@@ -34,6 +34,20 @@ using TIncludeType = std::function<void(TObject* sender, const std::string& comm
                                         std::string& buffer)>;
 // The host's META and BGSOUND hooks (the viewer program installs them).
 using TTagTextHook = std::function<void(const std::string& text)>;
+
+// Sets a tokenizer flag for the length of a scope, however it ends, and
+// restores what it was.
+class FlagSaver {
+ public:
+  FlagSaver(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+  ~FlagSaver() { flag_ = saved_; }
+  FlagSaver(const FlagSaver&) = delete;
+  FlagSaver& operator=(const FlagSaver&) = delete;
+
+ private:
+  bool& flag_;
+  bool saved_;
+};
 
 class THtmlTokenizer {
  public:

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/document/image_obj.h"
@@ -197,6 +198,56 @@ TEST(DocumentCaps, SectionCapEndsTheDocumentWithANotice) {
   doc.anchors.Clear();
   EXPECT_NO_THROW(doc.Parse("<p>one<p>two"));
   EXPECT_FALSE(doc.list->Truncated);
+}
+
+// The sections a cell holds, those of the tables in it included.
+void CollectSections(const TCell& cell, std::set<const TSectionBase*>& out) {
+  for (const auto& section : cell) {
+    out.insert(section.get());
+    auto* table = dynamic_cast<ThtmlTable*>(section.get());
+    if (!table) continue;
+    for (const auto& row : table->Rows)
+      for (const auto& c : *row) CollectSections(*c->Cell, out);
+    CollectSections(*table->CaptionCell->Cell, out);
+  }
+}
+
+// A cap reached inside a table ends the build there; the anchors listed
+// before it name sections the document still holds, or nothing, never a
+// section that went with the unfinished table.
+TEST(DocumentCaps, AnchorsOfATableCutByTheCapNameNothingGone) {
+  std::string many;
+  for (int i = 0; i < 60; ++i) many += "<p>x" + std::to_string(i);
+  struct Case {
+    const char* where;
+    std::string html;
+    const char* kept;  // an anchor outside the table, which keeps its section
+  } cases[] = {
+      {"a cell", "<a name=before>b</a><table><tr><td><a name=cell>c</a>" + many, "BEFORE"},
+      {"an id in a cell", "<table id=t><tr id=r><td id=c>c" + many, nullptr},
+      {"a nested table", "<table><tr><td>o<table><tr><td id=inner>i" + many, nullptr},
+      {"a caption", "<table><caption id=cap>k" + many, nullptr},
+      {"text outside the cells", "<table>out <b id=out>side</b><tr><td>c" + many, "OUT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ParsedDoc doc;
+    doc.list->SectionLimit = 40;
+    EXPECT_THROW(doc.Parse(c.html), EDocumentTooLarge);
+    std::set<const TSectionBase*> held;
+    CollectSections(*doc.list, held);
+    ASSERT_GT(doc.anchors.Count(), 0);
+    for (int i = 0; i < doc.anchors.Count(); ++i) {
+      const TSectionBase* named = static_cast<TAnchorMark*>(doc.anchors.Objects(i))->Section;
+      EXPECT_TRUE(named == nullptr || held.count(named) > 0) << doc.anchors[i];
+    }
+    if (c.kept) {
+      const int at = doc.anchors.IndexOf(c.kept);
+      ASSERT_GE(at, 0);
+      EXPECT_NE(static_cast<TAnchorMark*>(doc.anchors.Objects(at))->Section, nullptr);
+    }
+    EXPECT_GT(doc.Layout(300), 0);
+  }
 }
 
 TEST(DocumentCaps, PlainTextIsCappedToo) {

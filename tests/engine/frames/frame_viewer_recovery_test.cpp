@@ -170,10 +170,10 @@ TEST_F(FrameRecoveryTest, KeyAndFocusEventsReachTheHost) {
   EXPECT_EQ(seen, (std::vector<std::string>{"enter", "down frame", "press a", "up frame", "exit"}));
 }
 
-// LoadIntoFrame checks that the file exists also when request events are
-// assigned (the viewer program loads its local form handlers' answer files
+// LoadIntoFrame checks that the file exists also when the host delivers
+// documents (the viewer program loads its local form handlers' answer files
 // that way).
-TEST_F(FrameRecoveryTest, LoadIntoFrameReportsAMissingFileWithRequestEvents) {
+TEST_F(FrameRecoveryTest, LoadIntoFrameReportsAMissingFileWhenTheHostDeliversDocuments) {
   LoadTwoFrames();
   host.OnDocumentRequest = [](TObject*, const std::string& src, THostDocument& d) { d.FileName = src; };
   const std::string missing = dir.Path() + "/none.htm";

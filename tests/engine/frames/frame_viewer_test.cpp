@@ -356,11 +356,11 @@ TEST_F(FrameViewerTest, TheHostGivesDocumentsInEveryForm) {
   }
 }
 
-// With request events assigned no page, picture or text name is read from
-// the disk by the engine: pictures go to the image request with the name
-// as written, text files to the stream request, and a page, picture or
-// frame the host does not give shows nothing of the local file.
-TEST_F(FrameViewerTest, WithRequestEventsNothingIsReadFromTheDisk) {
+// When the host delivers documents no page, picture or text name is read
+// from the disk by the engine: pictures go to the image request with the
+// name as written, text files to the document request, and a page, picture
+// or frame the host does not give shows nothing of the local file.
+TEST_F(FrameViewerTest, WhenTheHostDeliversDocumentsNothingIsReadFromTheDisk) {
   std::string secret = Write("secret.htm", Page("Secret"));
   std::string secret_txt = Write("secret.txt", "Secret text");
   std::vector<std::string> streams, images;
@@ -411,7 +411,7 @@ TEST_F(FrameViewerTest, AFailedLoadKeepsTheDocumentAndTheFlags) {
   ASSERT_FALSE(processing.empty());
   EXPECT_TRUE(processing.front());
   EXPECT_FALSE(processing.back());
-  // The build without request events reports a missing file first.
+  // Without a host that delivers documents a missing file is reported first.
   viewer->TestFileExists = true;
   try {
     viewer->LoadFromFile("/nonexistent/x.htm");

@@ -38,6 +38,12 @@ const StructureCase kStructures[] = {
     // line end before it ends its line, the one after it makes one.
     {"PRE: a rule between lines", "<PRE>NAME\n<HR SIZE=3>\nSYNOPSIS\nls<HR>-l</PRE>",
      "pre:NAME|hr|pre: |pre:SYNOPSIS|pre:ls|hr|pre:-l"},
+    // The empty line before a rule stays when an anchor names it; a name
+    // listed before names the first place it was given, not this line.
+    {"PRE: an anchored empty line before a rule",
+     "<PRE>a\n<A NAME=x></A><HR>b\n<SPAN ID=y></SPAN><HR>c</PRE>", "pre:a|pre: |hr|pre:b|pre: |hr|pre:c"},
+    {"PRE: a name given twice keeps no empty line",
+     "<A NAME=x>t</A><PRE>a\n<A NAME=x></A><HR>b</PRE>", "s0L:t|pre:a|hr|pre:b"},
     // Tabs advance to the next multiple of 8 columns, counted from the
     // line's start across entities and tags.
     {"PRE: tabs set to stops of 8",
@@ -291,6 +297,30 @@ TEST(BuilderLinkTest, ElementIdsAreAnchorsWhereTheirContentStarts) {
   EXPECT_EQ(Describe(*doc.list),
             "hspace2|s0L:Third|hspace2|space|s0L:para word link|space|s0L:division|ul1:item|dl0:-a|dl1:all|"
             "table[r(c1{s0L:cell})]|pre:xy|pre:z|s0L:named |hr");
+}
+
+// A sorted anchor list (the viewer's) holds each name once, where it was
+// first given, in the order the list compares names in; a list that is not
+// sorted takes every name in the order given.
+TEST(BuilderLinkTest, ANameGivenTwiceNamesItsFirstPlace) {
+  const std::string html = "<a name=b>one</a><p id=B>two<p><a name=a_b>three</a><p id=AZB>four<p id=b>five";
+  auto names = [](const TStringList& list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.Count(); ++i) out.push_back(list[i]);
+    return out;
+  };
+  ParsedDoc doc;
+  doc.Parse(html);
+  EXPECT_EQ(names(doc.anchors), (std::vector<std::string>{"A_B", "AZB", "B"}));
+  auto* first = dynamic_cast<TAnchorMark*>(doc.anchors.Objects(doc.anchors.IndexOf("B")));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(dynamic_cast<TSection*>(first->Section), nullptr);
+  EXPECT_EQ(static_cast<TSection*>(first->Section)->Text(), "one");
+
+  ParsedDoc unsorted;
+  unsorted.anchors.SetSorted(false);
+  unsorted.Parse(html);
+  EXPECT_EQ(names(unsorted.anchors), (std::vector<std::string>{"B", "B", "A_B", "AZB", "B"}));
 }
 
 TEST(BuilderLinkTest, AnchorBeforeBodyNamesASectionOfTheDocument) {

@@ -334,8 +334,9 @@ TEST_F(SearchWindowTest, TheWindowLiesWithinTheScreenAndEscapeCloses) {
     w->show();
     QApplication::processEvents();
     EXPECT_TRUE(area.contains(w->frameGeometry()));
-    if (c.as_wanted)
+    if (c.as_wanted) {
       EXPECT_EQ(w->geometry(), QRect(c.owner.x() + 50, c.owner.y() + 100, c.owner.width() - 100, c.owner.height() - 150));
+    }
     QTest::keyClick(w->tfind, Qt::Key_Escape);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
