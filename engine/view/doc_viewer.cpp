@@ -204,6 +204,9 @@ void TDocViewer::LoadFile(const std::string& name, uint8_t kind) {
       std::string html = ("<img src=\"" + file + "\">").substr(0, 255);
       parser.ParseBuffer(doc_.get(), &anchors_, html.data(), html.size(), IncludeHandler());
     }
+  } catch (const EDocumentTooLarge&) {
+    // A page cut at a cap is shown as far as it was built, with its
+    // notice at the end: it is no failed load.
   } catch (...) {
     error = std::current_exception();
   }
@@ -253,6 +256,8 @@ void TDocViewer::LoadMemory(const std::function<void(THtmlParser&)>& parse) {
   try {
     PrepareDocument();
     parse(parser);
+  } catch (const EDocumentTooLarge&) {
+    // Shown as far as it was built, with its notice (see LoadFile).
   } catch (...) {
     error = std::current_exception();
   }

@@ -421,6 +421,22 @@ TEST_F(FrameViewerTest, AFailedLoadKeepsTheDocumentAndTheFlags) {
   }
 }
 
+// A page cut at the document's cap is shown in its frame as far as it was
+// built, with its notice: no error page.
+TEST_F(FrameViewerTest, APageCutAtTheCapIsShownNotAnErrorPage) {
+  std::string html = "<title>Huge</title><p>first";
+  html.reserve(6 * (TSectionList::DefaultSectionLimit + 10));
+  for (int i = 0; i <= TSectionList::DefaultSectionLimit; ++i) html += "<p>x";
+  EXPECT_NO_THROW(viewer->LoadFromFile(Write("huge.htm", html)));
+  TDocViewer* v = viewer->CurrentFrameViewer();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(viewer->GetDocTitle(), "Huge");
+  EXPECT_TRUE(v->Document().Truncated);
+  EXPECT_TRUE(Shows(v, "first"));
+  EXPECT_FALSE(Shows(v, "Can't load"));
+  EXPECT_FALSE(viewer->IsBusy());
+}
+
 TEST_F(FrameViewerTest, LoadIntoFrameByName) {
   LoadTwoFrames();
   viewer->LoadIntoFrame("MAIN", dir.Path() + "/p2.htm");

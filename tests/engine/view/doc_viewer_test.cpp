@@ -239,6 +239,27 @@ TEST_F(DocViewerTest, AFailedLoadReportsAfterBringingTheStateUpToDate) {
   EXPECT_GT(viewer->DocumentHeight(), 2 * viewer->MarginHeight());
 }
 
+// A page cut at a cap of the document is no failed load: it is shown as far
+// as it was built, with its notice at the end, from a file and from memory.
+TEST_F(DocViewerTest, APageCutAtACapIsShownWithItsNotice) {
+  std::string html = "<title>Long</title><p>first";
+  for (int i = 0; i < 200; ++i) html += "<p>line " + std::to_string(i);
+  const std::string file = Write("long.htm", html);
+  for (int from_memory = 0; from_memory < 2; ++from_memory) {
+    SCOPED_TRACE(from_memory ? "memory" : "file");
+    viewer->Document().SectionLimit = 50;
+    if (from_memory)
+      EXPECT_NO_THROW(viewer->LoadFromBuffer(html.data(), static_cast<int>(html.size())));
+    else
+      EXPECT_NO_THROW(viewer->LoadFromFile(file));
+    EXPECT_TRUE(viewer->Document().Truncated);
+    EXPECT_EQ(viewer->GetDocumentName(), "Long");
+    EXPECT_GE(viewer->Document().FindString(0, "first", true), 0);
+    EXPECT_GE(viewer->Document().FindString(0, "left out", true), 0);
+    EXPECT_FALSE(viewer->Processing());
+  }
+}
+
 TEST_F(DocViewerTest, ResizingRelaysOutOnlyForANewWidth) {
   viewer->LoadFromFile(Write("long.htm", Paragraphs(40)));
   int count = 0;
