@@ -24,6 +24,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
+#include "platform/gui/owned_windows.h"
 #include "platform/gui/screen.h"
 #include "viewer/app/viewer_pictures.h"
 #include "platform/gui/controls/animated.h"
@@ -97,6 +98,9 @@ TForm1::TForm1(const std::string& program_dir, const std::vector<std::string>& a
       meta_([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
             [this](const std::string& target) { links_->MetaTarget(target); }) {
   setObjectName("Form1");
+  // The search, zoom and video windows and the dialogs go with the main
+  // window, never minimised on their own.
+  KeepOwnedWindowsWithTheirProgram();
   FormCreate(args);
   WireLinks();
 }

@@ -80,3 +80,41 @@ TEST_F(OtherWindowsTest, TheOtherWindowsPagesNeverReachTheMainWindowsHost) {
 }
 
 }  // namespace
+
+namespace {
+
+// Minimising the search window, as window managers that give every title
+// bar a minimise button do it (the main window it belongs to goes first),
+// is undone: the viewer would be gone with no way back without a task bar.
+// Minimising from the main window still takes both.
+TEST_F(OtherWindowsTest, TheSearchWindowIsNotMinimisedOnItsOwn) {
+  auto f = OpenGarden();
+  f->show();
+  f->Findall1Click();
+  QPointer<TFFind> w = f->SearchWindow();
+  ASSERT_FALSE(w.isNull());
+  auto settle = [] {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  };
+  auto minimise_both = [&] {
+    for (QWidget* window : {static_cast<QWidget*>(f.get()), static_cast<QWidget*>(w.data())})
+      window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    settle();
+  };
+  settle();
+  w->activateWindow();
+  settle();
+  ASSERT_EQ(QApplication::activeWindow(), w.data());
+  minimise_both();
+  EXPECT_FALSE(f->isMinimized());
+  EXPECT_FALSE(w->isMinimized());
+  EXPECT_TRUE(w->isVisible());
+  f->activateWindow();
+  settle();
+  ASSERT_EQ(QApplication::activeWindow(), f.get());
+  minimise_both();
+  EXPECT_TRUE(f->isMinimized());
+  w->close();
+}
+
+}  // namespace
