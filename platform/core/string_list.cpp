@@ -1,9 +1,12 @@
 #include "platform/core/string_list.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
+#include <string_view>
 
 #include "platform/core/exceptions.h"
+#include "platform/core/line_list.h"
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
 
@@ -174,17 +177,7 @@ std::string TStringList::Text() const {
 
 void TStringList::SetText(const std::string& text) {
   Clear();
-  size_t i = 0;
-  while (i < text.size()) {
-    size_t j = text.find_first_of("\r\n", i);
-    if (j == std::string::npos) {
-      Add(text.substr(i));
-      break;
-    }
-    Add(text.substr(i, j - i));
-    if (text[j] == '\r' && j + 1 < text.size() && text[j + 1] == '\n') ++j;
-    i = j + 1;
-  }
+  ForEachLine(text, std::numeric_limits<size_t>::max(), [this](std::string_view line) { Add(std::string(line)); });
 }
 
 std::string TStringList::CommaText() const {
