@@ -321,7 +321,7 @@ TEST_F(SearchWindowTest, TheWindowLiesWithinTheScreenAndEscapeCloses) {
   struct Case {
     const char* what;
     QRect owner;
-    bool as_wanted;  // the Part's place and sizes
+    bool as_wanted;  // placed over the main window, smaller by 100 and 150
   } cases[] = {
       {"a main window of the screen's size", QRect(area.x(), area.y(), area.width(), area.height() - 40), true},
       {"a main window larger than the screen", QRect(area.x(), area.y(), 2560, 1440), false},
