@@ -16,6 +16,7 @@
 #include "publication/scramble.h"
 #include "platform/core/file_info.h"
 #include "test_support.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/archive_reading.h"
 
 using namespace authtest;
@@ -305,20 +306,12 @@ TEST(Compiler, TheSamePublicationOnAnyNumberOfThreads) {
   }
 
   // A disk that fills while the members are coded: the compile fails.
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lim {20000, 20000};
-    ::setrlimit(RLIMIT_FSIZE, &lim);
+  const TProgramRun full = RunUnderFileSizeLimit(20000, [&](std::string&) {
     ScriptedHost host;
     const TCompileResult r = Compile(f, host, 4);
-    ::_exit(r == TCompileResult::Failed && host.messages.size() == 1 ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the compile did not fail, or said more than once";
+    return r == TCompileResult::Failed && host.messages.size() == 1 ? 0 : 1;
+  });
+  EXPECT_EQ(full.status, 0) << "the compile did not fail, or said more than once";
   EXPECT_EQ(ReadFile(f.target), "OLD");
   EXPECT_EQ(FolderNames(f.dir.Path() + "out"), std::vector<std::string>{"guide.htz"});
 }
@@ -463,30 +456,15 @@ TEST(Compiler, OldTargetUntouchedUnlessCompileSucceeds) {
 TEST(Compiler, AWriteThatFailsNamesThePublicationAndTheReason) {
   Fixture f;
   WriteFile(f.target, "OLD");
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::close(fds[0]);
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lim {2000, 2000};
-    ::setrlimit(RLIMIT_FSIZE, &lim);
+  const TProgramRun run = RunUnderFileSizeLimit(2000, [&](std::string& out) {
     ScriptedHost host;
-    std::string out = std::to_string(static_cast<int>(Compile(f, host)));
+    out = std::to_string(static_cast<int>(Compile(f, host)));
     for (const auto& m : host.messages) out += "\n" + m.text;
-    ::_exit(::write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size()) ? 0 : 1);
-  }
-  ::close(fds[1]);
-  std::string out;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-  EXPECT_EQ(out, std::to_string(static_cast<int>(TCompileResult::Failed)) +
-                     "\nThe compilation failed: " + "Cannot write file \"" + f.target + "\": File too large");
+    return 0;
+  });
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, std::to_string(static_cast<int>(TCompileResult::Failed)) +
+                         "\nThe compilation failed: " + "Cannot write file \"" + f.target + "\": File too large");
   EXPECT_EQ(ReadFile(f.target), "OLD");
   EXPECT_EQ(FolderNames(f.dir.Path() + "out"), std::vector<std::string>{"guide.htz"});
 }

@@ -8,6 +8,7 @@
 
 #include "authoring/core/string_table.h"
 #include "test_support.h"
+#include "tests/support/file_size_limit.h"
 
 using namespace authtest;
 
@@ -74,20 +75,12 @@ TEST(GeneralRoutines, CopyFileWholeBlocksAndSizes) {
 TEST(GeneralRoutines, CopyFileRemovesPartialCopy) {
   TempDir dir;
   WriteFile(dir.Path() + "big.bin", std::string(50000, 'x'));
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lim {20000, 20000};
-    ::setrlimit(RLIMIT_FSIZE, &lim);
+  const TProgramRun run = RunUnderFileSizeLimit(20000, [&](std::string&) {
     bool ok = copyFile(dir.Path() + "big.bin", dir.Path() + "copy.bin");
     bool left = FileExists(dir.Path() + "copy.bin");
-    ::_exit(ok ? 1 : left ? 2 : 0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported success, 2: partial copy left";
+    return ok ? 1 : left ? 2 : 0;
+  });
+  EXPECT_EQ(run.status, 0) << "1: reported success, 2: partial copy left";
 }
 
 TEST(GeneralRoutines, CompressToDatStoresTheFileNameAlone) {

@@ -10,6 +10,7 @@
 
 #include "authoring/core/project_file.h"
 #include "test_support.h"
+#include "tests/support/file_size_limit.h"
 
 using namespace authtest;
 
@@ -279,24 +280,15 @@ TEST(ProjectFile, FailedSaveKeepsTheOldProject) {
   const std::string old = ReadFile(dir.Path() + "guide.pub");
   TOutline big = NewPubOutline();
   for (int i = 0; i < 2000; ++i) big.Lines.push_back("page" + std::to_string(i) + ".htm");
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lim {4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-    int code = 1;
+  const TProgramRun run = RunUnderFileSizeLimit(4096, [&](std::string&) {
     try {
       grabar(dir.Path() + "guide.pub", s, big, host);
     } catch (const Exception&) {
-      code = 0;
+      return 0;
     }
-    ::_exit(code);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save was not reported";
+    return 1;
+  });
+  EXPECT_EQ(run.status, 0) << "the failed save was not reported";
   EXPECT_EQ(ReadFile(dir.Path() + "guide.pub"), old);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }

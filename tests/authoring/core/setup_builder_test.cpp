@@ -19,6 +19,7 @@
 #include "platform/core/text.h"
 #include "publication/scramble.h"
 #include "test_support.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/debug_sections.h"
 
 using namespace authtest;
@@ -448,27 +449,13 @@ std::pair<TSetupResult, std::vector<std::string>> BuildUnder(Fixture& f, const T
     fs::permissions(f.chosen, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   }
-  int fds[2];
-  if (::pipe(fds) != 0) return {TSetupResult::Stopped, {"no pipe"}};
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    if (limit.read_only && !DropPermissionOverrides()) ::_exit(2);
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lim {limit.file_size, limit.file_size};
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-    std::string out = std::to_string(static_cast<int>(f.builder.Build()));
+  const TProgramRun run = RunUnderFileSizeLimit(limit.file_size, [&](std::string& out) {
+    if (limit.read_only && !DropPermissionOverrides()) return 2;
+    out = std::to_string(static_cast<int>(f.builder.Build()));
     for (const auto& m : f.host.messages) out += "\n" + m.text;
-    const bool written = ::write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
-    ::_exit(written ? 0 : 1);
-  }
-  ::close(fds[1]);
-  std::string out;
-  char buf[4096];
-  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+    return 0;
+  });
+  const std::string& out = run.out;
   if (limit.read_only) fs::permissions(f.chosen, fs::perms::owner_all, fs::perm_options::add);
   std::vector<std::string> lines;
   for (size_t start = 0; start <= out.size();) {
@@ -477,7 +464,7 @@ std::pair<TSetupResult, std::vector<std::string>> BuildUnder(Fixture& f, const T
     if (lf == std::string::npos) break;
     start = lf + 1;
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || lines.empty() || lines[0].empty())
+  if (run.status != 0 || lines.empty() || lines[0].empty())
     return {TSetupResult::Stopped, {"the child failed: " + out}};
   TSetupResult result = static_cast<TSetupResult>(std::stoi(lines[0]));
   lines.erase(lines.begin());

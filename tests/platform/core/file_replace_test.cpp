@@ -21,6 +21,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/paths.h"
 #include "platform/core/stream.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -152,25 +153,15 @@ TEST_F(FileReplaceTest, RenameWithoutReplacingLeavesATakenName) {
 TEST_F(FileReplaceTest, FailedWriteLeavesTheOldFile) {
   const std::string old(3000, 'o');
   Write("guide.pub", old);
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lim {10000, 10000};
-    ::setrlimit(RLIMIT_FSIZE, &lim);
-    int code = 0;
+  const TProgramRun run = RunUnderFileSizeLimit(10000, [&](std::string&) {
     try {
       ReplaceFileContents(StoredPath(dir + "guide.pub"), std::string(50000, 'n'));
-      code = 1;
+      return 1;
     } catch (const EWriteError& e) {
-      if (e.Message() != "Cannot write file \"" + dir + "guide.pub\": File too large") code = 2;
+      return e.Message() == "Cannot write file \"" + dir + "guide.pub\": File too large" ? 0 : 2;
     }
-    ::_exit(code);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the failed write was reported as done, 2: the message";
+  });
+  EXPECT_EQ(run.status, 0) << "1: the failed write was reported as done, 2: the message";
   EXPECT_EQ(Read("guide.pub"), old);
   EXPECT_EQ(Names(), std::vector<std::string>{"guide.pub"});
 }
@@ -179,25 +170,17 @@ TEST_F(FileReplaceTest, FailedWriteLeavesTheOldFile) {
 // that fills part way stops it with the system's reason and the bytes that
 // went, which a stream's Write returns.
 TEST_F(FileReplaceTest, AWriteThatStopsPartWayTellsHowMuchWent) {
-  pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lim {10000, 10000};
-    ::setrlimit(RLIMIT_FSIZE, &lim);
+  const TProgramRun run = RunUnderFileSizeLimit(10000, [&](std::string&) {
     const std::string bytes(50000, 'n');
     TFileStream first(dir + "first", fmCreate);
     size_t written = 0;
-    if (WriteAll(first.Handle(), bytes.data(), bytes.size(), &written) != EFBIG || written != 10000) ::_exit(1);
+    if (WriteAll(first.Handle(), bytes.data(), bytes.size(), &written) != EFBIG || written != 10000) return 1;
     TFileStream second(dir + "second", fmCreate);
-    if (second.Write(bytes.data(), 50000) != 10000) ::_exit(2);
-    if (WriteAll(second.Handle(), "", 0, &written) != 0 || written != 0) ::_exit(3);
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: WriteAll, 2: the stream's Write, 3: nothing to write";
+    if (second.Write(bytes.data(), 50000) != 10000) return 2;
+    if (WriteAll(second.Handle(), "", 0, &written) != 0 || written != 0) return 3;
+    return 0;
+  });
+  EXPECT_EQ(run.status, 0) << "1: WriteAll, 2: the stream's Write, 3: nothing to write";
   EXPECT_TRUE(Read("first") == std::string(10000, 'n'));
   EXPECT_TRUE(Read("second") == std::string(10000, 'n'));
 }
