@@ -13,6 +13,7 @@
 #include "engine/frames/frame_viewer.h"
 #include "engine/frames/frameset.h"
 #include "engine/view/paint_panel.h"
+#include "tests/engine/text_point.h"
 #include "tests/engine/event_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -50,14 +51,7 @@ class FrameViewerTest : public ::testing::Test {
   }
   // Clicks the link whose text is Text in a frame's viewer.
   static void ClickText(TDocViewer* v, const std::string& text) {
-    ASSERT_NE(v, nullptr);
-    int pos = v->Document().FindString(0, text, true);
-    ASSERT_GE(pos, 0) << text;
-    TBitmap scratch(1, 1);
-    int x = 0, y = 0;
-    ASSERT_TRUE(v->Document().CursorToXY(scratch.Canvas(), pos, x, y));
-    QPoint p(x + 3, y - v->Document().YOff + 8);
-    QTest::mouseClick(v->PaintPanel(), Qt::LeftButton, {}, p);
+    ASSERT_TRUE(ClickTextIn(v, text)) << text;
     Settle();
   }
   // A two-frame document: "nav" (links) on the left, "main" on the right.

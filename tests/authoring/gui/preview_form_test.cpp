@@ -13,6 +13,7 @@
 #include "engine/frames/frame_viewer.h"
 #include "engine/view/paint_panel.h"
 #include "platform/gui/canvas.h"
+#include "tests/engine/text_point.h"
 
 using namespace authgui;
 
@@ -156,13 +157,8 @@ TEST_F(PreviewFormTest, ProgramsAreAgreedToPerProject) {
 TEST_F(PreviewFormTest, ClicksThroughTheViewer) {
   auto click = [&](const std::string& text) {
     TDocViewer* v = preview->Viewer->CurrentFrameViewer();
-    ASSERT_NE(v, nullptr);
-    int pos = v->Document().FindString(0, text, true);
-    ASSERT_GE(pos, 0) << text;
-    TBitmap scratch(1, 1);
-    int x = 0, y = 0;
-    ASSERT_TRUE(v->Document().CursorToXY(scratch.Canvas(), pos, x, y));
-    QPoint p(x + 3, y - v->Document().YOff + 8);
+    QPoint p;
+    ASSERT_TRUE(TextPoint(v, text, p)) << text;
     QTest::mouseMove(v->PaintPanel(), p);
     Settle();
     EXPECT_EQ(Status().rfind("URL ", 0), 0u) << Status();

@@ -589,11 +589,9 @@ TEST_F(FrameViewerTest, NestedFramesetsResolveParentAndOuterNames) {
     EXPECT_EQ(sender, viewer->ViewerOfFrame("links"));
   };
   TDocViewer* links = viewer->ViewerOfFrame("links");
-  int pos = links->Document().FindString(0, "Content", true);
-  TBitmap scratch(1, 1);
-  int x = 0, y = 0;
-  ASSERT_TRUE(links->Document().CursorToXY(scratch.Canvas(), pos, x, y));
-  QTest::mouseMove(links->PaintPanel(), QPoint(x + 3, y - links->Document().YOff + 8));
+  QPoint at;
+  ASSERT_TRUE(TextPoint(links, "Content", at));
+  QTest::mouseMove(links->PaintPanel(), at);
   EXPECT_EQ(covered, "content p1.htm");
 
   ClickText(viewer->ViewerOfFrame("links"), "Content");

@@ -38,6 +38,7 @@
 #include "platform/gui/file_names.h"
 #include "platform/gui/system_services.h"
 #include "platform/gui/timer.h"
+#include "tests/engine/text_point.h"
 #include "tests/engine/shown_picture.h"
 #include "tests/support/font_bytes.h"
 #include "tests/support/message_box_watch.h"
@@ -798,11 +799,7 @@ TEST_F(MainFormTest, BackAndForwardInAFrameEnableTheOtherButton) {
   // A click on the nav frame's link loads the main frame.
   f->resize(600, 400);
   QApplication::processEvents();
-  int x = 0, y = 0;
-  TBitmap scratch(1, 1);
-  ASSERT_TRUE(nav->Document().CursorToXY(scratch.Canvas(), nav->Document().FindString(0, "Two", true), x, y));
-  QTest::mouseClick(nav->PaintPanel(), Qt::LeftButton, {}, QPoint(x + 3, y - nav->Document().YOff + 8));
-  QApplication::processEvents();
+  ASSERT_TRUE(ClickTextIn(nav, "Two"));
   ASSERT_EQ(f->Viewer()->ViewerOfFrame("main")->GetDocumentName(), "Two");
   EXPECT_TRUE(f->backbutton->Enabled());
   EXPECT_FALSE(f->forwardbutton->Enabled());
@@ -924,15 +921,7 @@ TEST_F(MainFormTest, ZoomedPicturesInAFolderBelowThePageAreShown) {
                                                                                 : s->Images[0]->Picture->Width());
   };
   auto click = [&](const std::string& text) {
-    TDocViewer* left = f->Viewer()->ViewerOfFrame("left");
-    ASSERT_NE(left, nullptr);
-    int pos = left->Document().FindString(0, text, true);
-    ASSERT_GE(pos, 0) << text;
-    TBitmap scratch(1, 1);
-    int x = 0, y = 0;
-    ASSERT_TRUE(left->Document().CursorToXY(scratch.Canvas(), pos, x, y));
-    QTest::mouseClick(left->PaintPanel(), Qt::LeftButton, {}, QPoint(x + 3, y - left->Document().YOff + 8));
-    QApplication::processEvents();
+    ASSERT_TRUE(ClickTextIn(f->Viewer()->ViewerOfFrame("left"), text)) << text;
   };
   click("Fitted");
   click("Natural");

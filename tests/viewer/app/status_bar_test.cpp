@@ -11,6 +11,7 @@
 #include "engine/frames/frame_viewer.h"
 #include "engine/view/doc_viewer.h"
 #include "engine/view/paint_panel.h"
+#include "tests/engine/text_point.h"
 #include "tests/viewer/app/form1_fixture.h"
 
 namespace {
@@ -42,16 +43,7 @@ class StatusBarTest : public Form1Test {
     return f;
   }
   // A click on the link whose text is Text in V.
-  static void ClickLink(TDocViewer* v, const std::string& text) {
-    ASSERT_NE(v, nullptr);
-    int pos = v->Document().FindString(0, text, true);
-    ASSERT_GE(pos, 0) << text;
-    TBitmap scratch(1, 1);
-    int x = 0, y = 0;
-    ASSERT_TRUE(v->Document().CursorToXY(scratch.Canvas(), pos, x, y));
-    QTest::mouseClick(v->PaintPanel(), Qt::LeftButton, {}, QPoint(x + 3, y - v->Document().YOff + 8));
-    QApplication::processEvents();
-  }
+  static void ClickLink(TDocViewer* v, const std::string& text) { ASSERT_TRUE(ClickTextIn(v, text)) << text; }
 };
 
 TEST_F(StatusBarTest, ACoveredLinkIsForgottenWhenThePageChanges) {
