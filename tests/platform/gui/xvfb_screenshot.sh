@@ -14,12 +14,8 @@ out=$1; checks=$2; shift 2
 command -v Xvfb >/dev/null && command -v import >/dev/null && command -v convert >/dev/null || {
   echo "Xvfb or ImageMagick missing: skipped"; exit 77; }
 
-fdfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-640x480x24}" -nolisten tcp 3>"$fdfile" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$fdfile" ] && break; sleep 0.1; done
-display=":$(head -n1 "$fdfile")"
-rm -f "$fdfile"
+. "$(dirname "$0")/../../support/xvfb.sh"
+start_xvfb "${XVFB_SCREEN:-640x480x24}"
 # The program is ended by a signal, so it cannot tidy up after itself: its
 # temporary files and Qt's runtime folder go into a folder of its own that
 # is removed here.

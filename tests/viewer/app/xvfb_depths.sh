@@ -27,15 +27,9 @@ cleanup() {
 }
 trap 'cleanup; rm -rf "$scratch"' EXIT
 
+. "$(dirname "$0")/../../support/xvfb.sh"
 # Starts Xvfb at the depth; sets display.
-start_x() {
-  local fdfile
-  fdfile=$(mktemp -p "$scratch")
-  Xvfb -displayfd 3 -screen 0 "640x480x$1" -nolisten tcp 3>"$fdfile" 2>/dev/null &
-  xvfb=$!
-  for _ in $(seq 50); do [ -s "$fdfile" ] && break; sleep 0.1; done
-  display=":$(head -n1 "$fdfile")"
-}
+start_x() { start_xvfb "640x480x$1"; }
 
 # The viewer (or another command, with its arguments) on that display.
 on_display() {

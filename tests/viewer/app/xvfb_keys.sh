@@ -26,11 +26,9 @@ lines() { for i in $(seq 150); do echo "<p>Line $i of $1</p>"; done; }
 "$pubtool" new "$scratch/pub/index.htm" "$scratch/keys.pub" >/dev/null
 "$pubtool" compile "$scratch/keys.pub" "$scratch/pub/keys.htz" >/dev/null || { echo "compile failed"; exit 1; }
 
-fdfile=$(mktemp -p "$scratch")
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$fdfile" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$fdfile")"
+. "$(dirname "$0")/../../support/xvfb.sh"
+start_xvfb 1024x768x24
+export DISPLAY=$display
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null
   [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null

@@ -28,14 +28,11 @@ stop_all() {
 }
 trap 'stop_all; rm -rf "$scratch"' EXIT
 
+. "$(dirname "$0")/../../support/xvfb.sh"
 # Xvfb of the size, a window manager and the viewer on the publication.
 start() {
-  local fdfile
-  fdfile=$(mktemp -p "$scratch")
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fdfile" 2>/dev/null &
-  xvfb=$!
-  for _ in $(seq 50); do [ -s "$fdfile" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$fdfile")"
+  start_xvfb "$1x24"
+  export DISPLAY=$display
   openbox >/dev/null 2>&1 &
   wm=$!
   sleep 1

@@ -29,12 +29,8 @@ echo "\$@" >> "$scratch/opened.txt"
 REC
 chmod +x "$scratch/bin/xdg-open"
 
-fdfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$fdfile" ] && break; sleep 0.1; done
-display=":$(head -n1 "$fdfile")"
-rm -f "$fdfile"
+. "$(dirname "$0")/../../support/xvfb.sh"
+start_xvfb 800x600x24
 cleanup() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null
   rm -rf "$scratch"
