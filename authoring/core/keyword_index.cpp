@@ -7,13 +7,6 @@
 
 namespace {
 
-// Each of the four bytes equals the letter of lower or upper at its place.
-bool MatchesWord(std::string_view data, size_t at, const char* lower, const char* upper) {
-  for (size_t k = 0; k < 4; ++k)
-    if (data[at + k] != lower[k] && data[at + k] != upper[k]) return false;
-  return true;
-}
-
 std::string StripLeading(const std::string& s, const char* chars) {
   size_t b = s.find_first_not_of(chars);
   return b == std::string::npos ? std::string() : s.substr(b);
@@ -49,8 +42,8 @@ void TKeywordIndex::procesaMeta(TStream& page, const std::string& page_path, con
   for (;;) {
     size_t lt = data.find('<', i);
     if (lt == std::string_view::npos || lt + 4 >= n) break;
-    if (MatchesWord(data, lt + 1, "body", "BODY")) break;
-    if (!MatchesWord(data, lt + 1, "meta", "META")) {
+    if (StartsWithTextAt(data, lt + 1, "body")) break;
+    if (!StartsWithTextAt(data, lt + 1, "meta")) {
       // Resume right after this "<", so that "<p><meta" is still found.
       i = lt + 1;
       continue;
