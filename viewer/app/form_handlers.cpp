@@ -76,11 +76,7 @@ void TForm1::SubmitEvent(const std::string& action, const std::string& method, c
   const TProgramCheck program = LocalProgram(action);
   if (program.Verdict == TProgramVerdict::NotAProgram) {
     // Not a program of the publication: the reader may print the page.
-    TPrintDialogOptions o;
-    o.MinPage = 1;
-    o.MaxPage = 9999;
-    o.FromPage = 1;
-    o.ToPage = 1;
+    TPrintDialogOptions o = PagePrintOptions();
     if (Dialogs().Print(o)) PrintActiveFrame();
     return;
   }

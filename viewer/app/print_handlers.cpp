@@ -33,11 +33,7 @@ void TForm1::Print1Click(TPrintSender sender) {
   if (!first_print_ && sender != TPrintSender::Menu) {
     imprime();
   } else {
-    TPrintDialogOptions o;
-    o.MinPage = 1;
-    o.MaxPage = 9999;
-    o.FromPage = 1;
-    o.ToPage = 1;
+    TPrintDialogOptions o = PagePrintOptions();
     if (Dialogs().Print(o)) {
       imprime();
       first_print_ = false;
