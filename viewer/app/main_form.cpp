@@ -20,7 +20,6 @@
 
 #include "engine/frames/frame_viewer.h"
 #include "engine/view/doc_viewer.h"
-#include "platform/core/dir_listing.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
@@ -35,17 +34,6 @@
 #include "viewer/languages/lang_strings.h"
 #include "viewer/utils/viewer_utils.h"
 #include "platform/gui/process_fonts.h"
-
-std::string OnlyPublicationIn(const std::string& dir) {
-  std::vector<std::string> found;
-  for (const TDirEntry& e : ListDirectory(dir))
-    if (!e.is_directory && LowerCase(ExtractFileExt(e.name)) == ".htz") found.push_back(e.name);
-  std::sort(found.begin(), found.end());
-  if (found.size() != 1) return "";
-  std::string d = dir;
-  if (!d.empty() && d.back() != '/') d += '/';
-  return d + found[0];
-}
 
 namespace {
 

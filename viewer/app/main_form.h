@@ -27,6 +27,7 @@
 #include "viewer/video/video_playback.h"
 #include "viewer/media/meta_refresh.h"
 #include "viewer/publication/untrusted_publication.h"
+#include "viewer/session/publication_session.h"
 #include "viewer/printing/header_footer.h"
 
 class QAction;
@@ -49,14 +50,6 @@ class TStringList;
 // Who asked for a print: the toolbar button, File > Print or the command
 // word "print". Only File > Print shows the print dialog every time.
 enum class TPrintSender { Button, Menu, Command };
-
-// What the reader is told when file could not be opened as a publication:
-// "Can't load: " and the file's name, then the reason on a line of its own.
-std::string OpenFailure(const std::string& file, const std::string& reason);
-
-// The only "*.htz" file (any case) in dir, as a path, which the viewer
-// opens when it starts without one named; "" when there are none or several.
-std::string OnlyPublicationIn(const std::string& dir);
 
 class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
  public:

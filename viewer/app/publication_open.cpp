@@ -142,10 +142,6 @@ void TForm1::OpenPublication() {
     ShowMessage(contents_.BudgetNotice, TMsgDlgType::mtWarning);
 }
 
-std::string OpenFailure(const std::string& file, const std::string& reason) {
-  return "Can't load: " + ShownPath(file) + "\n" + reason;
-}
-
 void TForm1::ShowNothingOpen() {
   cargastrings();
   ajustaMenus(true);
