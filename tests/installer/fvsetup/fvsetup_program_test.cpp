@@ -23,14 +23,16 @@ namespace fs = std::filesystem;
 namespace {
 
 // Runs program with args in dir, HOME set to home and the XDG folders unset.
+// more runs last, in the new process.
 TProgramRun RunInHome(const std::string& program, const std::vector<std::string>& args, const std::string& home,
-                      const std::string& dir) {
+                      const std::string& dir, const std::function<void()>& more = {}) {
   return RunProgram(program, args, [&] {
     if (chdir(dir.c_str()) != 0) _exit(126);
     setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_DATA_HOME");
     unsetenv("XDG_CONFIG_HOME");
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (more) more();
   });
 }
 
@@ -58,6 +60,22 @@ TEST(FvsetupProgram, ScriptedInstallOfBothLayouts) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(FilesBelow(f.home.Path()), std::vector<std::string>{});
   }
+}
+
+// Onto a full disk (a file size limit stands for it) fvsetup says which
+// file it could not write and why, and leaves nothing in the home: not the
+// install folder, not its manifest.
+TEST(FvsetupProgram, AFailedInstallLeavesNothing) {
+  SetupFixture f(false);
+  ASSERT_EQ(f.result, TSetupResult::Done);
+  const TProgramRun r = RunInHome(FV_FVSETUP, {"--yes", f.setup}, f.home.Path(), f.src.Path(), [] {
+    signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit { 3000, 3000 };
+    setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("Garden Book/fvviewer\": File too large"), std::string::npos) << r.out;
+  EXPECT_EQ(FilesBelow(f.home.Path()), std::vector<std::string>{});
 }
 
 TEST(FvsetupProgram, InstallsTheFolderItLiesIn) {
