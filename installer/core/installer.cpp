@@ -78,6 +78,20 @@ class TPieceReader {
   std::unique_ptr<TStream> piece_;
 };
 
+// A memory stream that asks the install whether to go on as it is
+// written (an expansion writes it block by block).
+class TStoppableMemoryStream : public TMemoryStream {
+ public:
+  explicit TStoppableMemoryStream(std::function<void()> between_blocks) : between_blocks_(std::move(between_blocks)) {}
+  int64_t Write(const void* buffer, int64_t count) override {
+    between_blocks_();
+    return TMemoryStream::Write(buffer, count);
+  }
+
+ private:
+  std::function<void()> between_blocks_;
+};
+
 // Expands the one member of an archive stream into dest; false when the
 // archive holds no member or more than one (the second is not expanded).
 bool ExpandOnlyMember(TStream& archive, TStream& dest) {
@@ -533,7 +547,7 @@ void InstallFiles(const TSetupList& list, const TInstallRequest& request, const 
     const std::string dat = plan.list_folder + kViewerArchiveFile;
     mode_t mode = 0;
     auto in = source.Open(dat, &mode);
-    TMemoryStream program;
+    TStoppableMemoryStream program([&request] { StopIfAsked(request); });
     if (!ExpandOnlyMember(*in, program))
       throw EInstallError("The compressed viewer is not a valid file: " + source.Folder() + "/" + dat);
     writer.WriteBytes(kViewerProgramFile, program.ToString(), InstalledMode(true, mode));
@@ -709,6 +723,10 @@ std::string InstallFolderPath(const TSetupList& list, const std::string& setup_f
       return target.folder->Path();
   } catch (const Exception&) {
   }
+  return FirstInstallFolderPath(list, xdg);
+}
+
+std::string FirstInstallFolderPath(const TSetupList& list, const TXdgFolders& xdg) {
   return xdg.data_home + "/" + kBooksFolder + "/" + NumberedFolderName(AnsiToUtf8(InstallFolderName(list)), 1);
 }
 

@@ -104,6 +104,8 @@ std::string InstallFolderName(const TSetupList& list);
 // first name when the setup folder cannot be read, or keep_going stopped.
 std::string InstallFolderPath(const TSetupList& list, const std::string& setup_folder, const TXdgFolders& xdg,
                               const std::function<bool()>& keep_going = {});
+// The first of those names, found without reading anything.
+std::string FirstInstallFolderPath(const TSetupList& list, const TXdgFolders& xdg);
 
 // Installs; false when the user declined (nothing written). EInstallError
 // (EInstallStopped when keep_going stopped it, or a file exception) on

@@ -122,6 +122,38 @@ TEST(InstallRecovery, AStoppedOrKilledInstallIsFinishedOrRemoved) {
   }
 }
 
+// An install asks whether to go on from its first read on: while it reads
+// the publications for the setup's identity, before anything is written,
+// so that Cancel or a signal then leaves nothing; and while it expands a
+// compressed viewer, before the viewer's file is made.
+TEST(InstallRecovery, AnInstallAsksToGoOnFromItsFirstRead) {
+  BigSetup b;
+  TInstallRequest request = b.Request();
+  int asked = 0;
+  request.keep_going = [&asked] {
+    ++asked;
+    return false;
+  };
+  TInstallResult result;
+  EXPECT_THROW(InstallSetup(ReadSetupList(b.setup), request, result), EInstallStopped);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(fs::exists(b.xdg.data_home));
+
+  SetupFixture f(false);
+  ASSERT_TRUE(fs::exists(f.setup + "/" + kViewerArchiveFile));
+  request.setup_folder = f.setup;
+  request.xdg = f.xdg;
+  // Asked first, once the install folder is there, while the viewer is
+  // expanded: its file is not made yet.
+  std::vector<std::string> there;
+  request.keep_going = [&] {
+    there = FilesBelow(f.xdg.data_home + "/fvbooks/Garden Book");
+    return there.empty();
+  };
+  EXPECT_THROW(InstallSetup(ReadSetupList(f.setup), request, result), EInstallStopped);
+  EXPECT_EQ(there, std::vector<std::string>{kInstallManifestFile});
+}
+
 // An install that fails while it runs (a full disk: the file size limit
 // stands for it) takes away what it wrote, its manifest and the folders it
 // made included, wherever it failed: at the manifest, at the viewer (the
