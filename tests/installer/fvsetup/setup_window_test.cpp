@@ -32,6 +32,18 @@ TSetupList HostileList() {
   return list;
 }
 
+// A setup folder in home whose publication of payload bytes takes many
+// blocks to read; its folder.
+std::string BigSetup(const authtest::TempDir& home, size_t payload) {
+  using namespace insttest;
+  const std::string setup = home.Path() + "setup";
+  WriteFile(setup + "/fvviewer", PatternBytes(900, 1));
+  const std::string pub = MakePub(setup + "/big.htz", {{"PATH", "c:\\books\\big"}}, PatternBytes(payload, 2));
+  WriteFile(setup + "/Book.ini", "G\r\nBig\r\nc:\\books\\big\r\nSetup\r\nBig\r\nEN\r\nbig.htz\r\n" +
+                                     std::to_string(std::filesystem::file_size(pub)) + "\r\nBig\r\n");
+  return setup;
+}
+
 }  // namespace
 
 TEST(SetupWindow, TextsOfTheSetupFolderArePlainText) {
@@ -182,11 +194,7 @@ TEST(SetupWindow, RowsHoldTheMarksAboveCapitals) {
 TEST(SetupWindow, CancelStopsAnInstallOnItsWay) {
   using namespace insttest;
   authtest::TempDir home;
-  const std::string setup = home.Path() + "setup";
-  WriteFile(setup + "/fvviewer", PatternBytes(900, 1));
-  const std::string pub = MakePub(setup + "/big.htz", {{"PATH", "c:\\books\\big"}}, PatternBytes(400000, 2));
-  WriteFile(setup + "/Book.ini", "G\r\nBig\r\nc:\\books\\big\r\nSetup\r\nBig\r\nEN\r\nbig.htz\r\n" +
-                                     std::to_string(std::filesystem::file_size(pub)) + "\r\nBig\r\n");
+  const std::string setup = BigSetup(home, 400000);
   TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
   TSetupWindow window(ReadSetupList(setup), setup, xdg);
   window.show();
@@ -233,11 +241,7 @@ TEST(SetupWindow, CancelStopsAnInstallOnItsWay) {
 TEST(SetupWindow, CancelStopsReadingThePublications) {
   using namespace insttest;
   authtest::TempDir home;
-  const std::string setup = home.Path() + "setup";
-  WriteFile(setup + "/fvviewer", PatternBytes(900, 1));
-  const std::string pub = MakePub(setup + "/big.htz", {{"PATH", "c:\\books\\big"}}, PatternBytes(2000000, 2));
-  WriteFile(setup + "/Book.ini", "G\r\nBig\r\nc:\\books\\big\r\nSetup\r\nBig\r\nEN\r\nbig.htz\r\n" +
-                                     std::to_string(std::filesystem::file_size(pub)) + "\r\nBig\r\n");
+  const std::string setup = BigSetup(home, 2000000);
   TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
   TInstallRequest request;
   request.setup_folder = setup;
