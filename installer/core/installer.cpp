@@ -260,6 +260,8 @@ struct TPlan {
   std::vector<std::string> files;                       // every file written, relative to the install folder
 };
 
+// The setup's identity as earlier versions gave it: its line list, and
+// what it carries that is not a publication, by their digests.
 std::string IdentityWithoutPublications(const TSetupList& list, const TSetupSource& source, const TPlan& plan,
                                         const TInstallRequest& request) {
   TSha256 sha;
@@ -289,6 +291,8 @@ std::string IdentityWithoutPublications(const TSetupList& list, const TSetupSour
   return sha.HexDigest();
 }
 
+// The whole identity: that, with the digest of each publication's bytes
+// (read from the pieces of a split set).
 TSetupIdentity IdentityOf(const TSetupList& list, const TSetupSource& source, const TPlan& plan,
                           const TInstallRequest& request) {
   TSetupIdentity id;
