@@ -1,4 +1,4 @@
-#include "platform/core/inflate.h"
+#include "platform/documents/inflate.h"
 
 #include <array>
 #include <cstdint>

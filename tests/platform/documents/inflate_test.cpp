@@ -1,7 +1,7 @@
 // Raw deflate data as zip parts hold it: every kind of block decoded, never
 // more than the bound written, and data that is cut short, refers to bytes
 // before its start or has no valid block refused.
-#include "platform/core/inflate.h"
+#include "platform/documents/inflate.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The documents a reader looks at: each listed kind by its name and the
 // signature of its content; programs in a document's clothes, macro kinds
 // and kinds off the list are refused.
-#include "platform/core/look_at_kinds.h"
+#include "platform/documents/look_at_kinds.h"
 
 #include <fstream>
 #include <string>
@@ -201,8 +201,8 @@ TEST(LookAtKinds, FilesAreJudgedByTheirOwnBytes) {
   EXPECT_FALSE(IsLookAtFile(dir.Path() + "/missing.txt"));
   // Packages as a zip library writes them, their parts deflated: a letter,
   // and one whose content types name a macro project.
-  EXPECT_TRUE(IsLookAtFile(FV_CORE_TEST_DATA "/letter.docx"));
-  EXPECT_FALSE(IsLookAtFile(FV_CORE_TEST_DATA "/macros.docx"));
+  EXPECT_TRUE(IsLookAtFile(FV_DOCUMENTS_TEST_DATA "/letter.docx"));
+  EXPECT_FALSE(IsLookAtFile(FV_DOCUMENTS_TEST_DATA "/macros.docx"));
   // A film whose Java archive lies beyond the first megabytes.
   const std::string big_film = kFilm + Box("mdat", std::string(3 << 20, 'f'));
   EXPECT_TRUE(IsLookAtFile(file("big.mp4", big_film)));

@@ -1,4 +1,4 @@
-#include "platform/core/zip_package.h"
+#include "platform/documents/zip_package.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <unordered_set>
 
 #include "platform/core/byte_order.h"
-#include "platform/core/inflate.h"
 #include "platform/core/text.h"
+#include "platform/documents/inflate.h"
 
 namespace {
 

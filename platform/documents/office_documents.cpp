@@ -1,4 +1,4 @@
-#include "platform/core/office_documents.h"
+#include "platform/documents/office_documents.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "platform/core/byte_order.h"
-#include "platform/core/compound_file.h"
 #include "platform/core/text.h"
-#include "platform/core/zip_package.h"
+#include "platform/documents/compound_file.h"
+#include "platform/documents/zip_package.h"
 
 const TOfficePackageKind kWordPackage = {
     "word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"};
