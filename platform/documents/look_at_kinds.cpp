@@ -235,7 +235,7 @@ bool IsLookAtContent(const std::string& file_name, const TByteSource& content) {
   if (ext.empty()) return false;
   for (const TLookAtKind& kind : Kinds())
     for (std::string_view e : kind.extensions)
-      if (ext == e) return kind.signature(content) && (kind.zip_container || ZipSignatures(content, 1).empty());
+      if (ext == e) return kind.signature(content) && (kind.zip_container || ZipSignatures(content).empty());
   return false;
 }
 

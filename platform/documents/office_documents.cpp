@@ -27,6 +27,9 @@ constexpr int kMaxDepth = 3;
 constexpr size_t kMaxListBytes = size_t{1} << 20;
 constexpr size_t kMaxEmbeddedBytes = size_t{32} << 20;
 constexpr size_t kMaxDecoded = size_t{64} << 20;
+// The largest compound file looked at: far more than a text, a workbook or
+// a presentation of the old kinds holds.
+constexpr int64_t kMaxCompoundBytes = int64_t{256} << 20;
 constexpr std::string_view kCompoundSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 constexpr std::string_view kOpenDocumentType = "application/vnd.oasis.opendocument.";
 
@@ -104,6 +107,9 @@ bool MacroBytesAnywhere(const TByteSource& content) {
 }
 
 bool CompoundWithoutMacros(const TByteSource& content, const std::vector<std::string>& kind_streams) {
+  // Macros are looked for in every byte: a bigger file cannot be read for
+  // sure within a bound of time.
+  if (content.Size() > kMaxCompoundBytes) return false;
   const std::optional<TCompoundFile> file = TCompoundFile::Read(content);
   if (!file) return false;
   if (!kind_streams.empty()) {
@@ -118,7 +124,7 @@ bool CompoundWithoutMacros(const TByteSource& content, const std::vector<std::st
     if (e.type != TCompoundEntry::Unused && IsMacroEntryName(e.name)) return false;
   // A zip inside (a packaged document, a Java archive) is no part of these
   // kinds.
-  return !MacroBytesAnywhere(content) && ZipSignatures(content, 1).empty();
+  return !MacroBytesAnywhere(content) && ZipSignatures(content).empty();
 }
 
 // ---------------------------------------------------------------- the open
@@ -246,18 +252,19 @@ bool PartsAreSafe(const TZipPackage& zip, TLook& look, std::vector<std::pair<int
   return true;
 }
 
-// Zip signatures only where the package has them: its parts' headers, its
-// end record and the data of the embedded packages judged above.
+// Zip records only where the package has them: its parts' headers, their
+// entries in the directory, its end record and the data of the embedded
+// packages judged above.
 bool SignaturesAreThePackages(const TByteSource& content, const TZipPackage& zip,
                               const std::vector<std::pair<int64_t, int64_t>>& embedded) {
-  constexpr size_t kMaxSignatures = 100000;
-  const std::vector<int64_t> found = ZipSignatures(content, kMaxSignatures);
-  if (found.size() == kMaxSignatures) return false;
-  std::vector<int64_t> headers;
-  for (const TZipPart& part : zip.Parts()) headers.push_back(part.header_at);
-  std::sort(headers.begin(), headers.end());
-  for (int64_t at : found) {
-    if (at == zip.EndRecordAt() || std::binary_search(headers.begin(), headers.end(), at)) continue;
+  std::vector<int64_t> own = {zip.EndRecordAt()};
+  for (const TZipPart& part : zip.Parts()) {
+    own.push_back(part.header_at);
+    own.push_back(part.entry_at);
+  }
+  std::sort(own.begin(), own.end());
+  for (int64_t at : ZipSignatures(content)) {
+    if (std::binary_search(own.begin(), own.end(), at)) continue;
     if (!std::any_of(embedded.begin(), embedded.end(),
                      [at](const auto& range) { return at >= range.first && at < range.second; }))
       return false;
