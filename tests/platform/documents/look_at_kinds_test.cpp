@@ -196,6 +196,14 @@ TEST(LookAtKinds, ContainersAreWhatTheirNameSaysThroughout) {
       // The open kinds.
       {"letter.docx", Docx({{"word/embeddings/sheet.xlsx", Xlsx()}}), true},
       {"letter.docx", Docx({{"word/media/a.png", "\x89PNG"}}), true},
+      // A picture that deflating could not make smaller: stored blocks
+      // longer than what is read to decode a part's first bytes.
+      {"letter.docx",
+       Zip({{"[Content_Types].xml", ContentTypes("word/document.xml", kDocxType)},
+            {"word/document.xml", "x"},
+            {"word/media/photo.jpg", "\xFF\xD8\xFF" + std::string(70000, 'j')}},
+           {"word/media/photo.jpg"}),
+       true},
       {"letter.docx", Docx({{"word/embeddings/Microsoft_Excel_Macro-Enabled_Worksheet.xlsm", Xlsx()}}), false},
       {"letter.docx", Docx({{"word/embeddings/sheet.xlsx", macro_book}}), false},
       {"letter.docx", Docx({{"word/embeddings/sheet.xlsx", Docx({{"word/embeddings/in.xlsx", macro_book}})}}),
