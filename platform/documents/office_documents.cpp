@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <utility>
 
 #include "platform/core/byte_order.h"
 #include "platform/core/text.h"
 #include "platform/documents/compound_file.h"
+#include "platform/documents/package_xml.h"
 #include "platform/documents/zip_package.h"
 
 const TOfficePackageKind kWordPackage = {
@@ -20,13 +20,14 @@ const TOfficePackageKind kPresentationPackage = {
 
 namespace {
 
-// How deep documents embedded in documents are looked into, how long a list
-// of a package (its content types, a part's relationships) or an embedded
-// document may be decoded, and how much one look decodes in all.
+// How deep documents embedded in documents are looked into, how long an
+// XML part that is judged (content types, relationships, an open
+// document's content) or an embedded document may be decoded, and how much
+// one look decodes in all.
 constexpr int kMaxDepth = 3;
-constexpr size_t kMaxListBytes = size_t{1} << 20;
+constexpr size_t kMaxXmlBytes = size_t{64} << 20;
 constexpr size_t kMaxEmbeddedBytes = size_t{32} << 20;
-constexpr size_t kMaxDecoded = size_t{64} << 20;
+constexpr size_t kMaxDecoded = size_t{128} << 20;
 // The largest compound file looked at: far more than a text, a workbook or
 // a presentation of the old kinds holds.
 constexpr int64_t kMaxCompoundBytes = int64_t{256} << 20;
@@ -39,6 +40,10 @@ struct TLook {
   size_t left = kMaxDecoded;
   int depth = 0;
 };
+
+// The two families of zip packages, each with its own XML parts that tell
+// what it holds.
+enum class TPackageKind { OfficePackage, OpenDocument };
 
 bool StartsWith(std::string_view bytes, std::string_view prefix) {
   return bytes.substr(0, prefix.size()) == prefix;
@@ -148,91 +153,35 @@ bool IsActivePartName(const std::string& name) {
   return false;
 }
 
-// The value of the attribute name (lower-cased, with its "=" and opening
-// quote: name="...") in an element's text, "" when it has none.
-std::string Attribute(std::string_view element, std::string_view name) {
-  for (size_t at = element.find(name); at != std::string_view::npos; at = element.find(name, at + 1)) {
-    if (at > 0 && element[at - 1] != ' ' && element[at - 1] != '\t' && element[at - 1] != '\n' &&
-        element[at - 1] != '\r')
-      continue;
-    size_t v = at + name.size();
-    while (v < element.size() && element[v] == ' ') ++v;
-    if (v >= element.size() || element[v] != '=') continue;
-    ++v;
-    while (v < element.size() && element[v] == ' ') ++v;
-    if (v >= element.size() || (element[v] != '"' && element[v] != '\'')) continue;
-    const size_t end = element.find(element[v], v + 1);
-    if (end == std::string_view::npos) return "";
-    return std::string(element.substr(v + 1, end - v - 1));
-  }
-  return "";
-}
-
-// Calls visit with the text of every element named tag (lower-cased
-// "<tag") of xml, up to its ">"; stops when visit gives false.
-bool EachElement(std::string_view xml, std::string_view tag, const std::function<bool(std::string_view)>& visit) {
-  for (size_t at = xml.find(tag); at != std::string_view::npos; at = xml.find(tag, at + 1)) {
-    const size_t after = at + tag.size();
-    if (after < xml.size() && xml[after] != ' ' && xml[after] != '\t' && xml[after] != '\n' &&
-        xml[after] != '\r' && xml[after] != '/' && xml[after] != '>')
-      continue;
-    const size_t end = xml.find('>', after);
-    if (!visit(xml.substr(after, end == std::string_view::npos ? std::string_view::npos : end - after)))
-      return false;
-  }
+// A part that is XML, whole and within the bounds of a look; false when
+// it is too long or cannot be decoded.
+bool XmlPart(const TZipPackage& zip, const TZipPart& part, TLook& look, std::string& xml) {
+  if (part.size > kMaxXmlBytes || part.size > look.left) return false;
+  if (zip.PartBytes(part, part.size, xml) != TZipPackage::TBytes::Whole) return false;
+  look.left -= xml.size();
   return true;
 }
 
-// A list part of the package (its content types, a part's relationships),
-// whole and lower-cased; false when it is too long or cannot be read.
-bool ListPart(const TZipPackage& zip, const TZipPart& part, TLook& look, std::string& lower) {
-  if (part.size > kMaxListBytes || part.size > look.left) return false;
-  if (zip.PartBytes(part, part.size, lower) != TZipPackage::TBytes::Whole) return false;
-  look.left -= lower.size();
-  lower = LowerCase(lower);
-  return true;
-}
-
-// The content types: none of a macro-enabled document, a macro project or
-// sheet, a control, an embedded object or Java code, and the main part
-// given the kind's own type.
-bool ContentTypesOfKind(const std::string& lower, const TOfficePackageKind& kind) {
-  for (const char* active :
-       {"macroenabled", "vba", "activex", "oleobject", "macrosheet", "dialogsheet", "java", "msdownload"})
-    if (lower.find(active) != std::string::npos) return false;
-  const std::string main_name = "/" + LowerCase(std::string(kind.main_part));
-  const std::string main_type = LowerCase(std::string(kind.main_type));
-  bool main = false;
-  EachElement(lower, "<override", [&](std::string_view element) {
-    if (Attribute(element, "partname") == main_name) main = Attribute(element, "contenttype") == main_type;
-    return !main;
-  });
-  return main;
-}
-
-// A part's relationships fetch nothing that runs from elsewhere: no
-// template, embedded object, subdocument or frame outside the package.
-bool RelationshipsStayInside(const std::string& lower) {
-  return EachElement(lower, "<relationship", [](std::string_view element) {
-    if (Attribute(element, "targetmode") != "external") return true;
-    const std::string type = Attribute(element, "type");
-    for (const char* fetched : {"attachedtemplate", "oleobject", "subdocument", "frame", "package"})
-      if (type.find(fetched) != std::string::npos) return false;
-    return true;
-  });
-}
-
-// Every part of the package: no active name, every relationship part
-// staying inside, and every embedded document (a part that is a zip
-// package or a compound file) itself a document of these rules. The data
-// of the embedded packages is noted in embedded.
-bool PartsAreSafe(const TZipPackage& zip, TLook& look, std::vector<std::pair<int64_t, int64_t>>& embedded) {
+// Every part of the package: no active name, every XML part that tells
+// what the package holds (the relationships of the open office formats,
+// every XML part of an open document) judged by what it means, and every
+// embedded document (a part that is a zip package or a compound file)
+// itself a document of these rules. The data of the embedded packages is
+// noted in embedded.
+bool PartsAreSafe(const TZipPackage& zip, TPackageKind kind, TLook& look,
+                  std::vector<std::pair<int64_t, int64_t>>& embedded) {
+  TPartNames names;
+  for (const TZipPart& part : zip.Parts()) names.insert(LowerCase(part.name));
   for (const TZipPart& part : zip.Parts()) {
     if (IsActivePartName(part.name)) return false;
     if (part.size == 0) continue;
-    if (EndsWith(LowerCase(part.name), ".rels")) {
-      std::string rels;
-      if (!ListPart(zip, part, look, rels) || !RelationshipsStayInside(rels)) return false;
+    const std::string lower = LowerCase(part.name);
+    if (kind == TPackageKind::OfficePackage ? EndsWith(lower, ".rels") : EndsWith(lower, ".xml")) {
+      std::string xml;
+      if (!XmlPart(zip, part, look, xml)) return false;
+      if (kind == TPackageKind::OfficePackage ? !RelationshipsStayInside(xml, part.name, names)
+                                              : !OpenDocumentPartIsInert(xml, part.name, names))
+        return false;
     }
     std::string head;
     if (zip.PartBytes(part, 8, head) == TZipPackage::TBytes::Unread) return false;
@@ -276,10 +225,12 @@ bool IsOfficePackageIn(const TByteSource& content, const TOfficePackageKind& kin
   const std::optional<TZipPackage> zip = TZipPackage::Read(content);
   if (!zip || !zip->Find(std::string(kind.main_part))) return false;
   const TZipPart* types = zip->Find("[Content_Types].xml");
-  std::string lower;
-  if (!types || !ListPart(*zip, *types, look, lower) || !ContentTypesOfKind(lower, kind)) return false;
+  std::string xml;
+  if (!types || !XmlPart(*zip, *types, look, xml) || !ContentTypesOfKind(xml, kind.main_part, kind.main_type))
+    return false;
   std::vector<std::pair<int64_t, int64_t>> embedded;
-  return PartsAreSafe(*zip, look, embedded) && SignaturesAreThePackages(content, *zip, embedded);
+  return PartsAreSafe(*zip, TPackageKind::OfficePackage, look, embedded) &&
+         SignaturesAreThePackages(content, *zip, embedded);
 }
 
 // An open document package: its first part the "mimetype", stored as it
@@ -296,7 +247,8 @@ bool IsOpenDocumentIn(const TByteSource& content, std::string_view media_type, b
   const std::optional<TZipPackage> zip = TZipPackage::Read(content);
   if (!zip) return false;
   std::vector<std::pair<int64_t, int64_t>> embedded;
-  return PartsAreSafe(*zip, look, embedded) && SignaturesAreThePackages(content, *zip, embedded);
+  return PartsAreSafe(*zip, TPackageKind::OpenDocument, look, embedded) &&
+         SignaturesAreThePackages(content, *zip, embedded);
 }
 
 // A document embedded in another: a package of any of the open formats'

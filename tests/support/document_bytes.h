@@ -117,6 +117,29 @@ inline std::string Xlsx(const TParts& more = {}) {
   return Zip(parts);
 }
 
+inline const std::string kOdtType = "application/vnd.oasis.opendocument.text";
+
+// An open document's content part around the body, declaring the
+// namespaces of the office, text, drawing, links and scripts.
+inline std::string OdtContent(const std::string& body = "") {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+         "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+         "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+         "xmlns:script=\"urn:oasis:names:tc:opendocument:xmlns:script:1.0\">"
+         "<office:body><office:text>" +
+         body + "</office:text></office:body></office:document-content>";
+}
+
+// A text document package: its mimetype first, stored, then its content
+// and the more parts.
+inline std::string Odt(const TParts& more = {}, const std::string& content = OdtContent()) {
+  TParts parts = {{"mimetype", kOdtType}, {"content.xml", content}};
+  parts.insert(parts.end(), more.begin(), more.end());
+  return Zip(parts, {"content.xml"});
+}
+
 // A compound file of 512-byte sectors: the header, the allocation table in
 // sector 0, the directory from sector 1 (the root, the kind's stream and
 // storages of the given names, each the right sibling of the one before),

@@ -18,7 +18,6 @@ using namespace document_bytes;
 
 namespace {
 
-const std::string kOdtType = "application/vnd.oasis.opendocument.text";
 const std::string kFilm =
     Box("ftyp", std::string("isom\0\0\2\0isom", 12)) + Box("moov", "trak") + Box("mdat", "frames");
 
@@ -77,7 +76,7 @@ TEST(LookAtKinds, OnlyListedKindsWithTheirSignature) {
   const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
   const std::string jar = Zip({{"META-INF/MANIFEST.MF", "Main-Class: Run\n"}, {"Run.class", "\xCA\xFE\xBA\xBE"}});
   const std::string docx = Docx();
-  const std::string odt = Zip({{"mimetype", kOdtType}, {"content.xml", "<office:document-content/>"}});
+  const std::string odt = Odt();
   // A sheet record naming a macro sheet: record 0x85, 8 bytes, kind 1.
   const std::string macro_sheet = std::string("\x85\0\x08\0\0\0\0\0\0\x01\0\0", 12);
   struct Case {
@@ -220,12 +219,13 @@ TEST(LookAtKinds, ContainersAreWhatTheirNameSaysThroughout) {
               "officeDocument/2006/relationships/attachedTemplate\" Target=\"http://x/t.dotm\" "
               "TargetMode=\"External\"/></Relationships>"}}),
        false},
+      // Nothing leaves the package, not even a link to a web address.
       {"letter.docx",
        Docx({{"word/_rels/document.xml.rels",
               "<Relationships><Relationship Id=\"r1\" Type=\"http://schemas.openxmlformats.org/"
               "officeDocument/2006/relationships/hyperlink\" Target=\"http://x/\" "
               "TargetMode=\"External\"/></Relationships>"}}),
-       true},
+       false},
       {"letter.docx", Docx() + jar, false},
       {"letter.docx", Docx({{"word/document.xml", "twice"}}), false},
       {"letter.odt", Zip({{"mimetype", kOdtType}, {"Object 1", CompoundFile("WordDocument")}}), true},
@@ -252,7 +252,7 @@ TEST(LookAtKinds, FilesAreJudgedByTheirOwnBytes) {
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   };
-  EXPECT_TRUE(IsLookAtFile(file("letter.odt", Zip({{"mimetype", kOdtType}, {"content.xml", "x"}}))));
+  EXPECT_TRUE(IsLookAtFile(file("letter.odt", Odt())));
   EXPECT_FALSE(IsLookAtFile(file("tool.docx", Zip({{"META-INF/MANIFEST.MF", "x"}, {"A.class", "x"}}))));
   // A long text with a zero past what is looked at is still text; one in
   // the first part is not.
