@@ -5,7 +5,8 @@
 //    Java archive's directory at its end;
 //  - a film of about a million boxes, the most the check walks;
 //  - a 4 GB word processing package whose last part, a film, is stored;
-//  - the largest compound file looked at (256 MB), and one past it (8 GB).
+//  - the largest compound file looked at (256 MB), and one past it (8 GB);
+//  - an open document whose content is the longest XML part read (64 MB).
 // The files are sparse, made in a temporary folder and removed at the end.
 // Prints one line per file with the check's answer and the time of one
 // check in seconds: look_at_bench [--times N]
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
   const uint32_t film_part = 0xF0000000;
   const auto [package_head, package_tail] = PackageAround(film_part);
   const std::string compound = CompoundFile("WordDocument");
+  std::string paragraphs;
+  while (paragraphs.size() < (63 << 20))
+    paragraphs += "<text:p>A line of the book, with <text:span>a span</text:span>.</text:p>";
+  const std::string odt = Odt({}, OdtContent(paragraphs));
   struct File {
     const char* name;
     int64_t size;
@@ -120,6 +125,7 @@ int main(int argc, char** argv) {
        {{0, package_head}, {static_cast<int64_t>(package_head.size()) + film_part, package_tail}}},
       {"largest.doc", int64_t{256} << 20, {{0, compound}}},
       {"huge.doc", 8 * kGiB, {{0, compound}}},
+      {"long.odt", static_cast<int64_t>(odt.size()), {{0, odt}}},
   };
   for (const File& f : files) {
     const std::string path = dir + "/" + f.name;
