@@ -1,8 +1,9 @@
 // The XML parts of office packages judged by what they mean: the first
-// byte picks the judgement (content types, relationships, a part of an
-// open document, a link's target), the rest is the part. A part the XML
-// reader cannot read never passes, and a target that climbs above the
-// package's top never stays inside.
+// byte picks the judgement (content types, relationships, an open
+// document's part, a word processing part with its fields, a link's
+// target), the rest is the part. A part the XML reader cannot read never
+// passes, and a target that climbs above the package's top never stays
+// inside.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view xml(reinterpret_cast<const char*>(data + 1), size - 1);
   static const TPartNames kParts = {"word/document.xml", "word/media/a.png", "content.xml", "pictures/a.png"};
   bool passed = false;
-  switch (data[0] % 4) {
+  switch (data[0] % 5) {
     case 0:
       passed =
           ContentTypesOfKind(xml, "word/document.xml",
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 1: passed = RelationshipsStayInside(xml, "word/_rels/document.xml.rels", kParts); break;
     case 2: passed = OpenDocumentPartIsInert(xml, "Object 1/content.xml", kParts); break;
+    case 3: passed = FieldsStayInside(xml); break;
     default:
       if (TargetStaysInside("content.xml", "../" + std::string(xml), kParts)) __builtin_trap();
       TargetStaysInside("word/document.xml", xml, kParts);

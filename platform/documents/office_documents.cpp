@@ -163,7 +163,8 @@ bool XmlPart(const TZipPackage& zip, const TZipPart& part, TLook& look, std::str
 }
 
 // Every part of the package: no active name, every XML part that tells
-// what the package holds (the relationships of the open office formats,
+// what the package holds or takes (the relationships of the open office
+// formats and the text of a word processing document with its fields,
 // every XML part of an open document) judged by what it means, and every
 // embedded document (a part that is a zip package or a compound file)
 // itself a document of these rules. The data of the embedded packages is
@@ -176,11 +177,15 @@ bool PartsAreSafe(const TZipPackage& zip, TPackageKind kind, TLook& look,
     if (IsActivePartName(part.name)) return false;
     if (part.size == 0) continue;
     const std::string lower = LowerCase(part.name);
-    if (kind == TPackageKind::OfficePackage ? EndsWith(lower, ".rels") : EndsWith(lower, ".xml")) {
+    const bool relationships = kind == TPackageKind::OfficePackage && EndsWith(lower, ".rels");
+    const bool fields =
+        kind == TPackageKind::OfficePackage && StartsWith(lower, "word/") && EndsWith(lower, ".xml");
+    if (relationships || fields || (kind == TPackageKind::OpenDocument && EndsWith(lower, ".xml"))) {
       std::string xml;
       if (!XmlPart(zip, part, look, xml)) return false;
-      if (kind == TPackageKind::OfficePackage ? !RelationshipsStayInside(xml, part.name, names)
-                                              : !OpenDocumentPartIsInert(xml, part.name, names))
+      if (relationships ? !RelationshipsStayInside(xml, part.name, names)
+          : fields      ? !FieldsStayInside(xml)
+                        : !OpenDocumentPartIsInert(xml, part.name, names))
         return false;
     }
     std::string head;

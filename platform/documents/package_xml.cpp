@@ -124,6 +124,71 @@ bool NamesAScript(const std::string& value) {
   return false;
 }
 
+// Fields of a word processing document that take text, a picture or data
+// from another file or address, or run a command, as it opens or its
+// fields are updated (upper-cased).
+bool IsOutsideField(std::string_view upper) {
+  for (std::string_view name :
+       {"INCLUDETEXT", "INCLUDEPICTURE", "INCLUDE", "IMPORT", "LINK", "DDE", "DDEAUTO", "DATABASE"})
+    if (upper == name) return true;
+  return false;
+}
+
+// The next word of a field's instruction from at: a quoted text (without
+// its quotes) or a run of characters up to a blank; false when none is
+// left.
+bool NextFieldWord(std::string_view instruction, size_t& at, std::string_view& word, bool& quoted) {
+  at = instruction.find_first_not_of(" \t\r\n", at);
+  if (at == std::string_view::npos) return false;
+  quoted = instruction[at] == '"';
+  const size_t begin = quoted ? at + 1 : at;
+  const size_t end =
+      instruction.find_first_of(quoted ? std::string_view("\"") : std::string_view(" \t\r\n"), begin);
+  word = instruction.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+  at = end == std::string_view::npos ? instruction.size() : end + (quoted ? 1 : 0);
+  return true;
+}
+
+// Whether a hyperlink field's arguments (after its name) name an address
+// or a file: an argument that no switch takes (\l takes the place in the
+// document; \o, \t and the general \*, \# and \@ take theirs).
+bool HyperlinkLeaves(std::string_view arguments) {
+  bool taken = false;
+  std::string_view word;
+  bool quoted = false;
+  for (size_t at = 0; NextFieldWord(arguments, at, word, quoted);) {
+    if (!quoted && word.starts_with("\\")) {
+      taken = word.size() >= 2 && std::string_view("lLoOtT*#@").find(word[1]) != std::string_view::npos;
+    } else if (taken) {
+      taken = false;
+    } else if (!word.empty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// One field's instruction: every word of letters and digits is looked at,
+// so that no name hides behind another field's or a switch's characters.
+bool FieldStaysInside(const std::string& instruction) {
+  const std::string upper = UpperCase(instruction);
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+  for (size_t at = 0; at < upper.size();) {
+    if (!letter(upper[at])) {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < upper.size() && letter(upper[end])) ++end;
+    const std::string_view word = std::string_view(upper).substr(at, end - at);
+    if (IsOutsideField(word) ||
+        (word == "HYPERLINK" && HyperlinkLeaves(std::string_view(instruction).substr(end))))
+      return false;
+    at = end;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TargetStaysInside(std::string_view part_name, std::string_view target, const TPartNames& parts) {
@@ -163,6 +228,30 @@ bool RelationshipsStayInside(std::string_view xml, std::string_view part_name, c
     }
     return true;
   });
+}
+
+bool FieldsStayInside(std::string_view xml) {
+  std::string instruction;
+  bool inside = true;
+  // A field's instruction ends at its next field character (the separator
+  // or the end, or a field nested in it).
+  const auto judge = [&] {
+    inside = inside && FieldStaysInside(instruction);
+    instruction.clear();
+  };
+  const bool read = ReadXml(
+      xml,
+      [&](const TXmlElement& element) {
+        if (LocalName(element.name) == "fldchar") judge();
+        for (const TXmlAttribute& a : element.attributes)
+          if (LocalName(a.name) == "instr" && !FieldStaysInside(a.value)) return false;
+        return inside;
+      },
+      [&](const TXmlName& element, std::string_view data) {
+        if (LocalName(element) == "instrtext") instruction += data;
+      });
+  judge();
+  return read && inside;
 }
 
 bool OpenDocumentPartIsInert(std::string_view xml, std::string_view part_name, const TPartNames& parts) {

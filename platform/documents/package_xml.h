@@ -6,9 +6,10 @@
 // scheme, a network or absolute path, a path climbing above the package's
 // top, an external target mode), no relationship or content type of a
 // macro project, control, OLE object, template, macro sheet or linked
-// data, and in an open document no event listener, script or macro
-// binding, OLE object, applet, plugin, or section, table or data source
-// taken from elsewhere. A part the reader cannot read for sure does not
+// data, in a word processing document no field taking text, pictures or
+// data from elsewhere, and in an open document no event listener, script
+// or macro binding, OLE object, applet, plugin, or section, table or data
+// source taken from elsewhere. A part the reader cannot read for sure does not
 // pass.
 #pragma once
 
@@ -33,6 +34,13 @@ bool ContentTypesOfKind(std::string_view xml, std::string_view main_part, std::s
 // A relationship part (part_name ending in ".rels"): each relationship of
 // an inactive type and staying inside the package.
 bool RelationshipsStayInside(std::string_view xml, std::string_view part_name, const TPartNames& parts);
+
+// An XML part of a word processing document: no field that takes text, a
+// picture or data from another file or address, or runs a command, as the
+// document opens or its fields are updated, and no hyperlink field leading
+// out of the document. A field's instruction is read as the program reads
+// it: the instruction text of its runs joined, fields apart.
+bool FieldsStayInside(std::string_view xml);
 
 // An XML part of an open document package: nothing that runs or is taken
 // from elsewhere, every link staying inside the package.

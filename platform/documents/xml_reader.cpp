@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -18,7 +19,8 @@ constexpr size_t kChunk = 1 << 20;
 struct TReading {
   XML_Parser parser;
   const std::function<bool(const TXmlElement&)>& visit;
-  int depth = 0;
+  const std::function<void(const TXmlName&, std::string_view)>& text;
+  std::vector<TXmlName> open;  // the elements the reading is in
   bool stopped = false;
 };
 
@@ -36,15 +38,26 @@ void Stop(TReading& r) {
 
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   TReading& r = *static_cast<TReading*>(data);
-  if (++r.depth > kMaxXmlDepth) return Stop(r);
+  if (r.stopped) return;
+  if (r.open.size() == kMaxXmlDepth) return Stop(r);
   TXmlElement element;
   element.name = Name(name);
   for (size_t i = 0; attributes[i] != nullptr; i += 2)
     element.attributes.push_back({Name(attributes[i]), attributes[i + 1]});
-  if (!r.visit(element)) Stop(r);
+  if (!r.visit(element)) return Stop(r);
+  r.open.push_back(std::move(element.name));
 }
 
-void XMLCALL OnEnd(void* data, const XML_Char*) { --static_cast<TReading*>(data)->depth; }
+// A stopped parser may still report the end of the element it stopped in.
+void XMLCALL OnEnd(void* data, const XML_Char*) {
+  TReading& r = *static_cast<TReading*>(data);
+  if (!r.stopped && !r.open.empty()) r.open.pop_back();
+}
+
+void XMLCALL OnText(void* data, const XML_Char* text, int length) {
+  TReading& r = *static_cast<TReading*>(data);
+  if (!r.stopped && !r.open.empty()) r.text(r.open.back(), std::string_view(text, static_cast<size_t>(length)));
+}
 
 // A document type declaration may declare entities, and name a definition
 // elsewhere: such a part is not read.
@@ -59,13 +72,15 @@ void XMLCALL OnEntity(void* data, const XML_Char*, int, const XML_Char*, int, co
 
 }  // namespace
 
-bool ReadXml(std::string_view xml, const std::function<bool(const TXmlElement&)>& visit) {
+bool ReadXml(std::string_view xml, const std::function<bool(const TXmlElement&)>& visit,
+             const std::function<void(const TXmlName&, std::string_view)>& text) {
   const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(
       XML_ParserCreateNS(nullptr, kSeparator), &XML_ParserFree);
   if (!parser) return false;
-  TReading reading{parser.get(), visit};
+  TReading reading{parser.get(), visit, text, {}};
   XML_SetUserData(parser.get(), &reading);
   XML_SetElementHandler(parser.get(), OnStart, OnEnd);
+  if (text) XML_SetCharacterDataHandler(parser.get(), OnText);
   XML_SetStartDoctypeDeclHandler(parser.get(), OnDoctype);
   XML_SetEntityDeclHandler(parser.get(), OnEntity);
   XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);

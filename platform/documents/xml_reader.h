@@ -7,13 +7,14 @@
 // deeper than kMaxXmlDepth elements.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // Far deeper than any office document nests its elements.
-constexpr int kMaxXmlDepth = 256;
+constexpr size_t kMaxXmlDepth = 256;
 
 struct TXmlName {
   std::string uri;    // of its namespace, "" for none
@@ -31,6 +32,9 @@ struct TXmlElement {
 };
 
 // Reads xml, calling visit with the start of every element in document
-// order; visit gives false to stop the reading. Whether the whole part was
-// read, every element visited with true.
-bool ReadXml(std::string_view xml, const std::function<bool(const TXmlElement&)>& visit);
+// order (visit gives false to stop the reading) and, when given, text with
+// the character data inside each element, in pieces, and the element it
+// lies directly in. Whether the whole part was read, every element visited
+// with true.
+bool ReadXml(std::string_view xml, const std::function<bool(const TXmlElement&)>& visit,
+             const std::function<void(const TXmlName& element, std::string_view data)>& text = nullptr);

@@ -98,14 +98,22 @@ inline std::string ContentTypes(const std::string& main_part, const std::string&
          main_part + "\" ContentType=\"" + main_type + "\"/>" + more + "</Types>";
 }
 
-// A word processing package with more parts, its lists deflated as the
-// office programs write them.
-inline std::string Docx(const TParts& more = {}, const std::string& main_type = kDocxType) {
+// A word processing document's main part around the body.
+inline std::string WordDocument(const std::string& body = "") {
+  return "<?xml version=\"1.0\"?><w:document "
+         "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
+         body + "</w:body></w:document>";
+}
+
+// A word processing package with more parts, its lists and main part
+// deflated as the office programs write them.
+inline std::string Docx(const TParts& more = {}, const std::string& main_type = kDocxType,
+                        const std::string& document = WordDocument()) {
   TParts parts = {{"[Content_Types].xml", ContentTypes("word/document.xml", main_type)},
                   {"_rels/.rels",
                    "<Relationships><Relationship Id=\"rId1\" Target=\"word/document.xml\"/>"
                    "</Relationships>"},
-                  {"word/document.xml", "<w:document/>"}};
+                  {"word/document.xml", document}};
   parts.insert(parts.end(), more.begin(), more.end());
   return Zip(parts, {"[Content_Types].xml", "_rels/.rels", "word/document.xml"});
 }

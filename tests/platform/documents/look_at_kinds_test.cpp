@@ -199,7 +199,7 @@ TEST(LookAtKinds, ContainersAreWhatTheirNameSaysThroughout) {
       // longer than what is read to decode a part's first bytes.
       {"letter.docx",
        Zip({{"[Content_Types].xml", ContentTypes("word/document.xml", kDocxType)},
-            {"word/document.xml", "x"},
+            {"word/document.xml", WordDocument()},
             {"word/media/photo.jpg", "\xFF\xD8\xFF" + std::string(70000, 'j')}},
            {"word/media/photo.jpg"}),
        true},
@@ -211,7 +211,7 @@ TEST(LookAtKinds, ContainersAreWhatTheirNameSaysThroughout) {
       {"letter.docx", Docx({{"word/embeddings/old.xls", CompoundFile("Workbook")}}), true},
       {"letter.docx", Docx({{"word/embeddings/tool.dat", jar}}), false},
       {"letter.docx", Docx({{"word/media/a.png", "\x89PNG" + jar}}), false},
-      {"letter.docx", Zip({{"[Content_Types].xml", macro_types}, {"word/document.xml", "x"}}), false},
+      {"letter.docx", Zip({{"[Content_Types].xml", macro_types}, {"word/document.xml", WordDocument()}}), false},
       {"letter.docx", Docx({}, "application/vnd.ms-word.document.macroEnabled.main+xml"), false},
       {"letter.docx",
        Docx({{"word/_rels/settings.xml.rels",

@@ -3,6 +3,7 @@
 // whitespace, any encoding it knows), on what they mean. Nothing may leave
 // the package or run; what cannot be read for sure is refused.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST(OfficeXml, RelationshipsAndContentTypesByWhatTheyMean) {
        false},
       {"malformed relationships", Docx({{"word/_rels/settings.xml.rels", "<Relationships><Relationship"}}), false},
       {"a macro type written with a reference",
-       Zip({{"[Content_Types].xml", encoded_macro_type}, {"word/document.xml", "x"}}), false},
+       Zip({{"[Content_Types].xml", encoded_macro_type}, {"word/document.xml", WordDocument()}}), false},
       {"relationships inside the package",
        DocxRelationship("Type=\"" + kTypes + "image\" Target=\"media/a.png\" TargetMode=\"Internal\""), true},
       {"a path from the top naming a part",
@@ -154,4 +155,51 @@ TEST(OfficeXml, OpenDocumentPartsByWhatTheyMean) {
        true},
   };
   for (const Case& c : cases) EXPECT_EQ(Opened("letter.odt", c.bytes), c.opened) << c.what;
+}
+
+namespace {
+
+const std::string kWordNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+
+// A field in a paragraph, its instruction in runs of the given pieces.
+std::string Field(const std::vector<std::string>& pieces) {
+  std::string runs = "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>";
+  for (const std::string& piece : pieces)
+    runs += "<w:r><w:instrText xml:space=\"preserve\">" + piece + "</w:instrText></w:r>";
+  return runs +
+         "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>shown</w:t></w:r>"
+         "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+}
+
+std::string DocxBody(const std::string& body) { return Docx({}, kDocxType, WordDocument(body)); }
+
+}  // namespace
+
+// A field's instruction is what the program reads: the text of its runs
+// joined. Fields that take text, pictures or data from elsewhere or run a
+// command, and hyperlink fields leading out of the document, are refused
+// wherever the document has them.
+TEST(OfficeXml, WordFieldsByWhatTheyDo) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool opened;
+  } cases[] = {
+      {"text included from a file", DocxBody(Field({" INCLUDETEXT \"file:///etc/passwd\" "})), false},
+      {"a command split over runs",
+       DocxBody(Field({" DDE", "AUTO c:\\\\windows\\\\system32\\\\cmd.exe \"/k calc\" "})), false},
+      {"a picture fetched by a simple field",
+       DocxBody("<w:p><w:fldSimple w:instr=\" includepicture &quot;http://x/a.png&quot; \\d \"/></w:p>"), false},
+      {"a linked object in a header",
+       Docx({{"word/header1.xml", "<w:hdr xmlns:w=\"" + kWordNamespace + "\">" +
+                                      Field({"LINK Excel.Sheet.8 \"c:\\\\x.xls\" \"\" \\a"}) + "</w:hdr>"}}),
+       false},
+      {"a second field after a first", DocxBody(Field({"PAGE"}) + Field({"DDEAUTO cmd \"/k calc\""})), false},
+      {"a hyperlink to an address", DocxBody(Field({" HYPERLINK \"http://x/\" "})), false},
+      {"a hyperlink to a place in another file", DocxBody(Field({" HYPERLINK \"other.docx\" \\l \"x\" "})), false},
+      {"a hyperlink to a place in the document", DocxBody(Field({" HYPERLINK \\l \"_Toc1\" \\h "})), true},
+      {"a table of contents and page numbers",
+       DocxBody(Field({" TOC \\o \"1-3\" \\h \\z \\u "}) + Field({" PAGE \\* MERGEFORMAT "})), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Opened("letter.docx", c.bytes), c.opened) << c.what;
 }
