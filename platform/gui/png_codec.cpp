@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/inflate.h"
+#include "platform/documents/inflate.h"
 
 namespace {
 
