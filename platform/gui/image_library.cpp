@@ -15,7 +15,7 @@
 namespace {
 
 // The most pixels a JPEG picture may have, as for PNG.
-constexpr int64_t kMaxPixels = kMaxPngPixels;
+constexpr int64_t kMaxPixels = kMaxPicturePixels;
 
 // Qt's JPEG reader.
 QImage ReadJpeg(const uint8_t* data, size_t size) {
