@@ -1,4 +1,4 @@
-// A picture as the picture reader (png_reader.h) gives it:
+// A picture as the picture readers (png_reader.h, jpeg_reader.h) give it:
 // rows of 8-bit samples, either four a pixel (red, green, blue, alpha) or,
 // for a palette picture, one a pixel, an index into its palette. The
 // bound of pixels every reader holds to, and what a reader's work cost.
@@ -35,7 +35,8 @@ struct TPictureRows {
 
 // What reading a picture cost, for whoever watches a reader's work.
 struct TReadWork {
-  uint64_t library_bytes = 0;  // what the library allocated, all told
+  int scans = 0;               // JPEG: the scans begun
+  uint64_t library_bytes = 0;  // PNG: what the library allocated, all told
 };
 
 // Turns a palette picture's indices into the RGBA pixels they stand for.
