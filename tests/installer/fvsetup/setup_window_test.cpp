@@ -245,12 +245,31 @@ TEST(SetupWindow, CancelStopsAnInstallOnItsWay) {
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(seen.found);
   EXPECT_TRUE(seen.text.contains("stopped")) << seen.text.toStdString();
+  EXPECT_TRUE(seen.text.contains("Run the installer again")) << seen.text.toStdString();
   const std::string folder = home.Path() + "share/fvbooks/big";
   EXPECT_FALSE(std::filesystem::exists(folder + "/big.htz"));
   for (const auto& name : FilesBelow(home.Path())) EXPECT_NE(name.back(), '~') << name;
   TUninstallReport report = UninstallFolder(folder, xdg, kPublicationLaunchers);
   EXPECT_TRUE(report.had_manifest);
   EXPECT_EQ(report.failed, std::vector<std::string>{});
+}
+
+// Cancel while the install still reads the setup's publications, before
+// it has written anything: the box says only that it stopped (there is
+// nothing to finish), and nothing is there.
+TEST(SetupWindow, CancelBeforeAnythingIsWrittenSaysOnlyThatItStopped) {
+  authtest::TempDir home;
+  const std::string setup = BigSetup(home, 2000000);
+  TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
+  TSetupWindow window(ReadSetupList(setup), setup, xdg);
+  window.show();
+  ASSERT_TRUE(window.ShowFolder());
+  TCancelAt cancel(window, [] { return true; });
+  SeenMessageBox seen;
+  EXPECT_FALSE(RunInstallAnswering(window, seen));
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(seen.text.toStdString(), "The installation was stopped.");
+  EXPECT_FALSE(std::filesystem::exists(home.Path() + "share/fvbooks"));
 }
 
 // With a book's folder of the install's name there, the window reads the
