@@ -211,7 +211,7 @@ void TLinkDispatcher::Click(const std::string& target, const std::string& url, b
     Discar(link.Name);
   } else if (ext == ".HTZ") {
     handled = true;
-    std::string file = host_.Publication().FileUnderRoot(link.Name);
+    std::string file = host_.Publication().FileUnderRootFrom(link.Name, host_.CurrentDir());
     if (file.empty())
       Tell(TLinkMessages::NotFound(link.Name), TMsgDlgType::mtWarning);
     else
@@ -331,10 +331,8 @@ void TLinkDispatcher::Helpindex1Click() {
 
 std::string TLinkDispatcher::ResolveFile(const std::string& name) {
   TUntrustedPublication& pub = host_.Publication();
-  std::string member = pub.Lookup.Find(name, host_.CurrentDir(), "");
-  if (member.empty()) return pub.FileUnderRoot(name);
   try {
-    return pub.MemberFile(member);
+    return pub.FileOf(pub.ResolveFrom(name, host_.CurrentDir()));
   } catch (const std::exception& e) {
     Tell(e.what(), TMsgDlgType::mtError);
     return "";
@@ -376,7 +374,7 @@ void TLinkDispatcher::ShowVideo(const TPreparedLink& link) {
 }
 
 std::string TLinkDispatcher::ProgramFile(const std::string& name) {
-  const TProgramCheck program = host_.Publication().Program(name);
+  const TProgramCheck program = host_.Publication().Program(name, host_.CurrentDir());
   if (program.Verdict == TProgramVerdict::NotAProgram) {
     Tell(TLinkMessages::NotAProgram(name), TMsgDlgType::mtWarning);
     return "";

@@ -10,6 +10,7 @@
 #include "platform/core/quit_request.h"
 #include "platform/core/text.h"
 #include "platform/core/web_address.h"
+#include "platform/core/windows1252.h"
 #include "viewer/utils/viewer_utils.h"
 
 namespace {
@@ -108,8 +109,8 @@ std::string TUntrustedPublication::MemberFile(const std::string& member) {
   return file;
 }
 
-TProgramCheck TUntrustedPublication::Program(const std::string& name) const {
-  std::string file = FileUnderRoot(name);
+TProgramCheck TUntrustedPublication::Program(const std::string& name, const std::string& dir) const {
+  std::string file = FileUnderRootFrom(name, dir);
   if (file.empty()) file = FileUnderRoot(ExtractFileName(name));
   return file.empty() ? TProgramCheck{} : CheckProgram(file, root_);
 }
@@ -120,7 +121,12 @@ std::string TUntrustedPublication::FileUnderRoot(const std::string& name) const 
   ReplaceChar(n, '\\', '/');
   if (n.empty() || n[0] == '/' || n.find(':') != std::string::npos || n.find('\0') != std::string::npos)
     return "";
-  std::string path = RealPath(NativePath(root_ + "/" + n));
+  // Read as a link is: "." the folder itself, ".." its parent, never above
+  // the root; the file system's names are UTF-8.
+  std::string below;
+  for (const std::string& part : NormalComponents(NameBytesToUtf8(n))) below += "/" + part;
+  if (below.empty()) return "";
+  std::string path = RealPath(NativePath(root_ + below));
   if (path.empty() || !IsBelow(path, root_) || !IsRegularFile(path)) return "";
   return path;
 }
@@ -189,7 +195,13 @@ TUntrustedPublication::TResolved TUntrustedPublication::Resolve(const std::strin
     }
     return r;
   }
-  const std::string dir = DirectoryOf(base);
+  return ResolveFrom(name, DirectoryOf(base));
+}
+
+TUntrustedPublication::TResolved TUntrustedPublication::ResolveFrom(const std::string& name,
+                                                                    const std::string& dir) const {
+  TResolved r;
+  if (name.empty()) return r;
   std::string member = Lookup.Find(name, dir, "");
   if (!member.empty()) {
     r.Kind = TResolved::Member;
@@ -199,15 +211,31 @@ TUntrustedPublication::TResolved TUntrustedPublication::Resolve(const std::strin
   std::string n = normalizeLinkName(name, false);
   size_t hash = n.find('#');
   if (hash != std::string::npos) n.resize(hash);
-  std::string file = dir.empty() ? "" : FileUnderRoot(dir + n);
-  // A name that climbs out of its page's folder names that one place.
-  if (file.empty() && (dir.empty() || n.find("..") == std::string::npos)) file = FileUnderRoot(n);
+  std::string file = FileUnderRootFrom(n, dir);
   if (!file.empty()) {
     r.Kind = TResolved::File;
     r.Name = file;
     resolved_files_.insert(file);
   }
   return r;
+}
+
+std::string TUntrustedPublication::FileUnderRootFrom(const std::string& name, const std::string& dir) const {
+  // A name from the root is read from nowhere else (and refused).
+  const bool rooted = !name.empty() && (name[0] == '\\' || name[0] == '/');
+  std::string file = dir.empty() || rooted ? "" : FileUnderRoot(dir + name);
+  // A name that climbs out of its page's folder names that one place.
+  if (file.empty() && (dir.empty() || !ClimbsUp(name))) file = FileUnderRoot(name);
+  return file;
+}
+
+std::string TUntrustedPublication::FileOf(const TResolved& what) {
+  switch (what.Kind) {
+    case TResolved::Member: return MemberFile(what.Name);
+    case TResolved::File: return what.Name;
+    case TResolved::None: break;
+  }
+  return "";
 }
 
 namespace {

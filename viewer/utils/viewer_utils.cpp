@@ -16,6 +16,27 @@ std::string normalizeLinkName(const std::string& name, bool keepCase) {
   return s;
 }
 
+std::string JoinLinkPath(const std::string& dir, const std::string& path) {
+  std::string whole = dir + path;
+  ReplaceChar(whole, '/', '\\');
+  std::string joined;
+  for (const std::string& part : NormalComponents(whole, '\\')) {
+    if (!joined.empty()) joined += '\\';
+    joined += part;
+  }
+  return joined;
+}
+
+bool ClimbsUp(const std::string& path) {
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find_first_of("\\/", start);
+    if (end == std::string::npos) end = path.size();
+    if (path.compare(start, end - start, "..") == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 std::string stripLastDir(const std::string& dir) {
   if (dir.size() < 2) return "";
   size_t p = dir.find_last_of("\\/", dir.size() - 2);

@@ -50,6 +50,30 @@ TEST(ViewerUtils, DirectoryParts) {
   for (const auto& c : strips) EXPECT_EQ(stripLastDir(c.in), c.want) << c.in;
 }
 
+TEST(ViewerUtils, LinkPathsReadFromTheirFolder) {
+  struct JoinCase {
+    std::string dir, path, want;
+    bool climbs;
+  };
+  const std::vector<JoinCase> cases = {
+      {"", "./b.html", "b.html", false},
+      {"mod\\", ".\\b.html", "mod\\b.html", false},
+      {"a\\", "b\\.\\c.htm", "a\\b\\c.htm", false},
+      {"", "sub\\..\\x.htm", "x.htm", true},
+      {"a\\b\\", "..\\..\\..\\x.htm", "x.htm", true},  // never above the top
+      {"a\\", "..\\c\\.\\x.htm", "c\\x.htm", true},
+      {"a\\", "v1..2.htm", "a\\v1..2.htm", false},  // two dots in a name climb nothing
+      {"a\\\\", "b\\\\c.htm", "a\\b\\c.htm", false},
+      {"a\\", "..", "", true},
+      {"", "", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(JoinLinkPath(c.dir, c.path), c.want) << c.dir << " + " << c.path;
+    EXPECT_EQ(ClimbsUp(c.path), c.climbs) << c.path;
+  }
+  EXPECT_TRUE(ClimbsUp("a/../b"));
+}
+
 TEST(ViewerUtils, FloatToTextRounds) {
   struct Case {
     long double x;
