@@ -167,10 +167,11 @@ TMemoryStream* TPublicationSession::Picture(const std::string& src, std::string&
 }
 
 std::string TPublicationSession::SoundFile(const std::string& name, const std::string& dir, std::string& failure) {
-  std::string member = pub_.Lookup.Find(name, dir, "");
-  if (!member.empty()) {
+  // The sound's name is read from its page's folder by the one resolver.
+  const TUntrustedPublication::TResolved what = pub_.ResolveFrom(name, dir);
+  if (what.Kind == TUntrustedPublication::TResolved::Member) {
     try {
-      return pub_.MemberFile(member);
+      return pub_.MemberFile(what.Name);
     } catch (const std::exception& e) {
       failure = e.what();
       return "";
@@ -180,7 +181,7 @@ std::string TPublicationSession::SoundFile(const std::string& name, const std::s
   if (!external.empty())
     return pub_.FileInRootFolder(external.substr(0, external.size() - 1),
                                  ExtractFileName(normalizeLinkName(name, false)));
-  return pub_.FileUnderRoot(name);
+  return what.Kind == TUntrustedPublication::TResolved::File ? what.Name : "";
 }
 
 // ----------------------------------------------------------------- pages
