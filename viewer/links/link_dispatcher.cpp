@@ -50,8 +50,8 @@ TPreparedLink PrepareLink(const std::string& url) {
 }
 
 bool IsExternalLink(const std::string& url) {
-  size_t colon = url.find(':');
-  return colon != std::string::npos && colon >= 2 && !Contains(UpperCase(url), "FILE:");
+  const std::string scheme = UrlScheme(url);
+  return !scheme.empty() && scheme != "file";
 }
 
 std::string CoveredLinkText(const std::string& url) {

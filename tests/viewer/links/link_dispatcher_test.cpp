@@ -42,6 +42,8 @@ TEST(LinkDispatch, ExternalLinksAndCoveredText) {
   EXPECT_FALSE(IsExternalLink("c:\\x.htm"));  // a drive is no scheme
   EXPECT_FALSE(IsExternalLink("file:///c|/x.htm"));
   EXPECT_FALSE(IsExternalLink("page.htm"));
+  EXPECT_FALSE(IsExternalLink("options.html#:set"));  // an anchor with ":" is no scheme
+  EXPECT_FALSE(IsExternalLink("FILE:///c|/x.htm"));
   struct Case {
     std::string url, text;
   } cases[] = {{"sub/page.htm", "page"},          {"page.htm#top", "top"},
