@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "archive/archiver.h"
@@ -121,10 +122,22 @@ std::string TUntrustedPublication::FileUnderRoot(const std::string& name) const 
   ReplaceChar(n, '\\', '/');
   if (n.empty() || n[0] == '/' || n.find(':') != std::string::npos || n.find('\0') != std::string::npos)
     return "";
-  // Read as a link is: "." the folder itself, ".." its parent, never above
-  // the root; the file system's names are UTF-8.
+  // Read as a link is: "." the folder itself, ".." its parent; a name
+  // that climbs above the root names no file here. The file system's names
+  // are UTF-8.
+  n = NameBytesToUtf8(n);
   std::string below;
-  for (const std::string& part : NormalComponents(NameBytesToUtf8(n))) below += "/" + part;
+  for (size_t start = 0; start <= n.size();) {
+    size_t end = std::min(n.find('/', start), n.size());
+    const std::string part = n.substr(start, end - start);
+    start = end + 1;
+    if (part == "..") {
+      if (below.empty()) return "";
+      below.resize(below.rfind('/'));
+    } else if (!part.empty() && part != ".") {
+      below += "/" + part;
+    }
+  }
   if (below.empty()) return "";
   std::string path = RealPath(NativePath(root_ + below));
   if (path.empty() || !IsBelow(path, root_) || !IsRegularFile(path)) return "";
