@@ -16,6 +16,7 @@
 #include "engine/document/paragraph_section.h"
 #include "engine/document/section_list.h"
 #include "engine/markup/viewer_host.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
@@ -322,10 +323,9 @@ void TDocViewer::FollowLink() {
   size_t hash = url.find('#');
   std::string dest = hash == std::string::npos ? "" : url.substr(hash);
   std::string name = ExpandName(url.substr(0, hash));
-  std::string ext = UpperCase(ExtractFileExt(name)).substr(0, 5);
-  if (ext == ".BMP" || ext == ".GIF" || ext == ".JPG" || ext == ".JPEG" || ext == ".PNG") {
+  if (IsPictureName(name)) {
     LoadImageFile(name);
-  } else if (ext == ".HTM" || ext == ".HTML") {
+  } else if (IsPageName(name)) {
     if (name != current_file_)
       LoadFromFile(name + dest);
     else if (ScrollToAnchor(dest))

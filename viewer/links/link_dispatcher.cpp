@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_utils.h"
 #include "platform/core/file_info.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/publication_program.h"
 #include "platform/core/text.h"
@@ -192,7 +193,7 @@ void TLinkDispatcher::Click(const std::string& target, const std::string& url, b
   // number to dial, another publication, a pop-up note, a document for its
   // program, a video, and last a program or a local form handler. A page
   // (or a name with "#") is left to the frame viewer.
-  if (ext == ".GIF" || ext == ".JPG" || ext == ".JPEG" || ext == ".PNG" || ext == ".BMP") {
+  if (IsPictureName(link.Name)) {
     std::string t = LowerCase(target);
     if (StartsWith(t, "_zoom")) {
       handled = true;
@@ -221,7 +222,7 @@ void TLinkDispatcher::Click(const std::string& target, const std::string& url, b
       handled = true;
       host_.ShowPopup(normalizeLinkName(url.substr(0, url.size() - 4), true), url.size() <= 30 ? 50 : 170);
     } else if (ext != ".AVI") {
-      if (ext.substr(0, 4) != ".HTM" && !Contains(url, "#")) {
+      if (!IsPageName(link.Name) && !Contains(url, "#")) {
         handled = true;
         OpenDocument(link.Name);
       }

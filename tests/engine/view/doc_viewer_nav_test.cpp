@@ -101,7 +101,8 @@ TEST_F(DocViewerNavTest, LinkExtensionsChooseHowTheTargetLoads) {
     uint8_t kind;      // expected kind, or 9 when nothing loads
     const char* file;  // expected file name
   } cases[] = {{"pic.JPEG", dkImage, "pic.jpeg"}, {"pic.png", dkImage, "pic.png"},
-               {"doc.htmlx", dkHtml, "doc.htmlx"}, {"notes.txt", 9, "start.htm"},
+               {"doc.HTML", dkHtml, "doc.html"}, {"doc.htmlx", 9, "start.htm"},
+               {"pic.jpegs", 9, "start.htm"}, {"notes.txt", 9, "start.htm"},
                {"prog.exe", 9, "start.htm"}};
   for (const auto& c : cases) {
     Write(ExtractFileName(c.file), "<p>target");

@@ -230,6 +230,10 @@ TEST(LinkDispatch, PopupsSoundsAndPictureTargets) {
       {"", "images/sun.gif", false, "ssonido"},
       {"", "Sounds/Chime.WAV", true, "sound sounds\\chime.wav"},
       {"", "page.htm", false, "ssonido"},
+      {"", "Page.HTML", false, "ssonido"},
+      // Only exact extensions: a name that merely begins like a picture's
+      // is no picture to zoom but a document (not found here).
+      {"_zoom", "images/sun.jpegs", true, "cache"},
   };
   for (const Case& c : cases) {
     host.calls.clear();
