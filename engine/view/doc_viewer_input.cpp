@@ -384,6 +384,12 @@ bool TDocViewer::FindText(const std::string& s, bool match_case) {
   if (doc_->CursorToXY(scratch_.Canvas(), pos, x, y)) {
     int v = VScrollBarPosition();
     if (y < v || y > v + height() - 20) SetVScrollBarPosition(y - height() / 2);
+    // A match beside the view (at the end of a long preformatted line) is
+    // brought in sideways as well: its start to the middle of the panel.
+    // x is where the panel draws it now; its last character must show too.
+    int last_x = x, last_y = 0;
+    if (!doc_->CursorToXY(scratch_.Canvas(), doc_->SelE - 1, last_x, last_y) || last_x < x) last_x = x;
+    if (x < 0 || last_x + 20 > PanelWidth()) SetHPos(hpos_ + x - PanelWidth() / 2);
   }
   panel_->update();
   return true;
