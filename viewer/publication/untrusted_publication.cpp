@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "archive/archive_errors.h"
 #include "archive/archiver.h"
 #include "archive/member_walk.h"
 #include "platform/core/paths.h"
@@ -87,6 +88,10 @@ bool TUntrustedPublication::ExpandMember(const std::string& member, TMemoryStrea
     if (!walk.MemberAt(entries_[i].HeaderOffset)) return false;
     try {
       walk.Expand(dest);
+    } catch (const EInvalidKey&) {
+      // The viewer expands with the key every publication is locked with:
+      // a member that does not match its checksum with it is damaged.
+      throw ETruncatedArchive("the file " + member + " does not expand to the bytes it was stored with");
     } catch (const Exception&) {
       StopIfQuitRequested();  // a stopped coder leaves a short member
       throw;

@@ -46,7 +46,10 @@ class TUntrustedPublication : public TPublicationMembers {
 
   // Appends every member named member (without regard to case) to dest;
   // false when there is none. EPublicationLimit above kMemoryCap;
-  // EQuitRequested when the program is asked to end meanwhile.
+  // EQuitRequested when the program is asked to end meanwhile; the
+  // archive's errors for a member that cannot be read, a member whose bytes
+  // do not match their checksum as ETruncatedArchive (the viewer holds the
+  // key, so such a member is damaged, not locked).
   bool ExpandMember(const std::string& member, TMemoryStream& dest) const override;
   // The sum of the original sizes the archive states for every member
   // named member (without regard to case); -1 when there is none.
