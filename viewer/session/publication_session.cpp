@@ -142,7 +142,18 @@ std::unique_ptr<TMemoryStream> TPublicationSession::Document(const std::string& 
   TUntrustedPublication::TResolved what = pub_.Resolve(src, "");
   if (what.Kind == TUntrustedPublication::TResolved::None) return nullptr;
   auto s = std::make_unique<TMemoryStream>();
-  if (!Read(what, *s, notice)) return nullptr;
+  try {
+    if (!pub_.Read(what, *s)) return nullptr;
+  } catch (const EPublicationLimit& e) {
+    notice = e.Message();
+    return nullptr;
+  } catch (const EQuitRequested&) {
+    return nullptr;
+  } catch (const std::exception& e) {
+    // A page that cannot be read is named with what is wrong with it, as
+    // a publication that cannot be opened is.
+    throw EInOutError(OpenFailure(what.Name, e.what()), 2);
+  }
   s->SetPosition(0);
   return s;
 }

@@ -3,6 +3,8 @@
 // whose names hold ":" in the same page, another page, a frame and the
 // history, and a page that declares UTF-8 naming a picture and a page with
 // accented names.
+#include <fstream>
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -148,6 +150,28 @@ TEST_F(PageLinksTest, AUtf8PageReachesAccentedNames) {
     EXPECT_TRUE(Calls("message").empty());
     dialogs.calls.clear();
   }
+}
+
+// A page member that cannot be read, opened by a link, is named with what
+// is wrong with it, as a damaged publication is when it is opened.
+TEST_F(PageLinksTest, ADamagedPageSaysWhatIsWrong) {
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += "<p>Line " + std::to_string(i * 7919 % 1000) + " of the long page</p>";
+  const std::string pub = Publication(
+      "damaged.htz", {}, {{"\\pub\\index.htm", "<p><a href=\"./long.htm\">Long</a></p>"}, {"\\pub\\long.htm", text}});
+  // The end of the page's coded bytes (the archive's last) is overwritten.
+  {
+    std::fstream file(pub, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(-100, std::ios::end);
+    file << std::string(64, '\x5A');
+  }
+  auto f = Shown(pub);
+  ASSERT_TRUE(ClickTextIn(f->Viewer()->CurrentFrameViewer(), "Long"));
+  EXPECT_EQ(Page(*f), "\\pub\\index.htm");
+  const std::vector<std::string> messages = Calls("message");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Can't load: \\pub\\long.htm\nTruncated or damaged archive: the file \\pub\\long.htm "
+                         "does not expand to the bytes it was stored with");
 }
 
 }  // namespace
