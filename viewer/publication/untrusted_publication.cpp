@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <memory>
 
 #include "archive/archive_errors.h"
@@ -130,21 +129,11 @@ std::string TUntrustedPublication::FileUnderRoot(const std::string& name) const 
   // Read as a link is: "." the folder itself, ".." its parent; a name
   // that climbs above the root names no file here. The file system's names
   // are UTF-8.
-  n = NameBytesToUtf8(n);
-  std::string below;
-  for (size_t start = 0; start <= n.size();) {
-    size_t end = std::min(n.find('/', start), n.size());
-    const std::string part = n.substr(start, end - start);
-    start = end + 1;
-    if (part == "..") {
-      if (below.empty()) return "";
-      below.resize(below.rfind('/'));
-    } else if (!part.empty() && part != ".") {
-      below += "/" + part;
-    }
-  }
+  if (ClimbsAboveTop(n)) return "";
+  std::string below = JoinLinkPath("", NameBytesToUtf8(n));
   if (below.empty()) return "";
-  std::string path = RealPath(NativePath(root_ + below));
+  ReplaceChar(below, '\\', '/');
+  std::string path = RealPath(NativePath(root_ + "/" + below));
   if (path.empty() || !IsBelow(path, root_) || !IsRegularFile(path)) return "";
   return path;
 }

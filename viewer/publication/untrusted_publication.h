@@ -73,9 +73,9 @@ class TUntrustedPublication : public TPublicationMembers {
 
   // A name of the publication as a file under the root: the canonical
   // Linux path of an existing regular file inside the root, else "". The
-  // name is a path from the root ("\" or "/" separators, dot segments
-  // read as the web reads them and never above the root, in UTF-8 as
-  // NameBytesToUtf8 gives it); a name from "/" or with a ":" is none.
+  // name is a path from the root ("\" or "/" separators, "." the folder
+  // itself and ".." its parent, in UTF-8 as NameBytesToUtf8 gives it); a
+  // name from "/", with a ":" or climbing above the root names none.
   std::string FileUnderRoot(const std::string& name) const;
   // A name a link gives, read from the folder dir below the root ("a\b\"
   // style, "" for the root), as a file under the root: from that folder,
