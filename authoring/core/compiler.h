@@ -46,8 +46,6 @@ bool getCompressionMethod(const std::string& path);
 // name turned into "_", and ".htz" unless the name ends in ".hhz" (a help
 // file) or ".htz" already.
 std::string compileTargetName(const std::string& typed);
-// True when the extension of path occurs in ".jpg.jpeg.bmp.gif.png".
-bool isListedImage(const std::string& path);
 
 class TPublicationCompiler {
  public:

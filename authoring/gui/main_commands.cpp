@@ -23,6 +23,7 @@
 #include "authoring/gui/small_dialogs.h"
 #include "authoring/gui/splash_about.h"
 #include "authoring/gui/wizard_form.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/dialogs.h"
@@ -83,8 +84,7 @@ bool TMainForm::seleccionaHTM(const std::string& title, std::string& chosen) {
   o.InitialDir = DialogFolder(home_page_dir_);
   o.Title = title;
   if (!Dialogs().OpenFile(o)) return false;
-  std::string ext = UpperCase(ExtractFileExt(o.FileName));
-  if (ext != ".HTM" && ext != ".HTML") {
+  if (!IsPageName(o.FileName)) {
     Info(178);
     return false;
   }

@@ -19,6 +19,7 @@
 #include "authoring/gui/publication_form.h"
 #include "authoring/gui/small_dialogs.h"
 #include "engine/view/doc_viewer.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
@@ -70,10 +71,9 @@ void TPublicationForm::HomeBtnClick() {
 void TPublicationForm::editbtnClick() {
   std::string file = obtienePath(outline_, dir_, SelectedItem());
   if (file.empty() || !FileExists(file)) return;
-  std::string ext = ExtractFileExt(file);
   std::string editor;
   if (isHtmlFile(file)) editor = main_->Settings().HtmlEditor;
-  else if (ext == ".gif" || ext == ".bmp" || ext == ".jpg" || ext == ".png") editor = main_->Settings().BitmapEditor;
+  else if (IsPictureName(file)) editor = main_->Settings().BitmapEditor;
   else return;
   if (editor.empty()) {
     MessageBox(loadResString(21), TMsgKind::Information, TMsgButtons::OK);

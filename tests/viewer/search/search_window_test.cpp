@@ -193,7 +193,11 @@ TEST_F(SearchWindowTest, FindAndNextWalkThePagesInOrder) {
   w->nextbtnClick();
   EXPECT_EQ(w->windowTitle().toStdString(), "Orchard");
   EXPECT_GT(w->Viewer->SelStart(), first);
-  // Then the next page: notes.txt and c.HTM are not read; b.html is.
+  // Then the next page: notes.txt is not read; c.HTM (a page in any case)
+  // and b.html are.
+  w->nextbtnClick();
+  EXPECT_EQ(w->windowTitle().toStdString(), "Capitals");
+  EXPECT_EQ(w->NextDocument(), 4);
   w->nextbtnClick();
   EXPECT_EQ(w->windowTitle().toStdString(), "Kitchen");
   EXPECT_EQ(w->NextDocument(), 5);
