@@ -27,6 +27,7 @@
 #include "platform/core/text.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/file_names.h"
+#include "platform/gui/owned_windows.h"
 #include "platform/gui/screen.h"
 #include "publication/setup_names.h"
 
@@ -60,7 +61,7 @@ TPublicationForm* TMainForm::crearPublicationForm() {
   form->SetDir(addBackslash(LowerCase(StoredPath(GetCurrentDir()))));
   QPoint at = mdi_->mapToGlobal(QPoint(16, 16));
   form->move(at);
-  form->show();
+  ShowWithKeyboard(form);
   File1Click();
   return form;
 }
@@ -248,8 +249,7 @@ void TMainForm::setupbtnClick() {
   // One setup window at a time; it frees itself when closed.
   if (auto* open = findChild<TSetupDiskForm*>("fsetupd")) {
     open->AddCompileTarget();
-    open->raise();
-    open->activateWindow();
+    ShowWithKeyboard(open);
     return;
   }
   std::string viewer = paths_.Viewer.empty() ? paths_.ProgramDir + kViewerProgramFile : paths_.Viewer;
@@ -343,8 +343,7 @@ void TMainForm::helpV(const std::string& page) {
     window->show();
     window->loadStream("01.htm");
   }
-  help_->raise();
-  help_->activateWindow();
+  ShowWithKeyboard(help_);
   help_->loadStream(page);
 }
 
@@ -352,7 +351,7 @@ THelpvisor* TMainForm::HelpWindow() const { return help_; }
 
 void TMainForm::About1Click() {
   auto* box = new TAboutBox(this, kVersion);
-  box->show();
+  ShowWithKeyboard(box);
 }
 
 // ------------------------------------------------------------- previews

@@ -26,6 +26,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/file_names.h"
 #include "platform/gui/name_rows.h"
+#include "platform/gui/owned_windows.h"
 #include "platform/gui/screen.h"
 
 namespace {
@@ -53,6 +54,8 @@ TSetupDiskForm::TSetupDiskForm(TMainForm* main, const std::string& viewer, const
   // above other programs (a setup program started from the folder it
   // made comes up over it).
   StayAboveProgram(this);
+  // Opened for the user, it takes the keyboard from the main window.
+  TakeKeyboardWhenShown(this);
   setAttribute(Qt::WA_DeleteOnClose);
   BuildControls();
   cargatexto();
