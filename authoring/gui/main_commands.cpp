@@ -248,7 +248,7 @@ void TMainForm::setupbtnClick() {
   if (publication_ && (compile_target_.empty() || !FileExists(compile_target_))) closePub();
   // One setup window at a time; it frees itself when closed.
   if (auto* open = findChild<TSetupDiskForm*>("fsetupd")) {
-    open->AddCompileTarget();
+    open->Refresh();
     ShowWithKeyboard(open);
     return;
   }
@@ -257,7 +257,7 @@ void TMainForm::setupbtnClick() {
   QRect area = geometry();
   form->move(area.center() - QPoint(form->width() / 2, form->height() / 2));
   form->show();
-  form->AddCompileTarget();
+  form->Refresh();
 }
 
 void TMainForm::Preferences1Click() {

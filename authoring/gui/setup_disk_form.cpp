@@ -59,14 +59,21 @@ TSetupDiskForm::TSetupDiskForm(TMainForm* main, const std::string& viewer, const
   setAttribute(Qt::WA_DeleteOnClose);
   BuildControls();
   cargatexto();
+  disco->setCurrentIndex(0);
+  computasize();
   ensurePolished();
   setFixedSize(layout()->sizeHint().expandedTo(QSize(400, 417)));
   mensaje->move((width() - mensaje->width()) / 2, (height() - mensaje->height()) / 2);
-  disco->setCurrentIndex(0);
-  computasize();
 }
 
-void TSetupDiskForm::AddCompileTarget() {
+void TSetupDiskForm::Refresh() {
+  bool dropped = false;
+  for (int i = pubList->count() - 1; i >= 0; --i) {
+    if (FileExists(pubList->item(i)->data(Qt::UserRole).toByteArray().toStdString())) continue;
+    delete pubList->takeItem(i);
+    dropped = true;
+  }
+  if (dropped) computasize();
   if (!main_) return;
   const std::string& target = main_->CompileTarget();
   if (target.empty() || !FileExists(target)) return;
@@ -134,10 +141,19 @@ void TSetupDiskForm::BuildControls() {
   for (const char* preset : kSetupDiskPresets) disco->addItem(AnsiToQString(preset));
   disco->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   recalcula = named(new QPushButton(QStringLiteral("Recalculate"), disks), "recalcula");
+  // Beside the sizes: the smallest one that works, and why.
+  minimo = named(new QLabel(disks), "minimo");
+  minimo->setWordWrap(true);
+  minimo->setMaximumWidth(disco->sizeHint().width());
+  QSizePolicy keep_room = minimo->sizePolicy();
+  keep_room.setRetainSizeWhenHidden(true);
+  minimo->setSizePolicy(keep_room);
+  minimo->hide();
   auto* disks_box = new QVBoxLayout(disks);
   disks_box->addWidget(mediaOther);
   disks_box->addWidget(mediaFloppy);
   disks_box->addWidget(disco);
+  disks_box->addWidget(minimo);
   disks_box->addWidget(recalcula);
   disks_box->addStretch();
 
@@ -293,6 +309,8 @@ int64_t TSetupDiskForm::computasize() {
   TSetupBuilder::TSizes sizes = builder.ComputeSize();
   tamanio->setText(AnsiToQString(sizes.size_text));
   tamanio2->setText(AnsiToQString(sizes.total_text));
+  minimo->setText(AnsiToQString(builder.DiskSizeAdvice()));
+  minimo->setVisible(builder.SeveralDisks);
   return sizes.total;
 }
 

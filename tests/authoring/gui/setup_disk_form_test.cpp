@@ -123,6 +123,43 @@ TEST_F(SetupDiskFormTest, ListOptionsAndEstimates) {
   EXPECT_TRUE(form->Panel1->isEnabled());
 }
 
+// With several disks the window says, before Make Setup, the smallest
+// disk size that works and why (the sizes it offers may be too small for
+// the setup program and the viewer).
+TEST_F(SetupDiskFormTest, SeveralDisksSayTheSmallestSizeThatWorks) {
+  form->show();
+  form->AddPublication(MakePub(root + "pubs/a.htz", "Alpha", 3000));
+  const QSize size = form->size();
+  EXPECT_FALSE(form->minimo->isVisible());
+  form->mediaFloppy->click();
+  EXPECT_TRUE(form->minimo->isVisible());
+  // Fixed: the installer (300) and 9/19 of the viewer (1900).
+  EXPECT_EQ(form->minimo->text().toStdString(),
+            "Choose disks of at least 21200 bytes: the first disk holds the setup program and FVViewer.");
+  EXPECT_EQ(form->size(), size);
+  EXPECT_GE(form->minimo->height(), form->minimo->heightForWidth(form->minimo->width()));
+  form->mediaOther->click();
+  EXPECT_FALSE(form->minimo->isVisible());
+}
+
+// A listed publication that has gone (its folder moved away) leaves the
+// list when the window is brought up again.
+TEST_F(SetupDiskFormTest, APublicationThatIsGoneLeavesTheList) {
+  main->setupbtnClick();
+  auto* opened = main->findChild<TSetupDiskForm*>("fsetupd");
+  ASSERT_NE(opened, nullptr);
+  const std::string a = MakePub(root + "pubs/a.htz", "Alpha", 3000);
+  const std::string b = MakePub(root + "moved/b.htz", "Beta", 5000);
+  opened->AddPublication(a);
+  opened->AddPublication(b);
+  opened->computasize();
+  fs::rename(root + "moved", root + "elsewhere");
+  main->setupbtnClick();
+  EXPECT_EQ(opened->Publications(), std::vector<std::string>{LowerCase(StoredPath(a))});
+  EXPECT_EQ(opened->tamanio->text().toStdString(), "Size of your publication/s: " + formatThousands(fs::file_size(a)));
+  opened->close();
+}
+
 TEST_F(SetupDiskFormTest, BuildsAndCancels) {
   form->AddPublication(MakePub(root + "pubs/a.htz", "Alpha", 3000));
   form->savebtnClick();
