@@ -187,7 +187,7 @@ bool TMainForm::Saveas1Click() {
   o.InitialDir = DialogFolder(project_dir_);
   o.ConfirmOverwrite = false;  // asked below, about the name with its extension
   if (!Dialogs().SaveFile(o)) return false;
-  std::string name = correctExt(Stored(o.FileName), ".pub");
+  std::string name = correctExt(storedAsTyped(o.FileName), ".pub");
   if (FileExists(name)) {
     std::string q = ShownPath(name) + "\r\n" + loadResString(23) + "\r" + loadResString(24);
     if (Dialogs().MessageDlg(q, "", TMsgDlgType::mtWarning, mbYes | mbNo) != mrYes) return false;
@@ -229,9 +229,8 @@ void TMainForm::Compile1Click() {
                      : ExtractFileName(NativePath(compile_target_));
   o.ConfirmOverwrite = false;  // asked below, about the name with its extension
   if (!Dialogs().SaveFile(o)) return;
-  // The extension test is made on the name as chosen, before the stored
-  // form lower-cases it.
-  std::string target = Stored(compileTargetFor(o.FileName));
+  // Named as pubtool names a compile's target, the letters as typed.
+  std::string target = compileTargetName(storedAsTyped(o.FileName));
   if (FileExists(target)) {
     std::string q = ShownPath(target) + "\r\n" + loadResString(23) + "\r\n" + loadResString(24);
     if (Dialogs().MessageDlg(q, "", TMsgDlgType::mtWarning, mbYes | mbNo) != mrYes) return;
