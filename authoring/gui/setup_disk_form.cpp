@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "authoring/core/project_names.h"
 #include "authoring/core/string_table.h"
 #include "authoring/gui/authoring_paths.h"
 #include "authoring/gui/host_message.h"
@@ -78,7 +79,7 @@ void TSetupDiskForm::Refresh() {
   const std::string& target = main_->CompileTarget();
   if (target.empty() || !FileExists(target)) return;
   const std::vector<std::string> listed = Publications();
-  if (std::find(listed.begin(), listed.end(), LowerCase(StoredPath(NativePath(target)))) != listed.end()) return;
+  if (std::find(listed.begin(), listed.end(), storedAsTyped(NativePath(target))) != listed.end()) return;
   AddPublication(target);
   computasize();
   TSetupBuilder builder(archiver_, *this);
@@ -218,9 +219,10 @@ void TSetupDiskForm::cargatexto() {
 }
 
 // The list shows each publication as its Linux path and keeps its stored
-// form (lower case) for the build.
+// form for the build, with the file's own name as it is on disk: the setup
+// folder gets the publication under that name.
 void TSetupDiskForm::AddPublication(const std::string& path) {
-  std::string stored = LowerCase(StoredPath(NativePath(path)));
+  std::string stored = storedAsTyped(NativePath(path));
   auto* item = new QListWidgetItem(WindowName(ShownPath(stored)), pubList);
   item->setData(Qt::UserRole, QByteArray::fromStdString(stored));
 }

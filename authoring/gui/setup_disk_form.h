@@ -43,7 +43,7 @@ class TSetupDiskForm : public QWidget, public IAuthoringHost {
   void readmbtnClick();
 
   // Adds a publication to the list (shown as its Linux path, kept in the
-  // lower-cased stored form).
+  // stored form with its file name as it is on disk).
   void AddPublication(const std::string& path);
   // When the window opens (once it is shown, so that what the check says
   // opens over it) and when the open window is brought up again: listed

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "authoring/core/general.h"
+#include "authoring/core/project_names.h"
 #include "authoring/gui/setup_folder_choice.h"
 #include "authoring/gui/uninstall_form.h"
 #include "authoring_gui_support.h"
@@ -80,10 +81,10 @@ TEST_F(SetupDiskFormTest, ListOptionsAndEstimates) {
   std::string b = MakePub(root + "pubs2/b.htz", "", 100);
   dialogs.file_answers.push_back(a + "\n" + b);
   form->openbtnClick();
-  // Taken from last to first, shown as Linux paths and kept lower case;
-  // the untitled one is reported.
+  // Taken from last to first, shown as Linux paths and kept in the stored
+  // form, the file's name as it is on disk; the untitled one is reported.
   EXPECT_EQ(Listed(), (std::vector<std::string>{b, a}));
-  EXPECT_EQ(form->Publications(), (std::vector<std::string>{StoredPath(b), LowerCase(StoredPath(a))}));
+  EXPECT_EQ(form->Publications(), (std::vector<std::string>{StoredPath(b), storedAsTyped(a)}));
   EXPECT_EQ(dialogs.file_dialogs.back().Title, "Select compiled publication");
   EXPECT_EQ(dialogs.file_dialogs.back().Filter, "Compiled publications|*.htz");
   EXPECT_TRUE(dialogs.file_dialogs.back().MultiSelect);
@@ -102,7 +103,7 @@ TEST_F(SetupDiskFormTest, ListOptionsAndEstimates) {
   form->movedownClick(true);  // already last
   EXPECT_EQ(Listed()[1], b);
   form->eraseBtClick();
-  EXPECT_EQ(form->Publications(), std::vector<std::string>{LowerCase(StoredPath(a))});
+  EXPECT_EQ(form->Publications(), std::vector<std::string>{storedAsTyped(a)});
 
   // The option rules.
   form->coponlyhm->click();
@@ -155,9 +156,20 @@ TEST_F(SetupDiskFormTest, APublicationThatIsGoneLeavesTheList) {
   opened->computasize();
   fs::rename(root + "moved", root + "elsewhere");
   main->setupbtnClick();
-  EXPECT_EQ(opened->Publications(), std::vector<std::string>{LowerCase(StoredPath(a))});
+  EXPECT_EQ(opened->Publications(), std::vector<std::string>{storedAsTyped(a)});
   EXPECT_EQ(opened->tamanio->text().toStdString(), "Size of your publication/s: " + formatThousands(fs::file_size(a)));
   opened->close();
+}
+
+// The setup folder gets a publication under its own name, capitals kept,
+// as pubtool's setup does it ("T.htz" was copied as "t.htz").
+TEST_F(SetupDiskFormTest, PublicationsKeepTheirNamesInTheSetupFolder) {
+  form->AddPublication(MakePub(root + "Pubs/T.htz", "Alpha", 3000));
+  form->savebtnClick();
+  EXPECT_EQ(Messages().back(), "The process successfully completed!");
+  EXPECT_TRUE(fs::exists(chosen + "/T.htz"));
+  EXPECT_FALSE(fs::exists(chosen + "/t.htz"));
+  EXPECT_NE(ReadFile(chosen + "/Book.ini").find("\r\nT.htz\r\n"), std::string::npos);
 }
 
 TEST_F(SetupDiskFormTest, BuildsAndCancels) {
