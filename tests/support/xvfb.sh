@@ -12,3 +12,42 @@ start_xvfb() {
   display=":$(head -n1 "$fdfile")"
   rm -f "$fdfile"
 }
+
+# start_desktop SCREEN SCRATCH: start_xvfb SCREEN with DISPLAY exported and
+# openbox on it as the window manager (sets wm). When the script exits, the
+# program whose process id is in app, the window manager and the server end,
+# and the folder SCRATCH goes.
+start_desktop() {
+  start_xvfb "$1"
+  export DISPLAY=$display
+  desktop_scratch=$2
+  trap stop_desktop EXIT
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 1
+}
+stop_desktop() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$desktop_scratch"
+}
+
+# first_window SEARCH...: the first shown window that xdotool search SEARCH
+# finds within 12 seconds, or nothing.
+first_window() {
+  local found=""
+  for _ in $(seq 60); do
+    found=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n1)
+    [ -n "$found" ] && break
+    sleep 0.2
+  done
+  echo "$found"
+}
+
+# client_corner WINDOW: sets ox and oy to the corner of WINDOW's client area.
+client_corner() {
+  ox=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
+  oy=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
+}

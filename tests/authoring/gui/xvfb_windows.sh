@@ -18,28 +18,11 @@ chmod 700 "$scratch"
 mkdir -p "$scratch/config" "$scratch/tmp"
 
 . "$(dirname "$0")/../../support/xvfb.sh"
-start_xvfb 1024x768x24
-export DISPLAY=$display
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+start_desktop 1024x768x24 "$scratch"
 XDG_CONFIG_HOME=$scratch/config QT_QPA_PLATFORM=xcb TMPDIR=$scratch/tmp XDG_RUNTIME_DIR=$scratch/tmp \
   "$folivane" >/dev/null 2>&1 &
 app=$!
-main=""
-for _ in $(seq 60); do
-  main=$(xdotool search --onlyvisible --name '^Folivane HTML' 2>/dev/null | head -n1)
-  [ -n "$main" ] && break
-  sleep 0.2
-done
+main=$(first_window --name '^Folivane HTML')
 [ -n "$main" ] || { echo "no window"; exit 1; }
 # The start-up chooser comes a moment after the main window.
 for _ in $(seq 30); do
@@ -72,11 +55,9 @@ xdotool windowclose "$wizard" 2>/dev/null || xdotool windowkill "$wizard"
 sleep 0.7
 
 # Make Setup Disk from the tool bar (its sixth button).
-ox=$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print $4}')
-oy=$(xwininfo -id "$main" | awk '/Absolute upper-left Y/ {print $4}')
+client_corner "$main"
 xdotool mousemove $((ox + 19)) $((oy + 198)) click 1
-setup=""
-for _ in $(seq 30); do setup=$(named "Make Setup Disk"); [ -n "$setup" ] && break; sleep 0.1; done
+setup=$(first_window --name '^Make Setup Disk$')
 sleep 0.7
 if [ -z "$setup" ]; then fail "no Make Setup Disk window"
 elif [ "$(xdotool getactivewindow 2>/dev/null)" = "$setup" ]; then echo "Make Setup Disk has the keyboard"
@@ -84,8 +65,7 @@ else fail "Make Setup Disk opened without the keyboard"; fi
 
 # Preferences: the window manager offers no maximising.
 xdotool key alt+f; sleep 0.5; xdotool key p
-preferences=""
-for _ in $(seq 30); do preferences=$(named "Preferences"); [ -n "$preferences" ] && break; sleep 0.1; done
+preferences=$(first_window --name '^Preferences$')
 if [ -z "$preferences" ]; then fail "no Preferences dialog"
 elif xprop -id "$preferences" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE; then fail "Preferences can be maximised"
 else echo "Preferences cannot be maximised"; fi

@@ -41,33 +41,15 @@ chmod +x "$scratch/pub/words.exe"
 "$pubtool" compile "$scratch/win.pub" "$scratch/pub/win.htz" >/dev/null || { echo "compile failed"; exit 1; }
 
 . "$(dirname "$0")/../../support/xvfb.sh"
-start_xvfb 1024x768x24
-export DISPLAY=$display
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+start_desktop 1024x768x24 "$scratch"
 QT_QPA_PLATFORM=xcb TMPDIR=$scratch/tmp XDG_RUNTIME_DIR=$scratch/tmp "$viewer" "$scratch/pub/win.htz" \
   >/dev/null 2>&1 &
 app=$!
-main=""
-for _ in $(seq 60); do
-  main=$(xdotool search --onlyvisible --class fvviewer 2>/dev/null | head -n1)
-  [ -n "$main" ] && break
-  sleep 0.2
-done
+main=$(first_window --class fvviewer)
 [ -n "$main" ] || { echo "no window"; exit 1; }
 # The publication opens a second after the window shows.
 sleep 2.5
-ox=$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print $4}')
-oy=$(xwininfo -id "$main" | awk '/Absolute upper-left Y/ {print $4}')
+client_corner "$main"
 height=$(xwininfo -id "$main" | awk '/  Height/ {print $2}')
 
 status=0
