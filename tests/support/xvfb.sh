@@ -51,3 +51,23 @@ client_corner() {
   ox=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
   oy=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
 }
+
+# compile_publication PUBTOOL HOMEPAGE TARGET: a new publication of the
+# home page's folder, compiled into TARGET; exits 1 when it cannot be.
+compile_publication() {
+  "$1" new "$2" "${3%.htz}.pub" >/dev/null
+  "$1" compile "${3%.htz}.pub" "$3" >/dev/null || { echo "compile failed"; exit 1; }
+}
+
+# start_viewer VIEWER PUBLICATION: the viewer on the publication in the
+# desktop, its temporary folder under the scratch folder; sets app, and
+# window once the window shows and the publication has opened (a second
+# later); exits 1 when no window shows.
+start_viewer() {
+  mkdir -p "$desktop_scratch/tmp"
+  QT_QPA_PLATFORM=xcb TMPDIR=$desktop_scratch/tmp XDG_RUNTIME_DIR=$desktop_scratch/tmp "$1" "$2" >/dev/null 2>&1 &
+  app=$!
+  window=$(first_window --class fvviewer)
+  [ -n "$window" ] || { echo "no window"; exit 1; }
+  sleep 2.5
+}

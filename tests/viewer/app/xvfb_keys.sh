@@ -23,18 +23,10 @@ lines() { for i in $(seq 150); do echo "<p>Line $i of $1</p>"; done; }
   lines "page one"; echo '</body></html>'; } > "$scratch/pub/index.htm"
 { echo '<html><head><title>Page two</title></head><body>'; lines "page two"; echo '</body></html>'; } \
   > "$scratch/pub/two.htm"
-"$pubtool" new "$scratch/pub/index.htm" "$scratch/keys.pub" >/dev/null
-"$pubtool" compile "$scratch/keys.pub" "$scratch/pub/keys.htz" >/dev/null || { echo "compile failed"; exit 1; }
-
 . "$(dirname "$0")/../../support/xvfb.sh"
+compile_publication "$pubtool" "$scratch/pub/index.htm" "$scratch/pub/keys.htz"
 start_desktop 1024x768x24 "$scratch"
-QT_QPA_PLATFORM=xcb TMPDIR=$scratch/tmp XDG_RUNTIME_DIR=$scratch/tmp "$viewer" "$scratch/pub/keys.htz" \
-  >/dev/null 2>&1 &
-app=$!
-window=$(first_window --class fvviewer)
-[ -n "$window" ] || { echo "no window"; exit 1; }
-# The publication opens a second after the window shows.
-sleep 2.5
+start_viewer "$viewer" "$scratch/pub/keys.htz"
 # The client area's corner, and the toolbar's top: the first row of the
 # toolbar's face below the menu bar.
 client_corner "$window"

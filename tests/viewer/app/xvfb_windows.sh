@@ -37,18 +37,11 @@ eval last=\${$#}
 printf '<html><title>Answer</title><p>Answered</p></html>' > "$last"
 PROGRAM
 chmod +x "$scratch/pub/words.exe"
-"$pubtool" new "$scratch/pub/index.htm" "$scratch/win.pub" >/dev/null
-"$pubtool" compile "$scratch/win.pub" "$scratch/pub/win.htz" >/dev/null || { echo "compile failed"; exit 1; }
-
 . "$(dirname "$0")/../../support/xvfb.sh"
+compile_publication "$pubtool" "$scratch/pub/index.htm" "$scratch/pub/win.htz"
 start_desktop 1024x768x24 "$scratch"
-QT_QPA_PLATFORM=xcb TMPDIR=$scratch/tmp XDG_RUNTIME_DIR=$scratch/tmp "$viewer" "$scratch/pub/win.htz" \
-  >/dev/null 2>&1 &
-app=$!
-main=$(first_window --class fvviewer)
-[ -n "$main" ] || { echo "no window"; exit 1; }
-# The publication opens a second after the window shows.
-sleep 2.5
+start_viewer "$viewer" "$scratch/pub/win.htz"
+main=$window
 client_corner "$main"
 height=$(xwininfo -id "$main" | awk '/  Height/ {print $2}')
 
