@@ -1,5 +1,20 @@
 # Sourced by the tests that show a program in a real X window.
 #
+# need_tools TOOL...: exits 77 (the test is skipped) when one is missing.
+need_tools() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+  done
+}
+
+# make_scratch: a new folder only this user can read (sets scratch), with
+# the folder tmp in it.
+make_scratch() {
+  scratch=$(mktemp -d)
+  chmod 700 "$scratch"
+  mkdir -p "$scratch/tmp"
+}
+
 # start_xvfb SCREEN: starts Xvfb on a display no one uses, with one screen
 # of SCREEN (WIDTHxHEIGHTxDEPTH), and waits until it takes clients; sets
 # xvfb (its process id) and display (":N"). Only this server is used.
@@ -64,7 +79,6 @@ compile_publication() {
 # window once the window shows and the publication has opened (a second
 # later); exits 1 when no window shows.
 start_viewer() {
-  mkdir -p "$desktop_scratch/tmp"
   QT_QPA_PLATFORM=xcb TMPDIR=$desktop_scratch/tmp XDG_RUNTIME_DIR=$desktop_scratch/tmp "$1" "$2" >/dev/null 2>&1 &
   app=$!
   window=$(first_window --class fvviewer)

@@ -10,14 +10,11 @@
 # window did not behave, 0 when all did.
 set -u
 folivane=$1
-for tool in Xvfb openbox xdotool xwininfo xprop; do
-  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
-done
-scratch=$(mktemp -d)
-chmod 700 "$scratch"
-mkdir -p "$scratch/config" "$scratch/tmp"
-
 . "$(dirname "$0")/../../support/xvfb.sh"
+need_tools Xvfb openbox xdotool xwininfo xprop
+make_scratch
+mkdir -p "$scratch/config"
+
 start_desktop 1024x768x24 "$scratch"
 XDG_CONFIG_HOME=$scratch/config QT_QPA_PLATFORM=xcb TMPDIR=$scratch/tmp XDG_RUNTIME_DIR=$scratch/tmp \
   "$folivane" >/dev/null 2>&1 &

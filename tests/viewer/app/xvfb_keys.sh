@@ -10,12 +10,10 @@
 # 1 when a Page Down left the page where it was, 0 when every one scrolled.
 set -u
 viewer=$1; pubtool=$2; picture=$3
-for tool in Xvfb openbox xdotool xwininfo import convert compare; do
-  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
-done
-scratch=$(mktemp -d)
-chmod 700 "$scratch"
-mkdir -p "$scratch/pub" "$scratch/tmp"
+. "$(dirname "$0")/../../support/xvfb.sh"
+need_tools Xvfb openbox xdotool xwininfo import convert compare
+make_scratch
+mkdir -p "$scratch/pub"
 cp "$picture" "$scratch/pub/big.gif"
 lines() { for i in $(seq 150); do echo "<p>Line $i of $1</p>"; done; }
 { echo '<html><head><title>Page one</title></head><body>'
@@ -23,7 +21,6 @@ lines() { for i in $(seq 150); do echo "<p>Line $i of $1</p>"; done; }
   lines "page one"; echo '</body></html>'; } > "$scratch/pub/index.htm"
 { echo '<html><head><title>Page two</title></head><body>'; lines "page two"; echo '</body></html>'; } \
   > "$scratch/pub/two.htm"
-. "$(dirname "$0")/../../support/xvfb.sh"
 compile_publication "$pubtool" "$scratch/pub/index.htm" "$scratch/pub/keys.htz"
 start_desktop 1024x768x24 "$scratch"
 start_viewer "$viewer" "$scratch/pub/keys.htz"

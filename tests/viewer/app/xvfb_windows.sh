@@ -13,12 +13,10 @@
 # window did not behave, 0 when all did.
 set -u
 viewer=$1; pubtool=$2; picture=$3; video=$4
-for tool in Xvfb openbox xdotool xwininfo xprop; do
-  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
-done
-scratch=$(mktemp -d)
-chmod 700 "$scratch"
-mkdir -p "$scratch/pub" "$scratch/tmp"
+. "$(dirname "$0")/../../support/xvfb.sh"
+need_tools Xvfb openbox xdotool xwininfo xprop
+make_scratch
+mkdir -p "$scratch/pub"
 cp "$picture" "$scratch/pub/big.gif"
 cp "$video" "$scratch/pub/clip.avi"
 cat > "$scratch/pub/index.htm" <<'PAGE'
@@ -37,7 +35,6 @@ eval last=\${$#}
 printf '<html><title>Answer</title><p>Answered</p></html>' > "$last"
 PROGRAM
 chmod +x "$scratch/pub/words.exe"
-. "$(dirname "$0")/../../support/xvfb.sh"
 compile_publication "$pubtool" "$scratch/pub/index.htm" "$scratch/pub/win.htz"
 start_desktop 1024x768x24 "$scratch"
 start_viewer "$viewer" "$scratch/pub/win.htz"
