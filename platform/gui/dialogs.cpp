@@ -263,6 +263,15 @@ void PlaceDialog(QWidget* dialog) {
   if (StaysOnTop(top)) dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
+TPrintDialogOptions PagePrintOptions(int to_page) {
+  TPrintDialogOptions o;
+  o.MinPage = 1;
+  o.MaxPage = 9999;
+  o.FromPage = 1;
+  o.ToPage = to_page;
+  return o;
+}
+
 IDialogs& Dialogs() {
   static QtDialogs qt;
   return g_dialogs ? *g_dialogs : qt;

@@ -51,6 +51,10 @@ struct TPrintDialogOptions {
   int Copies = 1;
 };
 
+// The print dialog's choices for a page printed by the programs: pages 1 to
+// 9999 may be chosen, the range offered runs from page 1 to to_page.
+TPrintDialogOptions PagePrintOptions(int to_page = 1);
+
 // The find dialog's choices; the hide and disable bits take the whole-word
 // box and the direction away from the reader.
 enum TFindOption : unsigned {

@@ -480,11 +480,7 @@ void TFFind::nextbtnClick() {
 }
 
 void TFFind::PrintBtnClick() {
-  TPrintDialogOptions o;
-  o.MinPage = 1;
-  o.MaxPage = 9999;
-  o.FromPage = 1;
-  o.ToPage = 1;
+  TPrintDialogOptions o = PagePrintOptions();
   if (!Dialogs().Print(o)) return;
   try {
     Viewer->Print(o.PageRange ? o.FromPage : 1, o.PageRange ? o.ToPage : 9999);

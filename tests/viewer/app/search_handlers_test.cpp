@@ -127,7 +127,7 @@ TEST_F(Form1Test, TheKeywordPageSharesTheMainWindowsKeywordList) {
   const auto* rows = dynamic_cast<const TKeywordListModel*>(w->ListBox1->model());
   ASSERT_NE(rows, nullptr);
   ASSERT_EQ(rows->Order().size(), 2u);
-  EXPECT_EQ(rows->Order()[1].data(), f->Contents().Keywords[1].data());
+  EXPECT_EQ(rows->Order()[1].data(), f->Session().Contents().Keywords[1].data());
 
   // The window follows another publication opened, and shares its list.
   f->OpenDialog().FileName = second;
@@ -137,7 +137,7 @@ TEST_F(Form1Test, TheKeywordPageSharesTheMainWindowsKeywordList) {
   rows = dynamic_cast<const TKeywordListModel*>(w->ListBox1->model());
   ASSERT_NE(rows, nullptr);
   ASSERT_EQ(rows->Order().size(), 1u);
-  EXPECT_EQ(rows->Order()[0].data(), f->Contents().Keywords[0].data());
+  EXPECT_EQ(rows->Order()[0].data(), f->Session().Contents().Keywords[0].data());
   w->Tkey->setText("pe");
   w->TkeyChange();
   w->displayBtnClick();
