@@ -289,10 +289,12 @@ void TPublicationForm::MessagesClick() {
   if (RunModal(dialog) != QDialog::Accepted) return;
   // Both texts are kept as Windows-1252: characters it cannot hold are
   // named, and the texts stay as they were.
-  std::string bytes;
-  QString missing;
-  if (!StorableAnsi(dialog.Mmenmail->toPlainText() + dialog.Mmenurl->toPlainText(), bytes, missing)) {
-    MessageBox(UnstorableMessage(missing), TMsgKind::Error, TMsgButtons::OK);
+  for (const auto& [memo, label] : {std::pair{dialog.Mmenmail, "Label1"}, std::pair{dialog.Mmenurl, "Label2"}}) {
+    std::string bytes;
+    QString missing;
+    if (StorableAnsi(memo->toPlainText(), bytes, missing)) continue;
+    MessageBox(UnstorableMessage(missing, dialog.findChild<QLabel*>(label)->text()), TMsgKind::Error,
+               TMsgButtons::OK);
     return;
   }
   std::string mail = trimSpaces(dialog.Mmenmail->Text());

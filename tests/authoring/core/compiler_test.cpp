@@ -627,6 +627,12 @@ TEST(Compiler, TargetNames) {
       {"/home/a b/my book", "/home/a b/my_book.htz"},
       {"help.hhz", "help.hhz"},
       {"guide.htz", "guide.htz"},
-      {"guide.txt", "guide.htz"}};
+      {"guide.txt", "guide.htz"},
+      // The letters as typed, the extension in any letters.
+      {"c:\\out\\Guide Book.HHZ", "c:\\out\\Guide_Book.HHZ"},
+      {"c:\\out\\T.htz", "c:\\out\\T.htz"},
+      {"c:\\out\\Book.HTZ", "c:\\out\\Book.HTZ"},
+      {"c:\\out\\my book.hhz", "c:\\out\\my_book.hhz"},
+      {"c:\\out\\book.v2.zip", "c:\\out\\book.v2.htz"}};
   for (const auto& [typed, target] : cases) EXPECT_EQ(compileTargetName(typed), target) << typed;
 }
