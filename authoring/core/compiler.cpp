@@ -10,6 +10,7 @@
 #include "authoring/core/keyword_index.h"
 #include "publication/scramble.h"
 #include "authoring/core/string_table.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/dir_listing.h"
 #include "platform/core/file_info.h"
 #include "platform/core/file_replace.h"
@@ -44,11 +45,6 @@ std::string compileTargetName(const std::string& typed) {
   return ChangeFileExt(name, ".htz");
 }
 
-bool isListedImage(const std::string& path) {
-  std::string ext = ExtractFileExt(path);
-  return !ext.empty() && std::string(".jpg.jpeg.bmp.gif.png").find(ext) != std::string::npos;
-}
-
 bool TPublicationCompiler::CheckNames(TCaseClashChecker& clashes, const std::string& path, std::string& native) {
   std::string first, second;
   if (clashes.Resolve(path, native, first, second)) {
@@ -67,7 +63,7 @@ bool TPublicationCompiler::CheckExternalImages(const TOutline& outline, const st
   // of one name would both be shown as the first.
   std::map<std::string, std::string> seen;
   for (const std::string& path : outlinePaths(outline, pub_dir)) {
-    if (!isListedImage(path)) continue;
+    if (!IsPictureName(path)) continue;
     std::string name = ExtractFileName(path);
     auto [it, fresh] = seen.emplace(name, path);
     if (!fresh && it->second != path) {
@@ -135,7 +131,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
       host_.SetBusy(true);
       continue;
     }
-    if (external && tipoExt(path) == 1) continue;
+    if (external && IsPictureName(path)) continue;
     entries.push_back(Entry{path, native, isHtmlFile(path)});
   }
 
@@ -217,7 +213,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
     if (external) {
       TStringList dirs, files;
       for (const std::string& path : paths) {
-        if (!isListedImage(path)) continue;
+        if (!IsPictureName(path)) continue;
         dirs.Add(path);
         files.Add(ExtractFileName(path));
       }

@@ -62,9 +62,14 @@ TLocalFormHandler& TForm1::FormHandler() {
 }
 
 void TForm1::SubmitEvent(const std::string& action, const std::string& method, const TStringList& results) {
-  const TProgramCheck program = session_.LocalProgram(action);
+  const TFormAction form = ReadFormAction(action);
+  const TProgramCheck program = session_.LocalProgram(form.Program);
+  if (program.Verdict == TProgramVerdict::NotAProgram && form.NamesProgram) {
+    ShowMessage(loadLangString(64) + form.Program + loadLangString(65), TMsgDlgType::mtInformation);
+    return;
+  }
   if (program.Verdict == TProgramVerdict::NotAProgram) {
-    // Not a program of the publication: the reader may print the page.
+    // An ACTION that names no program: the reader may print the page.
     TPrintDialogOptions o = PagePrintOptions();
     if (Dialogs().Print(o)) PrintActiveFrame();
     return;
@@ -73,7 +78,8 @@ void TForm1::SubmitEvent(const std::string& action, const std::string& method, c
   std::vector<std::string> lines;
   for (int i = 0; i < results.Count(); ++i) lines.push_back(results[i]);
   program_name_ = BareName(program.Path);
-  if (FormHandler().SubmitForm(program.Path, method, lines)) QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (FormHandler().SubmitForm(program.Path, method, lines, form.Arguments))
+    QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 bool TForm1::MayStart(const TProgramCheck& program) {

@@ -3,16 +3,17 @@
 #include <QMenuBar>
 
 #include "platform/gui/dialogs.h"
+#include "platform/gui/owned_windows.h"
 #include "viewer/app/main_form.h"
 #include "viewer/search/search_window.h"
 
 void TForm1::Findall1Click() {
   if (!session_.IsOpen()) return;
-  // One window at a time: a new command replaces the open one, unless it
-  // is still walking the pages.
+  // One window at a time: the command again brings the open one to the
+  // front with the keyboard, as the reader left it.
   if (search_window_) {
-    if (!search_window_->close()) return;
-    search_window_ = nullptr;
+    ShowWithKeyboard(search_window_);
+    return;
   }
   TFFind* window = nullptr;
   try {

@@ -142,7 +142,18 @@ std::unique_ptr<TMemoryStream> TPublicationSession::Document(const std::string& 
   TUntrustedPublication::TResolved what = pub_.Resolve(src, "");
   if (what.Kind == TUntrustedPublication::TResolved::None) return nullptr;
   auto s = std::make_unique<TMemoryStream>();
-  if (!Read(what, *s, notice)) return nullptr;
+  try {
+    if (!pub_.Read(what, *s)) return nullptr;
+  } catch (const EPublicationLimit& e) {
+    notice = e.Message();
+    return nullptr;
+  } catch (const EQuitRequested&) {
+    return nullptr;
+  } catch (const std::exception& e) {
+    // A page that cannot be read is named with what is wrong with it, as
+    // a publication that cannot be opened is.
+    throw EInOutError(OpenFailure(what.Name, e.what()), 2);
+  }
   s->SetPosition(0);
   return s;
 }
@@ -167,10 +178,11 @@ TMemoryStream* TPublicationSession::Picture(const std::string& src, std::string&
 }
 
 std::string TPublicationSession::SoundFile(const std::string& name, const std::string& dir, std::string& failure) {
-  std::string member = pub_.Lookup.Find(name, dir, "");
-  if (!member.empty()) {
+  // The sound's name is read from its page's folder by the one resolver.
+  const TUntrustedPublication::TResolved what = pub_.ResolveFrom(name, dir);
+  if (what.Kind == TUntrustedPublication::TResolved::Member) {
     try {
-      return pub_.MemberFile(member);
+      return pub_.MemberFile(what.Name);
     } catch (const std::exception& e) {
       failure = e.what();
       return "";
@@ -180,7 +192,7 @@ std::string TPublicationSession::SoundFile(const std::string& name, const std::s
   if (!external.empty())
     return pub_.FileInRootFolder(external.substr(0, external.size() - 1),
                                  ExtractFileName(normalizeLinkName(name, false)));
-  return pub_.FileUnderRoot(name);
+  return what.Kind == TUntrustedPublication::TResolved::File ? what.Name : "";
 }
 
 // ----------------------------------------------------------------- pages

@@ -79,7 +79,9 @@ class TPublicationSession {
 
   // ---- what the viewers ask for (a memory cap's message goes to notice)
   // The page asked for by the name ResolveName gave: its bytes, rewound,
-  // or null when it names nothing that can be read.
+  // or null when it names nothing. A page whose bytes cannot be read (a
+  // damaged member) raises EInOutError with OpenFailure's text: its name,
+  // and why on a line of its own.
   std::unique_ptr<TMemoryStream> Document(const std::string& src, std::string& notice) const;
   // The picture asked for: by a resolved name, or a name from the root (the
   // viewers without a resolver). The session's stream, rewound, which the
