@@ -277,8 +277,6 @@ class TFrame : public TFrameBase {
   // Drops the entries before the index (forward ones).
   void ClearForwards();
   void ClearHistory();
-  // Whether any history entry refers to a nested set.
-  bool RefersTo(const TSubFrameSet* set) const;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;

@@ -260,6 +260,8 @@ class TDocViewer : public QWidget, public TObject {
   // include comments and while sounds are on.
   TIncludeType IncludeHandler();
   TSoundType SoundHandler();
+  // A margin (0..50 pixels) set and the document laid out for it.
+  void SetMargin(int& margin, int value);
   void PrepareDocument();
   void FinishLoad(class THtmlParser& parser);
   void AddToHistory(const std::string& old_name, const std::string& old_title,
