@@ -107,7 +107,6 @@ function(fv_include_check)
     list(APPEND files ${found})
   endforeach()
   list(SORT files)
-  string(APPEND text "set(FV_FILES \"${files}\")\n")
 
   # How the check preprocesses a file: this build's compiler and language
   # standard, and the packages' include folders that the libraries use

@@ -1,7 +1,7 @@
 # The include check (see FvIncludeCheck.cmake), run at build time:
 #   cmake -DTOP=<repository> -DRULES=<include_rules.cmake> -DSTAMP=<file>
 #         [-DFILES=<file>...] [-DDEPFILE=<file>] -P check_includes.cmake
-# It checks the FILES (paths from TOP; every file of the rules when none are
+# It checks the FILES (paths from TOP; the rules' FV_FILES when none are
 # named) and touches STAMP when they pass. DEPFILE, when given, receives the
 # headers the compiler read, so that the build checks a file again when one
 # of them changes. Every fault is named with its file and include, once; any
