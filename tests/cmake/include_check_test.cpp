@@ -90,6 +90,8 @@ TEST(IncludeCheck, RefusesWhatBreaksTheLayersAndWhatItCannotRead) {
       {"low/a.h", "\v#include <high/top.h>\n", kUpAFloor},
       {"low/a.cpp", "\xEF\xBB\xBF#include <high/top.h>\n", kUpAFloor},
       {"low/a.h", "// a comment\r#include <high/top.h>\n", kUpAFloor},
+      {"low/a.h", "#inc\\\nlude <low/missing.h>\n", "\"low/missing.h\" names no header"},
+      {"low/a.h", "#inc\\\nlude \"../high/top.h\"\n", "relative include \"low/../high/top.h\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.text);
