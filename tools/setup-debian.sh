@@ -9,6 +9,7 @@ PACKAGES=(
   lhasa libarchive-tools
   libexpat1-dev
   qt6-base-dev qt6-multimedia-dev libgl-dev libfreetype-dev
+  libpng-dev zlib1g-dev libjpeg62-turbo-dev
   qt6-translations-l10n
   fonts-liberation2 xvfb xauth imagemagick
   xdotool openbox x11-utils

@@ -1,9 +1,11 @@
 // Times picture decoding as the programs decode pictures, beside Qt's own
-// PNG reader:
+// readers:
 //  - a 256 x 256 PNG whose image data runs on past its rows with M
 //    megabytes of zeros (default 1024), as a hostile page or icon gives it;
-//  - an ordinary 1000 x 1000 PNG of many colours.
-//   picture_bench [--mb M]
+//  - an ordinary 1000 x 1000 PNG of many colours;
+//  - a progressive 2048 x 2048 JPEG of S scans (default 10,000) of ten
+//    bytes each, every one a pass over the whole picture.
+//   picture_bench [--mb M] [--scans S]
 // Prints one line per measure with the time in seconds.
 #include <chrono>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <QImageReader>
 
 #include "platform/gui/image_library.h"
+#include "tests/support/jpeg_bytes.h"
 #include "tests/support/png_bytes.h"
 
 namespace {
@@ -24,16 +27,16 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-void Time(const char* what, const std::string& png) {
+void Time(const char* what, const std::string& file, const char* format = "png") {
   auto t0 = std::chrono::steady_clock::now();
   TDecodedPicture picture;
-  const bool ours = DecodePicture(reinterpret_cast<const uint8_t*>(png.data()), png.size(), picture);
-  std::printf("%s, %zu bytes: %.3f s (%s)\n", what, png.size(), Seconds(t0), ours ? "decoded" : "refused");
+  const bool ours = DecodePicture(reinterpret_cast<const uint8_t*>(file.data()), file.size(), picture);
+  std::printf("%s, %zu bytes: %.3f s (%s)\n", what, file.size(), Seconds(t0), ours ? "decoded" : "refused");
   t0 = std::chrono::steady_clock::now();
-  QByteArray bytes(png.data(), static_cast<qsizetype>(png.size()));
+  QByteArray bytes(file.data(), static_cast<qsizetype>(file.size()));
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
-  const bool qt = !QImageReader(&buffer, "png").read().isNull();
+  const bool qt = !QImageReader(&buffer, format).read().isNull();
   std::printf("%s, Qt's reader: %.3f s (%s)\n", what, Seconds(t0), qt ? "decoded" : "refused");
 }
 
@@ -41,9 +44,11 @@ void Time(const char* what, const std::string& png) {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  int mb = 1024;
-  for (int i = 1; i + 1 < argc; ++i)
+  int mb = 1024, scans = 10000;
+  for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--mb") == 0) mb = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--scans") == 0) scans = std::atoi(argv[i + 1]);
+  }
 
   // The rows in a block that is not the last, then zeros coded by zlib.
   std::string rows;
@@ -63,5 +68,7 @@ int main(int argc, char** argv) {
   out.open(QIODevice::WriteOnly);
   photo.save(&out, "PNG");
   Time("1000 x 1000 PNG", std::string(png.constData(), static_cast<size_t>(png.size())));
+
+  Time("2048 x 2048 progressive JPEG of many scans", jpegtest::ManyScans(2048, 2048, scans), "jpeg");
   return 0;
 }

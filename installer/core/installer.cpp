@@ -793,6 +793,7 @@ bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInsta
       } catch (const Exception&) {
       }
       result.manifest = journal.Current();
+      result.wrote = true;
       throw;
     }
     if (!target.has_earlier && !TakeAwayFailedInstall(folder, writer != nullptr, first.folders, request.xdg))
@@ -801,5 +802,6 @@ bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInsta
     throw;
   }
   result.manifest = journal.Current();
+  result.wrote = true;
   return true;
 }

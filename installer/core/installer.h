@@ -74,6 +74,9 @@ struct TInstallRequest {
 struct TInstallResult {
   std::string folder;  // the install folder
   TInstallManifest manifest;
+  // What the install wrote stays (all of it, or, stopped, what it wrote
+  // until then, its manifest among it); false when nothing was written.
+  bool wrote = false;
 };
 
 // Who a setup is: the identity its installs record, made of its line list,

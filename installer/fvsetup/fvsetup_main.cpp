@@ -109,7 +109,7 @@ int Scripted(const TSetupList& list, const std::string& folder) {
   try {
     InstallSetup(list, request, result);
   } catch (const EInstallStopped&) {
-    std::printf("%s\n", InstallText(list.language, TInstallText::Stopped));
+    std::printf("%s\n", InstallText(list.language, StoppedText(result)));
     return 1;
   } catch (const std::exception& e) {
     std::printf("%s%s\n", InstallText(list.language, TInstallText::Failed), NameBytesToUtf8(e.what()).c_str());

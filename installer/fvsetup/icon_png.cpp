@@ -6,26 +6,12 @@
 #include <QImageReader>
 
 #include "installer/core/icon_file.h"
-#include "platform/gui/png_codec.h"
+#include "platform/pictures/png_reader.h"
 
-bool ConvertIconToPng(const std::string& ico, std::string& png) {
-  // One picture of bounded size, whatever the file lists.
-  TIconPicture picture;
-  if (!ChooseIconPicture(ico, picture)) return false;
-  QImage image;
-  if (picture.png) {
-    // Within the rows its header declares: image data that runs on past
-    // them is not inflated.
-    image = DecodePng(reinterpret_cast<const uint8_t*>(picture.bytes.data()), picture.bytes.size(),
-                      int64_t{kMaxIconSide} * kMaxIconSide);
-  } else {
-    QByteArray bytes(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size()));
-    QBuffer in(&bytes);
-    in.open(QIODevice::ReadOnly);
-    QImageReader reader(&in, "ico");
-    reader.setAllocationLimit(1);  // megabytes: 256 x 256 pixels take a quarter
-    image = reader.read();
-  }
+namespace {
+
+// The picture as PNG bytes.
+bool SavePng(const QImage& image, std::string& png) {
   if (image.isNull() || image.width() > kMaxIconSide || image.height() > kMaxIconSide) return false;
   QByteArray out;
   QBuffer buffer(&out);
@@ -33,4 +19,30 @@ bool ConvertIconToPng(const std::string& ico, std::string& png) {
   if (!image.save(&buffer, "PNG")) return false;
   png.assign(out.constData(), static_cast<size_t>(out.size()));
   return true;
+}
+
+}  // namespace
+
+bool ConvertIconToPng(const std::string& ico, std::string& png) {
+  // One picture of bounded size, whatever the file lists.
+  TIconPicture picture;
+  if (!ChooseIconPicture(ico, picture)) return false;
+  if (picture.png) {
+    // Within the rows its header declares: image data that runs on past
+    // them is not inflated.
+    TPictureRows rows;
+    if (!ReadPng(reinterpret_cast<const uint8_t*>(picture.bytes.data()), picture.bytes.size(), rows,
+                 int64_t{kMaxIconSide} * kMaxIconSide))
+      return false;
+    ResolvePalette(rows);
+    return SavePng(QImage(rows.pixels.data(), static_cast<int>(rows.width), static_cast<int>(rows.height),
+                          static_cast<qsizetype>(rows.RowBytes()), QImage::Format_RGBA8888),
+                   png);
+  }
+  QByteArray bytes(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size()));
+  QBuffer in(&bytes);
+  in.open(QIODevice::ReadOnly);
+  QImageReader reader(&in, "ico");
+  reader.setAllocationLimit(1);  // megabytes: 256 x 256 pixels take a quarter
+  return SavePng(reader.read(), png);
 }

@@ -13,7 +13,7 @@ unsigned long InstallerStringTable_size();
 
 namespace {
 
-constexpr int kTexts = static_cast<int>(TInstallText::Stopped) + 1;
+constexpr int kTexts = static_cast<int>(TInstallText::StoppedBeforeWriting) + 1;
 using TTexts = std::array<std::array<std::string, kTexts>, kLanguageCount>;
 
 // Every text of every language as UTF-8, read once from the table (text n
@@ -34,4 +34,8 @@ const TTexts& Texts() {
 
 const char* InstallText(const std::string& language, TInstallText text) {
   return Texts()[LanguageIndex(language)][static_cast<int>(text)].c_str();
+}
+
+TInstallText StoppedText(const TInstallResult& result) {
+  return result.wrote ? TInstallText::Stopped : TInstallText::StoppedBeforeWriting;
 }

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "installer/core/installer.h"
+
 enum class TInstallText {
   Install,
   Cancel,
@@ -19,7 +21,11 @@ enum class TInstallText {
   Yes,             // the buttons of its message boxes ("&" before the shortcut letter)
   No,
   OK,
-  Stopped  // "The installation was stopped. Run the installer again to finish it."
+  Stopped,              // "The installation was stopped. Run the installer again to finish it."
+  StoppedBeforeWriting  // "The installation was stopped." (nothing was written)
 };
 
 const char* InstallText(const std::string& language, TInstallText text);
+// What to say of an install that stopped: to run the installer again to
+// finish it only when it wrote something.
+TInstallText StoppedText(const TInstallResult& result);

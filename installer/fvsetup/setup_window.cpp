@@ -187,7 +187,7 @@ bool TSetupWindow::RunInstall() {
     progress_->clear();
     install_->setEnabled(true);
     // Asked to end, the program ends; stopped by Cancel, it says so.
-    if (stop_) PlainMessageBox(this, QMessageBox::Information, windowTitle(), text(TInstallText::Stopped));
+    if (stop_) PlainMessageBox(this, QMessageBox::Information, windowTitle(), text(StoppedText(result)));
     return false;
   } catch (const std::exception& e) {
     installing_ = false;

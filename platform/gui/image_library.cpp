@@ -2,31 +2,23 @@
 
 #include <cstring>
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImageReader>
+#include <QImage>
 
 #include "platform/core/paths.h"
 #include "platform/core/stream.h"
 #include "platform/gui/bmp_codec.h"
 #include "platform/gui/gif_codec.h"
+#include "platform/gui/picture_image.h"
 #include "platform/gui/png_codec.h"
+#include "platform/pictures/jpeg_reader.h"
 
 namespace {
 
-// The most pixels a JPEG picture may have, as for PNG.
-constexpr int64_t kMaxPixels = kMaxPngPixels;
-
-// Qt's JPEG reader.
-QImage ReadJpeg(const uint8_t* data, size_t size) {
-  QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "jpeg");
-  reader.setAutoTransform(false);
-  QSize dims = reader.size();
-  if (dims.isValid() && static_cast<int64_t>(dims.width()) * dims.height() > kMaxPixels) return {};
-  return reader.read();
+// A JPEG picture, within the reader's bounds of pixels and scans.
+QImage DecodeJpeg(const uint8_t* data, size_t size) {
+  TPictureRows rows;
+  if (!ReadJpeg(data, size, rows)) return {};
+  return ImageOfRows(rows);
 }
 
 // A decoded PNG or JPEG picture as a bitmap, with the colours of
@@ -128,7 +120,7 @@ bool DecodePicture(const uint8_t* data, size_t size, TDecodedPicture& out, TPict
       return true;
     }
     case pkPng: return FromImage(DecodePng(data, size), out);
-    case pkJpeg: return FromImage(ReadJpeg(data, size), out);
+    case pkJpeg: return FromImage(DecodeJpeg(data, size), out);
     default: return false;
   }
 }

@@ -10,7 +10,7 @@
 namespace {
 
 const char* const kCodes[] = {"EN", "SP", "DU", "FR", "CA", "GR", "IT", "PO"};
-constexpr int kTexts = static_cast<int>(TInstallText::Stopped) + 1;
+constexpr int kTexts = static_cast<int>(TInstallText::StoppedBeforeWriting) + 1;
 
 TEST(InstallTexts, EveryLanguageHoldsEveryText) {
   for (const char* code : kCodes) {
@@ -40,6 +40,7 @@ TEST(InstallTexts, ByLanguageInUtf8) {
       {"CA", TInstallText::Install, "Instal\xC2\xB7la"},
       {"FR", TInstallText::WillInstall, "Ceci sera install\xC3\xA9 :"},
       {"PO", TInstallText::Cancel, "Cancelar"},
+      {"IT", TInstallText::StoppedBeforeWriting, "L'installazione \xC3\xA8 stata interrotta."},
       {"XX", TInstallText::Cancel, "Cancel"},  // any other code is English
       {"", TInstallText::Close, "Close"},
       {"sp", TInstallText::Install, "Install"},  // compared exactly

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -42,6 +44,40 @@ std::string BigSetup(const authtest::TempDir& home, size_t payload) {
   WriteFile(setup + "/Book.ini", "G\r\nBig\r\nc:\\books\\big\r\nSetup\r\nBig\r\nEN\r\nbig.htz\r\n" +
                                      std::to_string(std::filesystem::file_size(pub)) + "\r\nBig\r\n");
   return setup;
+}
+
+// The reader presses the window's Cancel at the first time the window
+// asks whether to go on and when() holds; each ask takes a while (a slow
+// disk). asks counts them.
+struct TCancelAt {
+  int asks = 0;
+  TCancelAt(TSetupWindow& window, const std::function<bool()>& when) {
+    auto* cancel = window.findChild<QPushButton*>("cancel");
+    EXPECT_NE(cancel, nullptr);
+    window.SetKeepGoing([this, cancel, when, pressed = false]() mutable {
+      ++asks;
+      if (!pressed && when()) {
+        pressed = true;
+        QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+      }
+      QThread::msleep(60);
+      return true;
+    });
+  }
+};
+
+// Runs the install, reading and answering whatever box shows: whether it
+// installed, and what the box showed.
+bool RunInstallAnswering(TSetupWindow& window, SeenMessageBox& seen) {
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      ReadMessageBox(*box, seen);
+      box->buttons().first()->click();
+    }
+  });
+  answer.start(10);
+  return window.RunInstall();
 }
 
 }  // namespace
@@ -198,41 +234,42 @@ TEST(SetupWindow, CancelStopsAnInstallOnItsWay) {
   TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
   TSetupWindow window(ReadSetupList(setup), setup, xdg);
   window.show();
-  auto* cancel = window.findChild<QPushButton*>("cancel");
-  ASSERT_NE(cancel, nullptr);
   // The reader presses Cancel while the publication is copied (a slow
   // disk: each block takes a while), and the window answers it.
   auto* progress = window.findChild<QLabel*>("progress");
   ASSERT_NE(progress, nullptr);
-  bool pressed = false;
-  window.SetKeepGoing([&] {
-    if (!pressed && progress->text().contains("big.htz")) {
-      pressed = true;
-      QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
-    }
-    QThread::msleep(60);
-    return true;
-  });
+  TCancelAt cancel(window, [progress] { return progress->text().contains("big.htz"); });
   // Whatever box shows is read and answered.
   SeenMessageBox seen;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      ReadMessageBox(*box, seen);
-      box->buttons().first()->click();
-    }
-  });
-  answer.start(10);
-  EXPECT_FALSE(window.RunInstall());
+  EXPECT_FALSE(RunInstallAnswering(window, seen));
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(seen.found);
   EXPECT_TRUE(seen.text.contains("stopped")) << seen.text.toStdString();
+  EXPECT_TRUE(seen.text.contains("Run the installer again")) << seen.text.toStdString();
   const std::string folder = home.Path() + "share/fvbooks/big";
   EXPECT_FALSE(std::filesystem::exists(folder + "/big.htz"));
   for (const auto& name : FilesBelow(home.Path())) EXPECT_NE(name.back(), '~') << name;
   TUninstallReport report = UninstallFolder(folder, xdg, kPublicationLaunchers);
   EXPECT_TRUE(report.had_manifest);
   EXPECT_EQ(report.failed, std::vector<std::string>{});
+}
+
+// Cancel while the install still reads the setup's publications, before
+// it has written anything: the box says only that it stopped (there is
+// nothing to finish), and nothing is there.
+TEST(SetupWindow, CancelBeforeAnythingIsWrittenSaysOnlyThatItStopped) {
+  authtest::TempDir home;
+  const std::string setup = BigSetup(home, 2000000);
+  TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
+  TSetupWindow window(ReadSetupList(setup), setup, xdg);
+  window.show();
+  ASSERT_TRUE(window.ShowFolder());
+  TCancelAt cancel(window, [] { return true; });
+  SeenMessageBox seen;
+  EXPECT_FALSE(RunInstallAnswering(window, seen));
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(seen.text.toStdString(), "The installation was stopped.");
+  EXPECT_FALSE(std::filesystem::exists(home.Path() + "share/fvbooks"));
 }
 
 // With a book's folder of the install's name there, the window reads the
@@ -251,16 +288,9 @@ TEST(SetupWindow, CancelStopsReadingThePublications) {
 
   TSetupWindow window(ReadSetupList(setup), setup, xdg);
   window.show();
-  auto* cancel = window.findChild<QPushButton*>("cancel");
-  ASSERT_NE(cancel, nullptr);
-  int asked = 0;
-  window.SetKeepGoing([&] {
-    if (++asked == 1) QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
-    QThread::msleep(60);
-    return true;
-  });
+  TCancelAt cancel(window, [] { return true; });
   EXPECT_FALSE(window.ShowFolder());
   EXPECT_FALSE(window.isVisible());
-  EXPECT_GE(asked, 1);
-  EXPECT_LE(asked, 3) << "read on after Cancel";
+  EXPECT_GE(cancel.asks, 1);
+  EXPECT_LE(cancel.asks, 3) << "read on after Cancel";
 }

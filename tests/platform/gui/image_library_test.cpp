@@ -1,12 +1,20 @@
 // Picture decoding: kinds, BMP variants, GIF transparency as a real colour
-// plus a mask, palette PNG transparency, JPEG, and refusal of bad data.
+// plus a mask, palette PNG transparency, JPEG (read as Qt's reader reads
+// it, within a bound of scans), and refusal of bad data.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <jpeglib.h>
 
 #include "platform/gui/canvas.h"
 #include "platform/gui/image_library.h"
+#include "tests/support/jpeg_bytes.h"
 #include "tests/support/qt_image_bytes.h"
 
 namespace {
@@ -230,6 +238,110 @@ TEST(ImageLibrary, JpegDecodesCloseToItsColour) {
   EXPECT_NEAR(GetRValue(c), 200, 8);
   EXPECT_NEAR(GetGValue(c), 40, 8);
   EXPECT_NEAR(GetBValue(c), 40, 8);
+}
+
+namespace {
+
+QImage ReadWithQt(const Bytes& bytes, const char* format) {
+  QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, format);
+  reader.setAutoTransform(false);
+  return reader.read();
+}
+
+// A picture of many colours.
+QImage Colours(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 9, y * 13, (x * y) & 255));
+  return image;
+}
+
+Bytes Progressive(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setProgressiveScanWrite(true);
+  EXPECT_TRUE(writer.write(image));
+  return Bytes(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// A CMYK JPEG as such files hold it (inverted, with the Adobe marker),
+// written by libjpeg: Qt's writer makes none.
+Bytes Cmyk(int w, int h) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = static_cast<JDIMENSION>(w);
+  info.image_height = static_cast<JDIMENSION>(h);
+  info.input_components = 4;
+  info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row(static_cast<size_t>(w) * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const JSAMPLE cmyk[4] = {static_cast<JSAMPLE>(x * 15), static_cast<JSAMPLE>(y * 15), 200,
+                               static_cast<JSAMPLE>(255 - x * y)};
+      std::copy(cmyk, cmyk + 4, row.begin() + 4 * x);
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  Bytes bytes(reinterpret_cast<const char*>(out), size);
+  std::free(out);
+  return bytes;
+}
+
+}  // namespace
+
+// Baseline and progressive, colour, grey and CMYK pictures read as Qt's
+// own reader reads them.
+TEST(ImageLibrary, JpegReadsAsQtReadsIt) {
+  QImage grey = Colours(17, 11).convertToFormat(QImage::Format_Grayscale8);
+  const std::pair<const char*, Bytes> cases[] = {
+      {"baseline", EncodeImage(Colours(23, 19), "jpeg")},
+      {"progressive", Progressive(Colours(40, 33))},
+      {"grey", EncodeImage(grey, "jpeg")},
+      {"CMYK", Cmyk(16, 16)},
+  };
+  for (const auto& [what, jpeg] : cases) {
+    SCOPED_TRACE(what);
+    const QImage qt = ReadWithQt(jpeg, "jpeg");
+    ASSERT_FALSE(qt.isNull());
+    TDecodedPicture pic;
+    ASSERT_TRUE(DecodePicture(U(jpeg), jpeg.size(), pic));
+    EXPECT_TRUE(pic.Mask.Empty());
+    ASSERT_EQ(pic.Bitmap.Width(), qt.width());
+    ASSERT_EQ(pic.Bitmap.Height(), qt.height());
+    for (int y = 0; y < qt.height(); ++y)
+      for (int x = 0; x < qt.width(); ++x) {
+        const QRgb want = qt.pixel(x, y);
+        const TColor got = pic.Bitmap.Pixel(x, y);
+        ASSERT_EQ(RGB(GetRValue(got), GetGValue(got), GetBValue(got)), RGB(qRed(want), qGreen(want), qBlue(want)))
+            << x << "," << y;
+      }
+  }
+}
+
+// Each scan of a progressive picture is a pass over all of it, so a few
+// bytes a scan make a small file cost as much work as its scans times its
+// pixels: a picture of more scans than encoders ever write is refused.
+TEST(ImageLibrary, JpegOfTooManyScansIsRefused) {
+  const Bytes jpeg = jpegtest::ManyScans(64, 64, 20000);
+  TDecodedPicture pic;
+  EXPECT_FALSE(DecodePicture(U(jpeg), jpeg.size(), pic));
+  const Bytes few = jpegtest::ManyScans(64, 64, 10);
+  EXPECT_TRUE(DecodePicture(U(few), few.size(), pic));
 }
 
 namespace {

@@ -167,12 +167,18 @@ TEST(PngCodec, DataPastTheRowsIsNotInflated) {
 // Files that do not hold what their header declares are refused: rows
 // cut short, an unknown filter, a chunk running past the file's end, more
 // pixels than the bound (before anything is allocated), a header of a
-// kind PNG does not have.
+// kind PNG does not have, a critical chunk whose checksum is wrong, a
+// chunk before the header.
 TEST(PngCodec, RefusesBadFiles) {
   const std::string rows = Rows(8, 8, 8, 1, false, [](uint32_t x, uint32_t) { return x; });
   std::string bad_filter = rows;
   bad_filter[9] = 7;
   const std::string good = pngtest::File(pngtest::Header(8, 8, 8, 0), pngtest::StoredZlib(rows));
+  // A checksum of a critical chunk gone wrong: the header's (its last
+  // byte, at 29), the image data's (four bytes before the end chunk).
+  std::string bad_header_sum = good, bad_data_sum = good;
+  bad_header_sum[29] ^= 1;
+  bad_data_sum[good.size() - 13] ^= 1;
   const std::pair<const char*, std::string> cases[] = {
       {"rows cut short", pngtest::File(pngtest::Header(8, 8, 8, 0), pngtest::StoredZlib(rows.substr(0, 40)))},
       {"an unknown filter", pngtest::File(pngtest::Header(8, 8, 8, 0), pngtest::StoredZlib(bad_filter))},
@@ -180,6 +186,9 @@ TEST(PngCodec, RefusesBadFiles) {
       {"too many pixels", pngtest::File(pngtest::Header(100000, 100000, 8, 6), pngtest::StoredZlib(rows))},
       {"no such colour type", pngtest::File(pngtest::Header(8, 8, 8, 5), pngtest::StoredZlib(rows))},
       {"a palette picture without a palette", pngtest::File(pngtest::Header(8, 8, 8, 3), pngtest::StoredZlib(rows))},
+      {"a wrong checksum of the header", bad_header_sum},
+      {"a wrong checksum of the image data", bad_data_sum},
+      {"a chunk before the header", good.substr(0, 8) + pngtest::Chunk("gAMA", std::string(4, '\x01')) + good.substr(8)},
   };
   ASSERT_FALSE(DecodePng(U(good), good.size()).isNull());
   for (const auto& [what, png] : cases) {
