@@ -10,6 +10,7 @@
 #include <QToolBar>
 
 #include "authoring/core/general.h"
+#include "authoring/core/project_names.h"
 #include "authoring/core/string_table.h"
 #include "authoring/gui/authoring_pictures.h"
 #include "authoring/gui/help_visor.h"
@@ -39,10 +40,6 @@ void Error(const std::string& text) { Dialogs().MessageDlg(text, "", TMsgDlgType
 
 std::string TMainForm::DialogFolder(const std::string& first) const {
   return DialogStartFolder(project_.DialogFolders(first));
-}
-
-std::string TMainForm::Stored(const std::string& chosen) {
-  return chosen.size() >= 2 && chosen[1] == ':' ? LowerCase(chosen) : StoredPath(chosen);
 }
 
 // ------------------------------------------------- the publication window
@@ -84,7 +81,7 @@ bool TMainForm::seleccionaHTM(const std::string& title, std::string& chosen) {
     Info(178);
     return false;
   }
-  chosen = Stored(o.FileName);
+  chosen = storedName(o.FileName);
   return true;
 }
 
@@ -146,7 +143,7 @@ void TMainForm::Open1Click() {
   o.Title = loadResString(222);
   o.InitialDir = DialogFolder(project_.ProjectDir());
   if (!Dialogs().OpenFile(o)) return;
-  abrirPub(Stored(o.FileName));
+  abrirPub(storedName(o.FileName));
 }
 
 void TMainForm::Save1Click() {

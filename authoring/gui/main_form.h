@@ -128,8 +128,6 @@ class TMainForm : public QMainWindow, public IAuthoringCommands {
   void BuildToolBar();
   void cargaTexto();
   void Tile(bool vertical);
-  // A name from a file dialog in the stored form.
-  static std::string Stored(const std::string& chosen);
 
   TAuthoringPaths paths_;
   TAuthoringProject project_;

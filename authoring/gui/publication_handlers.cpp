@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "authoring/core/project_names.h"
 #include "authoring/core/string_table.h"
 #include "authoring/gui/authoring_paths.h"
 #include "authoring/gui/authoring_pictures.h"
@@ -25,15 +26,6 @@
 #include "platform/gui/font.h"
 #include "platform/gui/system_services.h"
 #include "platform/gui/controls/animated.h"
-
-namespace {
-
-// A name from a file dialog in the stored form.
-std::string Stored(const std::string& chosen) {
-  return chosen.size() >= 2 && chosen[1] == ':' ? LowerCase(chosen) : StoredPath(chosen);
-}
-
-}  // namespace
 
 // ------------------------------------------------------------- outline
 
@@ -119,7 +111,7 @@ void TPublicationForm::logobClick(TPictureEdit which) {
       DialogStartFolder({current.empty() ? std::string() : ExtractFilePath(NativePath(current)), project_.Dir()});
   TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o) || !FileExists(o.FileName)) return;
-  std::string chosen = Stored(o.FileName);
+  std::string chosen = storedName(o.FileName);
   ShowPathIn(edit, chosen);
   cambia();
   if (which == TPictureEdit::Logo) cargaLogo(chosen);
@@ -161,7 +153,7 @@ void TPublicationForm::iconbClick() {
       DialogStartFolder({current.empty() ? std::string() : ExtractFilePath(NativePath(current)), project_.Dir()});
   TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o) || !FileExists(o.FileName)) return;
-  std::string chosen = Stored(o.FileName);
+  std::string chosen = storedName(o.FileName);
   if (QPixmap(ShownName(NativePath(chosen))).isNull()) {
     MessageBox(ShownPath(chosen) + loadResString(207), TMsgKind::Error, TMsgButtons::OK);
     return;
