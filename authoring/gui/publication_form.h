@@ -62,8 +62,6 @@ class TPublicationForm : public QWidget, public IAuthoringHost {
   ~TPublicationForm() override;
 
   // ---- the publication
-  // The project whose publication the window shows.
-  TAuthoringProject& Project() const { return project_; }
   // Shows the outline again after it was changed directly.
   void RefreshOutline();
   // The change handler of the controls that hold settings.

@@ -29,7 +29,8 @@ class TAuthoringProject {
  public:
   // settings: the program's own, as its settings file gave them; viewer:
   // the viewer program offered after a compile ("" when there is none).
-  explicit TAuthoringProject(TAuthoringSettings settings = TAuthoringSettings(), std::string viewer = std::string());
+  explicit TAuthoringProject(TAuthoringSettings settings = TAuthoringSettings(),
+                             std::string viewer = std::string());
 
   // ---- the program's settings
   TAuthoringSettings& Settings() { return settings_; }

@@ -123,16 +123,16 @@ TEST_F(MainFormTest, NewReadsTheHomePageFolder) {
   EXPECT_EQ(asked.Title, S(63));
   EXPECT_EQ(asked.Filter, "Enabled file types|*.htm;*.html");
   EXPECT_EQ(asked.FileName, "*.htm;*.html");
-  EXPECT_EQ(pub->Project().Dir(), StoredGarden());
-  EXPECT_EQ(pub->Project().Outline().Text(1), "about.htm");
+  EXPECT_EQ(main->Project().Dir(), StoredGarden());
+  EXPECT_EQ(main->Project().Outline().Text(1), "about.htm");
   EXPECT_EQ(main->Project().ProjectFile(), "Untitled");
-  EXPECT_EQ(main->Project().HomePageDir(), pub->Project().Dir());
-  EXPECT_EQ(pub->Project().Caption(), "");
-  EXPECT_FALSE(pub->Project().Changed());
+  EXPECT_EQ(main->Project().HomePageDir(), main->Project().Dir());
+  EXPECT_EQ(main->Project().Caption(), "");
+  EXPECT_FALSE(main->Project().Changed());
   EXPECT_FALSE(main->Save1->isEnabled());
   EXPECT_TRUE(main->Saveas1->isEnabled());
   // The next home page dialog starts in that folder.
-  const std::string dir = pub->Project().Dir();
+  const std::string dir = main->Project().Dir();
   dialogs.file_answers.push_back("");
   main->New1Click();  // closes the unchanged publication, then cancels
   EXPECT_EQ(dialogs.file_dialogs.back().InitialDir, NativePath(dir));
@@ -149,7 +149,7 @@ TEST_F(MainFormTest, SaveAsNamesTheProjectAndAsksBeforeReplacing) {
   const std::string saved = StoredPath(root + "Out") + "\\My Guide.pub";
   EXPECT_EQ(main->Project().ProjectFile(), saved);
   EXPECT_TRUE(fs::exists(root + "Out/My Guide.pub"));
-  EXPECT_EQ(pub->Project().Caption(), "My Guide.pub | " + pub->Project().Dir());
+  EXPECT_EQ(main->Project().Caption(), "My Guide.pub | " + main->Project().Dir());
   EXPECT_EQ(main->Project().Settings().Reopen.Shown(), std::vector<std::string>{LowerCase(saved)});
   EXPECT_TRUE(main->f[0]->isVisible());
   // Menus and questions show the Linux path; the list keeps the stored form.
@@ -198,13 +198,13 @@ TEST_F(MainFormTest, ANewNameIsTakenOnlyOnceItsFileIsWritten) {
   EXPECT_EQ(Messages(),
             std::vector<std::string>{"Cannot create file \"" + root + "backup/b.pub\": " + std::strerror(ENOENT)});
   EXPECT_EQ(main->Project().ProjectFile(), a);
-  EXPECT_EQ(pub->Project().Caption(), "a.pub | " + pub->Project().Dir());
+  EXPECT_EQ(main->Project().Caption(), "a.pub | " + main->Project().Dir());
   EXPECT_EQ(main->Project().Settings().Reopen.Shown(), std::vector<std::string>{a});
   fs::create_directories(root + "backup");
   main->Save1Click();
   EXPECT_NE(ReadFile(root + "a.pub").find("[TITLE]\r\nEdited\r\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(root + "backup/b.pub"));
-  EXPECT_FALSE(pub->Project().Changed());
+  EXPECT_FALSE(main->Project().Changed());
 
   // A compile that fails leaves the last target the one proposed and
   // offered to the setup.
@@ -299,9 +299,9 @@ TEST_F(MainFormTest, OpenReopenAndTheReopenList) {
   EXPECT_EQ(asked.Filter, "Folivane Publications|*.pub");
   EXPECT_EQ(asked.FileName, "*.pub");
   ASSERT_NE(main->Publication(), nullptr);
-  EXPECT_EQ(main->Publication()->Project().Caption(), "one.pub | " + StoredGarden());
+  EXPECT_EQ(main->Project().Caption(), "one.pub | " + StoredGarden());
   EXPECT_EQ(main->Project().ProjectFile(), projects[0]);
-  EXPECT_EQ(main->Publication()->Project().Outline().Text(1), "index.htm");
+  EXPECT_EQ(main->Project().Outline().Text(1), "index.htm");
   // Opening the same project twice keeps one entry, at the top.
   EXPECT_EQ(main->Project().Settings().Reopen.Shown(), (std::vector<std::string>{projects[0], projects[1]}));
   main->reabrir(1);
@@ -376,7 +376,8 @@ TEST_F(MainFormTest, ClosingAsksThePublicationFirst) {
 }
 
 TEST_F(MainFormTest, EmptyPublicationIsNotCompiled) {
-  NewGarden()->Project().Outline().Lines = {"pics"};  // a folder, no file
+  ASSERT_NE(NewGarden(), nullptr);
+  main->Project().Outline().Lines = {"pics"};  // a folder, no file
   Messages();
   main->Compile1Click();
   EXPECT_EQ(Messages(), std::vector<std::string>{S(149)});
@@ -449,12 +450,12 @@ TEST_F(MainFormTest, CompileProgressAndCancel) {
   bool checked = false;
   QTimer::singleShot(0, [&] {
     checked = true;
-    EXPECT_TRUE(pub->Project().Compiling());
+    EXPECT_TRUE(main->Project().Compiling());
     EXPECT_TRUE(pub->mensaje->isVisible());
     EXPECT_EQ(pub->mensaje->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(pub->mensaje->Label7->text(), "Compiling publication...");
     EXPECT_EQ(pub->mensaje->aviso->text().toStdString(),
-              "File 1 of " + std::to_string(filesPub(pub->Project().Outline())) + "\r\nPlease wait");
+              "File 1 of " + std::to_string(filesPub(main->Project().Outline())) + "\r\nPlease wait");
     size_t asked = dialogs.calls.size();
     EXPECT_FALSE(pub->close());
     main->Compile1Click();
@@ -468,7 +469,7 @@ TEST_F(MainFormTest, CompileProgressAndCancel) {
   Messages();
   main->Compile1Click();
   EXPECT_TRUE(checked);
-  EXPECT_FALSE(pub->Project().Compiling());
+  EXPECT_FALSE(main->Project().Compiling());
   EXPECT_FALSE(pub->mensaje->isVisible());
   EXPECT_EQ(Messages(), (std::vector<std::string>{root + "out/garden.htz\r\n" + S(23) + "\r\n" + S(24), S(7)}));
   EXPECT_EQ(ReadFile(target), old);
@@ -483,8 +484,8 @@ TEST_F(MainFormTest, PreviewWindowsTileCascadeAndClose) {
   Settle();
   for (const char* page : {"index.htm", "about.htm", "order.htm"}) {
     pub->SelectItem(0);
-    for (int n = 1; n <= pub->Project().Outline().Count(); ++n)
-      if (pub->Project().Outline().Text(n) == page) pub->SelectItem(n);
+    for (int n = 1; n <= main->Project().Outline().Count(); ++n)
+      if (main->Project().Outline().Text(n) == page) pub->SelectItem(n);
     pub->ViewBtnClick();
   }
   Settle();
