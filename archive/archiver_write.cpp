@@ -7,6 +7,7 @@
 // removed), and a rebuild only ever touches the temporary archive until the
 // final rename.
 #include <cstring>
+#include <memory>
 
 #include "archive/archiver.h"
 #include "archive/coder_run.h"
@@ -164,13 +165,6 @@ void TArchiver::CompressStreamToArchive(const std::string& archive, TStream& sou
       throw EInsufficientDiskSpace("Disk protected or full during compression");
     }
   }
-}
-
-void TArchiver::CompressFile(const std::string& archive, std::string& file_name, TCompressMethod method) {
-  TStringList list;
-  list.Add(file_name);
-  CompressFiles(archive, list, method);
-  file_name = list.Count() > 0 ? list[0] : std::string();
 }
 
 void TArchiver::CompressFiles(const std::string& archive, TStringList& list, TCompressMethod method) {

@@ -19,6 +19,8 @@
 namespace {
 
 constexpr size_t kMaxMemberName = 255;
+// The compile mode written into "[COMPRESSION]" (which no reader uses).
+constexpr int kCompileMode = 1;
 
 // Raised inside the write loop when the user presses Cancel.
 struct CompileCancelled {};
@@ -80,13 +82,13 @@ bool TPublicationCompiler::CheckExternalImages(const TOutline& outline, const st
 }
 
 TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, const TOutline& outline,
-                                             const std::string& target, int mode) {
+                                             const std::string& target) {
   const bool external = !trimSpaces(settings.External).empty();
   TStringList list;
   if (!insertaOpciones(settings, outline, host_, list)) return TCompileResult::Refused;
   const std::string& pub_dir = settings.Dir;
   list.Insert(list.Count() - 1, "[COMPRESSION]");
-  list.Insert(list.Count() - 1, IntToStr(mode));
+  list.Insert(list.Count() - 1, IntToStr(kCompileMode));
 
   // First pass, in outline order: which files go in, asking about missing
   // ones; nothing is written yet.
@@ -174,7 +176,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
       std::string name = it->path.substr(2);
       if (!stored.insert(LowerCase(name)).second) continue;
       progress();
-      TCompressMethod method = (mode == 1 && !getCompressionMethod(it->path)) ? cmNone : cmLZH;
+      TCompressMethod method = getCompressionMethod(it->path) ? cmLZH : cmNone;
       archive.AddFile(it->native, method, name);
     }
 

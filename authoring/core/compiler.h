@@ -61,8 +61,7 @@ class TPublicationCompiler {
   int Threads = TWorkPool::MachineThreads();
 
   // Compiles into target (Compile). Reports through the host only.
-  TCompileResult Compile(TPublicationSettings& settings, const TOutline& outline, const std::string& target,
-                         int mode = 1);
+  TCompileResult Compile(TPublicationSettings& settings, const TOutline& outline, const std::string& target);
 
  private:
   struct Entry {

@@ -58,10 +58,6 @@ std::string formatThousands(int64_t value) {
   return r;
 }
 
-int64_t fileSizeOf(const std::string& name) { return FileSizeOf(name); }
-
-int64_t diskFreeOfPath(const std::string& path) { return DiskFree(NativePath(path)); }
-
 namespace {
 
 bool IsRegularFile(const std::string& path) {

@@ -300,7 +300,7 @@ TCompileResult TPublicationForm::Compile(const std::string& target) {
   cancel_ = false;
   TCompileResult result;
   try {
-    result = compiler.Compile(s, outline_, target, 1);
+    result = compiler.Compile(s, outline_, target);
   } catch (...) {
     compiling_ = false;
     ShowProgress(false);

@@ -163,7 +163,7 @@ double CompileOurs(const Generated& g, const std::string& target, int threads) {
   archiver.Key = kSystemKey;
   TPublicationCompiler compiler(archiver, host);
   compiler.Threads = threads;
-  TCompileResult result = compiler.Compile(settings, outline, target, 1);
+  TCompileResult result = compiler.Compile(settings, outline, target);
   double t = Seconds(start);
   if (result != TCompileResult::Done || !host.Errors.empty()) {
     std::fprintf(stderr, "compile failed: %s\n", host.Errors.empty() ? "" : host.Errors[0].c_str());

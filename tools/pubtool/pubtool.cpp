@@ -91,7 +91,7 @@ int Compile(TTerminalHost& host, const std::string& project, const std::string& 
   TPublicationCompiler compiler(archiver, host);
   compiler.ViewerProgram = "fvviewer";
   std::string target = compileTargetName(typed_target);
-  switch (compiler.Compile(settings, outline, target, 1)) {
+  switch (compiler.Compile(settings, outline, target)) {
     case TCompileResult::Done:
       std::printf("%s: %lld bytes\n", target.c_str(), static_cast<long long>(FileSizeOf(target)));
       return 0;

@@ -106,7 +106,7 @@ TCompileResult Compile(Fixture& f, ScriptedHost& host, int threads = TWorkPool::
   TPublicationCompiler compiler(ar, host);
   compiler.ViewerProgram = "/opt/fv/fvviewer";
   compiler.Threads = threads;
-  return compiler.Compile(f.settings, f.outline, f.target, 1);
+  return compiler.Compile(f.settings, f.outline, f.target);
 }
 
 // The archive as the classic writer builds it: stream members appended one
@@ -126,12 +126,13 @@ void ReferenceCompile(Fixture& f, const std::string& target) {
     }
   };
   auto file = [&](const std::string& path, TCompressMethod m) {
-    std::string name = path;
+    TStringList one;
+    one.Add(path);
     try {
-      ar.CompressFile(target, name, m);
+      ar.CompressFiles(target, one, m);
     } catch (const EUnableToCompress&) {
-      name = path;
-      ar.CompressFile(target, name, cmNone);
+      one.SetString(0, path);
+      ar.CompressFiles(target, one, cmNone);
     }
   };
   TStringList list;
