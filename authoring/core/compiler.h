@@ -16,7 +16,7 @@
 // which replaces the target only once every member is written: a compile
 // that does not finish (an error, Cancel, or No at a missing file) leaves the
 // old target as it was and no temporary file. Members are coded on every
-// thread of the machine (TArchiveBuilder) and written in order.
+// processor the process may use (TArchiveBuilder) and written in order.
 #pragma once
 
 #include <string>
@@ -58,7 +58,7 @@ class TPublicationCompiler {
   std::string ViewerProgram;
   // The threads that code members at once; the publication is the same,
   // byte for byte, for any number.
-  int Threads = TWorkPool::MachineThreads();
+  int Threads = TWorkPool::AvailableThreads();
 
   // Compiles into target (Compile). Reports through the host only.
   TCompileResult Compile(TPublicationSettings& settings, const TOutline& outline, const std::string& target);

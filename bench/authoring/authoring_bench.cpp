@@ -1,5 +1,5 @@
 // Times compiling a large generated publication with the authoring core,
-// on one thread and on every thread of the machine, beside two peers in the
+// on one thread and on every processor the process may use, beside two peers in the
 // same run: an independent LHA archiver (jlha, Debian's jlha-utils) packing
 // the same files, and chmcmd compiling them into a compressed help file.
 //
@@ -16,8 +16,8 @@
 // what that mapping costs).
 //
 // Our time covers reading the directory into the outline (New) and the
-// compile, and is the best of R runs, on one thread and on T (the machine's
-// threads by default); the two archives must be the same, byte for byte.
+// compile, and is the best of R runs, on one thread and on T (the processors the
+// process may use by default); the two archives must be the same, byte for byte.
 // Each peer runs once per size on the same files (the LHA archiver gets them
 // as arguments, chmcmd a project file listing them, with link scanning off).
 // Printed: sizes, times, the scaling from one size to the other (at most
@@ -237,7 +237,7 @@ struct Row {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int pages = 1200, runs = 3, threads = TWorkPool::MachineThreads();
+  int pages = 1200, runs = 3, threads = TWorkPool::AvailableThreads();
   bool use[2] = {true, true}, keep = false;
   fs::path root = fs::path(TempDirectory()) / "fv_authoring_bench";
   for (int i = 1; i < argc; ++i) {

@@ -100,7 +100,7 @@ std::vector<std::string> FolderNames(const std::string& dir) {
   return names;
 }
 
-TCompileResult Compile(Fixture& f, ScriptedHost& host, int threads = TWorkPool::MachineThreads()) {
+TCompileResult Compile(Fixture& f, ScriptedHost& host, int threads = TWorkPool::AvailableThreads()) {
   TArchiver ar;
   ar.Key = kSystemKey;
   TPublicationCompiler compiler(ar, host);
