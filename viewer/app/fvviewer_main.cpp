@@ -11,7 +11,8 @@
 //                      page painted, then ends.
 // SIGTERM, SIGHUP and SIGINT end the event loop (and long work), so the
 // program's private folder is removed on those ends too; the other signals
-// that end a process remove it before the process ends (quit_signals.h).
+// that end a process remove it before the process ends
+// (platform/gui/quit_signals.h).
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -23,11 +24,12 @@
 
 #include "engine/frames/frame_viewer.h"
 #include "engine/images/engine_startup.h"
+#include "platform/gui/quit_signals.h"
 #include "platform/gui/screen.h"
 #include "viewer/app/main_form.h"
-#include "viewer/app/quit_signals.h"
 #include "viewer/app/splash_screen.h"
 #include "viewer/app/viewer_pictures.h"
+#include "viewer/publication/private_folder.h"
 #include "viewer/video/video_playback.h"
 
 void RegisterEngineResources();  // generated with the engine
@@ -64,7 +66,7 @@ int main(int argc, char** argv) {
       args.push_back(a);
     }
   }
-  QuitOnSignals(app);
+  QuitOnSignals(app, TPrivateFolder::RemoveAllFromSignalHandler);
   RegisterEngineResources();
   EngineInit();
   RegisterViewerPictures();
