@@ -16,10 +16,32 @@ constexpr int64_t kMaxPendingBytes = int64_t{64} << 20;
 // At most this many members wait per thread.
 constexpr size_t kPendingPerThread = 4;
 
+// A member's input that stops: before each block is read, stopped is
+// asked, and ECompressionCancelled raised when it answers true.
+class TStoppingSource : public TStream {
+ public:
+  TStoppingSource(TStream& source, std::function<bool()> stopped) : source_(source), stopped_(std::move(stopped)) {}
+  int64_t Read(void* buffer, int64_t count) override {
+    if (stopped_()) throw ECompressionCancelled();
+    return source_.Read(buffer, count);
+  }
+  int64_t Write(const void* buffer, int64_t count) override { return source_.Write(buffer, count); }
+  int64_t Seek(int64_t offset, SeekOrigin origin) override { return source_.Seek(offset, origin); }
+  void SetSize(int64_t size) override { source_.SetSize(size); }
+  int64_t Size() override { return source_.Size(); }
+
+ private:
+  TStream& source_;
+  std::function<bool()> stopped_;
+};
+
 // Writes the rest of source into dest as one member, stored instead when
-// coding would make it grow; the method id of what was written.
-std::string WriteMemberOrStore(TArchiver& archiver, TStream& dest, TStream& source, TCompressMethod method,
-                               const std::string& name, int32_t date, uint16_t attributes) {
+// coding would make it grow; the method id of what was written. stopped is
+// asked before each block of source is read.
+std::string WriteMemberOrStore(TArchiver& archiver, TStream& dest, TStream& plain_source, TCompressMethod method,
+                               const std::string& name, int32_t date, uint16_t attributes,
+                               const std::function<bool()>& stopped) {
+  TStoppingSource source(plain_source, stopped);
   const int64_t member_at = dest.Position();
   const int64_t source_at = source.Position();
   std::string id = kMethodIds[method];
@@ -56,8 +78,8 @@ struct TArchiveBuilder::TJob {
   std::future<void> finished = done.get_future();
 };
 
-TArchiveBuilder::TArchiveBuilder(TArchiver& archiver, TStream& dest, int threads)
-    : archiver_(archiver), dest_(dest), start_(dest.Position()), id_(kMethodIds[cmNone]) {
+TArchiveBuilder::TArchiveBuilder(TArchiver& archiver, TStream& dest, int threads, std::function<bool()> stop)
+    : archiver_(archiver), dest_(dest), start_(dest.Position()), id_(kMethodIds[cmNone]), stop_test_(std::move(stop)) {
   uint8_t raw[kArchiveHeaderSize] = {};
   dest_.WriteBuffer(raw, kArchiveHeaderSize);
   if (threads > 1) pool_ = std::make_unique<TWorkPool>(threads);
@@ -66,6 +88,11 @@ TArchiveBuilder::TArchiveBuilder(TArchiver& archiver, TStream& dest, int threads
 TArchiveBuilder::~TArchiveBuilder() {
   stop_ = true;
   pool_.reset();
+}
+
+std::function<bool()> TArchiveBuilder::Stopped() const {
+  // The pool ends before the builder: its jobs may ask the builder.
+  return [this] { return stop_.load(std::memory_order_relaxed) || (stop_test_ && stop_test_()); };
 }
 
 int64_t TArchiveBuilder::Count(const std::string& name, TStream& source) {
@@ -78,7 +105,7 @@ int64_t TArchiveBuilder::Count(const std::string& name, TStream& source) {
 void TArchiveBuilder::AddStream(TStream& source, TCompressMethod method, const std::string& name) {
   if (!pool_) {
     Count(name, source);
-    id_ = WriteMemberOrStore(archiver_, dest_, source, method, name, 0, 0);
+    id_ = WriteMemberOrStore(archiver_, dest_, source, method, name, 0, 0, Stopped());
     return;
   }
   auto copy = std::make_unique<TMemoryStream>();
@@ -94,7 +121,7 @@ void TArchiveBuilder::AddFile(const std::string& path, TCompressMethod method, c
   const uint16_t attributes = static_cast<uint16_t>(FileGetAttrFd(file->Handle()) & 0xFFFF);
   if (!pool_) {
     Count(name, *file);
-    id_ = WriteMemberOrStore(archiver_, dest_, *file, method, name, date, attributes);
+    id_ = WriteMemberOrStore(archiver_, dest_, *file, method, name, date, attributes, Stopped());
     return;
   }
   Queue(std::move(file), method, name, date, attributes);
@@ -118,15 +145,11 @@ void TArchiveBuilder::Queue(std::unique_ptr<TStream> source, TCompressMethod met
     job->source = std::move(source);
     job->plain_size = size;
     const int32_t key = archiver_.Key;
-    std::atomic<bool>* stop = &stop_;
-    pool_->Submit([job, key, stop, method, name, date, attributes] {
+    pool_->Submit([job, key, stopped = Stopped(), method, name, date, attributes] {
       try {
         TArchiver coder;
         coder.Key = key;
-        coder.OnShowProgress = [stop](int32_t& percent) {
-          if (stop->load(std::memory_order_relaxed)) percent = -1;
-        };
-        job->id = WriteMemberOrStore(coder, job->member, *job->source, method, name, date, attributes);
+        job->id = WriteMemberOrStore(coder, job->member, *job->source, method, name, date, attributes, stopped);
       } catch (...) {
         job->error = std::current_exception();
       }
@@ -159,7 +182,7 @@ bool TArchiveBuilder::WriteOldest(bool wait) {
     id = job.id;
   } else {
     id = WriteMemberOrStore(archiver_, dest_, *oldest.source, oldest.method, oldest.name, oldest.date,
-                            oldest.attributes);
+                            oldest.attributes, Stopped());
   }
   pending_.pop_front();
   id_ = id;

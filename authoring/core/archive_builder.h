@@ -18,11 +18,16 @@
 // or Finish that writes it; a builder dropped before Finish (an error, or
 // Cancel between members) stops its coders at their next block of input.
 // The archiver's progress event is called only by the one-thread builder.
+//
+// The stop test, when given, is asked before each block of a member's input
+// is read, on whatever thread reads it: when it answers true the member
+// stops, and the Add or Finish that meets it raises ECompressionCancelled.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +39,7 @@
 class TArchiveBuilder {
  public:
   // Writes a placeholder archive header at dest's position.
-  TArchiveBuilder(TArchiver& archiver, TStream& dest, int threads = 1);
+  TArchiveBuilder(TArchiver& archiver, TStream& dest, int threads = 1, std::function<bool()> stop = nullptr);
   // Stops the coders of members not yet written.
   ~TArchiveBuilder();
   TArchiveBuilder(const TArchiveBuilder&) = delete;
@@ -70,6 +75,8 @@ class TArchiveBuilder {
   // Writes the oldest waiting member, waiting for its coder when wait is set;
   // false when there is none, or it is not coded yet and wait is not set.
   bool WriteOldest(bool wait);
+  // Whether the members stop: the builder is dropped, or the stop test says so.
+  std::function<bool()> Stopped() const;
 
   TArchiver& archiver_;
   TStream& dest_;
@@ -80,6 +87,7 @@ class TArchiveBuilder {
 
   std::deque<TPending> pending_;
   int64_t pending_bytes_ = 0;  // plain bytes of the members being coded
-  std::atomic<bool> stop_{false};
+  std::atomic<bool> stop_{false};  // the builder is dropped
+  std::function<bool()> stop_test_;
   std::unique_ptr<TWorkPool> pool_;  // none with one thread; the last member, so it ends first
 };

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "authoring/core/archive_builder.h"
@@ -14,6 +15,8 @@
 #include "platform/core/file_info.h"
 #include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
+#include "platform/core/quit_request.h"
+#include "platform/core/stop_signals.h"
 #include "platform/core/text.h"
 
 namespace {
@@ -111,6 +114,10 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
   }
   for (size_t i = 0; i < paths.size(); ++i) {
     const std::string& path = paths[i];
+    if (QuitRequested()) {
+      host_.SetBusy(false);
+      return TCompileResult::Stopped;
+    }
     if (path.empty()) continue;
     // Each file is mapped to the file system once, here.
     std::string native;
@@ -128,6 +135,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
       TMsgAnswer a =
           host_.MessageBox(loadResString(1) + ShownPath(path) + loadResString(2) + "\r" + loadResString(182),
                            TMsgKind::Error, TMsgButtons::YesNo);
+      if (QuitRequested()) return TCompileResult::Stopped;
       if (a != TMsgAnswer::Yes) {
         // A compile that does not finish writes nothing: the old target
         // stays as it was, and a partial publication replaces nothing.
@@ -147,15 +155,18 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
   // exclusively under a hidden name of its own, so no file of the user's is
   // ever opened over or deleted; it replaces the target once complete.
   std::string temp;
+  // Removed by a signal that ends the program at once meanwhile.
+  std::optional<TRemovedAtAbruptEnd> noted;
   TKeywordIndex index;
   bool finished = false;
   try {
     temp = CreateTempFileBeside(target);
+    noted.emplace(temp);
     TFileStream out(temp, fmOpenReadWrite);
     // A write that fails names the publication being made, not the hidden
     // file it is written into.
     out.ReportAs(target);
-    TArchiveBuilder archive(archiver_, out, Threads);
+    TArchiveBuilder archive(archiver_, out, Threads, QuitRequested);
     auto add_stream = [&](TStream& data, const std::string& name) {
       data.SetPosition(0);
       archive.AddStream(data, cmLZH, name);
@@ -165,6 +176,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
       ++counter;
       host_.SetProgressText("File " + IntToStr(counter) + " of " + total + "\r\nPlease wait");
       if (host_.ProcessMessagesAndCheckCancel()) throw CompileCancelled();
+      StopIfQuitRequested();
     };
 
     host_.ShowProgress(true);
@@ -239,6 +251,9 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
     DeleteFile(temp);
     host_.SetBusy(false);
     host_.ShowProgress(false);
+    // A quit request stops the coders too: the program is ending, and
+    // nothing is said.
+    if (QuitRequested()) return TCompileResult::Stopped;
     host_.MessageBox(loadResString(907) + e.Message(), TMsgKind::Error, TMsgButtons::OK);
     return TCompileResult::Failed;
   } catch (...) {
@@ -248,6 +263,10 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
     throw;
   }
   host_.SetBusy(false);
+  if (QuitRequested()) {
+    DeleteFile(temp);
+    return TCompileResult::Stopped;
+  }
   if (!finished || !RenameFile(temp, target)) {
     const int code = finished ? errno : EIO;
     DeleteFile(temp);

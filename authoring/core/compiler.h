@@ -14,8 +14,10 @@
 //
 // The archive is written in one pass into a temporary file beside the target,
 // which replaces the target only once every member is written: a compile
-// that does not finish (an error, Cancel, or No at a missing file) leaves the
-// old target as it was and no temporary file. Members are coded on every
+// that does not finish (an error, Cancel, No at a missing file, or a quit
+// request: a stop signal, which it notices within a block of input) leaves
+// the old target as it was and no temporary file, also when the program then
+// ends at once (stop_signals.h). Members are coded on every
 // processor the process may use (TArchiveBuilder) and written in order.
 #pragma once
 
@@ -35,6 +37,7 @@ enum class TCompileResult {
   Cancelled,        // the Cancel button: nothing written
   Refused,          // the settings or the files cannot make a publication: nothing written
   Failed,           // an error while writing: nothing written
+  Stopped,          // the program was asked to end (a stop signal): nothing written, nothing shown
 };
 
 // Whether the file is compressed in the archive (a yes or no, not a method;

@@ -1,7 +1,8 @@
 // folivane: the authoring program. "folivane uninstall" (that one argument,
 // exactly) runs the uninstaller (authoring/gui/uninstall_form.h); otherwise the splash window shows while
 // the main window is made, and the program runs until the main window
-// closes.
+// closes. SIGTERM, SIGHUP and SIGINT stop a compile (no temporary file is
+// left beside its target) and end the event loop (platform/gui/quit_signals.h).
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "engine/images/engine_startup.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/file_names.h"
+#include "platform/gui/quit_signals.h"
 
 void RegisterEngineResources();  // generated with the engine
 
@@ -39,6 +41,7 @@ int RunUninstaller() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QuitOnSignals(app);
   RegisterEngineResources();
   EngineInit();
   RegisterAuthoringPictures();

@@ -21,6 +21,7 @@
 #include "authoring/gui/main_form.h"
 #include "authoring/gui/setup_folder_choice.h"
 #include "platform/core/paths.h"
+#include "platform/core/quit_request.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
@@ -332,5 +333,6 @@ void TSetupDiskForm::SetProgressText(const std::string& text) {
 
 bool TSetupDiskForm::ProcessMessagesAndCheckCancel() {
   QApplication::processEvents();
-  return cancel_;
+  // A stop signal ends the program: the setup in progress stops first.
+  return cancel_ || QuitRequested();
 }

@@ -15,6 +15,7 @@
 #include "authoring/core/keyword_index.h"
 #include "publication/scramble.h"
 #include "platform/core/file_info.h"
+#include "platform/core/quit_request.h"
 #include "test_support.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/archive_reading.h"
@@ -448,6 +449,35 @@ TEST(Compiler, OldTargetUntouchedUnlessCompileSucceeds) {
     host.answers = {TMsgAnswer::No};
     EXPECT_EQ(Compile(f, host), TCompileResult::Done);
     EXPECT_EQ(ReadFile(f.target).substr(0, 4), "ZKRA");
+  }
+}
+
+// A quit request (a stop signal) stops the compile before it writes, between
+// members or while they are coded, on one thread or several: nothing is
+// said, the old target stays and no temporary file is left.
+TEST(Compiler, AQuitRequestStopsTheCompileSilently) {
+  struct QuittingHost : ScriptedHost {
+    int quit_on_poll = 0;
+    bool ProcessMessagesAndCheckCancel() override {
+      if (++polls == quit_on_poll) RequestQuit();
+      return false;
+    }
+  };
+  for (int threads : {1, 4}) {
+    for (int poll : {0, 1, 5}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, quit at poll " + std::to_string(poll));
+      Fixture f;
+      WriteFile(f.target, "OLD");
+      QuittingHost host;
+      host.quit_on_poll = poll;
+      if (poll == 0) RequestQuit();
+      const TCompileResult r = Compile(f, host, threads);
+      ClearQuitRequest();
+      EXPECT_EQ(r, TCompileResult::Stopped);
+      EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
+      EXPECT_EQ(ReadFile(f.target), "OLD");
+      EXPECT_EQ(FolderNames(f.dir.Path() + "out"), std::vector<std::string>{"guide.htz"});
+    }
   }
 }
 
