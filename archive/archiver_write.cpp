@@ -98,7 +98,7 @@ int32_t TArchiver::CompressStream(TStream& dest, TStream& source, int32_t& check
 void TArchiver::WriteMember(TStream& dest, TStream& source, TCompressMethod method, std::string& id,
                             TCompressFileHeader& header, const std::string& name) {
   int64_t original = source.Size() - source.Position();
-  if (original > CoderRun::kMaxInt) throw Exception("File too large for an archive member: " + name);
+  if (original > kMaxMemberSize) throw Exception("File too large for an archive member: " + name);
   if (name.size() > 0xFFFF) throw Exception("Member name too long: " + name.substr(0, 64) + "...");
   header.OriginalSize = static_cast<int32_t>(original);
   header.NameLength = static_cast<uint16_t>(name.size());

@@ -115,8 +115,7 @@ void TArchiveBuilder::AddStream(TStream& source, TCompressMethod method, const s
   Queue(std::move(copy), method, name, 0, 0);
 }
 
-void TArchiveBuilder::AddFile(const std::string& path, TCompressMethod method, const std::string& name) {
-  auto file = std::make_unique<TFileStream>(path, fmOpenRead | fmShareDenyNone);
+void TArchiveBuilder::AddFile(std::unique_ptr<THandleStream> file, TCompressMethod method, const std::string& name) {
   const int32_t date = FileGetDate(file->Handle());
   const uint16_t attributes = static_cast<uint16_t>(FileGetAttrFd(file->Handle()) & 0xFFFF);
   if (!pool_) {

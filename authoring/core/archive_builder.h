@@ -47,8 +47,9 @@ class TArchiveBuilder {
 
   // Appends the rest of source as a member with date and attributes 0.
   void AddStream(TStream& source, TCompressMethod method, const std::string& name);
-  // Appends a file with its date and attributes.
-  void AddFile(const std::string& path, TCompressMethod method, const std::string& name);
+  // Appends the rest of an open file with its date and attributes; the
+  // builder keeps it open until it is written.
+  void AddFile(std::unique_ptr<THandleStream> file, TCompressMethod method, const std::string& name);
   // Writes the members still waiting and the final archive header; dest is
   // left at its end.
   void Finish();

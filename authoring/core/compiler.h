@@ -21,6 +21,7 @@
 // processor the process may use (TArchiveBuilder) and written in order.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ std::string compileTargetName(const std::string& typed);
 // True when the extension of path occurs in ".jpg.jpeg.bmp.gif.png".
 bool isListedImage(const std::string& path);
 
+class TArchiveBuilder;
+
 class TPublicationCompiler {
  public:
   TPublicationCompiler(TArchiver& archiver, IAuthoringHost& host) : archiver_(archiver), host_(host) {}
@@ -67,14 +70,21 @@ class TPublicationCompiler {
   TCompileResult Compile(TPublicationSettings& settings, const TOutline& outline, const std::string& target);
 
  private:
-  struct Entry {
-    std::string path;    // stored form, as the outline gives it
-    std::string native;  // the file on disk
-    bool html = false;
-  };
+  struct TPlan;  // what the first pass found to write
 
+  TCompileResult Refuse(const std::string& text);
   bool CheckNames(TCaseClashChecker& clashes, const std::string& path, std::string& native);
   bool CheckExternalImages(const TOutline& outline, const std::string& pub_dir);
+  // The first pass, in outline order: which files go in, each judged,
+  // asking about missing ones; nothing is written. A result when the
+  // compile ends there.
+  std::optional<TCompileResult> Gather(const TPublicationSettings& settings, const TOutline& outline,
+                                       TPlan& plan);
+  // The logo, header and footer pictures, named by paths on this machine.
+  std::optional<TCompileResult> GatherPictures(const TPublicationSettings& settings, TPlan& plan);
+  // The second pass: every member, in archive order.
+  void WriteMembers(const TPublicationSettings& settings, const TOutline& outline, const TPlan& plan,
+                    const TStringList& config, TArchiveBuilder& archive);
 
   TArchiver& archiver_;
   IAuthoringHost& host_;

@@ -66,7 +66,7 @@ std::string Build(const std::string& dir, const std::vector<Input>& inputs, int 
   TArchiveBuilder builder(archiver, out, threads);
   for (const Input& i : inputs) {
     if (i.file) {
-      builder.AddFile(dir + i.name.substr(5), i.method, i.name);
+      builder.AddFile(std::make_unique<TFileStream>(dir + i.name.substr(5), fmOpenRead), i.method, i.name);
     } else {
       TMemoryStream s(i.bytes);
       builder.AddStream(s, i.method, i.name);

@@ -3,6 +3,7 @@
 // the fixed answers to the core's questions and the exit statuses.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,6 +264,21 @@ TEST_F(PubtoolTest, AStopSignalLeavesNothingBesideTheTarget) {
     EXPECT_NE(std::find(signals.begin(), signals.end(), WTERMSIG(status)), signals.end()) << WTERMSIG(status);
     EXPECT_EQ(FolderNames(root_), (std::vector<std::string>{"Garden", "garden.pub"}));
   }
+}
+
+// A fifo in the publication folder, listed by new, is named and refused by
+// the compile at once (as the authoring window says it), and nothing is
+// left beside the target.
+TEST_F(PubtoolTest, AFifoInTheFolderIsRefusedAtOnce) {
+  const fs::path fifo = pub_ / "pages" / "news.htm";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_EQ(RunPubtool({"new", (pub_ / "index.htm").string(), project_}).status, 0);
+  RunResult r = RunPubtool({"compile", project_, target_});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("Error: The file " + fifo.string() + " is a fifo, not a file: a publication cannot hold it."),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(FolderNames(root_), (std::vector<std::string>{"Garden", "garden.pub"}));
 }
 
 TEST_F(PubtoolTest, VerboseCompileAndTargetNamedAsTheCompileDialogNamesIt) {
