@@ -10,9 +10,6 @@
 
 namespace {
 
-// At most this many plain bytes wait for their coders at once (one member
-// larger than that waits alone).
-constexpr int64_t kMaxPendingBytes = int64_t{64} << 20;
 // At most this many members wait per thread.
 constexpr size_t kPendingPerThread = 4;
 
@@ -70,7 +67,7 @@ std::string WriteMemberOrStore(TArchiver& archiver, TStream& dest, TStream& plai
 // go into the archive.
 struct TArchiveBuilder::TJob {
   std::unique_ptr<TStream> source;
-  int64_t plain_size = 0;
+  int64_t memory = 0;  // what it holds in memory while it waits
   TMemoryStream member;
   std::string id;
   std::exception_ptr error;
@@ -102,49 +99,65 @@ int64_t TArchiveBuilder::Count(const std::string& name, TStream& source) {
   return size;
 }
 
+bool TArchiveBuilder::CodedInMemory(TCompressMethod method, int64_t size) const {
+  const bool coded = method == cmRLE || method == cmLZH || method == cmLH5;
+  return pool_ && coded && size <= MaxMemberInMemory;
+}
+
+void TArchiveBuilder::WriteHere(TStream& source, TCompressMethod method, const std::string& name, int32_t date,
+                                uint16_t attributes) {
+  id_ = WriteMemberOrStore(archiver_, dest_, source, method, name, date, attributes, Stopped());
+}
+
 void TArchiveBuilder::AddStream(TStream& source, TCompressMethod method, const std::string& name) {
-  if (!pool_) {
-    Count(name, source);
-    id_ = WriteMemberOrStore(archiver_, dest_, source, method, name, 0, 0, Stopped());
+  const int64_t size = Count(name, source);
+  if (!CodedInMemory(method, size)) {
+    // Written now, in its turn: after the members waiting.
+    while (WriteOldest(true)) {
+    }
+    WriteHere(source, method, name, 0, 0);
     return;
   }
   auto copy = std::make_unique<TMemoryStream>();
-  const int64_t rest = source.Size() - source.Position();
-  if (rest > 0) copy->CopyFrom(source, rest);
+  copy->Reserve(size);
+  if (size > 0) copy->CopyFrom(source, size);
   copy->SetPosition(0);
-  Queue(std::move(copy), method, name, 0, 0);
+  Queue(TPending{nullptr, std::move(copy), method, name, 0, 0}, size, size);
+}
+
+void TArchiveBuilder::AddSource(std::unique_ptr<TStream> source, TCompressMethod method, const std::string& name,
+                                int32_t date, uint16_t attributes) {
+  const int64_t size = Count(name, *source);
+  if (!pool_) {
+    WriteHere(*source, method, name, date, attributes);
+    return;
+  }
+  Queue(TPending{nullptr, std::move(source), method, name, date, attributes}, size, 0);
 }
 
 void TArchiveBuilder::AddFile(std::unique_ptr<THandleStream> file, TCompressMethod method, const std::string& name) {
   const int32_t date = FileGetDate(file->Handle());
   const uint16_t attributes = static_cast<uint16_t>(FileGetAttrFd(file->Handle()) & 0xFFFF);
-  if (!pool_) {
-    Count(name, *file);
-    id_ = WriteMemberOrStore(archiver_, dest_, *file, method, name, date, attributes, Stopped());
-    return;
-  }
-  Queue(std::move(file), method, name, date, attributes);
+  AddSource(std::move(file), method, name, date, attributes);
 }
 
-void TArchiveBuilder::Queue(std::unique_ptr<TStream> source, TCompressMethod method, const std::string& name,
-                            int32_t date, uint16_t attributes) {
-  const int64_t size = Count(name, *source);
-  TPending entry;
-  entry.method = method;
-  entry.name = name;
-  entry.date = date;
-  entry.attributes = attributes;
-  const bool coded = method == cmRLE || method == cmLZH || method == cmLH5;
+void TArchiveBuilder::Queue(TPending entry, int64_t size, int64_t memory) {
+  const bool in_memory = CodedInMemory(entry.method, size);
+  // Coded into memory, it holds its coded member too: at most its plain
+  // size and header, as coding that would make it grow stores it instead.
+  const int64_t member_bytes = kMemberHeaderSize + static_cast<int64_t>(entry.name.size()) + size;
+  if (in_memory) memory += member_bytes;
   const size_t most = kPendingPerThread * static_cast<size_t>(pool_->Threads());
-  while (!pending_.empty() &&
-         (pending_.size() >= most || (coded && pending_bytes_ + size > kMaxPendingBytes)))
+  while (!pending_.empty() && (pending_.size() >= most || pending_bytes_ + memory > MaxPendingBytes))
     WriteOldest(true);
-  if (coded) {
+  if (in_memory) {
     auto job = std::make_shared<TJob>();
-    job->source = std::move(source);
-    job->plain_size = size;
+    job->source = std::move(entry.source);
+    job->memory = memory;
+    job->member.Reserve(member_bytes);  // in one piece, never doubled
     const int32_t key = archiver_.Key;
-    pool_->Submit([job, key, stopped = Stopped(), method, name, date, attributes] {
+    pool_->Submit([job, key, stopped = Stopped(), method = entry.method, name = entry.name, date = entry.date,
+                   attributes = entry.attributes] {
       try {
         TArchiver coder;
         coder.Key = key;
@@ -156,11 +169,7 @@ void TArchiveBuilder::Queue(std::unique_ptr<TStream> source, TCompressMethod met
       job->done.set_value();
     });
     entry.job = std::move(job);
-    pending_bytes_ += size;
-  } else {
-    // Stored (or coded by the archiver's own handler): written from here
-    // when its turn comes.
-    entry.source = std::move(source);
+    pending_bytes_ += memory;
   }
   pending_.push_back(std::move(entry));
   while (WriteOldest(false)) {
@@ -170,21 +179,18 @@ void TArchiveBuilder::Queue(std::unique_ptr<TStream> source, TCompressMethod met
 bool TArchiveBuilder::WriteOldest(bool wait) {
   if (pending_.empty()) return false;
   TPending& oldest = pending_.front();
-  std::string id;
   if (oldest.job) {
     TJob& job = *oldest.job;
     if (!wait && job.finished.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     job.finished.wait();
     if (job.error) std::rethrow_exception(job.error);
     dest_.WriteBuffer(job.member.Memory(), job.member.Size());
-    pending_bytes_ -= job.plain_size;
-    id = job.id;
+    pending_bytes_ -= job.memory;
+    id_ = job.id;
   } else {
-    id = WriteMemberOrStore(archiver_, dest_, *oldest.source, oldest.method, oldest.name, oldest.date,
-                            oldest.attributes, Stopped());
+    WriteHere(*oldest.source, oldest.method, oldest.name, oldest.date, oldest.attributes);
   }
   pending_.pop_front();
-  id_ = id;
   return true;
 }
 

@@ -230,21 +230,19 @@ void TPublicationCompiler::WriteMembers(const TPublicationSettings& settings, co
   TMemoryStream config(config_list.Text());
   scrambleStream(config);
   add_stream(config, "config.ttt");
-  for (const TSource& picture : plan.pictures) {
-    TMemoryStream data;
-    data.LoadFromStream(*OpenSourceFile(picture.file, ShownPath(picture.path)));
-    add_stream(data, picture.member);
-  }
+  // Pages and pictures are members made from a stream (no date), read from
+  // their files as they are coded: none is held in memory whole.
+  for (const TSource& picture : plan.pictures)
+    archive.AddSource(OpenSourceFile(picture.file, ShownPath(picture.path)), cmLZH, picture.member);
 
   const bool keywords = settings.Search != TSearchMode::Full;
   TKeywordIndex index;
   for (const TSource& page : plan.files) {
     if (!page.html) continue;
     progress();
-    TMemoryStream bytes;
-    bytes.LoadFromStream(*OpenSourceFile(page.file, ShownPath(page.path)));
-    if (keywords) index.procesaMeta(bytes, page.path, settings.Dir, settings.FindExclusions);
-    add_stream(bytes, page.member);
+    std::unique_ptr<THandleStream> bytes = OpenSourceFile(page.file, ShownPath(page.path));
+    if (keywords) index.procesaMeta(*bytes, page.path, settings.Dir, settings.FindExclusions);
+    archive.AddSource(std::move(bytes), cmLZH, page.member);
   }
   host_.ShowProgress(false);
 
