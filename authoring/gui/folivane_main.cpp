@@ -2,7 +2,8 @@
 // exactly) runs the uninstaller (authoring/gui/uninstall_form.h); otherwise the splash window shows while
 // the main window is made, and the program runs until the main window
 // closes. SIGTERM, SIGHUP and SIGINT stop a compile (no temporary file is
-// left beside its target) and end the event loop (platform/gui/quit_signals.h).
+// left beside its target) and end every event loop, a dialog's too, without
+// asking (platform/gui/quit_signals.h).
 #include <unistd.h>
 
 #include <cstdio>
@@ -41,7 +42,9 @@ int RunUninstaller() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QuitOnSignals(app);
+  // A compile in progress stops on its own; no window is asked whether it
+  // may close (one that is compiling would refuse).
+  QuitOnSignals(app, nullptr, TQuitSignalEnd::EndLoops);
   RegisterEngineResources();
   EngineInit();
   RegisterAuthoringPictures();

@@ -67,7 +67,7 @@ std::string Le(uint32_t value, int bytes) {
 std::string Bitmap(int width, int height, char fill) {
   const uint32_t row = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4, pixels = row * static_cast<uint32_t>(height);
   return "BM" + Le(54 + pixels, 4) + Le(0, 4) + Le(54, 4) + Le(40, 4) + Le(static_cast<uint32_t>(width), 4) +
-         Le(static_cast<uint32_t>(height), 4) + Le(1, 2) + Le(24, 2) + Le(0, 4) + Le(pixels, 4) + Le(0, 16) +
+         Le(static_cast<uint32_t>(height), 4) + Le(1, 2) + Le(24, 2) + Le(0, 4) + Le(pixels, 4) + std::string(16, '\0') +
          std::string(pixels, fill);
 }
 
