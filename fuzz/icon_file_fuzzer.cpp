@@ -1,7 +1,8 @@
 // The icon reader of the installer: an icon file of a setup folder (anyone
 // may write one) chooses one picture of at most 256 pixels a side, within
 // a bounded directory, and only that picture is decoded into the
-// launcher's PNG.
+// launcher's PNG. An input may also be that picture alone, wrapped in an
+// icon file here, so that the picture decoding is reached every time.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -19,8 +20,30 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   return 0;
 }
 
+namespace {
+
+void Le(std::string& s, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// An icon file of one entry whose picture is the bytes given, so that
+// every input reaches the picture's decoding.
+std::string IconOf(const std::string& picture) {
+  std::string ico;
+  Le(ico, 0, 2), Le(ico, 1, 2), Le(ico, 1, 2);
+  ico += std::string("\0\0\0\0", 4);
+  Le(ico, 1, 2), Le(ico, 32, 2), Le(ico, static_cast<uint32_t>(picture.size()), 4), Le(ico, 22, 4);
+  return ico + picture;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string ico(reinterpret_cast<const char*>(data), size);
+  // The first byte chooses: an icon file as it comes (even), or the
+  // picture of a one-entry icon file (odd).
+  if (size == 0) return 0;
+  const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string ico = data[0] % 2 == 0 ? rest : IconOf(rest);
   TIconPicture picture;
   if (ChooseIconPicture(ico, picture)) {
     if (picture.width < 1 || picture.height < 1 || picture.width > kMaxIconSide || picture.height > kMaxIconSide ||

@@ -1,7 +1,7 @@
 // Fuzzes how the link dispatcher reads a link from a publication: the
 // preparation into name, parameters and extension, the external-address
 // test, the status-bar text, the zoom window's page and the telephone
-// link, and the address handed to the desktop. The input is one link's
+// link, the link's scheme, and the address handed to the desktop. The input is one link's
 // text. The zoom page must keep the name inside its attribute, a telephone
 // number comes from the name alone, and a mail address keeps only the
 // parameters that fill in a message.
@@ -18,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TPreparedLink link = PrepareLink(url);
   if (link.Name.size() > 255 || link.Extension.size() > 5) std::abort();
   (void)IsExternalLink(url);
+  // A scheme is letters, digits, "+", "-" and "." before the link's first
+  // ":", which no "/", "?" or "#" comes before.
+  const std::string scheme_of_url = UrlScheme(url);
+  if (!scheme_of_url.empty() &&
+      (scheme_of_url.size() < 2 || scheme_of_url.find_first_of("/?#:\\ ") != std::string::npos))
+    std::abort();
   (void)CoveredLinkText(url);
   std::string page = ZoomPage(link.Name);
   // Only the two quotes of the attribute itself, and no tag opened inside.

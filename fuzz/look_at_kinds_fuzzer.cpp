@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/look_at_kinds.h"
+#include "platform/documents/look_at_kinds.h"
 
 namespace {
 

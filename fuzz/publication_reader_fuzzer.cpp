@@ -21,6 +21,7 @@
 #include "platform/core/stream.h"
 #include "publication/scramble.h"
 #include "publication/publication_reader.h"
+#include "viewer/utils/viewer_utils.h"
 #include "publication/publication_settings.h"
 #include "viewer/publication/untrusted_publication.h"
 
@@ -48,6 +49,11 @@ void Lists(const std::string& bytes) {
     if (!found.empty() && !lookup.Holds(found)) __builtin_trap();
     (void)ExternalNameOf(line, lines);
     (void)nombre2(line, lookup.BaseDir, "\\b\\");
+    // A link path read from a folder never climbs out of the top nor keeps
+    // a dot segment.
+    const std::string joined = JoinLinkPath(lookup.BaseDir, line);
+    if (ClimbsUp(joined) || joined.find("\\.\\") != std::string::npos || (!joined.empty() && joined[0] == '\\'))
+      __builtin_trap();
     (void)saca1dir(line);
   }
 }

@@ -7,6 +7,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   lhasa libarchive-tools
+  libexpat1-dev
   qt6-base-dev qt6-multimedia-dev libgl-dev libfreetype-dev
   qt6-translations-l10n
   fonts-liberation2 xvfb xauth imagemagick

@@ -15,6 +15,7 @@
 #include "platform/core/whole_file.h"
 #include "publication/scramble.h"
 #include "platform/core/dir_listing.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/file_info.h"
 #include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
@@ -50,11 +51,6 @@ std::string compileTargetName(const std::string& typed) {
   std::string ext = LowerCase(ExtractFileExt(name));
   if (ext == ".hhz" || ext == ".htz") return name;
   return ChangeFileExt(name, ".htz");
-}
-
-bool isListedImage(const std::string& path) {
-  std::string ext = ExtractFileExt(path);
-  return !ext.empty() && std::string(".jpg.jpeg.bmp.gif.png").find(ext) != std::string::npos;
 }
 
 // A file the compile reads: judged in the first pass, opened in the second.
@@ -95,7 +91,7 @@ bool TPublicationCompiler::CheckExternalImages(const TOutline& outline, const st
   // of one name would both be shown as the first.
   std::map<std::string, std::string> seen;
   for (const std::string& path : outlinePaths(outline, pub_dir)) {
-    if (!isListedImage(path)) continue;
+    if (!IsPictureName(path)) continue;
     std::string name = ExtractFileName(path);
     auto [it, fresh] = seen.emplace(name, path);
     if (!fresh && it->second != path) {
@@ -170,7 +166,7 @@ std::optional<TCompileResult> TPublicationCompiler::Gather(const TPublicationSet
       int32_t attr = FileGetAttr(source.file.real);
       if (attr >= 0 && (attr & faReadOnly) != 0) FileSetAttr(source.file.real, attr & ~faReadOnly);
     }
-    if (external && tipoExt(path) == 1) continue;
+    if (external && IsPictureName(path)) continue;
     plan.files.push_back(std::move(source));
   }
   return GatherPictures(settings, plan);
@@ -261,7 +257,7 @@ void TPublicationCompiler::WriteMembers(const TPublicationSettings& settings, co
   if (!trimSpaces(settings.External).empty()) {
     TStringList dirs, files;
     for (const std::string& path : plan.paths) {
-      if (!isListedImage(path)) continue;
+      if (!IsPictureName(path)) continue;
       dirs.Add(path);
       files.Add(ExtractFileName(path));
     }

@@ -46,12 +46,11 @@ enum class TCompileResult {
 // the extensions ".txt", ".ttf", ".bmp" (as given), which get LZH; every
 // other file is stored.
 bool getCompressionMethod(const std::string& path);
-// The target of a compile as typed in the save dialog: blanks of the file
-// name turned into "_", and ".htz" unless the name ends in ".hhz" (a help
-// file) or ".htz" already.
+// The target of a compile as typed in the save dialog (the window and
+// pubtool alike): blanks of the file name turned into "_", its other
+// letters kept, and ".htz" unless the name ends in ".hhz" (a help file) or
+// ".htz" already, in any letters.
 std::string compileTargetName(const std::string& typed);
-// True when the extension of path occurs in ".jpg.jpeg.bmp.gif.png".
-bool isListedImage(const std::string& path);
 
 class TArchiveBuilder;
 

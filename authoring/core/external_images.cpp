@@ -5,6 +5,7 @@
 #include "authoring/core/compiler.h"
 #include "authoring/core/general.h"
 #include "authoring/core/string_table.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/string_list.h"
 
@@ -35,7 +36,7 @@ TCopyImagesResult copyImagesPub(TArchiver& archiver, IAuthoringHost& host, const
 
   for (int i = 0; i < lines.Count(); ++i) {
     const std::string& line = lines[i];
-    if (!isListedImage(line)) continue;
+    if (!IsPictureName(line)) continue;
     host.SetProgressText(loadResString(71) + ExtractFileName(line));
     if (host.ProcessMessagesAndCheckCancel()) return TCopyImagesResult::Cancelled;
     std::string name = ExternalImageFileName(i);

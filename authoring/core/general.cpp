@@ -13,6 +13,7 @@
 
 #include "authoring/core/archive_builder.h"
 #include "authoring/core/string_table.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/file_replace.h"
 #include "platform/core/file_info.h"
 #include "platform/core/paths.h"
@@ -22,10 +23,7 @@ void fileNotFoundMessage(IAuthoringHost& host, const std::string& name) {
   host.MessageBox(loadResString(1) + ShownPath(name) + "\r" + loadResString(2), TMsgKind::Error, TMsgButtons::OK);
 }
 
-bool isHtmlFile(const std::string& name) {
-  std::string ext = UpperCase(ExtractFileExt(name));
-  return ext == ".HTM" || ext == ".HTML";
-}
+bool isHtmlFile(const std::string& name) { return IsPageName(name); }
 
 std::string changeExt(const std::string& name, const std::string& ext) {
   return LowerCase(ChangeFileExt(name, ext));

@@ -13,7 +13,7 @@
 // Error box string 1 + name + CR + string 2, OK button.
 void fileNotFoundMessage(IAuthoringHost& host, const std::string& name);
 
-// True when the upper-cased extension is exactly ".HTM" or ".HTML".
+// Whether the file is a page (IsPageName, platform/core/file_kinds.h).
 bool isHtmlFile(const std::string& name);
 // The name less its extension, plus ext (with its dot), all lower case.
 std::string changeExt(const std::string& name, const std::string& ext);

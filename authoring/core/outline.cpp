@@ -8,6 +8,7 @@
 
 #include "authoring/core/general.h"
 #include "authoring/core/string_table.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/dir_listing.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -109,9 +110,8 @@ void TOutline::DeleteItem(int n) {
 
 int tipoExt(const std::string& path) {
   if (isHtmlFile(path)) return 0;
-  std::string ext = LowerCase(ExtractFileExt(path));
-  if (ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".gif" || ext == ".png") return 1;
-  if (ext == ".txt") return 2;
+  if (IsPictureName(path)) return 1;
+  if (LowerCase(ExtractFileExt(path)) == ".txt") return 2;
   return 9;
 }
 

@@ -14,12 +14,13 @@ std::string correctExt(const std::string& name, const std::string& ext) {
   size_t slash = name.find_last_of("\\/:");
   size_t start = slash == std::string::npos ? 0 : slash + 1;
   size_t first_dot = name.find('.', start);
-  if (first_dot == std::string::npos) return LowerCase(name + ext);
-  if (LowerCase(ExtractFileExt(name)) == LowerCase(ext)) return LowerCase(name);
-  return LowerCase(name.substr(0, first_dot) + ext);
+  if (first_dot == std::string::npos) return name + ext;
+  if (LowerCase(ExtractFileExt(name)) == LowerCase(ext)) return name;
+  return name.substr(0, first_dot) + ext;
 }
 
-std::string compileTargetFor(const std::string& chosen) {
-  std::string target = ExtractFileExt(chosen) == ".hhz" ? chosen : correctExt(chosen, ".htz");
-  return blanksToUnderscores(target);
+std::string storedAsTyped(const std::string& chosen) {
+  const std::string folder = ExtractFilePath(chosen);
+  const std::string stored = chosen.size() >= 2 && chosen[1] == ':' ? LowerCase(folder) : StoredPath(folder);
+  return stored + ExtractFileName(chosen);
 }

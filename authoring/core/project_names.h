@@ -9,13 +9,13 @@
 std::string corrigepath(const std::string& path);
 
 // correctExt: when the file-name part holds a dot, a name whose lower-cased
-// extension already is ext comes back lower-cased; any other has its
+// extension already is ext comes back as it is; any other has its
 // file-name part cut before its first dot and ext appended. A name without
-// a dot gets ext appended. The result is lower case.
+// a dot gets ext appended. The letters of the name are kept as given.
 std::string correctExt(const std::string& name, const std::string& ext);
 
-// The target of a compile as chosen in the save dialog (in the letter case
-// typed): unless its extension is exactly ".hhz" (a help file),
-// correctExt(name, ".htz"); then the blanks of its file-name part become
-// "_".
-std::string compileTargetFor(const std::string& chosen);
+// A name chosen in a save dialog (a Linux path, or one with a drive) in
+// the stored form, its folder lower-cased as stored names are and its own
+// name as the user typed it: a file that does not exist yet is written
+// under that name, not a lower-cased one.
+std::string storedAsTyped(const std::string& chosen);

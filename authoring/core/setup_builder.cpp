@@ -147,12 +147,17 @@ bool TSetupBuilder::CheckDiskSize(int64_t& capacity) {
   }
   // The first disk must hold the fixed files and at least one whole block,
   // or splitting would make empty disks without end.
-  int64_t fixed = ComputeSize().fixed;
-  if (capacity < fixed + kSetupBlockSize) {
-    host_.MessageBox(loadResString(200) + std::to_string(fixed + 20000), TMsgKind::Error, TMsgButtons::OK);
+  if (capacity < ComputeSize().fixed + kSetupBlockSize) {
+    host_.MessageBox(loadResString(200) + std::to_string(MinimumDiskSize()), TMsgKind::Error, TMsgButtons::OK);
     return false;
   }
   return true;
+}
+
+int64_t TSetupBuilder::MinimumDiskSize() const { return ComputeSize().fixed + kSetupDiskSpare; }
+
+std::string TSetupBuilder::DiskSizeAdvice() const {
+  return loadResString(954) + std::to_string(MinimumDiskSize()) + loadResString(955);
 }
 
 void TSetupBuilder::CheckPublications() {
@@ -395,8 +400,8 @@ TSetupBuilder::TSplit TSetupBuilder::Split(std::vector<TSource>& sources, const 
   for (const char* name : {kSplitSetupListFile, kViewerArchiveFile, kViewerProgramFile, kSetupProgramFile, kSplashFile})
     used += std::max<int64_t>(FileSizeOf(disk1 + name), 0);
   if (used + kSetupBlockSize > capacity) {
-    host_.MessageBox(loadResString(200) + std::to_string(std::max(used, fixed_estimate) + 20000), TMsgKind::Error,
-                     TMsgButtons::OK);
+    host_.MessageBox(loadResString(200) + std::to_string(std::max(used, fixed_estimate) + kSetupDiskSpare),
+                     TMsgKind::Error, TMsgButtons::OK);
     return TSplit::Failed;
   }
   int disk = 1;

@@ -57,6 +57,8 @@ extern const char* const kSetupDiskPresets[2];
 // The names of the setup folder's own files and of the disk folders and
 // pieces of a split set are publication/setup_names.h's.
 inline constexpr int64_t kSetupBlockSize = 8192;
+// The room a first disk is asked to have beyond its fixed files.
+inline constexpr int64_t kSetupDiskSpare = 20000;
 // More disks than this are refused: the set would be useless to copy.
 inline constexpr int kSetupMaxDisks = 999;
 
@@ -102,6 +104,12 @@ class TSetupBuilder {
   // The disk capacity from DiskSizeText; shows "Invalid disk size" or the
   // minimum size and returns false when it cannot be used.
   bool CheckDiskSize(int64_t& capacity);
+  // The smallest disk size to choose for several disks: the first disk
+  // holds the installer and the compressed viewer (as estimated), with
+  // room to spare. The refusal of a smaller size names it.
+  int64_t MinimumDiskSize() const;
+  // Says that size and why, for the user to read before the build.
+  std::string DiskSizeAdvice() const;
 
   // Warns about publications that lack the settings the setup needs.
   void CheckPublications();

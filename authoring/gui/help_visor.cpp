@@ -249,9 +249,7 @@ void THelpvisor::backBtnClick() {
 }
 
 void THelpvisor::printBtnClick() {
-  TPrintDialogOptions o;
-  o.MaxPage = 9999;
-  o.ToPage = 9999;
+  TPrintDialogOptions o = PagePrintOptions(9999);
   TDialogOwner owner(this);
   if (!Dialogs().Print(o)) return;
   try {

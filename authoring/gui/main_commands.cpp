@@ -23,10 +23,12 @@
 #include "authoring/gui/small_dialogs.h"
 #include "authoring/gui/splash_about.h"
 #include "authoring/gui/wizard_form.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/file_names.h"
+#include "platform/gui/owned_windows.h"
 #include "platform/gui/screen.h"
 #include "publication/setup_names.h"
 
@@ -60,7 +62,7 @@ TPublicationForm* TMainForm::crearPublicationForm() {
   form->SetDir(addBackslash(LowerCase(StoredPath(GetCurrentDir()))));
   QPoint at = mdi_->mapToGlobal(QPoint(16, 16));
   form->move(at);
-  form->show();
+  ShowWithKeyboard(form);
   File1Click();
   return form;
 }
@@ -83,8 +85,7 @@ bool TMainForm::seleccionaHTM(const std::string& title, std::string& chosen) {
   o.InitialDir = DialogFolder(home_page_dir_);
   o.Title = title;
   if (!Dialogs().OpenFile(o)) return false;
-  std::string ext = UpperCase(ExtractFileExt(o.FileName));
-  if (ext != ".HTM" && ext != ".HTML") {
+  if (!IsPageName(o.FileName)) {
     Info(178);
     return false;
   }
@@ -186,7 +187,7 @@ bool TMainForm::Saveas1Click() {
   o.InitialDir = DialogFolder(project_dir_);
   o.ConfirmOverwrite = false;  // asked below, about the name with its extension
   if (!Dialogs().SaveFile(o)) return false;
-  std::string name = correctExt(Stored(o.FileName), ".pub");
+  std::string name = correctExt(storedAsTyped(o.FileName), ".pub");
   if (FileExists(name)) {
     std::string q = ShownPath(name) + "\r\n" + loadResString(23) + "\r" + loadResString(24);
     if (Dialogs().MessageDlg(q, "", TMsgDlgType::mtWarning, mbYes | mbNo) != mrYes) return false;
@@ -228,9 +229,8 @@ void TMainForm::Compile1Click() {
                      : ExtractFileName(NativePath(compile_target_));
   o.ConfirmOverwrite = false;  // asked below, about the name with its extension
   if (!Dialogs().SaveFile(o)) return;
-  // The extension test is made on the name as chosen, before the stored
-  // form lower-cases it.
-  std::string target = Stored(compileTargetFor(o.FileName));
+  // Named as pubtool names a compile's target, the letters as typed.
+  std::string target = compileTargetName(storedAsTyped(o.FileName));
   if (FileExists(target)) {
     std::string q = ShownPath(target) + "\r\n" + loadResString(23) + "\r\n" + loadResString(24);
     if (Dialogs().MessageDlg(q, "", TMsgDlgType::mtWarning, mbYes | mbNo) != mrYes) return;
@@ -247,9 +247,8 @@ void TMainForm::setupbtnClick() {
   if (publication_ && (compile_target_.empty() || !FileExists(compile_target_))) closePub();
   // One setup window at a time; it frees itself when closed.
   if (auto* open = findChild<TSetupDiskForm*>("fsetupd")) {
-    open->AddCompileTarget();
-    open->raise();
-    open->activateWindow();
+    open->Refresh();
+    ShowWithKeyboard(open);
     return;
   }
   std::string viewer = paths_.Viewer.empty() ? paths_.ProgramDir + kViewerProgramFile : paths_.Viewer;
@@ -257,7 +256,7 @@ void TMainForm::setupbtnClick() {
   QRect area = geometry();
   form->move(area.center() - QPoint(form->width() / 2, form->height() / 2));
   form->show();
-  form->AddCompileTarget();
+  form->Refresh();
 }
 
 void TMainForm::Preferences1Click() {
@@ -343,8 +342,7 @@ void TMainForm::helpV(const std::string& page) {
     window->show();
     window->loadStream("01.htm");
   }
-  help_->raise();
-  help_->activateWindow();
+  ShowWithKeyboard(help_);
   help_->loadStream(page);
 }
 
@@ -352,7 +350,7 @@ THelpvisor* TMainForm::HelpWindow() const { return help_; }
 
 void TMainForm::About1Click() {
   auto* box = new TAboutBox(this, kVersion);
-  box->show();
+  ShowWithKeyboard(box);
 }
 
 // ------------------------------------------------------------- previews

@@ -180,9 +180,7 @@ void TMainForm::StartUp() {
 void TMainForm::wizardTimer() {
   wizard->stop();
   if (chooser_flag_ && chooser_) {
-    chooser_->show();
-    chooser_->raise();
-    chooser_->activateWindow();
+    ShowWithKeyboard(chooser_);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "authoring/core/string_table.h"
 #include "engine/frames/frame_viewer.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
@@ -12,8 +13,7 @@
 #include "platform/gui/system_services.h"
 
 void LoadImageFile(TFrameSetViewer& viewer, const std::string& file) {
-  std::string ext = LowerCase(ExtractFileExt(file));
-  if (ext == ".gif" || ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".png") viewer.LoadFromFile(file);
+  if (IsPictureName(file)) viewer.LoadFromFile(file);
 }
 
 TPreviewForm::TPreviewForm(const std::string& root, std::shared_ptr<TProgramApprovals> approvals, QWidget* parent)

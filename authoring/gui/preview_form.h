@@ -56,6 +56,6 @@ class TPreviewForm : public QWidget, public TMessageBoxHost {
   std::shared_ptr<TProgramApprovals> approvals_;
 };
 
-// LoadImageFile: loads file into the frame viewer only when its lower-cased
-// extension is one of a picture (".gif", ".jpg", ".jpeg", ".bmp", ".png").
+// LoadImageFile: loads file into the frame viewer only when it is a picture
+// (IsPictureName).
 void LoadImageFile(TFrameSetViewer& viewer, const std::string& file);

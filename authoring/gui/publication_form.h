@@ -196,7 +196,11 @@ class TPublicationForm : public QWidget, public IAuthoringHost {
   // stored; otherwise the first one with characters that encoding cannot
   // hold is shown, those characters are named, and the result is false.
   bool TextsStorable();
-  static std::string UnstorableMessage(const QString& missing);
+  // Characters that Windows-1252 has no byte for, and the field (by its
+  // caption) that holds them.
+  static std::string UnstorableMessage(const QString& missing, const QString& field);
+  // The caption of the label that names field.
+  QString FieldCaption(const QWidget* field) const;
   bool ConfirmRebuild();
   void Rebuild();
 

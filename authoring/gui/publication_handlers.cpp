@@ -19,6 +19,7 @@
 #include "authoring/gui/publication_form.h"
 #include "authoring/gui/small_dialogs.h"
 #include "engine/view/doc_viewer.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
@@ -70,10 +71,9 @@ void TPublicationForm::HomeBtnClick() {
 void TPublicationForm::editbtnClick() {
   std::string file = obtienePath(outline_, dir_, SelectedItem());
   if (file.empty() || !FileExists(file)) return;
-  std::string ext = ExtractFileExt(file);
   std::string editor;
   if (isHtmlFile(file)) editor = main_->Settings().HtmlEditor;
-  else if (ext == ".gif" || ext == ".bmp" || ext == ".jpg" || ext == ".png") editor = main_->Settings().BitmapEditor;
+  else if (IsPictureName(file)) editor = main_->Settings().BitmapEditor;
   else return;
   if (editor.empty()) {
     MessageBox(loadResString(21), TMsgKind::Information, TMsgButtons::OK);
@@ -289,10 +289,12 @@ void TPublicationForm::MessagesClick() {
   if (RunModal(dialog) != QDialog::Accepted) return;
   // Both texts are kept as Windows-1252: characters it cannot hold are
   // named, and the texts stay as they were.
-  std::string bytes;
-  QString missing;
-  if (!StorableAnsi(dialog.Mmenmail->toPlainText() + dialog.Mmenurl->toPlainText(), bytes, missing)) {
-    MessageBox(UnstorableMessage(missing), TMsgKind::Error, TMsgButtons::OK);
+  for (const auto& [memo, label] : {std::pair{dialog.Mmenmail, "Label1"}, std::pair{dialog.Mmenurl, "Label2"}}) {
+    std::string bytes;
+    QString missing;
+    if (StorableAnsi(memo->toPlainText(), bytes, missing)) continue;
+    MessageBox(UnstorableMessage(missing, dialog.findChild<QLabel*>(label)->text()), TMsgKind::Error,
+               TMsgButtons::OK);
     return;
   }
   std::string mail = trimSpaces(dialog.Mmenmail->Text());

@@ -144,19 +144,30 @@ bool TPublicationForm::TextsStorable() {
     if (StorableAnsi(edit->text(), bytes, missing)) continue;
     PageControl1->setCurrentWidget(tab);
     edit->setFocus();
-    MessageBox(UnstorableMessage(missing), TMsgKind::Error, TMsgButtons::OK);
+    MessageBox(UnstorableMessage(missing, FieldCaption(edit)), TMsgKind::Error, TMsgButtons::OK);
     return false;
   }
   return true;
 }
 
-std::string TPublicationForm::UnstorableMessage(const QString& missing) {
+QString TPublicationForm::FieldCaption(const QWidget* field) const {
+  for (const QLabel* label : findChildren<QLabel*>())
+    if (label->buddy() == field) return label->text();
+  return QString();
+}
+
+std::string TPublicationForm::UnstorableMessage(const QString& missing, const QString& field) {
   QStringList characters;
   for (uint c : missing.toUcs4()) {
     const char32_t code = c;
     characters << QString::fromUcs4(&code, 1);
   }
-  return loadResString(975) + FileSystemName(characters.join(QLatin1Char(' ')));
+  // The field by its caption, without its shortcut mark and colon.
+  QString name = field;
+  name.remove(QLatin1Char('&'));
+  while (name.endsWith(QLatin1Char(':')) || name.endsWith(QLatin1Char(' '))) name.chop(1);
+  return loadResString(975) + FileSystemName(characters.join(QLatin1Char(' '))) + "\r" + loadResString(976) +
+         FileSystemName(name);
 }
 
 void TPublicationForm::ShowPathIn(QLineEdit* edit, const std::string& path) {

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "authoring/core/project_names.h"
 #include "authoring/core/string_table.h"
 #include "authoring/gui/authoring_paths.h"
 #include "authoring/gui/host_message.h"
@@ -27,6 +28,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/file_names.h"
 #include "platform/gui/name_rows.h"
+#include "platform/gui/owned_windows.h"
 #include "platform/gui/screen.h"
 
 namespace {
@@ -54,22 +56,31 @@ TSetupDiskForm::TSetupDiskForm(TMainForm* main, const std::string& viewer, const
   // above other programs (a setup program started from the folder it
   // made comes up over it).
   StayAboveProgram(this);
+  // Opened for the user, it takes the keyboard from the main window.
+  TakeKeyboardWhenShown(this);
   setAttribute(Qt::WA_DeleteOnClose);
   BuildControls();
   cargatexto();
+  disco->setCurrentIndex(0);
+  computasize();
   ensurePolished();
   setFixedSize(layout()->sizeHint().expandedTo(QSize(400, 417)));
   mensaje->move((width() - mensaje->width()) / 2, (height() - mensaje->height()) / 2);
-  disco->setCurrentIndex(0);
-  computasize();
 }
 
-void TSetupDiskForm::AddCompileTarget() {
+void TSetupDiskForm::Refresh() {
+  bool dropped = false;
+  for (int i = pubList->count() - 1; i >= 0; --i) {
+    if (FileExists(pubList->item(i)->data(Qt::UserRole).toByteArray().toStdString())) continue;
+    delete pubList->takeItem(i);
+    dropped = true;
+  }
+  if (dropped) computasize();
   if (!main_) return;
   const std::string& target = main_->CompileTarget();
   if (target.empty() || !FileExists(target)) return;
   const std::vector<std::string> listed = Publications();
-  if (std::find(listed.begin(), listed.end(), LowerCase(StoredPath(NativePath(target)))) != listed.end()) return;
+  if (std::find(listed.begin(), listed.end(), storedAsTyped(NativePath(target))) != listed.end()) return;
   AddPublication(target);
   computasize();
   TSetupBuilder builder(archiver_, *this);
@@ -132,10 +143,19 @@ void TSetupDiskForm::BuildControls() {
   for (const char* preset : kSetupDiskPresets) disco->addItem(AnsiToQString(preset));
   disco->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   recalcula = named(new QPushButton(QStringLiteral("Recalculate"), disks), "recalcula");
+  // Beside the sizes: the smallest one that works, and why.
+  minimo = named(new QLabel(disks), "minimo");
+  minimo->setWordWrap(true);
+  minimo->setMaximumWidth(disco->sizeHint().width());
+  QSizePolicy keep_room = minimo->sizePolicy();
+  keep_room.setRetainSizeWhenHidden(true);
+  minimo->setSizePolicy(keep_room);
+  minimo->hide();
   auto* disks_box = new QVBoxLayout(disks);
   disks_box->addWidget(mediaOther);
   disks_box->addWidget(mediaFloppy);
   disks_box->addWidget(disco);
+  disks_box->addWidget(minimo);
   disks_box->addWidget(recalcula);
   disks_box->addStretch();
 
@@ -200,9 +220,10 @@ void TSetupDiskForm::cargatexto() {
 }
 
 // The list shows each publication as its Linux path and keeps its stored
-// form (lower case) for the build.
+// form for the build, with the file's own name as it is on disk: the setup
+// folder gets the publication under that name.
 void TSetupDiskForm::AddPublication(const std::string& path) {
-  std::string stored = LowerCase(StoredPath(NativePath(path)));
+  std::string stored = storedAsTyped(NativePath(path));
   auto* item = new QListWidgetItem(WindowName(ShownPath(stored)), pubList);
   item->setData(Qt::UserRole, QByteArray::fromStdString(stored));
 }
@@ -291,6 +312,8 @@ int64_t TSetupDiskForm::computasize() {
   TSetupBuilder::TSizes sizes = builder.ComputeSize();
   tamanio->setText(AnsiToQString(sizes.size_text));
   tamanio2->setText(AnsiToQString(sizes.total_text));
+  minimo->setText(AnsiToQString(builder.DiskSizeAdvice()));
+  minimo->setVisible(builder.SeveralDisks);
   return sizes.total;
 }
 

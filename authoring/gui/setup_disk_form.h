@@ -43,13 +43,14 @@ class TSetupDiskForm : public QWidget, public IAuthoringHost {
   void readmbtnClick();
 
   // Adds a publication to the list (shown as its Linux path, kept in the
-  // lower-cased stored form).
+  // stored form with its file name as it is on disk).
   void AddPublication(const std::string& path);
-  // The main window's last compiled publication, when it exists and is not
-  // listed yet, is added and checked (once the window is shown, so that
-  // what the check says opens over it, and when the open window is brought
-  // up again after another compile).
-  void AddCompileTarget();
+  // When the window opens (once it is shown, so that what the check says
+  // opens over it) and when the open window is brought up again: listed
+  // publications that no longer exist leave the list, and the main
+  // window's last compiled publication, when it exists and is not listed
+  // yet, is added and checked.
+  void Refresh();
   std::vector<std::string> Publications() const;
 
   // ---- IAuthoringHost
@@ -70,6 +71,7 @@ class TSetupDiskForm : public QWidget, public IAuthoringHost {
   QComboBox* disco = nullptr;
   QPushButton* recalcula = nullptr;
   QLabel *tamanio = nullptr, *tamanio2 = nullptr;
+  QLabel* minimo = nullptr;  // the smallest disk size that works, with several disks
   QFrame* mensaje = nullptr;
   QLabel *Label7 = nullptr, *aviso = nullptr;
   QPushButton* CancelBtn = nullptr;

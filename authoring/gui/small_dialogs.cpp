@@ -110,7 +110,9 @@ TConnectionDialog::TConnectionDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-  resize(343, 204);
+  // A dialog's border: its size is fixed, so that window managers offer no
+  // maximising.
+  setFixedSize(QSize(343, 204).expandedTo(minimumSizeHint()));
 }
 
 // ----------------------------------------------------------- preferences
@@ -151,7 +153,8 @@ TPreferencesDialog::TPreferencesDialog(QWidget* parent) : QDialog(parent) {
   connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(A, &QPushButton::clicked, this, &TPreferencesDialog::AClick);
   connect(B, &QPushButton::clicked, this, &TPreferencesDialog::BClick);
-  resize(420, 240);
+  // A dialog's border, as the connection dialog's.
+  setFixedSize(QSize(420, 240).expandedTo(minimumSizeHint()));
 }
 
 void TPreferencesDialog::AClick() { ChooseProgram(editor); }

@@ -21,6 +21,7 @@
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/owned_windows.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ TFWizard::TFWizard(TMainForm* main)
   StayAboveProgram(this);
   setWindowTitle(QStringLiteral("Publication Wizard"));
   setFixedSize(kWizardWidth, kWizardHeight);
+  // Opened for the user, it takes the keyboard from the main window.
+  TakeKeyboardWhenShown(this);
 
   vie = new TDocViewer(this, *this);
   vie->setObjectName("vie");
@@ -200,7 +203,7 @@ void TFWizard::newbtnClick() {
   pub->move(x() + 300, y());
   main_->nuevaPub(home);
   pub->show();
-  raise();
+  ShowWithKeyboard(this);
   NextBtnClick();
   Nextbtn->setEnabled(true);
   backbtn->setEnabled(true);

@@ -7,6 +7,7 @@
 #include "engine/base/link_names.h"
 #include "engine/frames/frame_viewer.h"
 #include "engine/frames/frameset.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
@@ -218,7 +219,7 @@ void TFrame::LoadSources() {
     }
     source_ = resolved;
   }
-  bool image = IsImageFileName(source_), text = IsTextFileName(source_);
+  bool image = IsPictureName(source_), text = IsTextFileName(source_);
   std::string name = source_;
   TFrameSource source;
   bool fetched;
@@ -270,7 +271,7 @@ void TFrame::ReloadSources(int64_t pos) {
   }
   if (!viewer_) return;
   viewer_->SetBase(Level ? Level->BaseURL() : "");
-  bool image = IsImageFileName(source_), text = IsTextFileName(source_);
+  bool image = IsPictureName(source_), text = IsTextFileName(source_);
   try {
     TFrameSource source;
     std::string name = source_;
@@ -308,7 +309,7 @@ void TFrame::LoadFile(const std::string& name_in, const std::string& dest, bool 
   source_ = name;
   bool same = SameText(name, old);
   try {
-    bool image = IsImageFileName(name), text = IsTextFileName(name);
+    bool image = IsPictureName(name), text = IsTextFileName(name);
     TFrameSource source;
     source.Kind = 0;
     source.Name = name;

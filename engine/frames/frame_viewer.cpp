@@ -13,6 +13,7 @@
 #include "engine/frames/frameset.h"
 #include "engine/images/image_cache.h"
 #include "engine/view/action_guard.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 
@@ -169,7 +170,7 @@ void TFrameSetViewer::LoadFromFile(const std::string& name) {
 
 std::string TFrameSetViewer::ResolvePage(const std::string& name, const std::string& base) const {
   if (name.empty()) return name;
-  return host_.ResolveName(const_cast<TFrameSetViewer*>(this), name, base, IsImageFileName(name));
+  return host_.ResolveName(const_cast<TFrameSetViewer*>(this), name, base, IsPictureName(name));
 }
 
 void TFrameSetViewer::LoadFile(const std::string& full_name, const std::string& base) {

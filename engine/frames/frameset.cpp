@@ -17,6 +17,7 @@
 #include "engine/markup/viewer_host.h"
 #include "engine/view/action_guard.h"
 #include "engine/view/mouse_input.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/canvas.h"
@@ -28,11 +29,6 @@ std::string LowerExt(const std::string& name) {
 }
 
 }  // namespace
-
-bool IsImageFileName(const std::string& name) {
-  std::string e = LowerExt(name);
-  return e == ".gif" || e == ".jpg" || e == ".jpeg" || e == ".bmp" || e == ".png";
-}
 
 bool IsTextFileName(const std::string& name) { return LowerExt(name) == ".txt"; }
 
@@ -261,7 +257,7 @@ bool TFrameSet::IsFramesetDocument(const TFrameSource& source) {
 void TFrameSet::LoadFromFile(const std::string& name, const std::string& dest) {
   // The document is fetched and tested before anything is cleared, so a
   // document that cannot be read leaves the one shown as it was.
-  bool image = IsImageFileName(name), text = IsTextFileName(name);
+  bool image = IsPictureName(name), text = IsTextFileName(name);
   TFrameSource source;
   bool host = HostDeliversDocuments();
   bool requested = host && !image && AskHostForDocument(name, source);

@@ -43,9 +43,9 @@ struct TFrameSource {
   THtmlSource AsSource() const;
 };
 
-// Whether a name is an image page (".gif", ".jpg", ".jpeg", ".bmp",
-// ".png") or a plain-text file (".txt"), by its lower-cased extension.
-bool IsImageFileName(const std::string& name);
+// Whether a name is a plain-text file (".txt"), by its lower-cased
+// extension; pictures are shown as image pages (IsPictureName,
+// platform/core/file_kinds.h).
 bool IsTextFileName(const std::string& name);
 // Name split at its first "#": the destination keeps the "#" (at most
 // 255 characters); empty without "#".

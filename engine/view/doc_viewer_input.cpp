@@ -16,6 +16,7 @@
 #include "engine/document/paragraph_section.h"
 #include "engine/document/section_list.h"
 #include "engine/markup/viewer_host.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
@@ -322,10 +323,9 @@ void TDocViewer::FollowLink() {
   size_t hash = url.find('#');
   std::string dest = hash == std::string::npos ? "" : url.substr(hash);
   std::string name = ExpandName(url.substr(0, hash));
-  std::string ext = UpperCase(ExtractFileExt(name)).substr(0, 5);
-  if (ext == ".BMP" || ext == ".GIF" || ext == ".JPG" || ext == ".JPEG" || ext == ".PNG") {
+  if (IsPictureName(name)) {
     LoadImageFile(name);
-  } else if (ext == ".HTM" || ext == ".HTML") {
+  } else if (IsPageName(name)) {
     if (name != current_file_)
       LoadFromFile(name + dest);
     else if (ScrollToAnchor(dest))
@@ -384,6 +384,12 @@ bool TDocViewer::FindText(const std::string& s, bool match_case) {
   if (doc_->CursorToXY(scratch_.Canvas(), pos, x, y)) {
     int v = VScrollBarPosition();
     if (y < v || y > v + height() - 20) SetVScrollBarPosition(y - height() / 2);
+    // A match beside the view (at the end of a long preformatted line) is
+    // brought in sideways as well: its start to the middle of the panel.
+    // x is where the panel draws it now; its last character must show too.
+    int last_x = x, last_y = 0;
+    if (!doc_->CursorToXY(scratch_.Canvas(), doc_->SelE - 1, last_x, last_y) || last_x < x) last_x = x;
+    if (x < 0 || last_x + 20 > PanelWidth()) SetHPos(hpos_ + x - PanelWidth() / 2);
   }
   panel_->update();
   return true;

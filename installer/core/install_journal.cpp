@@ -44,9 +44,15 @@ void TManifestJournal::Start(int folder_fd, const std::string& folder_path, cons
                  InstalledMode(false, 0644));
   if (fd_ < 0) Fail(errno);
   const std::string text = first.Text();
-  const int code = WriteAll(fd_, text.data(), text.size());
-  if (code != 0) Fail(code);
-  if (::fdatasync(fd_) != 0 || ::fsync(folder_fd_) != 0) Fail(errno);
+  int code = WriteAll(fd_, text.data(), text.size());
+  if (code == 0 && (::fdatasync(fd_) != 0 || ::fsync(folder_fd_) != 0)) code = errno;
+  if (code != 0) {
+    // A manifest that could not be written whole names nothing: it goes.
+    ::close(fd_);
+    fd_ = -1;
+    ::unlinkat(folder_fd_, kInstallManifestFile, 0);
+    Fail(code);
+  }
 }
 
 void TManifestJournal::Append(const std::string& line) {

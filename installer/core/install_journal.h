@@ -23,7 +23,8 @@ class TManifestJournal {
   // stays the caller's; folder_path names it in messages): with earlier
   // set, the manifest there is added to (earlier is what it says);
   // otherwise a new one is made that names the setup and the folders in
-  // first. EInstallError when it cannot be written.
+  // first. EInstallError when it cannot be written (a new one is then
+  // not left behind).
   void Start(int folder_fd, const std::string& folder_path, const TInstallManifest* earlier,
              const TInstallManifest& first);
 

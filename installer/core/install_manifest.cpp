@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 
@@ -183,13 +184,37 @@ std::vector<std::string> TInstallManifest::DigestsOf(const std::string& name) co
 }
 
 bool ReadInstallManifest(const std::string& install_folder, TInstallManifest& manifest,
-                         std::vector<std::string>& unknown) {
-  // A manifest that is a link is no manifest of ours: it is not followed.
-  const int fd = ::open((install_folder + "/" + kInstallManifestFile).c_str(),
-                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  std::string text;
-  const bool ok = ReadWholeDescriptor(fd, kMaxManifestBytes, text) == TWholeFile::Read;
-  ::close(fd);
-  return ok && manifest.Parse(text, unknown);
+                         std::vector<std::string>& unknown, std::string* why) {
+  std::string reason;
+  const bool read = [&] {
+    // A manifest that is a link is no manifest of ours: it is not followed,
+    // and a fifo or a device is not waited on.
+    const std::string path = install_folder + "/" + kInstallManifestFile;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT && errno != ENOTDIR) reason = std::strerror(errno);
+      return false;
+    }
+    if (S_ISLNK(st.st_mode)) reason = "it is a symbolic link";
+    else if (S_ISDIR(st.st_mode)) reason = "it is a folder";
+    else if (!S_ISREG(st.st_mode)) reason = "it is not a regular file";
+    if (!reason.empty()) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      reason = std::strerror(errno);
+      return false;
+    }
+    std::string text;
+    const TWholeFile got = ReadWholeDescriptor(fd, kMaxManifestBytes, text);
+    ::close(fd);
+    if (got == TWholeFile::TooLarge)
+      reason = "it is larger than " + std::to_string(kMaxManifestBytes >> 20) + " MB";
+    else if (got != TWholeFile::Read)
+      reason = "it is not a regular file";
+    else if (!manifest.Parse(text, unknown))
+      reason = "it is not an install manifest";
+    return reason.empty();
+  }();
+  if (why) *why = reason;
+  return read;
 }

@@ -118,7 +118,9 @@ struct TInstallManifest {
 std::string ManifestLine(const char* kind, const TWrittenFile& entry);
 std::string ManifestLine(const char* kind, const std::string& value);
 
-// The manifest of an install folder; false when there is none, it is not a
-// manifest or it is larger than kMaxManifestBytes.
+// The manifest of an install folder; false when there is none, or it
+// cannot be read: it is no regular file of its own (a link, a folder, a
+// fifo, a device), it is larger than kMaxManifestBytes or it is not a
+// manifest. why, when given, then says which ("" when there is none).
 bool ReadInstallManifest(const std::string& install_folder, TInstallManifest& manifest,
-                         std::vector<std::string>& unknown);
+                         std::vector<std::string>& unknown, std::string* why = nullptr);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -75,6 +76,20 @@ class TPieceReader {
   const TSetupSource& source_;
   int disk_ = 1;
   std::unique_ptr<TStream> piece_;
+};
+
+// A memory stream that asks the install whether to go on as it is
+// written (an expansion writes it block by block).
+class TStoppableMemoryStream : public TMemoryStream {
+ public:
+  explicit TStoppableMemoryStream(std::function<void()> between_blocks) : between_blocks_(std::move(between_blocks)) {}
+  int64_t Write(const void* buffer, int64_t count) override {
+    between_blocks_();
+    return TMemoryStream::Write(buffer, count);
+  }
+
+ private:
+  std::function<void()> between_blocks_;
 };
 
 // Expands the one member of an archive stream into dest; false when the
@@ -205,15 +220,30 @@ std::string LauncherId(const std::string& slug, size_t books, bool menu_folder, 
   throw EInstallError("Every launcher name for this install is taken: " + id_of(kMaxIds));
 }
 
-// The digest of a regular file of the setup folder, "" when there is none.
-std::string SourceDigest(const TSetupSource& source, const std::string& rel) {
-  if (source.FileSize(rel) < 0) return "";
-  auto in = source.Open(rel);
+// Throws EInstallStopped when the request's keep_going asks to stop.
+void StopIfAsked(const TInstallRequest& request) {
+  if (request.keep_going && !request.keep_going()) throw EInstallStopped("The installation was stopped");
+}
+
+// The digest of size bytes taken from read, asking to go on between blocks.
+std::string DigestOfRead(const TReadBlock& read, int64_t size, const TInstallRequest& request) {
   TSha256 sha;
   std::vector<uint8_t> buffer(65536);
-  for (int64_t n; (n = in->Read(buffer.data(), static_cast<int64_t>(buffer.size()))) > 0;)
+  for (int64_t left = size; left > 0;) {
+    StopIfAsked(request);
+    const int64_t n = read(buffer.data(), std::min<int64_t>(left, static_cast<int64_t>(buffer.size())));
+    if (n <= 0) break;
     sha.Update(buffer.data(), static_cast<size_t>(n));
+    left -= n;
+  }
   return sha.HexDigest();
+}
+
+// The digest of a regular file of the setup folder, "" when there is none.
+std::string SourceDigest(const TSetupSource& source, const std::string& rel, const TInstallRequest& request) {
+  if (source.FileSize(rel) < 0) return "";
+  auto in = source.Open(rel);
+  return DigestOfRead([&in](uint8_t* b, int64_t n) { return in->Read(b, n); }, in->Size(), request);
 }
 
 // What one install reads from the setup folder and writes into the install
@@ -228,13 +258,12 @@ struct TPlan {
   std::vector<std::string> externals;                   // external image folders
   std::vector<std::vector<std::string>> images;         // the files of each
   std::vector<std::string> files;                       // every file written, relative to the install folder
-  std::string identity;                                 // of the setup
 };
 
-// The setup's identity: its line list, and what it carries that is not a
-// publication (the viewer, the setup program, the splash picture, the
-// icons), by their digests.
-std::string SetupIdentity(const TSetupList& list, const TSetupSource& source, const TPlan& plan) {
+// The setup's identity as earlier versions gave it: its line list, and
+// what it carries that is not a publication, by their digests.
+std::string IdentityWithoutPublications(const TSetupList& list, const TSetupSource& source, const TPlan& plan,
+                                        const TInstallRequest& request) {
   TSha256 sha;
   auto field = [&sha](const std::string& bytes) {
     sha.Update(std::to_string(bytes.size()) + ":");
@@ -257,9 +286,47 @@ std::string SetupIdentity(const TSetupList& list, const TSetupSource& source, co
     if (!icon.empty()) carried.push_back(icon);
   for (const std::string& rel : carried) {
     field(rel);
-    field(SourceDigest(source, rel));
+    field(SourceDigest(source, rel, request));
   }
   return sha.HexDigest();
+}
+
+// The whole identity: that, with the digest of each publication's bytes
+// (read from the pieces of a split set).
+TSetupIdentity IdentityOf(const TSetupList& list, const TSetupSource& source, const TPlan& plan,
+                          const TInstallRequest& request) {
+  TSetupIdentity id;
+  id.without_publications = IdentityWithoutPublications(list, source, plan, request);
+  std::unique_ptr<TPieceReader> pieces;
+  if (list.split) pieces = std::make_unique<TPieceReader>(source);
+  for (const auto& e : list.entries)
+    id.publications.push_back(
+        pieces ? DigestOfRead([&pieces](uint8_t* b, int64_t n) { return pieces->Read(b, n); }, e.size, request)
+               : SourceDigest(source, e.file_name, request));
+  TSha256 sha;
+  sha.Update(id.without_publications);
+  for (const std::string& d : id.publications) sha.Update(d);
+  id.identity = sha.HexDigest();
+  return id;
+}
+
+// Whether the install an earlier manifest describes was made by this
+// setup: it names this setup's identity; or it was made by an earlier
+// version, which named the setup without its publications' bytes, and
+// every publication it placed holds exactly this setup's bytes (an
+// install that never placed one, or placed other bytes under its name, is
+// another setup's).
+bool MadeBy(const TInstallManifest& earlier, const TSetupIdentity& id, const TPlan& plan) {
+  if (earlier.setup.empty()) return false;
+  if (earlier.setup == id.identity) return true;
+  if (earlier.setup != id.without_publications) return false;
+  for (size_t i = 0; i < plan.names.size(); ++i) {
+    const std::vector<std::string> digests = earlier.DigestsOf(plan.names[i]);
+    if (digests.empty() ||
+        std::any_of(digests.begin(), digests.end(), [&](const std::string& d) { return d != id.publications[i]; }))
+      return false;
+  }
+  return true;
 }
 
 TPlan MakePlan(const TSetupList& list, const TInstallRequest& request, const TSetupSource& source,
@@ -339,7 +406,6 @@ TPlan MakePlan(const TSetupList& list, const TInstallRequest& request, const TSe
     for (const std::string& image : plan.images[i]) plan.files.push_back(plan.externals[i] + "/" + image);
   RefuseLongNames(plan.files);
   RefuseLongNames(plan.externals);
-  plan.identity = SetupIdentity(list, source, plan);
   return plan;
 }
 
@@ -354,12 +420,16 @@ struct TTarget {
 
 enum class TChoice { Chosen, Declined };
 
+// The setup's identity, worked out the first time it is asked for (it
+// reads every publication whole).
+using TIdentityOnce = std::function<const TSetupIdentity&()>;
+
 // The first folder of the install name that is free, holds an install of
 // this same setup, or holds no install at all (after the user agrees to
 // install into it when it holds anything). A folder whose manifest names
 // another setup, or none, is another book's.
-TChoice ChooseFolder(const TSetupList& list, const TInstallRequest& request, const std::string& identity,
-                     TTarget& target) {
+TChoice ChooseFolder(const TSetupList& list, const TInstallRequest& request, const TPlan& plan,
+                     const TIdentityOnce& identity, TTarget& target) {
   const std::string books = request.xdg.data_home + "/" + kBooksFolder;
   const std::string base = AnsiToUtf8(InstallFolderName(list));
   for (int n = 1; n <= kMaxFoldersOfOneName; ++n) {
@@ -380,7 +450,7 @@ TChoice ChooseFolder(const TSetupList& list, const TInstallRequest& request, con
       continue;  // a file of the manifest's name that is none: not ours
     }
     if (has_manifest) {
-      if (target.earlier.setup.empty() || target.earlier.setup != identity) continue;
+      if (!MadeBy(target.earlier, identity(), plan)) continue;
       target.has_earlier = true;
       return TChoice::Chosen;
     }
@@ -453,9 +523,7 @@ class TInstallWriter {
       else
         journal_.AddFile({name, d});
     };
-    steps.between_blocks = [this] {
-      if (request_.keep_going && !request_.keep_going()) throw EInstallStopped("The installation was stopped");
-    };
+    steps.between_blocks = [this] { StopIfAsked(request_); };
     return steps;
   }
 
@@ -483,7 +551,7 @@ void InstallFiles(const TSetupList& list, const TInstallRequest& request, const 
     const std::string dat = plan.list_folder + kViewerArchiveFile;
     mode_t mode = 0;
     auto in = source.Open(dat, &mode);
-    TMemoryStream program;
+    TStoppableMemoryStream program([&request] { StopIfAsked(request); });
     if (!ExpandOnlyMember(*in, program))
       throw EInstallError("The compressed viewer is not a valid file: " + source.Folder() + "/" + dat);
     writer.WriteBytes(kViewerProgramFile, program.ToString(), InstalledMode(true, mode));
@@ -560,15 +628,15 @@ void InstallLaunchers(const TSetupList& list, const TInstallRequest& request, co
   }
 }
 
-// The manifest as it stands once the install ends, one line per entry: what
+// The manifest as it stands once the install ends, naming setup, one line per entry: what
 // this run placed, and what earlier runs of this setup placed that still
 // holds what they wrote (their files still in the folder, their launchers
 // of our own name, the folders they made that are still there). The
 // temporary files are gone, and so are their lines.
-TInstallManifest Settled(const TInstallManifest& journal, TInstallFolder& folder, const TXdgFolders& xdg,
-                         const TInstallWriter& writer) {
+TInstallManifest Settled(const TInstallManifest& journal, const std::string& setup, TInstallFolder& folder,
+                         const TXdgFolders& xdg, const TInstallWriter& writer) {
   TInstallManifest out;
-  out.setup = journal.setup;
+  out.setup = setup;
   TUninstallReport removed;
   RemoveInstallTemps(folder.Path(), journal.temps, xdg, kPublicationLaunchers, removed);
   std::set<std::string> seen;
@@ -609,6 +677,24 @@ TInstallManifest Settled(const TInstallManifest& journal, TInstallFolder& folder
   return out;
 }
 
+// Takes away what a failed install wrote (not stopped on purpose, and
+// with no earlier install of this setup in the folder): the files and
+// launchers its manifest names, the manifest, and the folders it made,
+// through the uninstaller; when the manifest was never started, only the
+// folders made for it. False when something is left.
+bool TakeAwayFailedInstall(TInstallFolder& folder, bool journal_started, const std::vector<std::string>& made,
+                           const TXdgFolders& xdg) {
+  if (journal_started) {
+    const TUninstallReport report = UninstallFolder(folder.Path(), xdg, kPublicationLaunchers);
+    if (!report.had_manifest || !report.failed.empty()) return false;
+  } else {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) ::rmdir(it->c_str());
+  }
+  for (const std::string& dir : made)
+    if (Exists(dir)) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string InstallFolderName(const TSetupList& list) {
@@ -621,20 +707,43 @@ std::string InstallFolderName(const TSetupList& list) {
   return name;
 }
 
-std::string InstallFolderPath(const TSetupList& list, const std::string& setup_folder, const TXdgFolders& xdg) {
+std::string InstallFolderPath(const TSetupList& list, const std::string& setup_folder, const TXdgFolders& xdg,
+                              const std::function<bool()>& keep_going) {
   TInstallRequest request;
   request.setup_folder = setup_folder;
   request.xdg = xdg;
+  request.keep_going = keep_going;
   try {
     const std::string setup = RealPath(setup_folder);
     TSetupSource source(list.split ? Parent(setup) : setup);
     const TPlan plan = MakePlan(list, request, source, list.split ? ExtractFileName(setup) + "/" : "");
+    std::optional<TSetupIdentity> id;
+    const TIdentityOnce identity = [&]() -> const TSetupIdentity& {
+      if (!id) id = IdentityOf(list, source, plan, request);
+      return *id;
+    };
     TTarget target;
-    if (!setup.empty() && ChooseFolder(list, request, plan.identity, target) == TChoice::Chosen)
+    if (!setup.empty() && ChooseFolder(list, request, plan, identity, target) == TChoice::Chosen)
       return target.folder->Path();
   } catch (const Exception&) {
   }
+  return FirstInstallFolderPath(list, xdg);
+}
+
+std::string FirstInstallFolderPath(const TSetupList& list, const TXdgFolders& xdg) {
   return xdg.data_home + "/" + kBooksFolder + "/" + NumberedFolderName(AnsiToUtf8(InstallFolderName(list)), 1);
+}
+
+TSetupIdentity SetupIdentityOf(const TSetupList& list, const std::string& setup_folder,
+                               const std::function<bool()>& keep_going) {
+  TInstallRequest request;
+  request.setup_folder = setup_folder;
+  request.keep_going = keep_going;
+  const std::string setup = RealPath(setup_folder);
+  if (setup.empty()) throw EInstallError("The setup folder cannot be read: " + setup_folder);
+  TSetupSource source(list.split ? Parent(setup) : setup);
+  return IdentityOf(list, source, MakePlan(list, request, source, list.split ? ExtractFileName(setup) + "/" : ""),
+                    request);
 }
 
 bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInstallResult& result) {
@@ -646,37 +755,51 @@ bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInsta
   if (setup.empty()) throw EInstallError("The setup folder cannot be read: " + request.setup_folder);
   TSetupSource source(list.split ? Parent(setup) : setup);
   TPlan plan = MakePlan(list, request, source, list.split ? ExtractFileName(setup) + "/" : "");
+  const TSetupIdentity id = IdentityOf(list, source, plan, request);
 
   TTarget target;
-  if (ChooseFolder(list, request, plan.identity, target) == TChoice::Declined) return false;
+  if (ChooseFolder(list, request, plan, [&id]() -> const TSetupIdentity& { return id; }, target) ==
+      TChoice::Declined)
+    return false;
   TInstallFolder& folder = *target.folder;
   result.folder = folder.Path();
   folder.CheckNames(plan.files, plan.externals, target.earlier);
 
   // The manifest is there before the first file and names each step before
-  // it is taken; it is written whole at the end (after a failure too, so
-  // that what was written can be taken away).
+  // it is taken; it is written whole at the end.
   TInstallManifest first;
-  first.setup = plan.identity;
-  folder.Create(first.folders);
+  first.setup = id.identity;
   TManifestJournal journal;
-  journal.Start(folder.Fd(), folder.Path(), target.has_earlier ? &target.earlier : nullptr, first);
-  TInstallWriter writer(request, folder, journal);
+  std::unique_ptr<TInstallWriter> writer;
   try {
+    folder.Create(first.folders);
+    journal.Start(folder.Fd(), folder.Path(), target.has_earlier ? &target.earlier : nullptr, first);
+    writer = std::make_unique<TInstallWriter>(request, folder, journal);
     // What an earlier run of this setup left half done goes first.
     TUninstallReport removed;
     RemoveInstallTemps(folder.Path(), target.earlier.temps, request.xdg, kPublicationLaunchers, removed);
-    InstallFiles(list, request, source, plan, writer);
-    InstallLaunchers(list, request, folder, plan, target.earlier, writer);
-  } catch (...) {
-    try {
-      journal.Rewrite(Settled(journal.Current(), folder, request.xdg, writer));
-    } catch (const Exception&) {
+    InstallFiles(list, request, source, plan, *writer);
+    InstallLaunchers(list, request, folder, plan, target.earlier, *writer);
+    journal.Rewrite(Settled(journal.Current(), id.identity, folder, request.xdg, *writer));
+  } catch (const std::exception& e) {
+    // Stopped on purpose (a signal, Cancel), or over an earlier install of
+    // this setup (whose files hold the same bytes): the manifest stays, so
+    // that installing again finishes the install and the uninstaller can
+    // take it away. Otherwise nothing of this install stays.
+    const bool stopped = dynamic_cast<const EInstallStopped*>(&e) != nullptr;
+    if ((stopped || target.has_earlier) && writer) {
+      try {
+        journal.Rewrite(Settled(journal.Current(), id.identity, folder, request.xdg, *writer));
+      } catch (const Exception&) {
+      }
+      result.manifest = journal.Current();
+      throw;
     }
-    result.manifest = journal.Current();
+    if (!target.has_earlier && !TakeAwayFailedInstall(folder, writer != nullptr, first.folders, request.xdg))
+      throw EInstallError(std::string(e.what()) + "\nWhat the installation wrote could not all be taken away: " +
+                          folder.Path());
     throw;
   }
-  journal.Rewrite(Settled(journal.Current(), folder, request.xdg, writer));
   result.manifest = journal.Current();
   return true;
 }

@@ -19,15 +19,21 @@
 // changed since.
 //
 // A book's folder belongs to the setup that made it: the manifest records
-// the setup's identity (a digest of its line list and of the programs,
-// splash picture and icons it carries; the publications count by the names
-// and sizes the list gives). Another setup whose name gives the same folder
-// installs beside it, into <name>-2, <name>-3, ... (a folder of an install
-// whose manifest names no setup, written by an earlier version, counts as
-// another setup's). The manifest is there before the first file is written
-// and kept current (install_journal.h): an install stopped by a signal, a
-// full disk or a crash is finished by installing the same setup again, or
-// taken away by the uninstaller.
+// the setup's identity (a digest of its line list, of the programs, splash
+// picture and icons it carries, and of the bytes of its publications).
+// Another setup whose name gives the same folder, a look-alike with only
+// another publication among them, installs beside it, into <name>-2,
+// <name>-3, ... A folder of an install whose manifest names no setup counts
+// as another setup's; one whose manifest names the setup as earlier
+// versions did (without its publications' bytes) is this setup's only
+// when every publication it placed holds this setup's bytes. The manifest
+// is there before the first file is written and kept current
+// (install_journal.h): an install stopped by a signal, or killed, is
+// finished by installing the same setup again, or taken away by the
+// uninstaller. An install that fails while it runs (a full disk, a file it
+// cannot read) takes away what it wrote, its manifest and the folders it
+// made included; over an earlier install of the same setup it leaves that
+// install as it was.
 //
 // Publications are installed under their names as UTF-8 (a name the list
 // gives in Windows-1252 is converted, as names are shown), so that the
@@ -38,6 +44,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "installer/core/install_folder.h"
 #include "installer/core/install_manifest.h"
@@ -59,8 +66,8 @@ struct TInstallRequest {
   std::function<bool(const std::string& folder)> confirm_existing;
   // Each file as it is installed, by its name in the install folder.
   std::function<void(const std::string& name)> progress;
-  // Asked between the blocks of every file written; false stops the
-  // install (EInstallStopped).
+  // Asked between the blocks of every file read or written; false stops
+  // the install (EInstallStopped).
   std::function<bool()> keep_going;
 };
 
@@ -69,6 +76,22 @@ struct TInstallResult {
   TInstallManifest manifest;
 };
 
+// Who a setup is: the identity its installs record, made of its line list,
+// of what it carries that is not a publication (the viewer, the setup
+// program, the splash picture, the icons) and of the publications' own
+// bytes, all by their digests; and, to judge installs made by earlier
+// versions, the identity they recorded (the same without the
+// publications' bytes) and the digest of each publication.
+struct TSetupIdentity {
+  std::string identity;
+  std::string without_publications;
+  std::vector<std::string> publications;
+};
+// The identity of the setup folder (reading it whole, asking keep_going
+// between blocks). EInstallError when the folder is no complete setup.
+TSetupIdentity SetupIdentityOf(const TSetupList& list, const std::string& setup_folder,
+                               const std::function<bool()>& keep_going = {});
+
 // The install folder's name: the last part of the proposed installation
 // path (either separator), else the shortcut name, else "FVViewer books",
 // made a plain file name.
@@ -76,12 +99,18 @@ std::string InstallFolderName(const TSetupList& list);
 // The install folder an install of the setup folder would go into now:
 // the books folder of the user's data folder, then the install folder's
 // name (as UTF-8, cut to what the file system takes), or the first free
-// name beside it when another setup's install is there. The first name
-// when the setup folder cannot be read.
-std::string InstallFolderPath(const TSetupList& list, const std::string& setup_folder, const TXdgFolders& xdg);
+// name beside it when another setup's install is there (telling which
+// reads the publications whole, asking keep_going between blocks). The
+// first name when the setup folder cannot be read, or keep_going stopped.
+std::string InstallFolderPath(const TSetupList& list, const std::string& setup_folder, const TXdgFolders& xdg,
+                              const std::function<bool()>& keep_going = {});
+// The first of those names, found without reading anything.
+std::string FirstInstallFolderPath(const TSetupList& list, const TXdgFolders& xdg);
 
 // Installs; false when the user declined (nothing written). EInstallError
 // (EInstallStopped when keep_going stopped it, or a file exception) on
-// failure: what was written until then is in the manifest, so the
-// uninstaller can take it away, and no temporary file is left.
+// failure. Stopped, what was written until then is in the manifest, so
+// that the same setup finishes it or the uninstaller takes it away;
+// failed, it is taken away (over an earlier install of the same setup,
+// that install stays as it was). No temporary file is left.
 bool InstallSetup(const TSetupList& list, const TInstallRequest& request, TInstallResult& result);

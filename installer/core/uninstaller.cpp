@@ -312,7 +312,8 @@ TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFo
   const std::string folder = WithoutTrailingSlash(install_folder);
   TInstallManifest manifest;
   std::vector<std::string> unknown;
-  if (!ReadInstallManifest(folder, manifest, unknown)) return {};
+  TUninstallReport unread;
+  if (!ReadInstallManifest(folder, manifest, unknown, &unread.unreadable)) return unread;
   const std::string real_folder = RealPath(folder);
   if (real_folder.empty() || real_folder == "/") {
     TUninstallReport report;

@@ -23,6 +23,9 @@
 
 struct TUninstallReport {
   bool had_manifest = false;
+  // Why the manifest there could not be read (nothing was done); empty
+  // when it was read, or there is none.
+  std::string unreadable;
   std::vector<std::string> removed;  // paths removed (files and emptied folders)
   // Paths kept because they no longer hold what the install wrote: the
   // user changed or replaced them.

@@ -16,7 +16,8 @@
 // user's, kept and named), then the folders the install made that are empty
 // again. The install folder defaults to the folder of this program (the
 // installer copies itself there). Exit status: 0 removed, 1 no manifest or
-// something not removed.
+// something not removed (a manifest that cannot be read is named, with
+// why).
 //
 // SIGINT, SIGTERM and SIGHUP stop an install between two blocks of a file,
 // with no temporary file left and its manifest current, and end the
@@ -64,6 +65,11 @@ std::string DefaultFolder() {
 int Remove(std::string folder) {
   if (folder.empty()) folder = ProgramFolder();
   TUninstallReport report = UninstallFolder(folder, TXdgFolders::FromEnvironment(), kPublicationLaunchers);
+  if (!report.unreadable.empty()) {
+    std::printf("The install manifest %s cannot be read: %s. Nothing is removed.\n",
+                NameBytesToUtf8(folder + "/" + kInstallManifestFile).c_str(), report.unreadable.c_str());
+    return 1;
+  }
   if (!report.had_manifest) {
     std::printf("There is no install manifest in %s: nothing is removed.\n", NameBytesToUtf8(folder).c_str());
     return 1;
@@ -151,11 +157,14 @@ int main(int argc, char** argv) {
     return Scripted(list, folder);
   }
   QApplication app(argc, argv);
-  // A signal ends the window's event loop (and every dialog's); an install
-  // on its way stops first.
+  // A signal ends the program whatever box is up: every event loop ends,
+  // the window's and each message box's (a question is answered No), and
+  // so does one that would start after it; an install on its way stops
+  // first. (quit() would do nothing before the window's loop runs, and
+  // would wait for the windows to agree to close.)
   QTimer quit_poll;
   QObject::connect(&quit_poll, &QTimer::timeout, &app, [] {
-    if (QuitRequested()) QCoreApplication::quit();
+    if (QuitRequested()) QCoreApplication::exit(1);
   });
   quit_poll.start(100);
   if (!error.empty()) {

@@ -1,6 +1,7 @@
 // Turning a publication's icon file into the PNG that its launcher shows:
 // the picture installer/core/icon_file.h chooses (the largest of at most
-// 256 pixels a side), the only one decoded.
+// 256 pixels a side), the only one decoded, a PNG picture no further than
+// the rows its header declares.
 #pragma once
 
 #include <string>

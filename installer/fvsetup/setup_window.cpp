@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "installer/fvsetup/icon_png.h"
@@ -89,12 +90,14 @@ TSetupWindow::TSetupWindow(const TSetupList& list, const std::string& setup_fold
   FitRows(books);
   layout->addWidget(books, 1);
   layout->addWidget(PlainLabel(text(TInstallText::IntoFolder), this));
-  const QString folder = NameText(InstallFolderPath(list_, setup_folder_, xdg_));
-  auto* where = PlainLabel(folder, this, 2);
-  where->setObjectName("folder");
-  where->setToolTip(folder);
-  where->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(where);
+  // The folder the install's name gives, until the window has told (once
+  // it shows, reading the publications when a book's folder of that name
+  // is there) whether the books go beside another setup's.
+  where_ = PlainLabel("", this, 2);
+  where_->setObjectName("folder");
+  where_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  SetFolder(FirstInstallFolderPath(list_, xdg_));
+  layout->addWidget(where_);
   progress_ = PlainLabel("", this);
   progress_->setObjectName("progress");
   layout->addWidget(progress_);
@@ -111,6 +114,31 @@ TSetupWindow::TSetupWindow(const TSetupList& list, const std::string& setup_fold
   connect(install_, &QPushButton::clicked, this, [this] { RunInstall(); });
   connect(cancel_, &QPushButton::clicked, this, &TSetupWindow::reject);
   resize(440, 340);
+  install_->setEnabled(false);
+  QTimer::singleShot(0, this, [this] { ShowFolder(); });
+}
+
+void TSetupWindow::SetFolder(const std::string& folder) {
+  const QString text = NameText(folder);
+  where_->setText(text);
+  where_->setToolTip(text);
+}
+
+bool TSetupWindow::ShowFolder() {
+  // Once, and not again from within (the window answers while it reads).
+  if (folder_shown_) return true;
+  folder_shown_ = true;
+  installing_ = true;  // Cancel stops the reading
+  stop_ = false;
+  const std::string folder = InstallFolderPath(list_, setup_folder_, xdg_, [this] { return KeepGoing(); });
+  installing_ = false;
+  if (stop_) {
+    QDialog::reject();
+    return false;
+  }
+  SetFolder(folder);
+  install_->setEnabled(true);
+  return true;
 }
 
 void TSetupWindow::reject() {
@@ -146,6 +174,7 @@ bool TSetupWindow::RunInstall() {
     QApplication::processEvents();
   };
   request.keep_going = [this] { return KeepGoing(); };
+  if (!ShowFolder()) return false;
   install_->setEnabled(false);
   installing_ = true;
   stop_ = false;

@@ -6,8 +6,12 @@
 // could otherwise draw a local picture. They are cut for the window system
 // by the rule of platform/core/window_text.h, and no text makes the window
 // larger than its place: what does not fit a label is cut off at its edge,
-// so that Install and Cancel stay in view. Cancel stops an install on its
-// way (between two blocks of a file).
+// so that Install and Cancel stay in view. The folder shown is the one the
+// install goes into: once the window shows it tells whether a book of
+// another setup holds the install's name (reading the publications whole
+// when a book's folder of that name is there), Install waiting for it.
+// Cancel stops that reading, and an install on its way (between two blocks
+// of a file), within a fraction of a second.
 #pragma once
 
 #include <functional>
@@ -36,17 +40,24 @@ class TSetupWindow : public QDialog {
 
   // While an install runs, Cancel and closing the window stop it.
   void reject() override;
+  // Tells which folder the install goes into, and shows it (once; the
+  // window does it as it shows, Install before it installs). Cancel on the
+  // way closes the window: false.
+  bool ShowFolder();
 
  private:
   bool KeepGoing();
+  void SetFolder(const std::string& folder);
 
   TSetupList list_;
   std::string setup_folder_;
   TXdgFolders xdg_;
+  QLabel* where_ = nullptr;
   QLabel* progress_ = nullptr;
   QPushButton* install_ = nullptr;
   QPushButton* cancel_ = nullptr;
   bool installed_ = false;
+  bool folder_shown_ = false;
   bool installing_ = false;
   bool stop_ = false;
   QElapsedTimer answered_;  // since the window last answered during an install

@@ -10,3 +10,9 @@
 // case) followed by something. Any other scheme, and a bare name that only
 // looks like a host, is not.
 bool IsOpenableAddress(const std::string& target);
+// The scheme a link starts with ("http", "mailto", "news"), lower-cased,
+// blanks and control characters around the link aside; "" when it has
+// none. A scheme is a letter, then letters, digits, "+", "-" or ".", ended
+// by a ":" that comes before any "/", "?" or "#": "page.htm#:set" is a page
+// and its anchor, and one letter before ":" is a drive ("c:\\x.htm").
+std::string UrlScheme(const std::string& link);

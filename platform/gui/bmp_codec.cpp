@@ -1,5 +1,6 @@
 #include "platform/gui/bmp_codec.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -49,6 +50,8 @@ bool DecodeRle(const uint8_t* p, size_t n, const Header& h, std::vector<uint8_t>
     int count = p[i], value = p[i + 1];
     i += 2;
     if (count > 0) {
+      // A run past the row's end draws nothing: it is not walked.
+      if (x >= h.width) continue;
       for (int k = 0; k < count; ++k) {
         if (h.compression == 1) put(value);
         else put(k % 2 == 0 ? value >> 4 : value & 15);
@@ -60,7 +63,7 @@ bool DecodeRle(const uint8_t* p, size_t n, const Header& h, std::vector<uint8_t>
       return true;
     } else if (value == 2) {
       if (i + 1 >= n) return true;
-      x += p[i];
+      x = std::min(x + p[i], h.width);
       y += p[i + 1];
       i += 2;
     } else {

@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSpacerItem>
 
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -40,6 +43,15 @@ QString MessageLines(const std::string& s) {
     }
   }
   return WindowName(out);
+}
+
+// A message box takes the width of its text: the title is made to fit
+// too, by a row of that width under the box's own rows.
+void KeepTitleWhole(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  grid->addItem(new QSpacerItem(TitleRoom(&box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                1, grid->columnCount());
 }
 
 class QtDialogs : public IDialogs {
@@ -73,6 +85,7 @@ class QtDialogs : public IDialogs {
     if (!set) set = QMessageBox::Ok;
     box.setStandardButtons(set);
     TranslateButtons(box);
+    KeepTitleWhole(box);
     int answer = box.exec();
     for (const Map& m : maps)
       if (answer == m.qt) return m.result;
@@ -219,7 +232,25 @@ void StayAboveProgram(QWidget* window) { window->setProperty(kAboveProgram, true
 
 bool StaysAboveProgram(const QWidget* window) { return window && window->property(kAboveProgram).toBool(); }
 
+int TitleRoom(const QWidget* window) {
+  QFont bold = window->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const int bar = std::max(WindowFrame(window).top(), metrics.height() + 6);
+  // The window's icon and three buttons beside the title, and a button's
+  // width around it.
+  return metrics.horizontalAdvance(window->windowTitle()) + 6 * bar;
+}
+
 void PlaceDialog(QWidget* dialog) {
+  // The window manager is asked for a title, the window menu and a close
+  // button, never for minimise or maximise: a modal dialog minimised or
+  // maximised on its own leaves its program unusable behind it. A dialog
+  // that asks for less (no close button) keeps its choice.
+  Qt::WindowFlags flags = dialog->windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowFullscreenButtonHint);
+  if (!flags.testFlag(Qt::CustomizeWindowHint))
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (flags != dialog->windowFlags()) dialog->setWindowFlags(flags);
   // Before the centring over the former parent below: it is done first.
   PlaceWithinScreenWhenShown(dialog);
   QWidget* over = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
@@ -230,6 +261,15 @@ void PlaceDialog(QWidget* dialog) {
     if (over && over->isVisible()) new TCentreOver(dialog, over);
   }
   if (StaysOnTop(top)) dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+TPrintDialogOptions PagePrintOptions(int to_page) {
+  TPrintDialogOptions o;
+  o.MinPage = 1;
+  o.MaxPage = 9999;
+  o.FromPage = 1;
+  o.ToPage = to_page;
+  return o;
 }
 
 IDialogs& Dialogs() {

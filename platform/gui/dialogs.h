@@ -51,6 +51,10 @@ struct TPrintDialogOptions {
   int Copies = 1;
 };
 
+// The print dialog's choices for a page printed by the programs: pages 1 to
+// 9999 may be chosen, the range offered runs from page 1 to to_page.
+TPrintDialogOptions PagePrintOptions(int to_page = 1);
+
 // The find dialog's choices; the hide and disable bits take the whole-word
 // box and the direction away from the reader.
 enum TFindOption : unsigned {
@@ -113,9 +117,14 @@ bool StaysAboveProgram(const QWidget* window);
 QWidget* DialogOwner();
 // The parent a dialog opened now gets: DialogOwner(), else the active window.
 QWidget* DialogParent();
-// For a modal dialog about to be shown: while a window of the program that
-// stays above others is shown (on top of the desktop, or above its own
-// program), the dialog is given that window as its parent unless its own
+// The width Window needs to show its whole title beside the buttons a
+// window manager puts in its title bar (message boxes are made as wide).
+int TitleRoom(const QWidget* window);
+// For a modal dialog about to be shown: it asks the window manager for a
+// title, the window menu and a close button only (a dialog that asks for
+// less keeps that), never for minimise or maximise. While a window of the
+// program that stays above others is shown (on top of the desktop, or
+// above its own program), the dialog is given that window as its parent unless its own
 // parent window is one (window managers keep a dialog above the window it
 // belongs to), opens centred over its former parent, and stays on top of
 // the desktop exactly when that window does. Every dialog opens within the

@@ -47,7 +47,9 @@ std::vector<QRgb> ReadTable(Reader& r, int entries) {
   return t;
 }
 
-// Decodes LZW data from sub-blocks into indices (at most count of them).
+// Decodes LZW data from sub-blocks into indices (at most count of them):
+// once the frame's pixels are there, the codes after them are skipped, not
+// decoded.
 void DecodeLzw(Reader& r, int min_size, std::vector<uint8_t>& out, size_t count) {
   out.assign(count, 0);
   if (min_size < 2 || min_size > 11) { r.SkipSubBlocks(); return; }
@@ -61,14 +63,14 @@ void DecodeLzw(Reader& r, int min_size, std::vector<uint8_t>& out, size_t count)
   size_t written = 0;
   for (int i = 0; i < clear; ++i) { prefix[i] = 0; suffix[i] = static_cast<uint8_t>(i); }
   bool done = false;
-  while (!done) {
+  while (!done && written < count) {
     int len = r.Byte();
     if (len <= 0) return;  // the terminator (or the end of the data)
     const uint8_t* block = r.Here();
     int have = r.Has(static_cast<size_t>(len)) ? len : 0;
     r.Skip(static_cast<size_t>(len));
     if (have == 0) return;
-    for (int k = 0; k < have && !done; ++k) {
+    for (int k = 0; k < have && !done && written < count; ++k) {
       int b = block[k];
       bits |= static_cast<uint32_t>(b) << nbits;
       nbits += 8;

@@ -10,19 +10,28 @@
 #include "platform/core/stream.h"
 #include "platform/gui/bmp_codec.h"
 #include "platform/gui/gif_codec.h"
+#include "platform/gui/png_codec.h"
 
 namespace {
 
-// Qt's PNG and JPEG readers, with the colours of transparent pixels kept.
-bool DecodeWithQt(const uint8_t* data, size_t size, const char* format, TDecodedPicture& out) {
+// The most pixels a JPEG picture may have, as for PNG.
+constexpr int64_t kMaxPixels = kMaxPngPixels;
+
+// Qt's JPEG reader.
+QImage ReadJpeg(const uint8_t* data, size_t size) {
   QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, format);
+  QImageReader reader(&buffer, "jpeg");
   reader.setAutoTransform(false);
   QSize dims = reader.size();
-  if (dims.isValid() && static_cast<int64_t>(dims.width()) * dims.height() > 64LL * 1024 * 1024) return false;
-  QImage img = reader.read();
+  if (dims.isValid() && static_cast<int64_t>(dims.width()) * dims.height() > kMaxPixels) return {};
+  return reader.read();
+}
+
+// A decoded PNG or JPEG picture as a bitmap, with the colours of
+// transparent pixels kept.
+bool FromImage(const QImage& img, TDecodedPicture& out) {
   if (img.isNull()) return false;
   bool partial = false;  // some colour of the table is neither opaque nor clear
   for (QRgb c : img.colorTable()) partial = partial || (qAlpha(c) > 0 && qAlpha(c) < 255);
@@ -118,8 +127,8 @@ bool DecodePicture(const uint8_t* data, size_t size, TDecodedPicture& out, TPict
       out.Mask = frame.transparent ? frame.mask : TMask();
       return true;
     }
-    case pkPng: return DecodeWithQt(data, size, "png", out);
-    case pkJpeg: return DecodeWithQt(data, size, "jpeg", out);
+    case pkPng: return FromImage(DecodePng(data, size), out);
+    case pkJpeg: return FromImage(ReadJpeg(data, size), out);
     default: return false;
   }
 }

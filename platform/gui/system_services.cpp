@@ -16,7 +16,7 @@
 #include <QProcess>
 #include <QUrl>
 
-#include "platform/core/look_at_kinds.h"
+#include "platform/documents/look_at_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/core/web_address.h"

@@ -54,7 +54,7 @@ bool IsRunnableFile(const std::string& linux_path);
 
 // Whether a file is a document a reader opens to look at: not runnable
 // (above), and of one of the look-at kinds by its name with that kind's
-// signature in its content (platform/core/look_at_kinds.h). A list of what
+// signature in its content (platform/documents/look_at_kinds.h). A list of what
 // runs will always miss one, so everything else is refused, a name of no
 // listed kind included.
 bool IsLookAtDocument(const std::string& linux_path);

@@ -139,4 +139,22 @@ void PlaceWithinScreen(QWidget* window, const QRect& wanted) {
   window->setGeometry(place);
 }
 
+void KeepPlacedWithinReach(QWidget* window) {
+  const QRect frame = window->frameGeometry();
+  QScreen* on = nullptr;
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen->availableGeometry().intersects(frame)) on = screen;
+  if (!on) {
+    PlaceWithinScreen(window, window->geometry());
+    return;
+  }
+  if (QLayout* layout = window->layout()) layout->activate();
+  const QMargins margins = WindowFrame(window);
+  const QSize room = on->availableGeometry().size().shrunkBy(margins).expandedTo(QSize(1, 1));
+  const QSize least = window->minimumSize().boundedTo(room);
+  if (least != window->minimumSize()) window->setMinimumSize(least);
+  const QSize size = window->size().expandedTo(least);
+  if (size != window->size()) window->resize(size);
+}
+
 void PlaceWithinScreenWhenShown(QWidget* window) { new TPlaceWhenShown(window); }

@@ -22,6 +22,13 @@ QRect FitWithin(const QRect& wanted, const QMargins& frame, const QRect& area);
 // its controls are, the layout does not know that size.
 void PlaceWithinScreen(QWidget* window, const QRect& wanted);
 
+// For a shown window the user may have placed (dragged partly off the
+// screen, say) whose controls may now ask for more room: it stays where it
+// is while any part of its frame lies on a screen, growing to its smallest
+// size as far as its screen holds it; a window wholly off every screen is
+// placed within the screen as PlaceWithinScreen does.
+void KeepPlacedWithinReach(QWidget* window);
+
 // When Window is first shown it is placed within its screen as it stands
 // then, its place taken as where its frame's corner goes (for windows whose
 // size and place are known only when shown: dialogs, which are centred over

@@ -98,14 +98,22 @@ inline std::string ContentTypes(const std::string& main_part, const std::string&
          main_part + "\" ContentType=\"" + main_type + "\"/>" + more + "</Types>";
 }
 
-// A word processing package with more parts, its lists deflated as the
-// office programs write them.
-inline std::string Docx(const TParts& more = {}, const std::string& main_type = kDocxType) {
+// A word processing document's main part around the body.
+inline std::string WordDocument(const std::string& body = "") {
+  return "<?xml version=\"1.0\"?><w:document "
+         "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
+         body + "</w:body></w:document>";
+}
+
+// A word processing package with more parts, its lists and main part
+// deflated as the office programs write them.
+inline std::string Docx(const TParts& more = {}, const std::string& main_type = kDocxType,
+                        const std::string& document = WordDocument()) {
   TParts parts = {{"[Content_Types].xml", ContentTypes("word/document.xml", main_type)},
                   {"_rels/.rels",
                    "<Relationships><Relationship Id=\"rId1\" Target=\"word/document.xml\"/>"
                    "</Relationships>"},
-                  {"word/document.xml", "<w:document/>"}};
+                  {"word/document.xml", document}};
   parts.insert(parts.end(), more.begin(), more.end());
   return Zip(parts, {"[Content_Types].xml", "_rels/.rels", "word/document.xml"});
 }
@@ -115,6 +123,29 @@ inline std::string Xlsx(const TParts& more = {}) {
                   {"xl/workbook.xml", "<workbook/>"}};
   parts.insert(parts.end(), more.begin(), more.end());
   return Zip(parts);
+}
+
+inline const std::string kOdtType = "application/vnd.oasis.opendocument.text";
+
+// An open document's content part around the body, declaring the
+// namespaces of the office, text, drawing, links and scripts.
+inline std::string OdtContent(const std::string& body = "") {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+         "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+         "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+         "xmlns:script=\"urn:oasis:names:tc:opendocument:xmlns:script:1.0\">"
+         "<office:body><office:text>" +
+         body + "</office:text></office:body></office:document-content>";
+}
+
+// A text document package: its mimetype first, stored, then its content
+// and the more parts.
+inline std::string Odt(const TParts& more = {}, const std::string& content = OdtContent()) {
+  TParts parts = {{"mimetype", kOdtType}, {"content.xml", content}};
+  parts.insert(parts.end(), more.begin(), more.end());
+  return Zip(parts, {"content.xml"});
 }
 
 // A compound file of 512-byte sectors: the header, the allocation table in

@@ -19,6 +19,8 @@ struct SeenMessageBox {
   bool on_top = false;
   QPoint centre;
   QString yes, no, ok, cancel;  // the texts of the buttons the box has
+  Qt::WindowFlags flags;
+  int width = 0;
 };
 
 // What box shows, into seen.
@@ -33,6 +35,8 @@ inline void ReadMessageBox(const QMessageBox& box, SeenMessageBox& seen) {
   seen.title = box.windowTitle();
   seen.parent = box.parentWidget();
   seen.on_top = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  seen.flags = box.windowFlags();
+  seen.width = box.width();
   seen.centre = box.frameGeometry().center();
   const auto text = [&box](QMessageBox::StandardButton b) {
     return box.button(b) ? box.button(b)->text() : QString();

@@ -167,6 +167,8 @@ int Setup(TTerminalHost& host, const std::vector<std::string>& sources, const st
     }
   }
   builder.CheckPublications();
+  // As the setup window says beside its disk sizes.
+  if (builder.SeveralDisks) host.MessageBox(builder.DiskSizeAdvice(), TMsgKind::Information, TMsgButtons::OK);
   switch (builder.Build()) {
     case TSetupResult::Done: return 0;
     case TSetupResult::DoneWithErrors: return 3;

@@ -45,22 +45,11 @@ std::string BareName(const std::string& path) {
 
 }  // namespace
 
-TProgramCheck TForm1::LocalProgram(const std::string& name) const {
-  // A bare name: no folders, drive or dot name, so only the publication's
-  // own folder is looked in (never PATH, never a shell).
-  if (name.empty() || name.size() > 255 || name[0] == '.' || name.find_first_of("/\\:") != std::string::npos)
-    return {};
-  for (unsigned char c : name)
-    if (c < 0x20 || c == ' ') return {};
-  if (!pub_.IsOpen()) return {};
-  return pub_.Program(name);
-}
-
 TLocalFormHandler& TForm1::FormHandler() {
   if (!form_handler_) {
     TLocalFormHandler::TServices services;
     services.NewFile = [this](const std::string& name, const std::string& bytes) {
-      return pub_.Private().NewFile(name, bytes);
+      return session_.Publication().Private().NewFile(name, bytes);
     };
     services.ShowAnswer = [this](const std::string& file, const std::string& frame) { ShowAnswer(file, frame); };
     services.NoAnswer = [this] {
@@ -73,14 +62,15 @@ TLocalFormHandler& TForm1::FormHandler() {
 }
 
 void TForm1::SubmitEvent(const std::string& action, const std::string& method, const TStringList& results) {
-  const TProgramCheck program = LocalProgram(action);
+  const TFormAction form = ReadFormAction(action);
+  const TProgramCheck program = session_.LocalProgram(form.Program);
+  if (program.Verdict == TProgramVerdict::NotAProgram && form.NamesProgram) {
+    ShowMessage(loadLangString(64) + form.Program + loadLangString(65), TMsgDlgType::mtInformation);
+    return;
+  }
   if (program.Verdict == TProgramVerdict::NotAProgram) {
-    // Not a program of the publication: the reader may print the page.
-    TPrintDialogOptions o;
-    o.MinPage = 1;
-    o.MaxPage = 9999;
-    o.FromPage = 1;
-    o.ToPage = 1;
+    // An ACTION that names no program: the reader may print the page.
+    TPrintDialogOptions o = PagePrintOptions();
     if (Dialogs().Print(o)) PrintActiveFrame();
     return;
   }
@@ -88,7 +78,8 @@ void TForm1::SubmitEvent(const std::string& action, const std::string& method, c
   std::vector<std::string> lines;
   for (int i = 0; i < results.Count(); ++i) lines.push_back(results[i]);
   program_name_ = BareName(program.Path);
-  if (FormHandler().SubmitForm(program.Path, method, lines)) QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (FormHandler().SubmitForm(program.Path, method, lines, form.Arguments))
+    QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 bool TForm1::MayStart(const TProgramCheck& program) {
@@ -97,9 +88,8 @@ bool TForm1::MayStart(const TProgramCheck& program) {
     ShowMessage(LanguageText(kCannotRun, {name}), TMsgDlgType::mtInformation);
     return false;
   }
-  if (program.Verdict != TProgramVerdict::Runs) return false;
   // The reader is asked once per program and run before it first starts.
-  return approvals_.MayStart(program.Path, [&name] {
+  return session_.MayStart(program, [&name] {
     return Dialogs().MessageDlg(LanguageText(kAskStart, {name}), "", TMsgDlgType::mtConfirmation, mbYes | mbNo) ==
            mrYes;
   });
@@ -108,7 +98,7 @@ bool TForm1::MayStart(const TProgramCheck& program) {
 void TForm1::SubmiteHREF(const std::string& program, const std::string& parameters, const std::string& target) {
   // The link dispatcher resolved the program and the reader allowed it;
   // it is checked again here, as the one place that starts it.
-  const TProgramCheck check = pub_.IsOpen() ? CheckProgram(program, pub_.Root()) : TProgramCheck{};
+  const TProgramCheck check = session_.LinkProgram(program);
   if (check.Verdict == TProgramVerdict::NotAProgram) {
     ShowMessage(loadLangString(64) + program + loadLangString(65), TMsgDlgType::mtInformation);
     return;

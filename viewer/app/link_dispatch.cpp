@@ -53,7 +53,7 @@ void TForm1::ViewerHotSpotTargetClick(TObject*, const std::string& target, const
 }
 
 void TForm1::ViewerHotSpotTargetCovered(TObject*, const std::string&, const std::string& url) {
-  if (!contents_.Options.ShowUrl || url.empty()) return;
+  if (!session_.Options().ShowUrl || url.empty()) return;
   StatusLabel->setText(AnsiToQString(CoveredLinkText(url)));
   // The link's text stays at least 5 s, whatever the mouse does meanwhile.
   statusTimer_.SetEnabled(false);
@@ -88,23 +88,11 @@ void TForm1::BackgroundSoundTag(TObject* viewer, const std::string& text) {
 // ----------------------------------------------------------------- sound
 
 std::string TForm1::SoundFile(const std::string& name) {
-  std::string member = pub_.Lookup.Find(name, CurrentDir(), "");
-  if (!member.empty()) {
-    try {
-      return pub_.MemberFile(member);
-    } catch (const std::exception& e) {
-      ShowMessage(e.what(), TMsgDlgType::mtError);
-      return "";
-    }
-  }
-  std::string file;
-  const std::string& external = contents_.Options.External;
-  if (!external.empty())
-    file = pub_.FileInRootFolder(external.substr(0, external.size() - 1),
-                                 ExtractFileName(normalizeLinkName(name, false)));
-  else
-    file = pub_.FileUnderRoot(name);
-  if (file.empty())
+  std::string failure;
+  std::string file = session_.SoundFile(name, CurrentDir(), failure);
+  if (!failure.empty())
+    ShowMessage(failure, TMsgDlgType::mtError);
+  else if (file.empty())
     Dialogs().MessageDlg(loadLangString(64) + name + loadLangString(65), "", TMsgDlgType::mtWarning, mbOK);
   return file;
 }
@@ -115,7 +103,7 @@ void TForm1::ApplicationDeActivate() { sound_->ApplicationDeActivate(); }
 
 // ----------------------------------------------------------------- ILinkHost
 
-std::string TForm1::CurrentDir() const { return pub_.DirectoryOf(ActiveBase()); }
+std::string TForm1::CurrentDir() const { return session_.Publication().DirectoryOf(ActiveBase()); }
 
 void TForm1::EmptyImageCache() {
   viewer_->ChangeSettings([](TViewerSettings& s) { s.ImageCacheCount = 0; });
@@ -147,10 +135,10 @@ void TForm1::ShowPopup(const std::string& text, int label_width) {
 void TForm1::ZoomPicture(const std::string& picture_name, bool fit) {
   SetScreenCursor(crHourGlass);
   TFvisor visor(
-      this, contents_.Options.BackColor,
+      this, session_.Options().BackColor,
       [this](TObject* s, const std::string& src, TMemoryStream*& stream) { viewerImageRequest(s, src, stream); });
   // The picture of the page whose link asks for it.
-  std::string resolved = ResolveName(picture_name, ActiveBase(), true);
+  std::string resolved = session_.ResolveName(picture_name, ActiveBase(), true);
   visor.ShowPicture(resolved.empty() ? picture_name : resolved, fit);
   SetScreenCursor(crDefault);
   if (RunModal)
@@ -181,8 +169,7 @@ void TForm1::LoadPage(const std::string& name) {
     // from that page's folder.
     std::string file, dest;
     SplitDestination(name, file, dest);
-    std::string resolved = file.empty() ? file : ResolveName(file, ActiveBase(), false);
-    viewer_->LoadFromFile((resolved.empty() ? file : resolved) + dest);
+    viewer_->LoadFromFile(session_.PageToLoad(file, ActiveBase()) + dest);
   } catch (const std::exception& e) {
     ShowMessage(e.what(), TMsgDlgType::mtError);
   }

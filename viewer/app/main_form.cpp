@@ -20,7 +20,6 @@
 
 #include "engine/frames/frame_viewer.h"
 #include "engine/view/doc_viewer.h"
-#include "platform/core/dir_listing.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
@@ -35,17 +34,6 @@
 #include "viewer/languages/lang_strings.h"
 #include "viewer/utils/viewer_utils.h"
 #include "platform/gui/process_fonts.h"
-
-std::string OnlyPublicationIn(const std::string& dir) {
-  std::vector<std::string> found;
-  for (const TDirEntry& e : ListDirectory(dir))
-    if (!e.is_directory && LowerCase(ExtractFileExt(e.name)) == ".htz") found.push_back(e.name);
-  std::sort(found.begin(), found.end());
-  if (found.size() != 1) return "";
-  std::string d = dir;
-  if (!d.empty() && d.back() != '/') d += '/';
-  return d + found[0];
-}
 
 namespace {
 
@@ -93,8 +81,11 @@ TFontInstaller& TForm1::Fonts() {
 
 // ----------------------------------------------------------------- set-up
 
+// A publication's fonts count against its opening budget by the faces the
+// font engine that adds them will load.
 TForm1::TForm1(const std::string& program_dir, const std::vector<std::string>& args)
     : program_dir_(program_dir),
+      session_(ProcessFontFaceCount),
       meta_([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
             [this](const std::string& target) { links_->MetaTarget(target); }) {
   setObjectName("Form1");
@@ -143,19 +134,8 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   SetCursorSlot(1, QCursor(Qt::PointingHandCursor));
   SetCursorSlot(2, QCursor(Qt::PointingHandCursor));
   Panel2->setFixedHeight(45);
-  // A publication's fonts count against its opening budget by the faces
-  // the font engine that adds them will load.
-  pub_.FontFaces = ProcessFontFaceCount;
-  // Nothing else is deleted in the temporary directory: the files this run
-  // writes go into its private folder, made now and removed when the
-  // program ends. Runs that were killed left theirs behind: the folders
-  // of this user's runs that have ended go first.
-  TPrivateFolder::RemoveStale(TempDirectory());
-  try {
-    pub_.Private().Path();
-  } catch (const std::exception& e) {
-    ShowMessage(e.what(), TMsgDlgType::mtError);
-  }
+  if (std::string failure = session_.PreparePrivateFolder(); !failure.empty())
+    ShowMessage(failure, TMsgDlgType::mtError);
   abretimer_.SetEnabled(false);
   abretimer_.SetInterval(1000);
   abretimer_.SetOnTimer([this] { abretimerTimer(); });
@@ -490,7 +470,7 @@ void TForm1::openbtnClick() {
   if (Dialogs().OpenFile(o)) {
     open_dialog_.FileName = o.FileName;
     OpenPublication();
-  } else if (publications_opened_ == 0) {
+  } else if (session_.PublicationsOpened() == 0) {
     terminated_ = true;
     QApplication::quit();
   }
@@ -518,9 +498,9 @@ void TForm1::ProcessingHandler(TObject*, bool processing) {
   }
   forwardbutton->SetEnabled(viewer_->FwdButtonEnabled());
   backbutton->SetEnabled(viewer_->BackButtonEnabled());
-  for (TFlatButton* b : {FontPbtn, FontMBtn, homebutton}) b->SetEnabled(publication_open_);
-  Print1->setEnabled(publication_open_ && contents_.Options.PrintBut);
-  SelectAllItem->setEnabled(publication_open_);
+  for (TFlatButton* b : {FontPbtn, FontMBtn, homebutton}) b->SetEnabled(session_.IsOpen());
+  Print1->setEnabled(session_.IsOpen() && session_.Options().PrintBut);
+  SelectAllItem->setEnabled(session_.IsOpen());
   bool active = viewer_->CurrentFrameViewer() != nullptr;
   printbtn->SetEnabled(active);
   Find1->setEnabled(active);
@@ -560,7 +540,7 @@ void TForm1::FormResize() {
 // Print stays on while a publication that allows printing is open, with or
 // without an active frame: without one it tells the reader to choose a
 // frame first.
-void TForm1::File1Click() { Print1->setEnabled(publication_open_ && contents_.Options.PrintBut); }
+void TForm1::File1Click() { Print1->setEnabled(session_.IsOpen() && session_.Options().PrintBut); }
 
 void TForm1::Edit2Click() {
   CopyItem->setEnabled(viewer_->SelLength() > 0);
@@ -582,8 +562,8 @@ void TForm1::BccloseClick() { aboutbox->hide(); }
 void TForm1::Exit1Click() { close(); }
 
 void TForm1::Find1Click() {
-  if (!main_frame_.empty())
-    if (TDocViewer* v = viewer_->ViewerOfFrame(main_frame_)) v->setFocus();
+  if (!session_.Options().MainFrame.empty())
+    if (TDocViewer* v = viewer_->ViewerOfFrame(session_.Options().MainFrame)) v->setFocus();
   if (TDocViewer* v = viewer_->CurrentFrameViewer()) v->ScrollToAnchor("###000");
   first_find_ = true;
   // Down only: whole word and direction are hidden and disabled.
@@ -659,7 +639,7 @@ void TForm1::ImageRequest(TObject* sender, const std::string& src, TMemoryStream
 
 // Every name a page gives means what it means from that page's folder.
 std::string TForm1::ResolveName(TObject*, const std::string& src, const std::string& base, bool picture) {
-  return ResolveName(src, base, picture);
+  return session_.ResolveName(src, base, picture);
 }
 
 void TForm1::HotSpotTargetCovered(TObject* sender, const std::string& target, const std::string& url) {

@@ -1,10 +1,9 @@
-// TForm1: the viewer program's main window. It holds the viewer's whole
-// state for the one publication open at a time (the untrusted-publication
-// resolver with its member lookup and private folder, the settings, the
-// keyword index), the frame viewer that shows the pages, the toolbar with
-// its tool buttons and logo, the status bar, the menus, the about box, the
-// pop-up note and the timers. Every page, picture and text file the frame
-// viewer asks for is answered through the resolver.
+// TForm1: the viewer program's main window: the frame viewer that shows
+// the pages, the toolbar with its tool buttons and logo, the status bar,
+// the menus, the about box, the pop-up note, the timers and the windows it
+// opens. The open publication is its session (TPublicationSession): the
+// window shows it, asks the reader and hands the reader's acts to it; every
+// page, picture and name the frame viewer asks for is the session's answer.
 #pragma once
 
 #include <functional>
@@ -20,13 +19,12 @@
 #include "platform/core/stream.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/timer.h"
-#include "publication/publication_reader.h"
 #include "viewer/forms/local_form_handler.h"
 #include "viewer/links/link_dispatcher.h"
 #include "viewer/media/background_sound.h"
 #include "viewer/video/video_playback.h"
 #include "viewer/media/meta_refresh.h"
-#include "viewer/publication/untrusted_publication.h"
+#include "viewer/session/publication_session.h"
 #include "viewer/printing/header_footer.h"
 
 class QAction;
@@ -49,14 +47,6 @@ class TStringList;
 // Who asked for a print: the toolbar button, File > Print or the command
 // word "print". Only File > Print shows the print dialog every time.
 enum class TPrintSender { Button, Menu, Command };
-
-// What the reader is told when file could not be opened as a publication:
-// "Can't load: " and the file's name, then the reason on a line of its own.
-std::string OpenFailure(const std::string& file, const std::string& reason);
-
-// The only "*.htz" file (any case) in dir, as a path, which the viewer
-// opens when it starts without one named; "" when there are none or several.
-std::string OnlyPublicationIn(const std::string& dir);
 
 class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
  public:
@@ -89,16 +79,9 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   // Open on, the commands that need a page off.
   void ShowNothingOpen();
 
-  // ---- requests of the viewers
+  // ---- requests of the viewers, answered by the session
   void viewerStreamRequest(TObject* sender, const std::string& src, std::unique_ptr<TStream>& stream);
   void viewerImageRequest(TObject* sender, const std::string& src, TMemoryStream*& stream);
-  // The frame viewer's resolver: a name from the document named Base, as
-  // the member or file the publication delivers for it ("" for none).
-  std::string ResolveName(const std::string& src, const std::string& base, bool picture) const;
-  // For a publication that keeps its pictures in a folder beside it: true,
-  // and file the picture src names there ("" when it has none). False for
-  // any other publication, and for a resolved name (a path).
-  bool ExternalPicture(const std::string& src, std::string& file) const;
   // The resolved name of the page the names being followed come from: the
   // page of a background sound tag, the page whose link is clicked, else
   // the active frame's page.
@@ -145,10 +128,6 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   // link dispatcher resolved under the root (and the reader allowed); it
   // answers into target.
   void SubmiteHREF(const std::string& program, const std::string& parameters, const std::string& target) override;
-  // The program a publication's form names: only a bare name (no folder,
-  // drive or leading dot) of a program in the publication's folder, judged
-  // by TUntrustedPublication::Program.
-  TProgramCheck LocalProgram(const std::string& name) const;
   TFFind* SearchWindow() const;
   bool FirstPrint() const { return first_print_; }
   TLocalFormHandler& FormHandler();
@@ -163,7 +142,7 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   // ---- what the engine calls (TViewerHost): the window is the host of its
   // frame viewer alone; the about box has a host of its own and the search
   // window is its page's host, so their pages never reach this one. Pages,
-  // pictures and names come through the resolver.
+  // pictures and names are the session's.
   bool DeliversDocuments() const override { return true; }
   void DocumentRequest(TObject* sender, const std::string& src, THostDocument& document) override;
   TPictureSource PictureSource() const override { return TPictureSource::Streams; }
@@ -199,9 +178,8 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   TBackgroundSound& Sound() { return *sound_; }
   TMetaTimer& Meta() { return meta_; }
   TTimer& StatusTimer() { return statusTimer_; }
-  // The sound file for a name: a member written into the private folder,
-  // else a file under the root (in the EXTERNAL folder when there is one);
-  // "" after telling the reader it is not found.
+  // The sound file for a name (the session's), "" after telling the reader
+  // it is not found or could not be written.
   std::string SoundFile(const std::string& name);
   // Plays the background sound through output from now on (tests put a
   // double here; the real output needs an audio device).
@@ -211,7 +189,7 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   // Makes the video windows' players (tests put a double here).
   std::function<std::unique_ptr<IVideoPlayback>()> MakeVideoPlayer;
   // ILinkHost
-  const TPublicationOptions& Options() const override { return contents_.Options; }
+  const TPublicationOptions& Options() const override { return session_.Options(); }
   std::string CurrentDir() const override;
   void EmptyImageCache() override;
   void ShowStatus(const std::string& text) override;
@@ -234,12 +212,11 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
 
   // ---- state others read (tests too)
   TFrameSetViewer* Viewer() const { return viewer_; }
-  TUntrustedPublication& Publication() override { return pub_; }
-  const TPublicationContents& Contents() const { return contents_; }
-  const std::string& ArchiveFileName() const { return archive_file_name_; }
-  int PublicationsOpened() const { return publications_opened_; }
-  bool PublicationOpen() const { return publication_open_; }
-  const std::string& LanguageCodeInUse() const { return language_; }
+  TUntrustedPublication& Publication() override { return session_.Publication(); }
+  TPublicationSession& Session() { return session_; }
+  const std::string& ArchiveFileName() const { return session_.ArchiveFileName(); }
+  int PublicationsOpened() const { return session_.PublicationsOpened(); }
+  bool PublicationOpen() const { return session_.IsOpen(); }
   TFileDialogOptions& OpenDialog() { return open_dialog_; }
   TTimer& AbreTimer() { return abretimer_; }
   bool Terminated() const { return terminated_; }
@@ -291,18 +268,14 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   void SetWindowFlagsIfChanged(Qt::WindowFlags flags);
   void PlaceChildren();
   void ShowMessage(const std::string& text, TMsgDlgType type);
-  void InstallFonts();
-  bool ReadRequest(const TUntrustedPublication::TResolved& what, TMemoryStream& dest);
+  // The message of a memory cap a request reached, in the status bar.
+  void ShowNotice(const std::string& notice);
 
   std::string program_dir_;
   QWidget* client_ = nullptr;
   TColor client_color_ = clBlack;  // Form1's colour, painted behind the panels
   TFrameSetViewer* viewer_ = nullptr;
-  TUntrustedPublication pub_;
-  // What opening read; its keyword index is moved into index_, which the
-  // search windows share.
-  TPublicationContents contents_;
-  std::shared_ptr<const std::string> index_;
+  TPublicationSession session_;
   TFileDialogOptions open_dialog_;
   void WireLinks();
   TMetaTimer meta_;
@@ -310,28 +283,21 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   TTimer& Tmeta_ = meta_.Tmeta;  // disarmed by Home, Back, Forward, opening, page requests
   std::unique_ptr<TLinkDispatcher> links_;
   std::unique_ptr<TBackgroundSound> sound_;
-  TMemoryStream image_stream_;  // handed to the engine; stays ours
   // The about page's host: its links, pictures and names, and its failures
   // in a message box.
   std::unique_ptr<TViewerHost> about_host_;
-  std::string archive_file_name_;
   std::string name_base_;  // the page of a background sound tag, while it is played
-  std::string language_ = "EN";
-  int publications_opened_ = 0;
-  bool publication_open_ = false;
   bool first_find_ = true;
   bool terminated_ = false;
   bool logo_from_publication_ = false;
-  std::string main_frame_;
   // Printing and searching (print_handlers.cpp, search_handlers.cpp).
   bool first_print_ = true;
   TBandPicture header_picture_, footer_picture_;
   QWidget* search_window_ = nullptr;  // the open search window, if any
   std::unique_ptr<TLocalFormHandler> form_handler_;
   std::string program_name_;  // the local program of the last exchange
-  TProgramApprovals approvals_;  // programs the reader let start this run
-  // Whether a publication's program may start: not a Windows program, and
-  // the reader said yes once this run.
+  // Whether a publication's program may start: not a Windows program (the
+  // reader is told), and the session's approval.
   bool MayStart(const TProgramCheck& program) override;
   void SetMainWindowEnabled(bool enabled);
   // The open publication as the search window reads it.

@@ -10,11 +10,6 @@
 #include "viewer/languages/lang_strings.h"
 #include "viewer/printing/print_notice.h"
 
-namespace {
-constexpr const char* kHeaderMember = "headerdrevalt.ttt";
-constexpr const char* kFooterMember = "footerdrevalt.ttt";
-}  // namespace
-
 void TForm1::Print1Click(TPrintSender sender) {
   TDocViewer* active = viewer_->CurrentFrameViewer();
   if (!active) {
@@ -25,7 +20,7 @@ void TForm1::Print1Click(TPrintSender sender) {
   // With a main frame the page goes without a question; otherwise the
   // reader confirms the page by its title. A page never prints by itself:
   // every way here starts with the reader.
-  if (main_frame_.empty() &&
+  if (session_.Options().MainFrame.empty() &&
       Dialogs().MessageDlg(PrintQuestion(active->GetDocumentName()), "", TMsgDlgType::mtConfirmation,
                            mbOK | mbCancel) != mrOk)
     return;
@@ -33,11 +28,7 @@ void TForm1::Print1Click(TPrintSender sender) {
   if (!first_print_ && sender != TPrintSender::Menu) {
     imprime();
   } else {
-    TPrintDialogOptions o;
-    o.MinPage = 1;
-    o.MaxPage = 9999;
-    o.FromPage = 1;
-    o.ToPage = 1;
+    TPrintDialogOptions o = PagePrintOptions();
     if (Dialogs().Print(o)) {
       imprime();
       first_print_ = false;
@@ -47,8 +38,9 @@ void TForm1::Print1Click(TPrintSender sender) {
 }
 
 void TForm1::mainframe() {
-  if (main_frame_.empty()) return;
-  if (TDocViewer* v = viewer_->ViewerOfFrame(main_frame_)) {
+  const std::string& main_frame = session_.Options().MainFrame;
+  if (main_frame.empty()) return;
+  if (TDocViewer* v = viewer_->ViewerOfFrame(main_frame)) {
     v->setFocus();
     // The frame is the active one even when the window has no focus to give.
     if (viewer_->CurrentFrameSet()) viewer_->CurrentFrameSet()->ViewerEnter(v);
@@ -63,22 +55,16 @@ void TForm1::imprime() {
 void TForm1::PrintActiveFrame() {
   // The pictures are decoded once for the job; a bad one is told and left
   // out instead of failing on the first page.
-  auto load = [this](bool present, const char* member, const std::string& alignment, TBandPicture& picture) {
+  auto load = [this](bool header, TBandPicture& picture) {
     picture.Clear();
-    if (!present) return;
-    const char align = alignment.empty() ? '\0' : alignment[0];
-    TMemoryStream bytes;
-    std::string error;
-    try {
-      if (!pub_.ExpandMember(member, bytes)) error = loadLangString(65);
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
-    if (error.empty() && picture.Load(bytes.ToString(), align, error)) return;
-    ShowMessage(loadLangString(64) + member + ": " + error, TMsgDlgType::mtError);
+    TPublicationSession::TBand band = session_.Band(header);
+    if (!band.Present) return;
+    std::string error = band.Error;
+    if (error.empty() && picture.Load(band.Bytes, band.Align, error)) return;
+    ShowMessage(loadLangString(64) + band.Member + ": " + error, TMsgDlgType::mtError);
   };
-  load(contents_.Header, kHeaderMember, contents_.Options.Hal, header_picture_);
-  load(contents_.Footer, kFooterMember, contents_.Options.Fal, footer_picture_);
+  load(true, header_picture_);
+  load(false, footer_picture_);
   try {
     // The dialog chose the printer; the pages are always all of them.
     viewer_->Print(1, 9999);
@@ -90,9 +76,9 @@ void TForm1::PrintActiveFrame() {
 }
 
 void TForm1::ViewerPrintHeader(TCanvas& canvas, int w, int h) {
-  if (contents_.Header) header_picture_.Draw(canvas, w, h);
+  if (session_.Contents().Header) header_picture_.Draw(canvas, w, h);
 }
 
 void TForm1::ViewerPrintFooter(TCanvas& canvas, int w, int h) {
-  if (contents_.Footer) footer_picture_.Draw(canvas, w, h);
+  if (session_.Contents().Footer) footer_picture_.Draw(canvas, w, h);
 }

@@ -1,6 +1,6 @@
-// The main window's side of an open publication: opening it, applying its
-// settings, captions and colours, and answering the viewers' page and
-// picture requests through the untrusted-publication resolver.
+// The main window's side of an open publication: opening it through the
+// session, applying its settings, captions and colours, and handing the
+// viewers' page and picture requests to the session.
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
@@ -44,7 +44,7 @@ class TAboutHost : public TMessageBoxHost {
     form_.viewerImageRequest(sender, src, stream);
   }
   std::string ResolveName(TObject*, const std::string& src, const std::string& base, bool picture) override {
-    return form_.ResolveName(src, base, picture);
+    return form_.Session().ResolveName(src, base, picture);
   }
 
  private:
@@ -62,46 +62,25 @@ void TForm1::OpenPublication() {
   viewer_->show();
   // Everything is read before anything of the shown publication changes:
   // an archive that cannot be read leaves the open one as it was.
-  TPublicationContents contents;
-  std::string previous = pub_.Archive();
-  TMemberLookup previous_lookup = pub_.Lookup;
   try {
-    pub_.Open(open_dialog_.FileName);
-    // A file without settings is no compiled publication (an archive lists
-    // an empty or short file as one without files).
-    if (pub_.MemberSize("config.ttt") < 0)
-      throw EInOutError(FileSizeOf(NativePath(open_dialog_.FileName)) == 0
-                            ? "The file is empty."
-                            : "The file is not a compiled publication: it holds no settings.",
-                        2);
-    contents = pub_.ReadContents();
+    session_.Open(open_dialog_.FileName);
   } catch (const std::exception& e) {
-    // The publication shown before goes on answering its pages.
-    try {
-      if (!previous.empty()) pub_.Open(previous);
-    } catch (const std::exception&) {
-    }
-    pub_.Lookup = previous_lookup;
     SetScreenCursor(crDefault);
     // Asked to end meanwhile: the program is on its way out, nothing to tell.
     if (!QuitRequested()) ShowMessage(OpenFailure(open_dialog_.FileName, e.what()), TMsgDlgType::mtError);
-    if (!publication_open_) ShowNothingOpen();
+    if (!session_.IsOpen()) ShowNothingOpen();
     return;
   }
-  archive_file_name_ = open_dialog_.FileName;
-  contents_ = std::move(contents);
-  index_ = std::make_shared<const std::string>(std::move(contents_.Index));
-  contents_.Index.clear();
-  image_stream_.Clear();
-  viewer_->ChangeSettings([this](TViewerSettings& s) {
-    s.PrintMarginTop = contents_.PrintMarginTop;
-    s.PrintMarginBottom = contents_.PrintMarginBottom;
+  const TPublicationContents& contents = session_.Contents();
+  viewer_->ChangeSettings([&contents](TViewerSettings& s) {
+    s.PrintMarginTop = contents.PrintMarginTop;
+    s.PrintMarginBottom = contents.PrintMarginBottom;
     s.ImageCacheCount = 0;  // empties the image cache
   });
   viewer_->ChangeSettings([](TViewerSettings& s) { s.ImageCacheCount = 5; });
-  InstallFonts();
-  cargaLogo(contents_.Logo);
-  const TPublicationOptions& o = contents_.Options;
+  if (!session_.InstallFonts(Fonts())) ShowMessage(TFontInstaller::kFailedMessage, TMsgDlgType::mtInformation);
+  cargaLogo(contents.Logo);
+  const TPublicationOptions& o = contents.Options;
   // The title names the window and the message boxes. It is no display
   // name of the application: the platform would add that to the title of
   // every other window, and keep an old one on a window whose title is
@@ -112,11 +91,8 @@ void TForm1::OpenPublication() {
   Panel2->setVisible(o.Toolbar);
   ajustaMenus(o.Menu);
   ajustavGA();
-  main_frame_ = o.MainFrame;
-  language_ = o.Language.empty() ? "EN" : o.Language;
-  SetLanguageCode(language_);
+  SetLanguageCode(session_.Language());
   cargacolores();
-  publication_open_ = true;
   cargastrings();
   configura();
   PlaceChildren();
@@ -124,26 +100,22 @@ void TForm1::OpenPublication() {
   // Then its home page. The history names pages of the archive they came from: another
   // publication starts with only its home page, so Back never shows a page
   // of the same name from the wrong publication.
-  if (archive_file_name_ != previous) viewer_->ClearHistory();
+  if (session_.AnotherPublication()) viewer_->ClearHistory();
   try {
-    viewer_->LoadFromFile(extraeNombre(o.Home));
+    viewer_->LoadFromFile(session_.HomePage());
   } catch (const std::exception& e) {
     // A home page that is missing is named by the frame viewer's message;
     // a publication that names none is told as such.
-    ShowMessage(extraeNombre(o.Home).empty()
-                    ? OpenFailure(archive_file_name_, "The publication names no home page.")
+    ShowMessage(session_.HomePage().empty()
+                    ? OpenFailure(session_.ArchiveFileName(), "The publication names no home page.")
                     : std::string(e.what()),
                 TMsgDlgType::mtError);
   }
   viewer_->show();
   SetScreenCursor(crDefault);
   // A publication that asked for more than opening spends is told once.
-  if (!contents_.BudgetNotice.empty() && !QuitRequested())
-    ShowMessage(contents_.BudgetNotice, TMsgDlgType::mtWarning);
-}
-
-std::string OpenFailure(const std::string& file, const std::string& reason) {
-  return "Can't load: " + ShownPath(file) + "\n" + reason;
+  if (!contents.BudgetNotice.empty() && !QuitRequested())
+    ShowMessage(contents.BudgetNotice, TMsgDlgType::mtWarning);
 }
 
 void TForm1::ShowNothingOpen() {
@@ -160,26 +132,13 @@ void TForm1::ShowNothingOpen() {
   PlaceChildren();
 }
 
-void TForm1::InstallFonts() {
-  // Fonts that cannot be added are told once per opening: the message names
-  // no font, so a second box would tell nothing new.
-  bool failed = false;
-  for (const auto& [member, bytes] : contents_.Fonts) {
-    if (QuitRequested()) return;
-    if (Fonts().InstallFont(member, bytes) == TFontInstaller::TResult::Failed) failed = true;
-  }
-  // The process keeps its own copy of every font added.
-  for (auto& font : contents_.Fonts) std::string().swap(font.second);
-  if (failed) ShowMessage(TFontInstaller::kFailedMessage, TMsgDlgType::mtInformation);
-}
-
 void TForm1::cargaLogo(bool from_publication) {
   logo_from_publication_ = from_publication;
   TBitmap logo;
   int frames = kBuiltInLogoFrames;
   if (from_publication) {
     try {
-      TMemoryStream s(contents_.LogoBytes);
+      TMemoryStream s(session_.Contents().LogoBytes);
       logo.LoadFromStream(s);
     } catch (const std::exception&) {
       logo = TBitmap();
@@ -197,8 +156,9 @@ void TForm1::cargaLogo(bool from_publication) {
 }
 
 void TForm1::ajustabotones() {
-  int w = LanguageButtonWidth(language_);
-  TToolbarLefts l = ToolbarButtonLefts(language_, homebutton->x());
+  const std::string language = session_.Language();
+  int w = LanguageButtonWidth(language);
+  TToolbarLefts l = ToolbarButtonLefts(language, homebutton->x());
   homebutton->setGeometry(l.home, 2, w, 42);
   backbutton->setGeometry(l.back, 2, w, 42);
   forwardbutton->setGeometry(l.forward, 2, w, 42);
@@ -258,18 +218,10 @@ void TForm1::cargastrings() {
 }
 
 void TForm1::configura() {
-  const TPublicationOptions& o = contents_.Options;
+  const TPublicationOptions& o = session_.Options();
   // The help entry: a help page in the publication, or a help file
   // beside it named after the home page (looked up under the root only).
-  Helpindex1->setVisible(false);
-  for (const std::string& m : contents_.Members) {
-    std::string name = ExtractFileName(m);
-    if (name == "help.htm" || name == "help.html") Helpindex1->setVisible(true);
-  }
-  std::string home = extraeNombre(o.Home);
-  size_t dot = home.find('.');
-  if (dot != std::string::npos && !pub_.FileUnderRoot(home.substr(0, dot + 1) + "hlp").empty())
-    Helpindex1->setVisible(true);
+  Helpindex1->setVisible(session_.HasHelp());
   // The open, print and copy commands as the publication allows them.
   Open1->setVisible(o.OpenBut);
   Open1->setEnabled(o.OpenBut);
@@ -287,12 +239,11 @@ void TForm1::configura() {
   FontPbtn->move(FontMBtn->x() + FontMBtn->width(), FontPbtn->y());
   // The about box's close button in the publication's language.
   Bcclose->setText(AnsiToQString(loadLangString(47)));
-  ++publications_opened_;
   FormResize();
   // The about box shows the publication's own about page when it has one.
   delete aboutViewer;
   aboutViewer = nullptr;
-  if (!pub_.Lookup.FindUnique("about.htm").empty()) {
+  if (!session_.AboutPage().empty()) {
     if (!about_host_) about_host_ = std::make_unique<TAboutHost>(*this);
     aboutViewer = new TDocViewer(aboutbox, *about_host_);
     aboutViewer->setObjectName("aboutViewer");
@@ -308,7 +259,7 @@ void TForm1::configura() {
 }
 
 void TForm1::cargacolores() {
-  const TPublicationOptions& o = contents_.Options;
+  const TPublicationOptions& o = session_.Options();
   viewer_->hide();
   viewer_->ChangeSettings([&o](TViewerSettings& s) {
     s.DefFontColor = o.FontColor;
@@ -335,7 +286,7 @@ void TForm1::ajustavGA() {
   // shown is shown again once its flags and size are set.
   const bool shown = isVisible();
   QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(800, 600);
-  if (contents_.Options.Vga) {
+  if (session_.Options().Vga) {
     // A fixed border with the window menu and close button only.
     SetWindowFlagsIfChanged((windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowFullscreenButtonHint)) |
                             Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -359,31 +310,8 @@ void TForm1::ajustavGA() {
 
 // ----------------------------------------------------------------- requests
 
-bool TForm1::ReadRequest(const TUntrustedPublication::TResolved& what, TMemoryStream& dest) {
-  try {
-    return pub_.Read(what, dest);
-  } catch (const EPublicationLimit& e) {
-    StatusLabel->setText(AnsiToQString(e.Message()));
-  } catch (const std::exception&) {
-  }
-  return false;
-}
-
-bool TForm1::ExternalPicture(const std::string& src, std::string& file) const {
-  const std::string& external = contents_.Options.External;
-  // A resolved name (a path) stands for itself.
-  if (external.empty() || (!src.empty() && src[0] == '/')) return false;
-  // Pictures kept beside the publication, by their file names.
-  const std::string folder = external.substr(0, external.size() - 1);
-  file = pub_.FileInRootFolder(folder, ExternalNameOf(src, contents_.ExternalImages));
-  return true;
-}
-
-std::string TForm1::ResolveName(const std::string& src, const std::string& base, bool picture) const {
-  std::string file;
-  if (picture && ExternalPicture(src, file)) return file;
-  TUntrustedPublication::TResolved what = pub_.Resolve(src, base);
-  return what.Kind == TUntrustedPublication::TResolved::None ? std::string() : what.Name;
+void TForm1::ShowNotice(const std::string& notice) {
+  if (!notice.empty()) StatusLabel->setText(AnsiToQString(notice));
 }
 
 std::string TForm1::ActiveBase() const {
@@ -397,51 +325,33 @@ std::string TForm1::ActiveBase() const {
 void TForm1::viewerStreamRequest(TObject*, const std::string& src, std::unique_ptr<TStream>& stream) {
   Tmeta_.SetEnabled(false);
   SetScreenCursor(crHourGlass);
-  // The frame viewer asks for pages by the names ResolveName gave.
-  TUntrustedPublication::TResolved what = pub_.Resolve(src, "");
-  if (what.Kind == TUntrustedPublication::TResolved::None) return;
-  auto s = std::make_unique<TMemoryStream>();
-  if (!ReadRequest(what, *s)) return;
-  s->SetPosition(0);
-  stream = std::move(s);
+  std::string notice;
+  if (std::unique_ptr<TMemoryStream> page = session_.Document(src, notice)) stream = std::move(page);
+  ShowNotice(notice);
 }
 
 void TForm1::viewerImageRequest(TObject*, const std::string& src, TMemoryStream*& stream) {
-  // A resolved name stands for itself; the viewers without a resolver
-  // (search and zoom windows) give names from the root.
-  TUntrustedPublication::TResolved what;
-  std::string file;
-  if (ExternalPicture(src, file)) {
-    if (!file.empty()) {
-      what.Kind = TUntrustedPublication::TResolved::File;
-      what.Name = file;
-    }
-  } else {
-    what = pub_.Resolve(src, "");
-  }
-  image_stream_.Clear();
-  stream = nullptr;
-  if (what.Kind == TUntrustedPublication::TResolved::None || !ReadRequest(what, image_stream_)) return;
-  image_stream_.SetPosition(0);
-  stream = &image_stream_;
+  std::string notice;
+  stream = session_.Picture(src, notice);
+  ShowNotice(notice);
 }
 
 void TForm1::HomeButtonClick() {
   popup->hide();
   Tmeta_.SetEnabled(false);
   try {
-    viewer_->LoadFromFile(extraeNombre(contents_.Options.Home));
+    viewer_->LoadFromFile(session_.HomePage());
   } catch (const std::exception& e) {
     ShowMessage(e.what(), TMsgDlgType::mtError);
   }
 }
 
 void TForm1::About1Click() {
-  std::string about = pub_.Lookup.FindUnique("about.htm");
+  std::string about = session_.AboutPage();
   if (!about.empty() && aboutViewer) {
     TMemoryStream s;
     try {
-      if (pub_.ExpandMember(about, s)) {
+      if (session_.Publication().ExpandMember(about, s)) {
         s.SetPosition(0);
         aboutViewer->SetDocName(about);  // its pictures are named from its folder
         aboutViewer->LoadFromStream(s);
@@ -449,7 +359,7 @@ void TForm1::About1Click() {
     } catch (const std::exception& e) {
       ShowMessage(e.what(), TMsgDlgType::mtError);
     }
-  } else if (language_ == "FR") {
+  } else if (session_.Language() == "FR") {
     CreditLabel->show();
     Bcclose->move(Bcclose->x(), 197);
     aboutbox->resize(aboutbox->width(), 229);

@@ -3,16 +3,17 @@
 #include <QMenuBar>
 
 #include "platform/gui/dialogs.h"
+#include "platform/gui/owned_windows.h"
 #include "viewer/app/main_form.h"
 #include "viewer/search/search_window.h"
 
 void TForm1::Findall1Click() {
-  if (!publication_open_) return;
-  // One window at a time: a new command replaces the open one, unless it
-  // is still walking the pages.
+  if (!session_.IsOpen()) return;
+  // One window at a time: the command again brings the open one to the
+  // front with the keyboard, as the reader left it.
   if (search_window_) {
-    if (!search_window_->close()) return;
-    search_window_ = nullptr;
+    ShowWithKeyboard(search_window_);
+    return;
   }
   TFFind* window = nullptr;
   try {
@@ -33,16 +34,18 @@ void TForm1::SearchWindowFollows() {
 }
 
 TSearchSource TForm1::SearchSource() {
+  const TUntrustedPublication& pub = session_.Publication();
+  const TPublicationOptions& o = session_.Options();
   TSearchSource source;
-  source.Archive = pub_.Archive();
-  source.Members = pub_.Lookup.Members();
-  source.BaseDir = pub_.Lookup.BaseDir;
-  source.Index = index_;
-  if (contents_.Options.Search != "FULL") source.Keywords = contents_.Keywords;
-  source.Search = contents_.Options.Search;
-  source.SearchMethod = contents_.Options.SearchMethod;
-  source.PrintBut = contents_.Options.PrintBut;
-  source.Exclusions = contents_.Options.ExclusionList;
+  source.Archive = pub.Archive();
+  source.Members = pub.Lookup.Members();
+  source.BaseDir = pub.Lookup.BaseDir;
+  source.Index = session_.Index();
+  if (o.Search != "FULL") source.Keywords = session_.Contents().Keywords;
+  source.Search = o.Search;
+  source.SearchMethod = o.SearchMethod;
+  source.PrintBut = o.PrintBut;
+  source.Exclusions = o.ExclusionList;
   source.ImageRequest = [this](TObject* s, const std::string& src, TMemoryStream*& stream) {
     viewerImageRequest(s, src, stream);
   };

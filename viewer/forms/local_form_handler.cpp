@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include "platform/core/publication_program.h"
 #include "platform/core/text.h"
 #include "platform/core/whole_file.h"
 
@@ -45,6 +46,16 @@ TLinkExchange LinkExchange(const std::string& parameters) {
   return exchange;
 }
 
+TFormAction ReadFormAction(const std::string& action) {
+  TFormAction form;
+  form.NamesProgram = LowerCase(action).find(".exe") != std::string::npos;
+  std::vector<std::string> words = ProgramArguments(action);
+  if (words.empty()) return form;
+  form.Program = words.front();
+  form.Arguments.assign(words.begin() + 1, words.end());
+  return form;
+}
+
 std::string ExchangeText(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -62,19 +73,20 @@ TLocalFormHandler::~TLocalFormHandler() {
 }
 
 bool TLocalFormHandler::SubmitForm(const std::string& program_path, const std::string& method,
-                                   const std::vector<std::string>& results) {
+                                   const std::vector<std::string>& results, const std::vector<std::string>& arguments) {
   const TExchange exchange = FormExchange(results);
-  return Start(program_path, method, exchange.Lines, exchange.ResultFrame);
+  return Start(program_path, arguments, method, exchange.Lines, exchange.ResultFrame);
 }
 
 bool TLocalFormHandler::SubmitLink(const std::string& program_path, const std::string& parameters,
                                    const std::string& target_frame) {
   const TLinkExchange exchange = LinkExchange(parameters);
-  return Start(program_path, exchange.FileName, exchange.Lines, target_frame);
+  return Start(program_path, {}, exchange.FileName, exchange.Lines, target_frame);
 }
 
-bool TLocalFormHandler::Start(const std::string& program_path, const std::string& name,
-                              const std::vector<std::string>& lines, const std::string& frame) {
+bool TLocalFormHandler::Start(const std::string& program_path, const std::vector<std::string>& arguments,
+                              const std::string& name, const std::vector<std::string>& lines,
+                              const std::string& frame) {
   if (program_path.empty()) return false;
   // One exchange at a time: a new one replaces a program still running.
   if (process_) {
@@ -89,7 +101,9 @@ bool TLocalFormHandler::Start(const std::string& program_path, const std::string
   frame_ = frame;
   process_ = std::make_unique<QProcess>();
   process_->setProgram(QString::fromLocal8Bit(program_path.c_str()));
-  process_->setArguments({QString::fromLocal8Bit(file_.c_str())});
+  QStringList words;
+  for (const std::string& word : arguments) words << QString::fromLocal8Bit(word.c_str());
+  process_->setArguments(words << QString::fromLocal8Bit(file_.c_str()));
   process_->setStandardInputFile(QProcess::nullDevice());
   QObject::connect(process_.get(), &QProcess::finished, [this] { Finished(true); });
   QObject::connect(process_.get(), &QProcess::errorOccurred, [this](QProcess::ProcessError e) {

@@ -2,7 +2,7 @@
 // of the publication and shows its answer. A publication has no server: the
 // fields are written one "name=value" line each (CR LF) into an exchange
 // file in the viewer's private folder, the program is started with that
-// file's absolute path as its only argument, and when it ends (within 15 s)
+// file's absolute path as its last argument, and when it ends (within 15 s)
 // the file holds its answer, which is shown in the frame the form's "target"
 // field (or the link's target) names, or in the whole viewer.
 //
@@ -38,6 +38,18 @@ struct TLinkExchange {
 };
 TLinkExchange LinkExchange(const std::string& parameters);
 
+// A form's ACTION. It names a program when it holds ".exe" (in any case);
+// the program is the ACTION's first word, and the words after it are the
+// program's first arguments, before the exchange file. An ACTION that
+// names no program (a mail address, a page) asks for the page's printing,
+// unless its first word is a program of the publication all the same.
+struct TFormAction {
+  bool NamesProgram = false;
+  std::string Program;
+  std::vector<std::string> Arguments;
+};
+TFormAction ReadFormAction(const std::string& action);
+
 // The exchange file's bytes: the lines with CR LF after each.
 std::string ExchangeText(const std::vector<std::string>& lines);
 
@@ -60,9 +72,10 @@ class TLocalFormHandler {
   explicit TLocalFormHandler(TServices services);
   ~TLocalFormHandler();
 
-  // A form: method names the exchange file. False when nothing was started.
+  // A form: method names the exchange file, which the program gets after
+  // the arguments. False when nothing was started.
   bool SubmitForm(const std::string& program_path, const std::string& method,
-                  const std::vector<std::string>& results);
+                  const std::vector<std::string>& results, const std::vector<std::string>& arguments = {});
   // A link "program cgi=file k=v ...": the answer goes to target_frame.
   bool SubmitLink(const std::string& program_path, const std::string& parameters,
                   const std::string& target_frame);
@@ -70,7 +83,7 @@ class TLocalFormHandler {
   bool Waiting() const { return process_ != nullptr; }
 
  private:
-  bool Start(const std::string& program_path, const std::string& name,
+  bool Start(const std::string& program_path, const std::vector<std::string>& arguments, const std::string& name,
              const std::vector<std::string>& lines, const std::string& frame);
   void Finished(bool ended_in_time);
 

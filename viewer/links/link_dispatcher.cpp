@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_utils.h"
 #include "platform/core/file_info.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/publication_program.h"
 #include "platform/core/text.h"
@@ -50,8 +51,8 @@ TPreparedLink PrepareLink(const std::string& url) {
 }
 
 bool IsExternalLink(const std::string& url) {
-  size_t colon = url.find(':');
-  return colon != std::string::npos && colon >= 2 && !Contains(UpperCase(url), "FILE:");
+  const std::string scheme = UrlScheme(url);
+  return !scheme.empty() && scheme != "file";
 }
 
 std::string CoveredLinkText(const std::string& url) {
@@ -192,7 +193,7 @@ void TLinkDispatcher::Click(const std::string& target, const std::string& url, b
   // number to dial, another publication, a pop-up note, a document for its
   // program, a video, and last a program or a local form handler. A page
   // (or a name with "#") is left to the frame viewer.
-  if (ext == ".GIF" || ext == ".JPG" || ext == ".JPEG" || ext == ".PNG" || ext == ".BMP") {
+  if (IsPictureName(link.Name)) {
     std::string t = LowerCase(target);
     if (StartsWith(t, "_zoom")) {
       handled = true;
@@ -211,7 +212,7 @@ void TLinkDispatcher::Click(const std::string& target, const std::string& url, b
     Discar(link.Name);
   } else if (ext == ".HTZ") {
     handled = true;
-    std::string file = host_.Publication().FileUnderRoot(link.Name);
+    std::string file = host_.Publication().FileUnderRootFrom(link.Name, host_.CurrentDir());
     if (file.empty())
       Tell(TLinkMessages::NotFound(link.Name), TMsgDlgType::mtWarning);
     else
@@ -221,7 +222,7 @@ void TLinkDispatcher::Click(const std::string& target, const std::string& url, b
       handled = true;
       host_.ShowPopup(normalizeLinkName(url.substr(0, url.size() - 4), true), url.size() <= 30 ? 50 : 170);
     } else if (ext != ".AVI") {
-      if (ext.substr(0, 4) != ".HTM" && !Contains(url, "#")) {
+      if (!IsPageName(link.Name) && !Contains(url, "#")) {
         handled = true;
         OpenDocument(link.Name);
       }
@@ -331,10 +332,8 @@ void TLinkDispatcher::Helpindex1Click() {
 
 std::string TLinkDispatcher::ResolveFile(const std::string& name) {
   TUntrustedPublication& pub = host_.Publication();
-  std::string member = pub.Lookup.Find(name, host_.CurrentDir(), "");
-  if (member.empty()) return pub.FileUnderRoot(name);
   try {
-    return pub.MemberFile(member);
+    return pub.FileOf(pub.ResolveFrom(name, host_.CurrentDir()));
   } catch (const std::exception& e) {
     Tell(e.what(), TMsgDlgType::mtError);
     return "";
@@ -376,7 +375,7 @@ void TLinkDispatcher::ShowVideo(const TPreparedLink& link) {
 }
 
 std::string TLinkDispatcher::ProgramFile(const std::string& name) {
-  const TProgramCheck program = host_.Publication().Program(name);
+  const TProgramCheck program = host_.Publication().Program(name, host_.CurrentDir());
   if (program.Verdict == TProgramVerdict::NotAProgram) {
     Tell(TLinkMessages::NotAProgram(name), TMsgDlgType::mtWarning);
     return "";

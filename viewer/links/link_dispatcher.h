@@ -76,8 +76,8 @@ struct TPreparedLink {
 };
 TPreparedLink PrepareLink(const std::string& url);
 
-// Whether the link is an address with a scheme (a ":" after the second
-// character and no "FILE:").
+// Whether the link is an address with a scheme (UrlScheme) other than
+// "file" (a file URL names a page).
 bool IsExternalLink(const std::string& url);
 
 // The status-bar text for a link under the mouse: the bare page name

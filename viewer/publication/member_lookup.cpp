@@ -2,20 +2,28 @@
 
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
+#include "platform/core/windows1252.h"
 #include "publication/external_image_names.h"
 #include "viewer/utils/viewer_utils.h"
 
+namespace {
+
+// A member or requested name as names are compared: in UTF-8.
+std::string MemberKey(const std::string& name) { return NameBytesToUtf8(name); }
+
+// The name with its drive ("c:") taken away; true when it had one.
+bool DropDrive(std::string& n) {
+  if (n.size() < 2 || n[1] != ':') return false;
+  n.erase(0, 2);
+  return true;
+}
+
+}  // namespace
+
 std::string nombre2(const std::string& name, const std::string& dir, const std::string& base_dir) {
   std::string n = normalizeLinkName(name, false);
-  if (n.size() >= 2 && n[1] == ':') return n.substr(2);
-  std::string d = dir;
-  if (n.find("..") != std::string::npos) {
-    for (size_t p = n.find(".."); p != std::string::npos; p = n.find("..", p + 2)) d = stripLastDir(d);
-    // Every ".." and the character after it are cut.
-    for (size_t p = n.find(".."); p != std::string::npos; p = n.find("..", p))
-      n.erase(p, p + 3 <= n.size() ? 3 : n.size() - p);
-  }
-  return base_dir + d + n;
+  if (DropDrive(n)) return "\\" + JoinLinkPath("", n);
+  return base_dir + JoinLinkPath(dir, n);
 }
 
 std::string saca1dir(const std::string& dir) {
@@ -30,18 +38,27 @@ void TMemberLookup::SetMembers(std::vector<std::string> members) {
   members_ = std::move(members);
   exact_.clear();
   first_by_file_name_.clear();
+  first_key_.clear();
   first_lower_.clear();
   exact_.reserve(members_.size());
   for (size_t i = 0; i < members_.size(); ++i) {
     exact_.insert(members_[i]);
     first_by_file_name_.emplace(ExtractFileName(members_[i]), i);
-    first_lower_.emplace(LowerCase(members_[i]), i);
+    const std::string key = MemberKey(members_[i]);
+    first_key_.emplace(key, i);
+    first_lower_.emplace(LowerCase(key), i);
   }
 }
 
 std::string TMemberLookup::HoldsCaseBlind(const std::string& name) const {
-  auto it = first_lower_.find(LowerCase(name));
-  return it == first_lower_.end() ? "" : members_[it->second];
+  return Held(name, true);
+}
+
+std::string TMemberLookup::Held(const std::string& candidate, bool case_blind) const {
+  const std::string key = MemberKey(candidate);
+  const auto& index = case_blind ? first_lower_ : first_key_;
+  auto it = index.find(case_blind ? LowerCase(key) : key);
+  return it == index.end() ? "" : members_[it->second];
 }
 
 std::string TMemberLookup::Find(const std::string& name, const std::string& current_dir,
@@ -52,32 +69,32 @@ std::string TMemberLookup::Find(const std::string& name, const std::string& curr
 
 std::string TMemberLookup::Walk(const std::string& name, const std::string& current_dir,
                                 const std::string& previous_dir, bool case_blind) const {
-  auto held = [&](const std::string& candidate) {
-    return case_blind ? HoldsCaseBlind(candidate) : (Holds(candidate) ? candidate : std::string());
-  };
+  auto held = [&](const std::string& candidate) { return Held(candidate, case_blind); };
   std::string n = normalizeLinkName(name, false);
+  const bool drive = DropDrive(n);
   // A file URL names an absolute path, with a drive or from the root.
-  if (LowerCase(Trim(name)).rfind("file:", 0) == 0 && !n.empty() && n[0] != '\\' &&
-      (n.size() < 2 || n[1] != ':'))
-    n.insert(0, 1, '\\');
+  if (drive || (LowerCase(Trim(name)).rfind("file:", 0) == 0 && !n.empty()))
+    if (n.empty() || n[0] != '\\') n.insert(0, 1, '\\');
   if (!n.empty() && n[0] == '\\') {
     // A name from the root ("/images/logo.gif", "file:///pub/p.htm") names
-    // the member of that path, or that path below the base folder.
-    std::string found = held(n);
-    return found.empty() ? held(BaseDir + n.substr(1)) : found;
+    // the member of that path, or that path below the base folder (a name
+    // with a drive only the first).
+    const std::string path = JoinLinkPath("", n);
+    std::string found = held("\\" + path);
+    return found.empty() && !drive ? held(BaseDir + path) : found;
   }
-  std::string found = held(nombre2(name, current_dir, BaseDir));
+  std::string found = held(BaseDir + JoinLinkPath(current_dir, n));
   if (!found.empty()) return found;
   // A name that climbs out of its page's folder ("../../logo.png") names
   // one place.
-  if (n.find("..") != std::string::npos) return "";
-  found = held(nombre2(name, previous_dir, BaseDir));
+  if (ClimbsUp(n)) return "";
+  found = held(BaseDir + JoinLinkPath(previous_dir, n));
   if (!found.empty()) return found;
   std::string d = current_dir;
   // Each turn removes one "\" from d, so the walk ends.
   while (d.find('\\') != std::string::npos) {
     d = saca1dir(d);
-    found = held(nombre2(n, d, BaseDir));
+    found = held(BaseDir + JoinLinkPath(d, n));
     if (!found.empty()) return found;
   }
   // Nothing on the way up from the page's folder: the name is missing.
@@ -104,7 +121,8 @@ std::string TMemberLookup::FindUnique(const std::string& name) const {
 
 std::string ExternalNameOf(const std::string& src, const std::vector<std::string>& image_list) {
   std::string name = normalizeLinkName(extraeNombre(src), false);
+  const std::string key = MemberKey(name);
   for (size_t n = 0; n < image_list.size(); ++n)
-    if (ExtractFileName(image_list[n]) == name) return ExternalImageFileName(static_cast<int>(n));
+    if (MemberKey(ExtractFileName(image_list[n])) == key) return ExternalImageFileName(static_cast<int>(n));
   return name;
 }

@@ -1,7 +1,12 @@
 // How the viewer finds the archive member behind a page or picture name
 // from a publication: the member list (special members taken out), the base
 // directory of the "DIR" setting and the directory of the page that names
-// it. Members are compared exactly first (the compile path stores them in
+// it. A name is read from its page's folder as the web reads a link ("."
+// the folder itself, ".." its parent, never above the base). Names meet
+// member names in one encoding, UTF-8 (NameBytesToUtf8): a name a page
+// gives as Windows-1252 text (a page that declares UTF-8 is read into
+// Windows-1252) finds the member its page means, as the page's raw bytes
+// do. Members are compared exactly first (the compile path stores them in
 // lower case and the request is lower-cased); only when no place matches
 // exactly are the same places tried again without regard to case, so that
 // a publication whose member names carry capitals still shows its pages.
@@ -13,7 +18,8 @@
 #include <vector>
 
 // The member name for name joined to dir: a name with a drive loses it and
-// takes no base; otherwise ".." levels climb dir and are cut from the name.
+// takes no base; otherwise the name is read from the folder dir below
+// base_dir (JoinLinkPath: dot segments taken out, never above base_dir).
 std::string nombre2(const std::string& name, const std::string& dir, const std::string& base_dir);
 // dir without its last directory level (unchanged without a "\").
 std::string saca1dir(const std::string& dir);
@@ -37,7 +43,7 @@ class TMemberLookup {
   // to try; "" for none) are relative to BaseDir. The current directory,
   // the previous one, then each folder above the current one up to the
   // base, exactly, then the same again without regard to case. A name
-  // with ".." names only the first place; a name from the root ("\x\y",
+  // that climbs ("..") names only the first place; a name from the root ("\x\y",
   // "/x/y") names that path, or that path below BaseDir. A member
   // elsewhere that only shares the file name is not the one named.
   std::string Find(const std::string& name, const std::string& current_dir,
@@ -52,8 +58,12 @@ class TMemberLookup {
   std::vector<std::string> members_;
   std::unordered_set<std::string> exact_;
   std::unordered_map<std::string, size_t> first_by_file_name_;
+  // The first member of each name in UTF-8 (MemberKey), and of each such
+  // name in lower case.
+  std::unordered_map<std::string, size_t> first_key_;
   std::unordered_map<std::string, size_t> first_lower_;
   std::string Walk(const std::string& name, const std::string& current_dir, const std::string& previous_dir,
                    bool case_blind) const;
+  std::string Held(const std::string& candidate, bool case_blind) const;
   static std::string BareName(const std::string& name);
 };

@@ -4,12 +4,14 @@
 
 #include <memory>
 
+#include "archive/archive_errors.h"
 #include "archive/archiver.h"
 #include "archive/member_walk.h"
 #include "platform/core/paths.h"
 #include "platform/core/quit_request.h"
 #include "platform/core/text.h"
 #include "platform/core/web_address.h"
+#include "platform/core/windows1252.h"
 #include "viewer/utils/viewer_utils.h"
 
 namespace {
@@ -85,6 +87,10 @@ bool TUntrustedPublication::ExpandMember(const std::string& member, TMemoryStrea
     if (!walk.MemberAt(entries_[i].HeaderOffset)) return false;
     try {
       walk.Expand(dest);
+    } catch (const EInvalidKey&) {
+      // The viewer expands with the key every publication is locked with:
+      // a member that does not match its checksum with it is damaged.
+      throw ETruncatedArchive("the file " + member + " does not expand to the bytes it was stored with");
     } catch (const Exception&) {
       StopIfQuitRequested();  // a stopped coder leaves a short member
       throw;
@@ -108,8 +114,8 @@ std::string TUntrustedPublication::MemberFile(const std::string& member) {
   return file;
 }
 
-TProgramCheck TUntrustedPublication::Program(const std::string& name) const {
-  std::string file = FileUnderRoot(name);
+TProgramCheck TUntrustedPublication::Program(const std::string& name, const std::string& dir) const {
+  std::string file = FileUnderRootFrom(name, dir);
   if (file.empty()) file = FileUnderRoot(ExtractFileName(name));
   return file.empty() ? TProgramCheck{} : CheckProgram(file, root_);
 }
@@ -120,7 +126,14 @@ std::string TUntrustedPublication::FileUnderRoot(const std::string& name) const 
   ReplaceChar(n, '\\', '/');
   if (n.empty() || n[0] == '/' || n.find(':') != std::string::npos || n.find('\0') != std::string::npos)
     return "";
-  std::string path = RealPath(NativePath(root_ + "/" + n));
+  // Read as a link is: "." the folder itself, ".." its parent; a name
+  // that climbs above the root names no file here. The file system's names
+  // are UTF-8.
+  if (ClimbsAboveTop(n)) return "";
+  std::string below = JoinLinkPath("", NameBytesToUtf8(n));
+  if (below.empty()) return "";
+  ReplaceChar(below, '\\', '/');
+  std::string path = RealPath(NativePath(root_ + "/" + below));
   if (path.empty() || !IsBelow(path, root_) || !IsRegularFile(path)) return "";
   return path;
 }
@@ -189,7 +202,13 @@ TUntrustedPublication::TResolved TUntrustedPublication::Resolve(const std::strin
     }
     return r;
   }
-  const std::string dir = DirectoryOf(base);
+  return ResolveFrom(name, DirectoryOf(base));
+}
+
+TUntrustedPublication::TResolved TUntrustedPublication::ResolveFrom(const std::string& name,
+                                                                    const std::string& dir) const {
+  TResolved r;
+  if (name.empty()) return r;
   std::string member = Lookup.Find(name, dir, "");
   if (!member.empty()) {
     r.Kind = TResolved::Member;
@@ -199,15 +218,31 @@ TUntrustedPublication::TResolved TUntrustedPublication::Resolve(const std::strin
   std::string n = normalizeLinkName(name, false);
   size_t hash = n.find('#');
   if (hash != std::string::npos) n.resize(hash);
-  std::string file = dir.empty() ? "" : FileUnderRoot(dir + n);
-  // A name that climbs out of its page's folder names that one place.
-  if (file.empty() && (dir.empty() || n.find("..") == std::string::npos)) file = FileUnderRoot(n);
+  std::string file = FileUnderRootFrom(n, dir);
   if (!file.empty()) {
     r.Kind = TResolved::File;
     r.Name = file;
     resolved_files_.insert(file);
   }
   return r;
+}
+
+std::string TUntrustedPublication::FileUnderRootFrom(const std::string& name, const std::string& dir) const {
+  // A name from the root is read from nowhere else (and refused).
+  const bool rooted = !name.empty() && (name[0] == '\\' || name[0] == '/');
+  std::string file = dir.empty() || rooted ? "" : FileUnderRoot(dir + name);
+  // A name that climbs out of its page's folder names that one place.
+  if (file.empty() && (dir.empty() || !ClimbsUp(name))) file = FileUnderRoot(name);
+  return file;
+}
+
+std::string TUntrustedPublication::FileOf(const TResolved& what) {
+  switch (what.Kind) {
+    case TResolved::Member: return MemberFile(what.Name);
+    case TResolved::File: return what.Name;
+    case TResolved::None: break;
+  }
+  return "";
 }
 
 namespace {

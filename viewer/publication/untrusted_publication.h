@@ -46,7 +46,10 @@ class TUntrustedPublication : public TPublicationMembers {
 
   // Appends every member named member (without regard to case) to dest;
   // false when there is none. EPublicationLimit above kMemoryCap;
-  // EQuitRequested when the program is asked to end meanwhile.
+  // EQuitRequested when the program is asked to end meanwhile; the
+  // archive's errors for a member that cannot be read, a member whose bytes
+  // do not match their checksum as ETruncatedArchive (the viewer holds the
+  // key, so such a member is damaged, not locked).
   bool ExpandMember(const std::string& member, TMemoryStream& dest) const override;
   // The sum of the original sizes the archive states for every member
   // named member (without regard to case); -1 when there is none.
@@ -69,8 +72,15 @@ class TUntrustedPublication : public TPublicationMembers {
   std::string MemberFile(const std::string& member);
 
   // A name of the publication as a file under the root: the canonical
-  // Linux path of an existing regular file inside the root, else "".
+  // Linux path of an existing regular file inside the root, else "". The
+  // name is a path from the root ("\" or "/" separators, "." the folder
+  // itself and ".." its parent, in UTF-8 as NameBytesToUtf8 gives it); a
+  // name from "/", with a ":" or climbing above the root names none.
   std::string FileUnderRoot(const std::string& name) const;
+  // A name a link gives, read from the folder dir below the root ("a\b\"
+  // style, "" for the root), as a file under the root: from that folder,
+  // else (unless the name climbs with "..") from the root.
+  std::string FileUnderRootFrom(const std::string& name, const std::string& dir) const;
   // A file named file_name (one name, no folders) in the single folder
   // folder under the root, as FileUnderRoot; "" otherwise. The path given
   // out resolves to itself (Resolve).
@@ -79,9 +89,10 @@ class TUntrustedPublication : public TPublicationMembers {
   // (canonical), else "".
   std::string FileInPrivateFolder(const std::string& path) const;
   // A program the publication names (a link's or a form's): the name as
-  // FileUnderRoot finds it, else its file-name part, judged by the one rule
-  // for a publication's program (CheckProgram) against the root.
-  TProgramCheck Program(const std::string& name) const;
+  // FileUnderRootFrom finds it from the folder dir, else its file-name part
+  // from the root, judged by the one rule for a publication's program
+  // (CheckProgram) against the root.
+  TProgramCheck Program(const std::string& name, const std::string& dir = "") const;
 
   // What a page, picture or text name resolves to.
   struct TResolved {
@@ -96,9 +107,19 @@ class TUntrustedPublication : public TPublicationMembers {
   // resolved, or of a file of the private folder) stands for itself.
   // Otherwise: the member found by the member lookup from Base's
   // directory, else a file under the root from Base's directory, else from
-  // the root, else None. The same name from the same base always gives the
-  // same answer.
+  // the root, else None (ResolveFrom). The same name from the same base
+  // always gives the same answer.
   TResolved Resolve(const std::string& name, const std::string& base) const;
+  // What a name a page gives means read from the folder dir ("a\b\"
+  // style, relative to the publication; "" for its top): the one resolver
+  // of every name a page gives (pages, frames, pictures, sounds, documents,
+  // videos): the member the member lookup finds, else FileUnderRootFrom.
+  TResolved ResolveFrom(const std::string& name, const std::string& dir) const;
+  // The file behind a resolved name for whatever needs a file (a sound, a
+  // video, a document, a help file): a member's file in the private folder
+  // (MemberFile), a file under the root as it is, "" for None. Raises as
+  // ExpandMember does.
+  std::string FileOf(const TResolved& what);
   // The directory of a resolved name relative to the publication, as the
   // member lookup takes it ("a\b\" style; "" for the root or an unknown
   // name).

@@ -21,6 +21,7 @@
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/owned_windows.h"
 #include "platform/gui/screen.h"
 #include "platform/gui/window_place.h"
 #include "viewer/languages/lang_strings.h"
@@ -57,7 +58,11 @@ TFFind::TFFind(const TSearchSource& source, const QRect& owner_geometry, QWidget
     : QWidget(owner, Qt::Window), source_(source) {
   setObjectName("FFind");
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  // A window that belongs to the main window, as a dialog does: window
+  // managers keep it above the main window, so that a click on the page
+  // never buries it. It comes with the keyboard whenever it is shown.
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  TakeKeyboardWhenShown(this);
   OpenSource();
 
   TNot = new QTabWidget(this);
@@ -150,8 +155,9 @@ void TFFind::Follow(const TSearchSource& source) {
   setWindowTitle("");
   DropKeywordPage();
   ShowSource();
-  // Captions of another language may ask for more room.
-  if (isVisible()) PlaceWithinScreen(this, geometry());
+  // Captions of another language may ask for more room; the window stays
+  // where the reader put it.
+  if (isVisible()) KeepPlacedWithinReach(this);
 }
 
 QWidget* TFFind::MakeKeywordPage() {
@@ -474,11 +480,7 @@ void TFFind::nextbtnClick() {
 }
 
 void TFFind::PrintBtnClick() {
-  TPrintDialogOptions o;
-  o.MinPage = 1;
-  o.MaxPage = 9999;
-  o.FromPage = 1;
-  o.ToPage = 1;
+  TPrintDialogOptions o = PagePrintOptions();
   if (!Dialogs().Print(o)) return;
   try {
     Viewer->Print(o.PageRange ? o.FromPage : 1, o.PageRange ? o.ToPage : 9999);

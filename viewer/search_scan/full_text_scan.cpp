@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "platform/core/charset_declaration.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/text.h"
 
 namespace {
@@ -109,11 +110,7 @@ TScanResult ScanPage(std::string_view page, std::string_view words, bool match_c
   }
 }
 
-bool IsSearchablePage(const std::string& member) {
-  size_t dot = member.find_last_of(".\\/");
-  if (dot == std::string::npos || member[dot] != '.') return false;
-  return member.compare(dot, 4, ".htm") == 0 && member.size() - dot >= 4;
-}
+bool IsSearchablePage(const std::string& member) { return IsPageName(member); }
 
 bool ExcludedFromSearch(const std::string& member, const std::string& base_dir,
                         const std::vector<std::string>& exclusions) {

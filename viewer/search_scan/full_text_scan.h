@@ -22,8 +22,8 @@ enum class TScanResult { NotFound, Found, UnclosedTag };
 // words are never found.
 TScanResult ScanPage(std::string_view page, std::string_view words, bool match_case);
 
-// Whether a member is a page the full-text search reads: the first four
-// characters of its extension are exactly ".htm" (so ".html" is, ".HTM" is not).
+// Whether a member is a page the full-text search reads: a page by the one
+// rule (IsPageName: ".htm" and ".html" in any case, not ".htmx").
 bool IsSearchablePage(const std::string& member);
 
 // Whether a member is excluded: the base directory joined to an exclusion

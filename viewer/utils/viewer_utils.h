@@ -15,6 +15,19 @@
 // position is dropped undecoded.
 std::string normalizeLinkName(const std::string& name, bool keepCase);
 
+// A relative link path ("\" or "/" separators) read from the folder dir
+// ("" or ending in "\"), as the web reads a link: "." is the folder
+// itself, ".." its parent, never above the top, and empty segments count
+// for nothing. The result has no leading "\"
+// ("a\b.htm"); "" names the top folder itself.
+std::string JoinLinkPath(const std::string& dir, const std::string& path);
+// Whether a link path climbs out of its folder: it holds a ".." segment
+// ("../x.htm", "a\..\x.htm"; not "a..b.htm").
+bool ClimbsUp(const std::string& path);
+// Whether a link path read from the top climbs above it ("../x.htm",
+// "a/../../x.htm"; not "a/../x.htm").
+bool ClimbsAboveTop(const std::string& path);
+
 // Removes the last level of a directory: the text up to and including the
 // last "\" or "/" before its final character ("" when there is none).
 std::string stripLastDir(const std::string& dir);

@@ -15,6 +15,7 @@
 #include "platform/core/text.h"
 #include "platform/gui/color.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/owned_windows.h"
 #include "platform/gui/screen.h"
 #include "platform/gui/window_place.h"
 #include "viewer/utils/viewer_utils.h"
@@ -81,6 +82,9 @@ Tanima::Tanima(QWidget* owner, std::unique_ptr<IVideoPlayback> player)
   setObjectName("anima");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+  // Opened by a click in the main window, it takes the keyboard from it:
+  // Escape closes it at once.
+  TakeKeyboardWhenShown(this);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);

@@ -375,6 +375,28 @@ TEST(Compiler, ExternalImageDirectory) {
   EXPECT_EQ(ExpandMember(f.target, "imagelist.ttt"), "a.gif\r\nc.png\r\nd.bmp\r\ne.jpg\r\n");
 }
 
+// Only pictures are kept out for the external image folder, listed for it
+// and held to one file name: a file whose extension is only a part of a
+// picture's ("notes.b", "notes.p") is stored as any other file.
+TEST(Compiler, OnlyPicturesGoToTheExternalImageFolder) {
+  Fixture f;
+  f.settings.External = "images";
+  f.settings.Search = TSearchMode::Full;
+  WriteFile(f.dir.Path() + "Pub/Pics/notes.b", "first");
+  WriteFile(f.dir.Path() + "Pub/More/notes.b", "second");
+  WriteFile(f.dir.Path() + "Pub/notes.p", "plain");
+  f.outline.Lines = {"index.htm", "a.gif", "notes.p", "more", "\tnotes.b", "pics", "\tnotes.b"};
+  ScriptedHost host;
+  host.answers = {TMsgAnswer::No};
+  ASSERT_EQ(Compile(f, host), TCompileResult::Done) << (host.Texts().empty() ? "" : host.Texts().front());
+  const std::vector<std::string> names = Names(Members(f.target));
+  for (const char* stored : {"notes.p", "more\\notes.b", "pics\\notes.b"})
+    EXPECT_NE(std::find(names.begin(), names.end(), f.Member(stored)), names.end()) << stored;
+  EXPECT_EQ(std::find(names.begin(), names.end(), f.Member("a.gif")), names.end());
+  EXPECT_EQ(ExpandMember(f.target, "dirimagelist.ttt"), f.pub + "a.gif\r\n");
+  EXPECT_EQ(ExpandMember(f.target, "imagelist.ttt"), "a.gif\r\n");
+}
+
 TEST(Compiler, NoKeywordsFoundIsReported) {
   Fixture f;
   WriteFile(f.dir.Path() + "Pub/index.htm", "<html><body>none</body></html>");
@@ -786,9 +808,6 @@ TEST(Compiler, CompressionChoice) {
                                                 {"c:\\p\\a.gif", false}, {"c:\\p\\a.wav", false},
                                                 {"c:\\p\\a.mid", false}, {"c:\\p\\a.jpg", false}};
   for (const auto& [path, coded] : cases) EXPECT_EQ(getCompressionMethod(path), coded) << path;
-  EXPECT_TRUE(isListedImage("a.jpeg"));
-  EXPECT_FALSE(isListedImage("a.JPG"));
-  EXPECT_FALSE(isListedImage("noext"));
 }
 
 TEST(Compiler, TargetNames) {
@@ -797,6 +816,12 @@ TEST(Compiler, TargetNames) {
       {"/home/a b/my book", "/home/a b/my_book.htz"},
       {"help.hhz", "help.hhz"},
       {"guide.htz", "guide.htz"},
-      {"guide.txt", "guide.htz"}};
+      {"guide.txt", "guide.htz"},
+      // The letters as typed, the extension in any letters.
+      {"c:\\out\\Guide Book.HHZ", "c:\\out\\Guide_Book.HHZ"},
+      {"c:\\out\\T.htz", "c:\\out\\T.htz"},
+      {"c:\\out\\Book.HTZ", "c:\\out\\Book.HTZ"},
+      {"c:\\out\\my book.hhz", "c:\\out\\my_book.hhz"},
+      {"c:\\out\\book.v2.zip", "c:\\out\\book.v2.htz"}};
   for (const auto& [typed, target] : cases) EXPECT_EQ(compileTargetName(typed), target) << typed;
 }

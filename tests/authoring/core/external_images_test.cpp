@@ -34,7 +34,7 @@ TEST(ExternalImages, CopiesNumberedFiles) {
   TempDir d, setup;
   WriteFile(d.Path() + "img/a.gif", "gif bytes");
   WriteFile(d.Path() + "img/b.jpeg", std::string(20000, 'j'));
-  WriteFile(d.Path() + "img/c.JPG", "not copied");
+  WriteFile(d.Path() + "img/c.JPG", "capitals");
   std::string pub = MakePublication(d, {StoredPath(d.Path() + "img/a.gif"), StoredPath(d.Path() + "img/b.jpeg"),
                                         d.Path() + "img/c.JPG", d.Path() + "img/readme"});
   TArchiver ar;
@@ -44,9 +44,9 @@ TEST(ExternalImages, CopiesNumberedFiles) {
     ASSERT_EQ(copyImagesPub(ar, host, pub, setup.Path(), "images"), TCopyImagesResult::Done);
     EXPECT_EQ(ReadFile(setup.Path() + "images/00000000.dat"), "gif bytes");
     EXPECT_EQ(ReadFile(setup.Path() + "images/00000001.dat"), std::string(20000, 'j'));
-    EXPECT_FALSE(FileExists(setup.Path() + "images/00000002.dat"));
+    EXPECT_EQ(ReadFile(setup.Path() + "images/00000002.dat"), "capitals");  // a picture in any case
     EXPECT_FALSE(FileExists(setup.Path() + "images/00000003.dat"));
-    EXPECT_EQ(host.progress_texts, (std::vector<std::string>{"Copying a.gif", "Copying b.jpeg"}));
+    EXPECT_EQ(host.progress_texts, (std::vector<std::string>{"Copying a.gif", "Copying b.jpeg", "Copying c.JPG"}));
     EXPECT_TRUE(host.messages.empty());
   }
 }

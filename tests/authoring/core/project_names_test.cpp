@@ -5,15 +5,16 @@
 
 #include "authoring/core/reopen_list.h"
 
-TEST(ProjectNames, CorrectExtCorrigepathAndCompileTarget) {
+TEST(ProjectNames, CorrectExtCorrigepathAndNamesAsTyped) {
   struct Case {
     const char* name;
     const char* ext;
     const char* want;
   };
   const Case correct[] = {
-      {"C:\\Books\\guide", ".pub", "c:\\books\\guide.pub"},
-      {"c:\\b\\guide.PUB", ".pub", "c:\\b\\guide.pub"},
+      {"C:\\Books\\guide", ".pub", "C:\\Books\\guide.pub"},  // the letters as given
+      {"c:\\b\\guide.PUB", ".pub", "c:\\b\\guide.PUB"},
+      {"/home/a/Caf\xC3\xA9 \xC3\x89t\xC3\xA9", ".pub", "/home/a/Caf\xC3\xA9 \xC3\x89t\xC3\xA9.pub"},
       {"c:\\b\\guide.old.txt", ".pub", "c:\\b\\guide.pub"},  // cut at the first dot of the name
       {"c:\\my.dir\\guide", ".pub", "c:\\my.dir\\guide.pub"},  // a dot of the folder does not count
       {"c:\\b\\guide.", ".htz", "c:\\b\\guide.htz"},
@@ -24,15 +25,13 @@ TEST(ProjectNames, CorrectExtCorrigepathAndCompileTarget) {
   EXPECT_EQ(corrigepath("c:\\books\\"), "c:\\books\\");
   EXPECT_EQ(corrigepath("guide.pub"), "guide.pub\\");
 
-  const std::pair<const char*, const char*> targets[] = {
-      {"c:\\out\\Guide Book.HHZ", "c:\\out\\guide_book.htz"},  // the ".hhz" test is exact
-      {"c:\\out\\help.hhz", "c:\\out\\help.hhz"},
-      {"c:\\my books\\my book", "c:\\my books\\my_book.htz"},
-      {"c:\\out\\Book.HTZ", "c:\\out\\book.htz"},
-      {"c:\\out\\my book.hhz", "c:\\out\\my_book.hhz"},
-      {"c:\\out\\book.v2.zip", "c:\\out\\book.htz"},
+  // A name chosen in a save dialog: the folder stored, the name as typed.
+  const std::pair<const char*, const char*> typed[] = {
+      {"/Out/My Books/Caf\xC3\xA9 \xC3\x89t\xC3\xA9.pub", "c:\\out\\my books\\Caf\xC3\xA9 \xC3\x89t\xC3\xA9.pub"},
+      {"/out/T.htz", "c:\\out\\T.htz"},
+      {"C:\\Out\\Guide.PUB", "c:\\out\\Guide.PUB"},
   };
-  for (const auto& [chosen, want] : targets) EXPECT_EQ(compileTargetFor(chosen), want) << chosen;
+  for (const auto& [chosen, want] : typed) EXPECT_EQ(storedAsTyped(chosen), want) << chosen;
 }
 
 TEST(ReopenList, AddRemoveAndShown) {

@@ -162,6 +162,14 @@ TEST(SetupBuilder, DiskSizeRules) {
       EXPECT_EQ(f.host.messages[0].text, c.message);
     }
   }
+  // The size the refusal names, and the advice given before a build, is
+  // one that is taken.
+  EXPECT_EQ(f.builder.MinimumDiskSize(), 21200);
+  EXPECT_EQ(f.builder.DiskSizeAdvice(),
+            "Choose disks of at least 21200 bytes: the first disk holds the setup program and FVViewer.");
+  f.builder.DiskSizeText = std::to_string(f.builder.MinimumDiskSize());
+  int64_t cap = 0;
+  EXPECT_TRUE(f.builder.CheckDiskSize(cap));
 }
 
 TEST(SetupBuilder, SingleFolderFileSetAndBookIni) {

@@ -108,6 +108,29 @@ TEST_F(AuthorNamesTest, NewSaveCompileAndOpenThroughTheFileDialogs) {
   EXPECT_TRUE(OutlineTexts(main->Publication()).contains(U("глава.htm")));
 }
 
+// Save as and Compile write their files under the names the author typed:
+// letters beyond ASCII kept, and capitals too ("Café Été.pub" was written
+// as "café Été.pub", "T.htz" as "t.htz"); a compiled name's blanks become
+// "_", as pubtool names it.
+TEST_F(AuthorNamesTest, FilesAreWrittenUnderTheNamesTyped) {
+  ASSERT_NE(NewGarden(), nullptr);
+  fs::create_directories(root + "Out");
+  const std::pair<const char*, const char*> saved[] = {{"Café Été.pub", "Café Été.pub"}, {"Guide", "Guide.pub"}};
+  for (const auto& [typed, written] : saved) {
+    dialogs.file_answers.push_back(root + "Out/" + typed);
+    ASSERT_TRUE(main->Saveas1Click()) << typed;
+    EXPECT_TRUE(fs::exists(root + "Out/" + written)) << typed;
+  }
+  const std::pair<const char*, const char*> compiled[] = {{"T.htz", "T.htz"}, {"Mon Livre", "Mon_Livre.htz"}};
+  for (const auto& [typed, written] : compiled) {
+    dialogs.file_answers.push_back(root + "Out/" + typed);
+    main->Compile1Click();
+    EXPECT_TRUE(fs::exists(root + "Out/" + written)) << typed;
+  }
+  EXPECT_EQ(FolderNames(root + "Out"),
+            (std::vector<std::string>{"Café Été.pub", "Guide.pub", "Mon_Livre.htz", "T.htz"}));
+}
+
 // A project whose names are UTF-8 (as pubtool writes them, and as the
 // windows now do) shows them as their characters: the caption, the
 // outline, the reopen menu, a preview's title and the messages that name
@@ -213,14 +236,15 @@ TEST_F(AuthorNamesTest, SettingsSayWhichCharactersTheyCannotHold) {
     QWidget* tab;
     QString text;
     std::string missing;  // as the message names them
+    const char* field;    // the field's caption
   };
   const Case cases[] = {
-      {pub->nombre, pub->Inter, QStringLiteral(u"Книги о саде"), "К н и г о с а д е"},
-      {pub->group, pub->Setup, QStringLiteral(u"Κ ή π ο ς"), "Κ ή π ο ς"},
-      {pub->icon, pub->Setup, QStringLiteral(u"Сад 🌻"), "С а д 🌻"},
-      {pub->path, pub->Setup, QStringLiteral(u"Gärten/Κήποι"), "Κ ή π ο ι"},
-      {pub->Speech, pub->Setup, QStringLiteral(u"Установка"), "У с т а н о в к"},
-      {pub->_mainframe, pub->Inter, QStringLiteral(u"κ ύ ρ ι ο"), "κ ύ ρ ι ο"},
+      {pub->nombre, pub->Inter, QStringLiteral(u"Книги о саде"), "К н и г о с а д е", "Title"},
+      {pub->group, pub->Setup, QStringLiteral(u"Κ ή π ο ς"), "Κ ή π ο ς", "Group"},
+      {pub->icon, pub->Setup, QStringLiteral(u"Сад 🌻"), "С а д 🌻", "Shortcut"},
+      {pub->path, pub->Setup, QStringLiteral(u"Gärten/Κήποι"), "Κ ή π ο ι", "Path"},
+      {pub->Speech, pub->Setup, QStringLiteral(u"Установка"), "У с т а н о в к", "Title"},
+      {pub->_mainframe, pub->Inter, QStringLiteral(u"κ ύ ρ ι ο"), "κ ύ ρ ι ο", "Main frame"},
   };
   for (const Case& c : cases) {
     pub->PageControl1->setCurrentWidget(pub->Files);
@@ -228,13 +252,14 @@ TEST_F(AuthorNamesTest, SettingsSayWhichCharactersTheyCannotHold) {
     Messages();
     dialogs.file_answers.push_back(root + "out/project");
     EXPECT_FALSE(main->Saveas1Click()) << c.missing;
-    EXPECT_EQ(Messages(), std::vector<std::string>{S(975) + c.missing}) << c.missing;
+    const std::string told = S(975) + c.missing + "\r" + S(976) + c.field;
+    EXPECT_EQ(Messages(), std::vector<std::string>{told}) << c.missing;
     EXPECT_EQ(pub->PageControl1->currentWidget(), c.tab) << c.missing;
     EXPECT_FALSE(fs::exists(root + "out/project.pub")) << c.missing;
     // Compiling is refused the same way, before anything is written.
     dialogs.file_answers.push_back(root + "out/book");
     main->Compile1Click();
-    EXPECT_EQ(Messages(), std::vector<std::string>{S(975) + c.missing}) << c.missing;
+    EXPECT_EQ(Messages(), std::vector<std::string>{told}) << c.missing;
     EXPECT_FALSE(fs::exists(root + "out/book.htz")) << c.missing;
     c.edit->setText(QString());
   }
@@ -256,7 +281,8 @@ TEST_F(AuthorNamesTest, SettingsSayWhichCharactersTheyCannotHold) {
     });
     pub->MessagesClick();
   }
-  EXPECT_EQ(Messages(), std::vector<std::string>{S(975) + "О т к р ы ь п о ч у"});
+  EXPECT_EQ(Messages(), std::vector<std::string>{S(975) + "О т к р ы ь п о ч у\r" + S(976) +
+                                                 "Message showed before opening E-Mail client"});
   EXPECT_EQ(pub->MenMail(), "");
   EXPECT_FALSE(pub->Changed());
 }

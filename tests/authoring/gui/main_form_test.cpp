@@ -27,6 +27,7 @@
 #include "authoring/gui/small_dialogs.h"
 #include "authoring/gui/wizard_form.h"
 #include "authoring_gui_support.h"
+#include "platform/core/text.h"
 #include "platform/gui/file_names.h"
 #include "platform/gui/ini_file.h"
 #include "tests/support/archive_reading.h"
@@ -142,37 +143,38 @@ TEST_F(MainFormTest, SaveAsNamesTheProjectAndAsksBeforeReplacing) {
   TPublicationForm* pub = NewGarden();
   fs::create_directories(root + "Out");
   // The save button of a publication never saved runs Save as; a name
-  // without extension gets ".pub", in lower case.
+  // without extension gets ".pub", the name keeping its letters.
   dialogs.file_answers.push_back(root + "Out/My Guide");
   main->saveBtnClick();
-  const std::string saved = StoredPath(root + "Out") + "\\my guide.pub";
+  const std::string saved = StoredPath(root + "Out") + "\\My Guide.pub";
   EXPECT_EQ(main->ProjectFile(), saved);
-  EXPECT_TRUE(fs::exists(root + "Out/my guide.pub"));
-  EXPECT_EQ(pub->Caption(), "my guide.pub | " + pub->Dir());
-  EXPECT_EQ(main->Settings().Reopen.Shown(), std::vector<std::string>{saved});
+  EXPECT_TRUE(fs::exists(root + "Out/My Guide.pub"));
+  EXPECT_EQ(pub->Caption(), "My Guide.pub | " + pub->Dir());
+  EXPECT_EQ(main->Settings().Reopen.Shown(), std::vector<std::string>{LowerCase(saved)});
   EXPECT_TRUE(main->f[0]->isVisible());
   // Menus and questions show the Linux path; the list keeps the stored form.
-  EXPECT_EQ(main->f[0]->text().toStdString(), root + "Out/my guide.pub");
+  EXPECT_EQ(main->f[0]->text().toStdString(), root + "Out/My Guide.pub");
   EXPECT_TRUE(main->Save1->isEnabled());
   EXPECT_TRUE(Messages().empty());
 
   // Again onto the same file: asked; No keeps the file as it is.
+  // The same name in other letters is the same file.
   pub->nombre->setText("Changed title");
-  const std::string before = ReadFile(root + "Out/my guide.pub");
+  const std::string before = ReadFile(root + "Out/My Guide.pub");
   dialogs.file_answers.push_back(root + "Out/my guide.old.txt");  // cut at the first dot
   dialogs.message_answers.push_back(mrNo);
   EXPECT_FALSE(main->Saveas1Click());
-  EXPECT_EQ(Messages(), std::vector<std::string>{root + "Out/my guide.pub\r\n" + S(23) + "\r" + S(24)});
-  EXPECT_EQ(ReadFile(root + "Out/my guide.pub"), before);
+  EXPECT_EQ(Messages(), std::vector<std::string>{root + "Out/My Guide.pub\r\n" + S(23) + "\r" + S(24)});
+  EXPECT_EQ(ReadFile(root + "Out/My Guide.pub"), before);
   dialogs.file_answers.push_back(root + "Out/MY GUIDE.PUB");
   dialogs.message_answers.push_back(mrYes);
   EXPECT_TRUE(main->Saveas1Click());
-  EXPECT_NE(ReadFile(root + "Out/my guide.pub").find("[TITLE]\r\nChanged title\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(root + "Out/My Guide.pub").find("[TITLE]\r\nChanged title\r\n"), std::string::npos);
   // Save (the menu) writes the same file.
   pub->nombre->setText("Third");
   main->Save1Click();
-  EXPECT_NE(ReadFile(root + "Out/my guide.pub").find("[TITLE]\r\nThird\r\n"), std::string::npos);
-  EXPECT_EQ(FolderNames(root + "Out"), std::vector<std::string>{"my guide.pub"});
+  EXPECT_NE(ReadFile(root + "Out/My Guide.pub").find("[TITLE]\r\nThird\r\n"), std::string::npos);
+  EXPECT_EQ(FolderNames(root + "Out"), std::vector<std::string>{"My Guide.pub"});
 }
 
 // A step that gives something a new name and writes under it takes the
@@ -390,12 +392,13 @@ TEST_F(MainFormTest, CompileTargetsAndTheViewer) {
   const std::string target = root + "out/guide_book.htz";
   WriteFile(target, "OLD PUBLICATION");
 
-  // "Guide Book.HHZ": the ".hhz" test is exact, so it becomes ".htz".
-  dialogs.file_answers.push_back(root + "out/Guide Book.HHZ");
+  // "Guide Book.HTZ": its blank becomes "_", its letters stay, and the
+  // file of that name in other letters is the same file.
+  dialogs.file_answers.push_back(root + "out/Guide Book.HTZ");
   dialogs.message_answers.push_back(mrNo);
   Messages();
   main->Compile1Click();
-  const std::string stored = StoredPath(root + "out") + "\\guide_book.htz";
+  const std::string stored = StoredPath(root + "out") + "\\Guide_Book.HTZ";
   // The question names the target by its Linux path.
   EXPECT_EQ(Messages(), std::vector<std::string>{target + "\r\n" + S(23) + "\r\n" + S(24)});
   EXPECT_EQ(ReadFile(target), "OLD PUBLICATION");
@@ -404,7 +407,7 @@ TEST_F(MainFormTest, CompileTargetsAndTheViewer) {
   EXPECT_FALSE(dialogs.file_dialogs.back().ConfirmOverwrite);
 
   // Yes: compiled; no viewer to be found, so none is offered.
-  dialogs.file_answers.push_back(root + "out/Guide Book.HHZ");
+  dialogs.file_answers.push_back(root + "out/Guide Book.HTZ");
   dialogs.message_answers.push_back(mrYes);
   main->Compile1Click();
   EXPECT_EQ(Messages(), (std::vector<std::string>{target + "\r\n" + S(23) + "\r\n" + S(24), S(912)}));

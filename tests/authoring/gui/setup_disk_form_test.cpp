@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "authoring/core/general.h"
+#include "authoring/core/project_names.h"
 #include "authoring/gui/setup_folder_choice.h"
 #include "authoring/gui/uninstall_form.h"
 #include "authoring_gui_support.h"
@@ -80,10 +81,10 @@ TEST_F(SetupDiskFormTest, ListOptionsAndEstimates) {
   std::string b = MakePub(root + "pubs2/b.htz", "", 100);
   dialogs.file_answers.push_back(a + "\n" + b);
   form->openbtnClick();
-  // Taken from last to first, shown as Linux paths and kept lower case;
-  // the untitled one is reported.
+  // Taken from last to first, shown as Linux paths and kept in the stored
+  // form, the file's name as it is on disk; the untitled one is reported.
   EXPECT_EQ(Listed(), (std::vector<std::string>{b, a}));
-  EXPECT_EQ(form->Publications(), (std::vector<std::string>{StoredPath(b), LowerCase(StoredPath(a))}));
+  EXPECT_EQ(form->Publications(), (std::vector<std::string>{StoredPath(b), storedAsTyped(a)}));
   EXPECT_EQ(dialogs.file_dialogs.back().Title, "Select compiled publication");
   EXPECT_EQ(dialogs.file_dialogs.back().Filter, "Compiled publications|*.htz");
   EXPECT_TRUE(dialogs.file_dialogs.back().MultiSelect);
@@ -102,7 +103,7 @@ TEST_F(SetupDiskFormTest, ListOptionsAndEstimates) {
   form->movedownClick(true);  // already last
   EXPECT_EQ(Listed()[1], b);
   form->eraseBtClick();
-  EXPECT_EQ(form->Publications(), std::vector<std::string>{LowerCase(StoredPath(a))});
+  EXPECT_EQ(form->Publications(), std::vector<std::string>{storedAsTyped(a)});
 
   // The option rules.
   form->coponlyhm->click();
@@ -121,6 +122,54 @@ TEST_F(SetupDiskFormTest, ListOptionsAndEstimates) {
             "Total size: " + formatThousands(total) + ". Disquettes: " + std::to_string((total + 999) / 1000));
   form->mediaOther->click();
   EXPECT_TRUE(form->Panel1->isEnabled());
+}
+
+// With several disks the window says, before Make Setup, the smallest
+// disk size that works and why (the sizes it offers may be too small for
+// the setup program and the viewer).
+TEST_F(SetupDiskFormTest, SeveralDisksSayTheSmallestSizeThatWorks) {
+  form->show();
+  form->AddPublication(MakePub(root + "pubs/a.htz", "Alpha", 3000));
+  const QSize size = form->size();
+  EXPECT_FALSE(form->minimo->isVisible());
+  form->mediaFloppy->click();
+  EXPECT_TRUE(form->minimo->isVisible());
+  // Fixed: the installer (300) and 9/19 of the viewer (1900).
+  EXPECT_EQ(form->minimo->text().toStdString(),
+            "Choose disks of at least 21200 bytes: the first disk holds the setup program and FVViewer.");
+  EXPECT_EQ(form->size(), size);
+  EXPECT_GE(form->minimo->height(), form->minimo->heightForWidth(form->minimo->width()));
+  form->mediaOther->click();
+  EXPECT_FALSE(form->minimo->isVisible());
+}
+
+// A listed publication that has gone (its folder moved away) leaves the
+// list when the window is brought up again.
+TEST_F(SetupDiskFormTest, APublicationThatIsGoneLeavesTheList) {
+  main->setupbtnClick();
+  auto* opened = main->findChild<TSetupDiskForm*>("fsetupd");
+  ASSERT_NE(opened, nullptr);
+  const std::string a = MakePub(root + "pubs/a.htz", "Alpha", 3000);
+  const std::string b = MakePub(root + "moved/b.htz", "Beta", 5000);
+  opened->AddPublication(a);
+  opened->AddPublication(b);
+  opened->computasize();
+  fs::rename(root + "moved", root + "elsewhere");
+  main->setupbtnClick();
+  EXPECT_EQ(opened->Publications(), std::vector<std::string>{storedAsTyped(a)});
+  EXPECT_EQ(opened->tamanio->text().toStdString(), "Size of your publication/s: " + formatThousands(fs::file_size(a)));
+  opened->close();
+}
+
+// The setup folder gets a publication under its own name, capitals kept,
+// as pubtool's setup does it ("T.htz" was copied as "t.htz").
+TEST_F(SetupDiskFormTest, PublicationsKeepTheirNamesInTheSetupFolder) {
+  form->AddPublication(MakePub(root + "Pubs/T.htz", "Alpha", 3000));
+  form->savebtnClick();
+  EXPECT_EQ(Messages().back(), "The process successfully completed!");
+  EXPECT_TRUE(fs::exists(chosen + "/T.htz"));
+  EXPECT_FALSE(fs::exists(chosen + "/t.htz"));
+  EXPECT_NE(ReadFile(chosen + "/Book.ini").find("\r\nT.htz\r\n"), std::string::npos);
 }
 
 TEST_F(SetupDiskFormTest, BuildsAndCancels) {

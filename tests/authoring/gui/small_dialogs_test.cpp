@@ -39,6 +39,20 @@ TEST(ConnectionDialog, MemosTakeOneLineOfAtMost255Characters) {
   EXPECT_EQ(d.Mmenurl->Text(), "");
 }
 
+// Both dialogs have a dialog's fixed border: a window manager that draws
+// a maximise button on every title bar cannot maximise them.
+TEST(SmallDialogs, HaveAFixedSize) {
+  TConnectionDialog connection;
+  TPreferencesDialog preferences;
+  for (QDialog* d : {static_cast<QDialog*>(&connection), static_cast<QDialog*>(&preferences)}) {
+    d->show();
+    EXPECT_EQ(d->minimumSize(), d->maximumSize()) << d->objectName().toStdString();
+    EXPECT_EQ(d->size(), d->maximumSize()) << d->objectName().toStdString();
+    // Its controls have the room they ask for.
+    EXPECT_TRUE(d->size().expandedTo(d->minimumSizeHint()) == d->size()) << d->objectName().toStdString();
+  }
+}
+
 TEST(PreferencesDialog, SelectKeepsTheChosenPathAsItIs) {
   TScriptedDialogs dialogs;
   TPreferencesDialog d;

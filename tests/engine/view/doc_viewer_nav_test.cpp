@@ -101,7 +101,8 @@ TEST_F(DocViewerNavTest, LinkExtensionsChooseHowTheTargetLoads) {
     uint8_t kind;      // expected kind, or 9 when nothing loads
     const char* file;  // expected file name
   } cases[] = {{"pic.JPEG", dkImage, "pic.jpeg"}, {"pic.png", dkImage, "pic.png"},
-               {"doc.htmlx", dkHtml, "doc.htmlx"}, {"notes.txt", 9, "start.htm"},
+               {"doc.HTML", dkHtml, "doc.html"}, {"doc.htmlx", 9, "start.htm"},
+               {"pic.jpegs", 9, "start.htm"}, {"notes.txt", 9, "start.htm"},
                {"prog.exe", 9, "start.htm"}};
   for (const auto& c : cases) {
     Write(ExtractFileName(c.file), "<p>target");
@@ -411,6 +412,25 @@ TEST_F(DocViewerNavTest, FindWithAndWithoutCaseFromTheCaret) {
   EXPECT_EQ(viewer->SelStart(), viewer->Document().FindString(0, "HELLO", true));
   EXPECT_FALSE(viewer->FindText("", false));
   EXPECT_FALSE(viewer->FindText("absent", false));
+}
+
+// A match at the end of a long preformatted line lies right of the view:
+// Find scrolls sideways to show it, and back again for one at the left.
+TEST_F(DocViewerNavTest, FindScrollsSidewaysToShowTheMatch) {
+  viewer->LoadFromFile(Write("man.htm", "<pre>start " + std::string(400, '-') + " farword</pre>" +
+                                            Paragraphs(3) + "<pre>leftword</pre>"));
+  ASSERT_GT(viewer->HScrollBar()->maximum(), 0) << "the line is wider than the view";
+  ASSERT_EQ(viewer->HScrollBarPosition(), 0);
+  for (const std::string word : {"farword", "leftword"}) {
+    SCOPED_TRACE(word);
+    ASSERT_TRUE(viewer->FindText(word, true));
+    QPoint first, last;
+    ASSERT_TRUE(PointOfPosition(viewer->SelStart(), first));
+    ASSERT_TRUE(PointOfPosition(viewer->SelStart() + viewer->SelLength() - 1, last));
+    EXPECT_GE(first.x(), 0);
+    EXPECT_LT(last.x(), viewer->PaintPanel()->width());
+  }
+  EXPECT_EQ(viewer->HScrollBarPosition(), 0) << "back to the left for the second";
 }
 
 TEST_F(DocViewerNavTest, DraggingBelowThePanelAutoscrollsUntilReleased) {

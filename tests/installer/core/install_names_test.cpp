@@ -61,6 +61,71 @@ TEST(InstallOwnership, AnotherSetupInstallsBesideTheBook) {
   EXPECT_FALSE(fs::exists(second.folder));
 }
 
+// A look-alike setup: the line list, viewer and icon of an installed one
+// with another publication of the same size (a changed byte). It installs
+// beside the book, and the folder it would go into says so before; the
+// book's publication stays. The same for disk folders, whose publication
+// bytes lie in the pieces.
+TEST(InstallOwnership, ALookAlikeWithAnotherPublicationInstallsBeside) {
+  for (bool split : {false, true}) {
+    SCOPED_TRACE(split ? "several disks" : "one folder");
+    SetupFixture f(split);
+    const std::string fake_root = f.out.Path() + "fake";
+    fs::copy(f.out.Path() + "setup", fake_root, fs::copy_options::recursive);
+    const std::string fake = split ? fake_root + "/Disk_01" : fake_root;
+    const std::string changed = split ? fake + "/Book01.dat" : fake + "/garden.htz";
+    std::string bytes = ReadFile(changed);
+    bytes[bytes.size() / 2] ^= 0x55;
+    WriteFile(changed, bytes);
+    auto request = [&f](const std::string& folder) {
+      TInstallRequest r;
+      r.setup_folder = folder;
+      r.xdg = f.xdg;
+      r.convert_icon = CopyAsPng;
+      return r;
+    };
+    TInstallResult genuine, lookalike;
+    ASSERT_TRUE(InstallSetup(ReadSetupList(f.setup), request(f.setup), genuine));
+    const std::string book = ReadFile(genuine.folder + "/garden.htz");
+    const TSetupList fake_list = ReadSetupList(fake);
+    EXPECT_EQ(InstallFolderPath(fake_list, fake, f.xdg), genuine.folder + "-2");
+    ASSERT_TRUE(InstallSetup(fake_list, request(fake), lookalike));
+    EXPECT_EQ(lookalike.folder, genuine.folder + "-2");
+    EXPECT_TRUE(ReadFile(genuine.folder + "/garden.htz") == book);
+    EXPECT_NE(SetupIdentityOf(fake_list, fake).identity, genuine.manifest.setup);
+  }
+}
+
+// An install made by an earlier version names its setup without the
+// publications' bytes: it is this setup's only while the publication it
+// placed holds this setup's bytes. The genuine setup installs into it
+// again (and names itself whole from then on); a look-alike goes beside.
+TEST(InstallOwnership, AnEarlierVersionsInstallIsJudgedByItsPublication) {
+  HandMadeSetup h("c:\\books\\book", "book.htz", "images", {});
+  TInstallResult first, again;
+  ASSERT_TRUE(InstallSetup(h.list, h.Request(), first));
+  const TSetupIdentity id = SetupIdentityOf(h.list, h.setup);
+  EXPECT_EQ(first.manifest.setup, id.identity);
+  const std::string manifest_path = first.folder + "/" + kInstallManifestFile;
+  std::string manifest = ReadFile(manifest_path);
+  const size_t at = manifest.find("setup " + id.identity);
+  ASSERT_NE(at, std::string::npos);
+  manifest.replace(at + 6, id.identity.size(), id.without_publications);
+  WriteFile(manifest_path, manifest);
+
+  const std::string fake = h.home.Path() + "Downloads/fake";
+  fs::copy(h.setup, fake, fs::copy_options::recursive);
+  std::string bytes = ReadFile(fake + "/book.htz");
+  bytes[bytes.size() / 2] ^= 0x55;
+  WriteFile(fake + "/book.htz", bytes);
+  ASSERT_TRUE(InstallSetup(ReadSetupList(fake), h.RequestFor(fake), again));
+  EXPECT_EQ(again.folder, first.folder + "-2");
+
+  ASSERT_TRUE(InstallSetup(h.list, h.Request(), again));
+  EXPECT_EQ(again.folder, first.folder);
+  EXPECT_EQ(again.manifest.setup, id.identity);
+}
+
 // Names that differ only by the bytes Windows-1252 leaves undefined stay
 // apart: as install folders of two setups, and as publications of one.
 TEST(InstallOwnership, NamesOfUndefinedBytesStayApart) {

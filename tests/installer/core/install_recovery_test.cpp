@@ -9,6 +9,7 @@
 #include "installer/core/installer.h"
 #include "installer/core/uninstaller.h"
 #include "tests/installer/core/installer_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 using namespace insttest;
 namespace fs = std::filesystem;
@@ -119,4 +120,105 @@ TEST(InstallRecovery, AStoppedOrKilledInstallIsFinishedOrRemoved) {
         EXPECT_TRUE(name.back() == '/' || name.rfind("Downloads/", 0) == 0) << name << " is left";
     }
   }
+}
+
+// An install asks whether to go on from its first read on: while it reads
+// the publications for the setup's identity, before anything is written,
+// so that Cancel or a signal then leaves nothing; and while it expands a
+// compressed viewer, before the viewer's file is made.
+TEST(InstallRecovery, AnInstallAsksToGoOnFromItsFirstRead) {
+  BigSetup b;
+  TInstallRequest request = b.Request();
+  int asked = 0;
+  request.keep_going = [&asked] {
+    ++asked;
+    return false;
+  };
+  TInstallResult result;
+  EXPECT_THROW(InstallSetup(ReadSetupList(b.setup), request, result), EInstallStopped);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(fs::exists(b.xdg.data_home));
+
+  SetupFixture f(false);
+  ASSERT_TRUE(fs::exists(f.setup + "/" + kViewerArchiveFile));
+  request.setup_folder = f.setup;
+  request.xdg = f.xdg;
+  // Asked first, once the install folder is there, while the viewer is
+  // expanded: its file is not made yet.
+  std::vector<std::string> there;
+  request.keep_going = [&] {
+    there = FilesBelow(f.xdg.data_home + "/fvbooks/Garden Book");
+    return there.empty();
+  };
+  EXPECT_THROW(InstallSetup(ReadSetupList(f.setup), request, result), EInstallStopped);
+  EXPECT_EQ(there, std::vector<std::string>{kInstallManifestFile});
+}
+
+// An install that fails while it runs (a full disk: the file size limit
+// stands for it) takes away what it wrote, its manifest and the folders it
+// made included, wherever it failed: at the manifest, at the viewer (the
+// first file) or at the publication after the viewer was placed. A folder
+// of the user's it installed into keeps the user's file, and nothing else.
+TEST(InstallRecovery, AFailedInstallLeavesNothing) {
+  struct Case {
+    const char* what;
+    rlim_t limit;
+    bool users_folder;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the manifest", 100, false, "fvinstall.manifest"},
+      {"the viewer", 600, false, "/fvviewer\": "},
+      {"the publication", 100000, false, "/big.htz\": "},
+      {"the publication, into the user's folder", 100000, true, "/big.htz\": "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BigSetup b;
+    if (c.users_folder) WriteFile(b.Folder() + "/notes.txt", "the user's");
+    const std::vector<std::string> before = FilesBelow(b.home.Path());
+    const TSetupList list = ReadSetupList(b.setup);
+    TInstallRequest request = b.Request();
+    request.confirm_existing = [](const std::string&) { return true; };
+    const TProgramRun run = RunUnderFileSizeLimit(c.limit, [&](std::string& out) {
+      TInstallResult result;
+      try {
+        InstallSetup(list, request, result);
+      } catch (const std::exception& e) {
+        out = e.what();
+        return 1;
+      }
+      return 0;
+    });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("could not all be taken away"), std::string::npos) << run.out;
+    EXPECT_EQ(FilesBelow(b.home.Path()), before);
+  }
+}
+
+// Over an earlier install of the same setup, a failed install leaves that
+// install as it was: its files, and a manifest the uninstaller takes it
+// all away with.
+TEST(InstallRecovery, AFailedInstallOverTheSameSetupKeepsIt) {
+  BigSetup b;
+  const TSetupList list = ReadSetupList(b.setup);
+  TInstallResult result;
+  ASSERT_TRUE(InstallSetup(list, b.Request(), result));
+  const TInstallRequest request = b.Request();
+  const TProgramRun run = RunUnderFileSizeLimit(100000, [&](std::string&) {
+    TInstallResult again;
+    try {
+      InstallSetup(list, request, again);
+    } catch (const EInstallError&) {
+      return 1;
+    }
+    return 0;
+  });
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(ReadFile(b.Folder() + "/big.htz") == ReadFile(b.pub));
+  EXPECT_EQ(b.TempFiles(), std::vector<std::string>{});
+  const TUninstallReport report = UninstallFolder(b.Folder(), b.xdg, kPublicationLaunchers);
+  EXPECT_EQ(report.failed, std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists(b.xdg.data_home + "/fvbooks"));
 }

@@ -1,6 +1,7 @@
 // Runs the built fvsetup in its scripted mode (--yes) on setup folders made
 // by the setup builder, with a temporary home.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "installer/core/uninstaller.h"
@@ -23,14 +25,16 @@ namespace fs = std::filesystem;
 namespace {
 
 // Runs program with args in dir, HOME set to home and the XDG folders unset.
+// more runs last, in the new process.
 TProgramRun RunInHome(const std::string& program, const std::vector<std::string>& args, const std::string& home,
-                      const std::string& dir) {
+                      const std::string& dir, const std::function<void()>& more = {}) {
   return RunProgram(program, args, [&] {
     if (chdir(dir.c_str()) != 0) _exit(126);
     setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_DATA_HOME");
     unsetenv("XDG_CONFIG_HOME");
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (more) more();
   });
 }
 
@@ -57,6 +61,92 @@ TEST(FvsetupProgram, ScriptedInstallOfBothLayouts) {
     r = RunInHome(FV_FVSETUP, {"--remove", folder}, f.home.Path(), f.src.Path());
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(FilesBelow(f.home.Path()), std::vector<std::string>{});
+  }
+}
+
+// Onto a full disk (a file size limit stands for it) fvsetup says which
+// file it could not write and why, and leaves nothing in the home: not the
+// install folder, not its manifest.
+TEST(FvsetupProgram, AFailedInstallLeavesNothing) {
+  SetupFixture f(false);
+  ASSERT_EQ(f.result, TSetupResult::Done);
+  const TProgramRun r = RunInHome(FV_FVSETUP, {"--yes", f.setup}, f.home.Path(), f.src.Path(), [] {
+    signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit { 3000, 3000 };
+    setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("Garden Book/fvviewer\": File too large"), std::string::npos) << r.out;
+  EXPECT_EQ(FilesBelow(f.home.Path()), std::vector<std::string>{});
+}
+
+// A stop signal ends fvsetup while a message box is up (here the one
+// saying the folder holds no setup, before the window's loop runs).
+TEST(FvsetupProgram, AStopSignalEndsItWhateverBoxIsUp) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    authtest::TempDir home;
+    const pid_t child = fork();
+    if (child == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      setenv("HOME", home.Path().c_str(), 1);
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      execl(FV_FVSETUP, FV_FVSETUP, (home.Path() + "no-setup-here").c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    kill(child, sig);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 100 && done == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      done = waitpid(child, &status, WNOHANG);
+    }
+    if (done == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << "still running 10 s after the signal";
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    }
+  }
+}
+
+// --remove says why a manifest that is there cannot be read, and removes
+// nothing; only a folder without one has no install manifest.
+TEST(FvsetupProgram, RemoveSaysWhyAManifestCannotBeRead) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& manifest)> make;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a fifo", [](const std::string& m) { ASSERT_EQ(mkfifo(m.c_str(), 0644), 0); }, "it is not a regular file"},
+      {"a link to /dev/zero", [](const std::string& m) { fs::create_symlink("/dev/zero", m); },
+       "it is a symbolic link"},
+      {"3 GB", [](const std::string& m) {
+         WriteFile(m, "Folivane install manifest 3\n");
+         fs::resize_file(m, uintmax_t{3} << 30);
+       },
+       "it is larger than 64 MB"},
+      {"garbage", [](const std::string& m) { WriteFile(m, PatternBytes(500, 9)); }, "it is not an install manifest"},
+      {"a folder", [](const std::string& m) { fs::create_directory(m); }, "it is a folder"},
+      {"missing", [](const std::string&) {}, "There is no install manifest"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    authtest::TempDir home;
+    const std::string folder = home.Path() + "book";
+    fs::create_directories(folder);
+    WriteFile(folder + "/book.htz", "mine");
+    c.make(folder + "/" + kInstallManifestFile);
+    const TProgramRun r = RunInHome(FV_FVSETUP, {"--remove", folder}, home.Path(), home.Path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("no install manifest") == std::string::npos, std::string(c.what) != "missing") << r.out;
+    EXPECT_EQ(ReadFile(folder + "/book.htz"), "mine");
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include "tests/authoring/core/test_support.h"
+#include "tests/support/png_bytes.h"
 
 namespace {
 
@@ -65,4 +66,24 @@ TEST(IconPng, DecodesOnePictureOfBoundedSize) {
   // Every entry of a full directory at one huge picture: none is decoded.
   EXPECT_FALSE(ConvertIconToPng(Icon({huge}, 65535), png));
   EXPECT_FALSE(ConvertIconToPng(std::string(100, 'x'), png));
+}
+
+// A PNG picture whose image data runs on past its rows: what follows them
+// is not inflated (here a deflate block no reader can decode, which a
+// reader that went on would stumble over), so the launcher gets its
+// picture. The same for the icon's only picture and for the larger of two.
+TEST(IconPng, DataPastThePicturesRowsIsNotInflated) {
+  std::string rows;
+  for (int y = 0; y < 64; ++y) rows += std::string(1, '\0') + std::string(64 * 4, static_cast<char>(y * 3));
+  const std::string runs_on = pngtest::File(pngtest::Header(64, 64, 8, 6),
+                                            pngtest::StoredZlib(rows, false) + std::string(1, '\x07') +
+                                                std::string(1 << 20, '\0'));
+  for (const auto& pictures : {std::vector<std::string>{runs_on}, std::vector<std::string>{Png(16, 16), runs_on}}) {
+    SCOPED_TRACE(pictures.size());
+    std::string png;
+    ASSERT_TRUE(ConvertIconToPng(Icon(pictures, pictures.size()), png));
+    const QImage image = Decoded(png);
+    EXPECT_EQ(image.size(), QSize(64, 64));
+    EXPECT_EQ(image.pixelColor(5, 10), QColor(30, 30, 30, 30));
+  }
 }

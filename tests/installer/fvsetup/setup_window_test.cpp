@@ -32,6 +32,18 @@ TSetupList HostileList() {
   return list;
 }
 
+// A setup folder in home whose publication of payload bytes takes many
+// blocks to read; its folder.
+std::string BigSetup(const authtest::TempDir& home, size_t payload) {
+  using namespace insttest;
+  const std::string setup = home.Path() + "setup";
+  WriteFile(setup + "/fvviewer", PatternBytes(900, 1));
+  const std::string pub = MakePub(setup + "/big.htz", {{"PATH", "c:\\books\\big"}}, PatternBytes(payload, 2));
+  WriteFile(setup + "/Book.ini", "G\r\nBig\r\nc:\\books\\big\r\nSetup\r\nBig\r\nEN\r\nbig.htz\r\n" +
+                                     std::to_string(std::filesystem::file_size(pub)) + "\r\nBig\r\n");
+  return setup;
+}
+
 }  // namespace
 
 TEST(SetupWindow, TextsOfTheSetupFolderArePlainText) {
@@ -182,11 +194,7 @@ TEST(SetupWindow, RowsHoldTheMarksAboveCapitals) {
 TEST(SetupWindow, CancelStopsAnInstallOnItsWay) {
   using namespace insttest;
   authtest::TempDir home;
-  const std::string setup = home.Path() + "setup";
-  WriteFile(setup + "/fvviewer", PatternBytes(900, 1));
-  const std::string pub = MakePub(setup + "/big.htz", {{"PATH", "c:\\books\\big"}}, PatternBytes(400000, 2));
-  WriteFile(setup + "/Book.ini", "G\r\nBig\r\nc:\\books\\big\r\nSetup\r\nBig\r\nEN\r\nbig.htz\r\n" +
-                                     std::to_string(std::filesystem::file_size(pub)) + "\r\nBig\r\n");
+  const std::string setup = BigSetup(home, 400000);
   TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
   TSetupWindow window(ReadSetupList(setup), setup, xdg);
   window.show();
@@ -194,9 +202,14 @@ TEST(SetupWindow, CancelStopsAnInstallOnItsWay) {
   ASSERT_NE(cancel, nullptr);
   // The reader presses Cancel while the publication is copied (a slow
   // disk: each block takes a while), and the window answers it.
-  int asked = 0;
+  auto* progress = window.findChild<QLabel*>("progress");
+  ASSERT_NE(progress, nullptr);
+  bool pressed = false;
   window.SetKeepGoing([&] {
-    if (++asked == 2) QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+    if (!pressed && progress->text().contains("big.htz")) {
+      pressed = true;
+      QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+    }
     QThread::msleep(60);
     return true;
   });
@@ -220,4 +233,34 @@ TEST(SetupWindow, CancelStopsAnInstallOnItsWay) {
   TUninstallReport report = UninstallFolder(folder, xdg, kPublicationLaunchers);
   EXPECT_TRUE(report.had_manifest);
   EXPECT_EQ(report.failed, std::vector<std::string>{});
+}
+
+// With a book's folder of the install's name there, the window reads the
+// publications to tell whose book it is, answering as it reads: Cancel on
+// the way stops the reading and closes the window.
+TEST(SetupWindow, CancelStopsReadingThePublications) {
+  using namespace insttest;
+  authtest::TempDir home;
+  const std::string setup = BigSetup(home, 2000000);
+  TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
+  TInstallRequest request;
+  request.setup_folder = setup;
+  request.xdg = xdg;
+  TInstallResult installed;
+  ASSERT_TRUE(InstallSetup(ReadSetupList(setup), request, installed));
+
+  TSetupWindow window(ReadSetupList(setup), setup, xdg);
+  window.show();
+  auto* cancel = window.findChild<QPushButton*>("cancel");
+  ASSERT_NE(cancel, nullptr);
+  int asked = 0;
+  window.SetKeepGoing([&] {
+    if (++asked == 1) QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+    QThread::msleep(60);
+    return true;
+  });
+  EXPECT_FALSE(window.ShowFolder());
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_GE(asked, 1);
+  EXPECT_LE(asked, 3) << "read on after Cancel";
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
@@ -65,6 +66,52 @@ TEST(MessageBox, LinesBreakAtCrAndLf) {
     Seen seen = ShowAndRead(text, "");
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.text, QStringLiteral("one\ntwo"));
+  }
+}
+
+// A box asks the window manager for a title, the window menu and a close
+// button, never for minimise or maximise, and is wide enough for its whole
+// title beside the buttons a window manager puts there ("Not found." in a
+// box of its own width cut "FVViewer" to "F... r").
+TEST(MessageBox, AsksForNoMinimiseOrMaximiseAndKeepsItsTitleWhole) {
+  SetDialogs(nullptr);
+  for (const auto& [text, caption] : {std::pair{"Not found.", "FVViewer"},
+                                      std::pair{"x", "Folivane HTML 2.65: a title longer than its text"}}) {
+    Seen seen = ShowAndRead(text, caption);
+    ASSERT_TRUE(seen.found) << caption;
+    EXPECT_FALSE(seen.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << caption;
+    EXPECT_TRUE(seen.flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_TRUE(seen.flags.testFlag(Qt::WindowCloseButtonHint));
+    QMessageBox same;
+    same.setWindowTitle(QString::fromLatin1(caption));
+    EXPECT_GE(seen.width, TitleRoom(&same)) << caption;
+  }
+}
+
+// Every modal dialog asks for the same: a dialog that asked for a maximise
+// button loses it, one that asks for less than a close button keeps that.
+TEST(PlaceDialog, ModalDialogsAskForNoMinimiseOrMaximise) {
+  struct Case {
+    Qt::WindowFlags asked;
+    bool close;
+  };
+  const Case cases[] = {
+      {Qt::Dialog, true},
+      {Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint,
+       true},
+      {Qt::Dialog | Qt::WindowMinMaxButtonsHint, true},
+      {Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint, false},
+  };
+  for (const Case& c : cases) {
+    QDialog dialog(nullptr, c.asked);
+    PlaceDialog(&dialog);
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowFullscreenButtonHint))
+        << c.asked;
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint)) << c.asked;
+    EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.close) << c.asked;
   }
 }
 

@@ -369,6 +369,9 @@ TEST_F(PubtoolSetupTest, OneFolderAndSeveralDisks) {
   std::string disks = (root_ / "disks").string();
   r = RunPubtool({"setup", project_, disks, "--disk-size", "13000", "--programs", programs_.string()});
   ASSERT_EQ(r.status, 0) << r.out;
+  // As the window, it says the smallest disk size that works, and why.
+  EXPECT_NE(r.out.find("Information: Choose disks of at least "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" bytes: the first disk holds the setup program and FVViewer."), std::string::npos) << r.out;
   std::string joined;
   int n = 0;
   for (int d = 1;; ++d) {

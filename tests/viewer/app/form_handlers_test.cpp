@@ -134,6 +134,31 @@ TEST_F(FormHandlerTest, AnActionThatIsNoProgramOpensThePrintDialog) {
   }
 }
 
+// The print dialog is for an ACTION that names no program: a program that
+// is missing is told so, and words after the program's name go to the
+// program, before the exchange file; neither opens anything else.
+TEST_F(FormHandlerTest, AFormsProgramMissingOrWithWordsOpensNoPrintDialog) {
+  WriteScript(books + "/words.exe",
+              "d=$(dirname \"$0\")\nprintf '%s|' \"$@\" > \"$d/args.txt\"\n"
+              "eval last=\\${$#}\nprintf '<html><title>Words</title></html>' > \"$last\"\n");
+  auto f = OpenAndAllow(pub);
+  dialogs.calls.clear();
+  Submit(*f, "nothere.exe", "answer.txt", {"a=1"});
+  EXPECT_FALSE(f->FormHandler().Waiting());
+  EXPECT_TRUE(Calls("print").empty());
+  EXPECT_EQ(Calls("message"), std::vector<std::string>{"File nothere.exe is not found."});
+
+  dialogs.calls.clear();
+  dialogs.message_answers = {mrYes};
+  Submit(*f, "words.exe cgi=x", "answer.htm", {"a=1"});
+  ASSERT_TRUE(WaitDone(*f));
+  EXPECT_TRUE(Calls("print").empty());
+  const std::string args = ReadFile(books + "/args.txt");
+  EXPECT_EQ(args.substr(0, 6), "cgi=x|") << args;
+  EXPECT_NE(args.find("/answer.htm|"), std::string::npos) << args;
+  EXPECT_EQ(f->Viewer()->GetDocTitle(), "Words");
+}
+
 TEST_F(FormHandlerTest, HostileNamesWriteOnlyIntoThePrivateFolderAndStartNothing) {
   auto f = OpenAndAllow(pub);
   const std::string private_dir = f->Publication().Private().Path() + "/";
@@ -154,14 +179,17 @@ TEST_F(FormHandlerTest, HostileNamesWriteOnlyIntoThePrivateFolderAndStartNothing
   // The reader was asked once for the four exchanges.
   EXPECT_EQ(Calls("message").size(), 1u);
   // ACTION names: nothing outside the folder, on PATH or without its exec
-  // bit is started; the reader gets the print dialog instead.
+  // bit is started. A program's name is told missing; any other name
+  // gets the print dialog.
   for (const char* action : {"/bin/sh.exe", "../h.exe", "h.exe", "sh", "noexec.exe", "./handler.exe",
-                             "c:handler.exe", "books\\handler.exe", "handler.exe --x"}) {
+                             "c:handler.exe", "books\\handler.exe"}) {
     SCOPED_TRACE(action);
     dialogs.calls.clear();
     Submit(*f, action, "answer.txt", {"a=1"});
     EXPECT_FALSE(f->FormHandler().Waiting());
-    EXPECT_EQ(Calls("print").size(), 1u);
+    const bool program = std::string(action) != "sh";
+    EXPECT_EQ(Calls("print").size(), program ? 0u : 1u);
+    EXPECT_EQ(Calls("message").size(), program ? 1u : 0u);
   }
   // A link whose program is not one of the publication's: told, not started.
   for (const std::string& program : {dir.Path() + "/h.exe", books + "/../h.exe", std::string("handler.exe"),

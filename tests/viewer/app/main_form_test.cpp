@@ -128,9 +128,6 @@ TEST_F(MainFormTest, CommandLineCases) {
   // The only publication beside the program (any case of the extension).
   std::filesystem::copy_file(pub, program + "/Book.HTZ");
   EXPECT_EQ(Form({})->OpenDialog().FileName, program + "/Book.HTZ");
-  // Two of them: the dialog.
-  std::filesystem::copy_file(pub, program + "/other.htz");
-  EXPECT_EQ(Form({})->OpenDialog().FileName, "");
   // A Cancel after a publication was open leaves it shown.
   auto f = Form({pub});
   clock.Advance(1000);
@@ -179,22 +176,15 @@ TEST_F(MainFormTest, OpeningAppliesSettingsAndShowsTheHomePageWithItsPicture) {
   EXPECT_EQ(LanguageCode(), "GR");
   // Font buttons after print.
   EXPECT_EQ(f->FontMBtn->x(), f->printbtn->x() + f->printbtn->width());
-  // The picture of the home page came through the image request.
-  TMemoryStream* stream = nullptr;
-  f->viewerImageRequest(nullptr, "pics/flower.bmp", stream);
-  ASSERT_NE(stream, nullptr);
-  EXPECT_GT(stream->Size(), 54);
-  // No local file is reached from a page.
-  std::unique_ptr<TStream> page;
-  f->viewerStreamRequest(nullptr, pub, page);
-  EXPECT_EQ(page, nullptr);
-  f->viewerStreamRequest(nullptr, "/etc/passwd", page);
-  EXPECT_EQ(page, nullptr);
-  // A page in a subfolder and its picture one level up.
+  // The home page's picture, answered by the session, is shown.
+  int shown_width = 0;
+  for (const auto& section : f->Viewer()->CurrentFrameViewer()->Document())
+    if (auto* s = dynamic_cast<TSection*>(section.get()); s && s->Images.Count() > 0)
+      shown_width = s->Images[0]->Substitute() || !s->Images[0]->Picture ? 0 : s->Images[0]->Picture->Width();
+  EXPECT_EQ(shown_width, 8);
+  // A page in a subfolder.
   f->Viewer()->LoadFromFile("sub/page.htm");
   EXPECT_EQ(f->StatusText(), "Sub page");
-  f->viewerImageRequest(nullptr, "../pics/flower.bmp", stream);
-  EXPECT_NE(stream, nullptr);
   // Home goes back to the start page.
   f->HomeButtonClick();
   EXPECT_EQ(f->StatusText(), "Home page");
@@ -271,7 +261,8 @@ TEST_F(MainFormTest, AboutPageAddressesAskFirstAndGoThroughTheServices) {
   EXPECT_EQ(Calls("message")[2], TLinkMessages::DialQuestion("5550123", "COM2"));
 }
 
-// A file that is no publication leaves the open one answering its pages.
+// A file that is no publication is told, and the open one stays shown
+// (what the session keeps of it: publication_session_test).
 TEST_F(MainFormTest, AnUnreadableArchiveKeepsTheOpenPublication) {
   std::string pub = Publication("good.htz", {});
   auto f = Form({pub});
@@ -290,9 +281,7 @@ TEST_F(MainFormTest, AnUnreadableArchiveKeepsTheOpenPublication) {
     ASSERT_FALSE(dialogs.calls.empty()) << bad;
     EXPECT_EQ(dialogs.calls.back().kind, "message") << bad;
     EXPECT_EQ(f->ArchiveFileName(), pub) << bad;
-    std::unique_ptr<TStream> page;
-    f->viewerStreamRequest(nullptr, "index.htm", page);
-    EXPECT_NE(page, nullptr) << bad;
+    EXPECT_EQ(f->StatusText(), "Home page") << bad;
   }
 }
 
@@ -557,37 +546,6 @@ TEST_F(MainFormTest, SettingsShapeTheWindow) {
   }
 }
 
-TEST_F(MainFormTest, ExternalPicturesComeFromTheOneFolderBesideThePublication) {
-  std::string pub = Publication("ext.htz", {"[EXTERNAL]", "pics"},
-                                {{"imagelist.ttt", "c:\\pub\\a.gif\r\nc:\\pub\\b.gif\r\nc:\\pub\\c.gif\r\n"
-                                                   "c:\\pub\\img\\logo.gif\r\n"}});
-  std::filesystem::create_directories(books + "/pics");
-  std::ofstream(books + "/pics/00000003.dat", std::ios::binary) << Bmp(4, 4);
-  std::ofstream(books + "/pics/other.gif", std::ios::binary) << Bmp(5, 5);
-  std::ofstream(books + "/secret.gif", std::ios::binary) << Bmp(6, 6);
-  auto f = Form({pub});
-  clock.Advance(1000);
-  struct Case {
-    std::string src;
-    int64_t size;  // 0: no picture
-  };
-  for (const Case& c : std::vector<Case>{{"img/logo.gif", static_cast<int64_t>(Bmp(4, 4).size())},
-                                         {"other.gif", static_cast<int64_t>(Bmp(5, 5).size())},
-                                         {"../secret.gif", 0},
-                                         {"pics/flower.bmp", 0}}) {
-    TMemoryStream* stream = nullptr;
-    f->viewerImageRequest(nullptr, c.src, stream);
-    EXPECT_EQ(stream ? stream->Size() : 0, c.size) << c.src;
-    // The frame viewer asks by the name its resolver gave.
-    std::string resolved = f->ResolveName(c.src, "\\pub\\index.htm", true);
-    EXPECT_EQ(resolved.empty(), c.size == 0) << c.src;
-    if (resolved.empty()) continue;
-    stream = nullptr;
-    f->viewerImageRequest(nullptr, resolved, stream);
-    EXPECT_EQ(stream ? stream->Size() : 0, c.size) << resolved;
-  }
-}
-
 TEST_F(MainFormTest, LogoFramesFollowTheStripWidth) {
   struct Case {
     int width, frames;
@@ -621,7 +579,7 @@ TEST_F(MainFormTest, FontsAreAddedOnceBeforeTheHomePage) {
   f->OpenDialog().FileName = pub;
   f->OpenPublication();
   EXPECT_EQ(TForm1::Fonts().AddedCount(), before + 1);
-  EXPECT_EQ(f->Contents().Members.size(), 3u);  // the font is no page
+  EXPECT_EQ(f->Session().Contents().Members.size(), 3u);  // the font is no page
 }
 
 // A member that is no font, listed a thousand times beside two more: one
@@ -639,7 +597,7 @@ TEST_F(MainFormTest, FontsThatCannotBeAddedAreToldOnce) {
   clock.Advance(1000);
   ASSERT_TRUE(f->PublicationOpen());
   EXPECT_EQ(Calls("message"), (std::vector<std::string>{TFontInstaller::kFailedMessage}));
-  EXPECT_EQ(f->Contents().Members, (std::vector<std::string>{"\\pub\\index.htm", "\\pub\\pics\\flower.bmp"}));
+  EXPECT_EQ(f->Session().Contents().Members, (std::vector<std::string>{"\\pub\\index.htm", "\\pub\\pics\\flower.bmp"}));
 }
 
 // More fonts than opening takes: the home page shows all the same, and one

@@ -30,12 +30,11 @@ TEST_F(Form1Test, SearchWindowWorksOnASnapshotAndLocksTheMainWindow) {
   QPointer<TFFind> w = f->SearchWindow();
   ASSERT_FALSE(w.isNull());
   EXPECT_FALSE(w->HasKeywordPage());
-  // One window at a time: the command again replaces it.
+  // One window at a time: the command again keeps the open one.
   f->Findall1Click();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(w.isNull());
-  w = f->SearchWindow();
   ASSERT_FALSE(w.isNull());
+  EXPECT_EQ(f->SearchWindow(), w.data());
 
   w->tfind->setText("beans");
   bool main_locked = false, reopened = false;
@@ -76,6 +75,34 @@ TEST_F(Form1Test, SearchWindowWorksOnASnapshotAndLocksTheMainWindow) {
   EXPECT_TRUE(w.isNull());
 }
 
+// Find in all pages (Ctrl+S) with the search window open brings that
+// window to the front with the keyboard, with the words the reader typed
+// and the page it found: it was replaced by a new, empty one.
+TEST_F(Form1Test, FindInAllPagesBringsTheOpenSearchWindowToTheFront) {
+  auto f = Open(Publication("front.htz", {"[SEARCH]", "FULL"},
+                            {{"\\pub\\index.htm", "<html><title>One</title><p>Home</p>"},
+                             {"\\pub\\b.htm", "<html><title>Beans</title><p>broad beans</p>"}}));
+  f->show();
+  f->Findall1Click();
+  QPointer<TFFind> w = f->SearchWindow();
+  ASSERT_FALSE(w.isNull());
+  w->tfind->setText("beans");
+  w->findbtnClick();
+  ASSERT_EQ(w->Viewer->GetDocumentName(), "Beans");
+  f->activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), f.get());
+  f->Findall1Click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+  ASSERT_FALSE(w.isNull());
+  EXPECT_EQ(f->SearchWindow(), w.data());
+  EXPECT_EQ(w->tfind->text(), "beans");
+  EXPECT_EQ(w->Viewer->GetDocumentName(), "Beans");
+  EXPECT_EQ(QApplication::activeWindow(), w.data());
+  w->close();
+}
+
 // The keyword page reads the main window's keyword list and index where
 // the main window keeps them: no window copies them (a list may be tens of
 // megabytes), and the window follows another publication opened with that one's.
@@ -100,7 +127,7 @@ TEST_F(Form1Test, TheKeywordPageSharesTheMainWindowsKeywordList) {
   const auto* rows = dynamic_cast<const TKeywordListModel*>(w->ListBox1->model());
   ASSERT_NE(rows, nullptr);
   ASSERT_EQ(rows->Order().size(), 2u);
-  EXPECT_EQ(rows->Order()[1].data(), f->Contents().Keywords[1].data());
+  EXPECT_EQ(rows->Order()[1].data(), f->Session().Contents().Keywords[1].data());
 
   // The window follows another publication opened, and shares its list.
   f->OpenDialog().FileName = second;
@@ -110,7 +137,7 @@ TEST_F(Form1Test, TheKeywordPageSharesTheMainWindowsKeywordList) {
   rows = dynamic_cast<const TKeywordListModel*>(w->ListBox1->model());
   ASSERT_NE(rows, nullptr);
   ASSERT_EQ(rows->Order().size(), 1u);
-  EXPECT_EQ(rows->Order()[0].data(), f->Contents().Keywords[0].data());
+  EXPECT_EQ(rows->Order()[0].data(), f->Session().Contents().Keywords[0].data());
   w->Tkey->setText("pe");
   w->TkeyChange();
   w->displayBtnClick();

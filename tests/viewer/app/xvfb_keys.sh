@@ -10,12 +10,10 @@
 # 1 when a Page Down left the page where it was, 0 when every one scrolled.
 set -u
 viewer=$1; pubtool=$2; picture=$3
-for tool in Xvfb openbox xdotool xwininfo import convert compare; do
-  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
-done
-scratch=$(mktemp -d)
-chmod 700 "$scratch"
-mkdir -p "$scratch/pub" "$scratch/tmp"
+. "$(dirname "$0")/../../support/xvfb.sh"
+need_tools Xvfb openbox xdotool xwininfo import convert compare
+make_scratch
+mkdir -p "$scratch/pub"
 cp "$picture" "$scratch/pub/big.gif"
 lines() { for i in $(seq 150); do echo "<p>Line $i of $1</p>"; done; }
 { echo '<html><head><title>Page one</title></head><body>'
@@ -23,39 +21,14 @@ lines() { for i in $(seq 150); do echo "<p>Line $i of $1</p>"; done; }
   lines "page one"; echo '</body></html>'; } > "$scratch/pub/index.htm"
 { echo '<html><head><title>Page two</title></head><body>'; lines "page two"; echo '</body></html>'; } \
   > "$scratch/pub/two.htm"
-"$pubtool" new "$scratch/pub/index.htm" "$scratch/keys.pub" >/dev/null
-"$pubtool" compile "$scratch/keys.pub" "$scratch/pub/keys.htz" >/dev/null || { echo "compile failed"; exit 1; }
-
-. "$(dirname "$0")/../../support/xvfb.sh"
-start_xvfb 1024x768x24
-export DISPLAY=$display
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
-QT_QPA_PLATFORM=xcb TMPDIR=$scratch/tmp XDG_RUNTIME_DIR=$scratch/tmp "$viewer" "$scratch/pub/keys.htz" \
-  >/dev/null 2>&1 &
-app=$!
-window=""
-for _ in $(seq 60); do
-  window=$(xdotool search --onlyvisible --class fvviewer 2>/dev/null | head -n1)
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-[ -n "$window" ] || { echo "no window"; exit 1; }
-# The publication opens a second after the window shows.
-sleep 2.5
+compile_publication "$pubtool" "$scratch/pub/index.htm" "$scratch/pub/keys.htz"
+start_desktop 1024x768x24 "$scratch"
+start_viewer "$viewer" "$scratch/pub/keys.htz"
 # The client area's corner, and the toolbar's top: the first row of the
 # toolbar's face below the menu bar.
-origin_x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
-origin_y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+client_corner "$window"
+origin_x=$ox
+origin_y=$oy
 import -window root "$scratch/start.png"
 toolbar=""
 for dy in $(seq 0 80); do

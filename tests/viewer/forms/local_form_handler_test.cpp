@@ -51,6 +51,32 @@ TEST(FormExchange, LinkParameters) {
   }
 }
 
+// An ACTION names a program by ".exe" in any case; its first word is the
+// program, the words after it go to the program.
+TEST(FormAction, TheProgramAndTheWordsAfterIt) {
+  struct {
+    const char* action;
+    bool names_program;
+    const char* program;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {"handler.exe", true, "handler.exe", {}},
+      {"nothere.EXE", true, "nothere.EXE", {}},
+      {"handler.exe cgi=x", true, "handler.exe", {"cgi=x"}},
+      {"  handler.exe\tone  two ", true, "handler.exe", {"one", "two"}},
+      {"mailto:orders@example.org", false, "mailto:orders@example.org", {}},
+      {"order.sh plain", false, "order.sh", {"plain"}},
+      {"", false, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    const TFormAction form = ReadFormAction(c.action);
+    EXPECT_EQ(form.NamesProgram, c.names_program);
+    EXPECT_EQ(form.Program, c.program);
+    EXPECT_EQ(form.Arguments, c.arguments);
+  }
+}
+
 namespace {
 
 // Real programs: small shell scripts with their exec bit, in a temporary
@@ -105,6 +131,14 @@ TEST_F(LocalProgram, AFormsFieldsGoToTheProgramAndItsAnswerToTheTargetFrame) {
   EXPECT_EQ(Read(answers[0].file + ".in"), "a=1\r\nb=2\r\n");
   EXPECT_EQ(Read(answers[0].file + ".argc"), "1\n") << "the exchange file is the only argument";
   EXPECT_EQ(no_answers, 0);
+}
+
+TEST_F(LocalProgram, TheWordsAfterTheProgramComeBeforeTheExchangeFile) {
+  std::string program = Script("words", "printf '%s|' \"$@\" > \"$3.args\"; printf 'ok' > \"$3\"");
+  ASSERT_TRUE(handler.SubmitForm(program, "w.txt", {"a=1"}, {"cgi=x", "two"}));
+  ASSERT_TRUE(WaitDone());
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(Read(answers[0].file + ".args"), "cgi=x|two|" + answers[0].file + "|");
 }
 
 TEST_F(LocalProgram, ALinkWritesItsParametersAndAnswersTheWholeViewer) {

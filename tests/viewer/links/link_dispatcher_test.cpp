@@ -42,6 +42,8 @@ TEST(LinkDispatch, ExternalLinksAndCoveredText) {
   EXPECT_FALSE(IsExternalLink("c:\\x.htm"));  // a drive is no scheme
   EXPECT_FALSE(IsExternalLink("file:///c|/x.htm"));
   EXPECT_FALSE(IsExternalLink("page.htm"));
+  EXPECT_FALSE(IsExternalLink("options.html#:set"));  // an anchor with ":" is no scheme
+  EXPECT_FALSE(IsExternalLink("FILE:///c|/x.htm"));
   struct Case {
     std::string url, text;
   } cases[] = {{"sub/page.htm", "page"},          {"page.htm#top", "top"},
@@ -228,6 +230,10 @@ TEST(LinkDispatch, PopupsSoundsAndPictureTargets) {
       {"", "images/sun.gif", false, "ssonido"},
       {"", "Sounds/Chime.WAV", true, "sound sounds\\chime.wav"},
       {"", "page.htm", false, "ssonido"},
+      {"", "Page.HTML", false, "ssonido"},
+      // Only exact extensions: a name that merely begins like a picture's
+      // is no picture to zoom but a document (not found here).
+      {"_zoom", "images/sun.jpegs", true, "cache"},
   };
   for (const Case& c : cases) {
     host.calls.clear();

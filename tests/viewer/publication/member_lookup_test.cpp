@@ -60,6 +60,31 @@ TEST(MemberLookup, PlacesInOrderFromThePagesFolder) {
       {"from the root below the base", {"\\pub\\img\\logo.png", "\\pub\\a\\img\\logo.png"}, "\\pub\\",
        "a\\", "", "/img/logo.png", "\\pub\\img\\logo.png"},
       {"from the root, not elsewhere", {"\\pub\\a\\img\\logo.png"}, "\\pub\\", "a\\", "", "/img/logo.png", ""},
+      // Dot segments as the web reads them: "." the folder itself, ".." its
+      // parent, never above the base.
+      {"dot-slash from the top folder", {"\\pub\\b.html"}, "\\pub\\", "", "", "./b.html", "\\pub\\b.html"},
+      {"dot-slash from a sub-folder", {"\\pub\\mod\\b.html", "\\pub\\b.html"}, "\\pub\\", "mod\\", "",
+       "./b.html", "\\pub\\mod\\b.html"},
+      {"a dot inside the path", {"\\pub\\a\\b.htm"}, "\\pub\\", "", "", "a/./b.htm", "\\pub\\a\\b.htm"},
+      {"down and up again", {"\\pub\\x.htm", "\\pub\\sub\\x.htm"}, "\\pub\\", "", "", "sub/../x.htm",
+       "\\pub\\x.htm"},
+      {"up from a sub-folder then down", {"\\pub\\a\\c\\x.htm"}, "\\pub\\", "a\\b\\", "", "../c/./x.htm",
+       "\\pub\\a\\c\\x.htm"},
+      {"never above the base", {"\\pub\\x.htm", "\\x.htm"}, "\\pub\\", "a\\", "", "../../../x.htm",
+       "\\pub\\x.htm"},
+      {"two dots inside a file name climb nothing", {"\\pub\\a\\v1..2.htm"}, "\\pub\\", "a\\", "",
+       "v1..2.htm", "\\pub\\a\\v1..2.htm"},
+      {"dots from the root", {"\\pub\\img\\logo.png"}, "\\pub\\", "a\\", "", "/x/../img/./logo.png",
+       "\\pub\\img\\logo.png"},
+      // Names meet member names in UTF-8: a name of Windows-1252 text (what
+      // a page that declares UTF-8 is read into) finds the member stored
+      // as the file system's bytes, as the UTF-8 bytes themselves do.
+      {"accented name as Windows-1252 text", {"\\pub\\\xC3\xA9t\xC3\xA9.gif"}, "\\pub\\", "", "",
+       "\xE9t\xE9.gif", "\\pub\\\xC3\xA9t\xC3\xA9.gif"},
+      {"accented name as UTF-8 bytes", {"\\pub\\caf\xC3\xA9.htm"}, "\\pub\\", "", "", "caf\xC3\xA9.htm",
+       "\\pub\\caf\xC3\xA9.htm"},
+      {"accented name in another case", {"\\pub\\Caf\xC3\xA9.htm"}, "\\pub\\", "", "", "caf\xE9.htm",
+       "\\pub\\Caf\xC3\xA9.htm"},
       {"nothing matches", {"\\pub\\a.htm"}, "\\pub\\", "", "", "b.htm", ""},
       {"empty name", {"\\pub\\a.htm"}, "\\pub\\", "", "", "", ""},
   };
@@ -79,6 +104,7 @@ TEST(MemberLookup, HelpersCutDirectories) {
   EXPECT_EQ(nombre2("sub/page.htm", "a\\", "\\pub\\"), "\\pub\\a\\sub\\page.htm");
   EXPECT_EQ(nombre2("../../x.htm", "a\\b\\", "\\pub\\"), "\\pub\\x.htm");
   EXPECT_EQ(nombre2("d:\\y.htm", "a\\", "\\pub\\"), "\\y.htm");
+  EXPECT_EQ(nombre2("./sub/../page.htm", "a\\", "\\pub\\"), "\\pub\\a\\page.htm");
 }
 
 TEST(MemberLookup, FirstMemberByFileNameWins) {
@@ -87,6 +113,13 @@ TEST(MemberLookup, FirstMemberByFileNameWins) {
   EXPECT_EQ(lookup.FindUnique("about.htm"), "\\a\\about.htm");
   EXPECT_EQ(lookup.FindUnique("x/y\\ABOUT.HTM"), "\\a\\about.htm");
   EXPECT_EQ(lookup.FindUnique("none.htm"), "");
+}
+
+TEST(MemberLookup, ExternalPicturesByTheirNameInUtf8) {
+  const std::vector<std::string> list = {"a.gif", "\xC3\xA9t\xC3\xA9.gif"};
+  EXPECT_EQ(ExternalNameOf("pics/\xE9t\xE9.gif", list), "00000001.dat");
+  EXPECT_EQ(ExternalNameOf("\xC3\xA9t\xC3\xA9.gif", list), "00000001.dat");
+  EXPECT_EQ(ExternalNameOf("./a.gif", list), "00000000.dat");
 }
 
 }  // namespace

@@ -91,6 +91,8 @@ TEST_F(UntrustedPublicationTest, NamesResolveFromTheAskingDocumentsFolder) {
   WriteFile(root + "/files/x/logo.png", "png");
   WriteFile(root + "/files/x/page.htm", "page");
   WriteFile(root + "/logo.png", "another logo");
+  const std::string accented = root + "/files/x/\xC3\xA9t\xC3\xA9.png";
+  WriteFile(accented, "png");
   TUntrustedPublication pub;
   pub.Open(archive);
   pub.Lookup.SetMembers(members);
@@ -121,6 +123,15 @@ TEST_F(UntrustedPublicationTest, NamesResolveFromTheAskingDocumentsFolder) {
       {"../logo.png", root + "/files/x/page.htm", ""},
       {"../../logo.png", root + "/files/x/page.htm", root + "/logo.png"},  // that is its place
       {"../../pic.gif", "\\pub\\b\\c\\deep.htm", ""},
+      // Dot segments as the web reads them, for members and files alike.
+      {"./pic.gif", "\\pub\\a\\left.htm", "\\pub\\a\\pic.gif"},
+      {"sub/.././pic.gif", "\\pub\\b\\right.htm", "\\pub\\b\\pic.gif"},
+      {"./logo.png", root + "/files/x/page.htm", logo},
+      {"./files/./y/../x/logo.png", "", logo},
+      {"../x/./logo.png", root + "/files/x/page.htm", logo},
+      // A file's accented name, from Windows-1252 text or UTF-8 bytes.
+      {"\xE9t\xE9.png", root + "/files/x/page.htm", accented},
+      {"\xC3\xA9t\xC3\xA9.png", root + "/files/x/page.htm", accented},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(pub.Resolve(c.name, c.base).Name, c.target) << c.name << " from " << c.base;

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "engine/images/engine_startup.h"
@@ -193,7 +194,11 @@ TEST_F(SearchWindowTest, FindAndNextWalkThePagesInOrder) {
   w->nextbtnClick();
   EXPECT_EQ(w->windowTitle().toStdString(), "Orchard");
   EXPECT_GT(w->Viewer->SelStart(), first);
-  // Then the next page: notes.txt and c.HTM are not read; b.html is.
+  // Then the next page: notes.txt is not read; c.HTM (a page in any case)
+  // and b.html are.
+  w->nextbtnClick();
+  EXPECT_EQ(w->windowTitle().toStdString(), "Capitals");
+  EXPECT_EQ(w->NextDocument(), 4);
   w->nextbtnClick();
   EXPECT_EQ(w->windowTitle().toStdString(), "Kitchen");
   EXPECT_EQ(w->NextDocument(), 5);
@@ -340,6 +345,58 @@ TEST_F(SearchWindowTest, TheWindowLiesWithinTheScreenAndEscapeCloses) {
     QTest::keyClick(w->tfind, Qt::Key_Escape);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
+  }
+}
+
+// The window belongs to the main window as a dialog does (window managers
+// keep such a window above the one it belongs to: a click on the page
+// never buries it), and it comes with the keyboard.
+TEST_F(SearchWindowTest, BelongsToTheMainWindowAndTakesTheKeyboard) {
+  QWidget main;
+  main.setGeometry(0, 0, 800, 600);
+  main.show();
+  main.activateWindow();
+  QApplication::processEvents();
+  QPointer<TFFind> w = new TFFind(Source("FULL"), main.geometry(), &main);
+  w->show();
+  QApplication::processEvents();
+  EXPECT_EQ(w->windowType(), Qt::Dialog);
+  ASSERT_NE(w->windowHandle(), nullptr);
+  EXPECT_EQ(w->windowHandle()->transientParent(), main.windowHandle());
+  EXPECT_EQ(QApplication::activeWindow(), w.data());
+  EXPECT_EQ(QApplication::focusWidget(), w->tfind);
+  delete w.data();
+}
+
+// Where the reader put the window stays when it follows another
+// publication, while any part of it is on the screen; a window wholly off
+// the screen comes back onto it.
+TEST_F(SearchWindowTest, FollowingKeepsTheWindowWhereTheReaderPutIt) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* what;
+    QPoint at;
+    bool stays;
+  } cases[] = {
+      {"partly past the right edge", QPoint(area.right() - 120, area.y() + 40), true},
+      {"partly past the bottom edge", QPoint(area.x() + 30, area.bottom() - 60), true},
+      {"wholly past the right edge", QPoint(area.right() + 400, area.y() + 40), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QPointer<TFFind> w = Window(Source("FULL"));
+    w->show();
+    QApplication::processEvents();
+    w->move(c.at);
+    QApplication::processEvents();
+    const QRect placed = w->geometry();
+    w->Follow(Source());
+    QApplication::processEvents();
+    if (c.stays)
+      EXPECT_EQ(w->geometry().topLeft(), placed.topLeft());
+    else
+      EXPECT_TRUE(area.contains(w->frameGeometry()));
+    delete w.data();
   }
 }
 

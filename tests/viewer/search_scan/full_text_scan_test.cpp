@@ -96,9 +96,9 @@ TEST(FullTextScan, WhichMembersAreSearched) {
     const char* member;
     bool searched;
   };
-  const Case cases[] = {{"\\pub\\a.htm", true},   {"\\pub\\a.html", true},  {"\\pub\\a.HTM", false},
+  const Case cases[] = {{"\\pub\\a.htm", true},   {"\\pub\\a.html", true},  {"\\pub\\a.HTM", true},
                         {"\\pub\\a.ht", false},   {"\\pub\\a.txt", false},  {"\\pub.htm\\readme", false},
-                        {"\\pub\\a.htmx", true},  {"\\pub\\noext", false}};
+                        {"\\pub\\a.htmx", false}, {"\\pub\\a.htm5", false}, {"\\pub\\noext", false}};
   for (const Case& c : cases) EXPECT_EQ(IsSearchablePage(c.member), c.searched) << c.member;
 
   const std::vector<std::string> exclusions = {"sub\\page.htm", "Other.HTM"};

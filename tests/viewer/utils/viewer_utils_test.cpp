@@ -50,6 +50,32 @@ TEST(ViewerUtils, DirectoryParts) {
   for (const auto& c : strips) EXPECT_EQ(stripLastDir(c.in), c.want) << c.in;
 }
 
+TEST(ViewerUtils, LinkPathsReadFromTheirFolder) {
+  struct JoinCase {
+    std::string dir, path, want;
+    bool climbs, above_top;
+  };
+  const std::vector<JoinCase> cases = {
+      {"", "./b.html", "b.html", false, false},
+      {"mod\\", ".\\b.html", "mod\\b.html", false, false},
+      {"a\\", "b\\.\\c.htm", "a\\b\\c.htm", false, false},
+      {"", "sub\\..\\x.htm", "x.htm", true, false},
+      {"a\\b\\", "..\\..\\..\\x.htm", "x.htm", true, true},  // never above the top
+      {"a\\", "..\\c\\.\\x.htm", "c\\x.htm", true, true},
+      {"a\\", "v1..2.htm", "a\\v1..2.htm", false, false},  // two dots in a name climb nothing
+      {"a\\\\", "b\\\\c.htm", "a\\b\\c.htm", false, false},
+      {"a\\", "..", "", true, true},
+      {"", "./x/./../../y", "y", true, true},
+      {"", "", "", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(JoinLinkPath(c.dir, c.path), c.want) << c.dir << " + " << c.path;
+    EXPECT_EQ(ClimbsUp(c.path), c.climbs) << c.path;
+    EXPECT_EQ(ClimbsAboveTop(c.path), c.above_top) << c.path;
+  }
+  EXPECT_TRUE(ClimbsUp("a/../b"));
+}
+
 TEST(ViewerUtils, FloatToTextRounds) {
   struct Case {
     long double x;

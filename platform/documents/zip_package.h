@@ -2,10 +2,12 @@
 // formats): strictly one zip file from its first byte to its last, its
 // parts back to back from the start, then their directory, then the end
 // record, with nothing before, between or after them, and each part named
-// alike in its own header and in the directory. So every program sees the
-// same parts, whether it reads the file from the front (as a program
-// guessing a file's type does) or from the end (as a zip or Java archive
-// reader does). Archives of 64-bit sizes and split archives are not read.
+// alike in its own header and in the directory. The end record is the last
+// one in the file, the one a zip or Java archive reader finds first from
+// the end. So every program sees the same parts, whether it reads the file
+// from the front (as a program guessing a file's type does) or from the
+// end (as an archive reader does). Archives of 64-bit sizes and split
+// archives are not read.
 #pragma once
 
 #include <cstddef>
@@ -22,15 +24,24 @@ struct TZipPart {
   uint32_t method = 0;  // 0 stored, 8 deflated, others unread
   uint32_t compressed = 0, size = 0;
   int64_t header_at = 0;  // where its header begins in the file
+  int64_t entry_at = 0;   // where its entry in the directory begins
   int64_t data_at = 0;    // where its data begins
 };
 
-// Where content holds the start of a zip part's header or of a zip end
-// record, as a zip or Java archive reader would take one (the signature
-// followed by fields such a reader accepts: four bytes that only spell a
-// signature in a picture's or a sound's data are not one): their offsets,
-// in order, at most max of them.
-std::vector<int64_t> ZipSignatures(const TByteSource& content, size_t max);
+// How far from a file's end a zip or Java archive reader looks for the end
+// record: the record and the longest comment.
+constexpr int64_t kZipTailBytes = 22 + 0xFFFF;
+
+// Where content holds what a zip or Java archive reader may take for a
+// record of an archive, whatever its version, disk or other fields say (a
+// reader does not look at them): a part's header at the first byte, and an
+// end record or a directory header in the last kZipTailBytes, where a
+// reader looks for an archive's end; besides, in the first and the last
+// kZipTailBytes, a part's header of a version and method a reader knows,
+// as a reader that steps over a stub before an archive takes one. Their
+// offsets, in order. Only those bytes are read, whatever the size of the
+// file.
+std::vector<int64_t> ZipSignatures(const TByteSource& content);
 
 class TZipPackage {
  public:

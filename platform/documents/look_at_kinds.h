@@ -11,11 +11,17 @@
 // own container: the compound file of the old binary kinds holding its
 // kind's stream, the zip package of the open formats holding its kind's
 // main part, each with no macro, script, control or packaged-program part,
-// and with embedded documents judged the same way. A zip or Java archive
-// signature is allowed only where a kind's own container has it: anywhere
-// else in a file (a Java archive behind a video's first bytes, a zip after
-// a picture) the file is refused, for a program that reads it from its end
-// would take it for that archive.
+// and with embedded documents judged the same way. A zip or Java archive's
+// record is allowed only where a kind's own container has it: a file of
+// another kind with a zip part's header at its first byte, or an end record
+// or a directory header in its last 64 KB (a Java archive behind a video's
+// first bytes, a zip after a picture), is refused, whatever the record's
+// fields, for an archive reader would take it for that archive.
+//
+// The check reads headers and the file's tail, and whole only what a kind
+// needs within a bound (the first megabyte of a text, a compound file up to
+// 256 MB, an office package's lists): its time does not grow with the
+// file's size.
 #pragma once
 
 #include <string>

@@ -1,10 +1,13 @@
 // The documents a reader looks at: each listed kind by its name and the
 // signature of its content; programs in a document's clothes, macro kinds
 // and kinds off the list are refused.
-#include "platform/core/look_at_kinds.h"
+#include "platform/documents/look_at_kinds.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,9 +18,57 @@ using namespace document_bytes;
 
 namespace {
 
-const std::string kOdtType = "application/vnd.oasis.opendocument.text";
 const std::string kFilm =
     Box("ftyp", std::string("isom\0\0\2\0isom", 12)) + Box("moov", "trak") + Box("mdat", "frames");
+
+std::string Jar() {
+  return Zip({{"META-INF/MANIFEST.MF", "Main-Class: Run\n"}, {"Run.class", "\xCA\xFE\xBA\xBE"}});
+}
+
+// A Java archive with fields an archive opener does not look at: its parts'
+// versions past any known one, its end record naming another disk.
+std::string OddJar() {
+  std::string jar = Jar();
+  for (size_t at = jar.find("PK\3\4"); at != std::string::npos; at = jar.find("PK\3\4", at + 1)) jar[at + 4] = 100;
+  const size_t end = jar.rfind("PK\5\6");
+  jar[end + 4] = 1;
+  jar[end + 6] = 1;
+  return jar;
+}
+
+// The directory and end record of OddJar() alone: what an opener reads
+// from a file's end.
+std::string OddJarDirectory() {
+  const std::string jar = OddJar();
+  return jar.substr(jar.find(std::string("PK\1\2", 4)));
+}
+
+// Bytes of any size, zeros but where pieces are laid, counting what is
+// read; past a bound they read as nothing, so that a check that reads
+// everything ends soon.
+class TSparseBytes : public TByteSource {
+ public:
+  TSparseBytes(int64_t size, std::vector<std::pair<int64_t, std::string>> pieces)
+      : size_(size), pieces_(std::move(pieces)) {}
+  int64_t Size() const override { return size_; }
+  std::string Read(int64_t at, size_t n) const override {
+    if (at < 0 || at >= size_ || read_ > (int64_t{64} << 20)) return "";
+    n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), size_ - at));
+    read_ += static_cast<int64_t>(n);
+    std::string out(n, '\0');
+    for (const auto& [from, bytes] : pieces_)
+      for (size_t i = 0; i < bytes.size(); ++i)
+        if (from + static_cast<int64_t>(i) >= at && from + static_cast<int64_t>(i) < at + static_cast<int64_t>(n))
+          out[static_cast<size_t>(from + static_cast<int64_t>(i) - at)] = bytes[i];
+    return out;
+  }
+  int64_t BytesRead() const { return read_; }
+
+ private:
+  int64_t size_;
+  std::vector<std::pair<int64_t, std::string>> pieces_;
+  mutable int64_t read_ = 0;
+};
 
 }  // namespace
 
@@ -25,7 +76,7 @@ TEST(LookAtKinds, OnlyListedKindsWithTheirSignature) {
   const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
   const std::string jar = Zip({{"META-INF/MANIFEST.MF", "Main-Class: Run\n"}, {"Run.class", "\xCA\xFE\xBA\xBE"}});
   const std::string docx = Docx();
-  const std::string odt = Zip({{"mimetype", kOdtType}, {"content.xml", "<office:document-content/>"}});
+  const std::string odt = Odt();
   // A sheet record naming a macro sheet: record 0x85, 8 bytes, kind 1.
   const std::string macro_sheet = std::string("\x85\0\x08\0\0\0\0\0\0\x01\0\0", 12);
   struct Case {
@@ -144,6 +195,14 @@ TEST(LookAtKinds, ContainersAreWhatTheirNameSaysThroughout) {
       // The open kinds.
       {"letter.docx", Docx({{"word/embeddings/sheet.xlsx", Xlsx()}}), true},
       {"letter.docx", Docx({{"word/media/a.png", "\x89PNG"}}), true},
+      // A picture that deflating could not make smaller: stored blocks
+      // longer than what is read to decode a part's first bytes.
+      {"letter.docx",
+       Zip({{"[Content_Types].xml", ContentTypes("word/document.xml", kDocxType)},
+            {"word/document.xml", WordDocument()},
+            {"word/media/photo.jpg", "\xFF\xD8\xFF" + std::string(70000, 'j')}},
+           {"word/media/photo.jpg"}),
+       true},
       {"letter.docx", Docx({{"word/embeddings/Microsoft_Excel_Macro-Enabled_Worksheet.xlsm", Xlsx()}}), false},
       {"letter.docx", Docx({{"word/embeddings/sheet.xlsx", macro_book}}), false},
       {"letter.docx", Docx({{"word/embeddings/sheet.xlsx", Docx({{"word/embeddings/in.xlsx", macro_book}})}}),
@@ -152,7 +211,7 @@ TEST(LookAtKinds, ContainersAreWhatTheirNameSaysThroughout) {
       {"letter.docx", Docx({{"word/embeddings/old.xls", CompoundFile("Workbook")}}), true},
       {"letter.docx", Docx({{"word/embeddings/tool.dat", jar}}), false},
       {"letter.docx", Docx({{"word/media/a.png", "\x89PNG" + jar}}), false},
-      {"letter.docx", Zip({{"[Content_Types].xml", macro_types}, {"word/document.xml", "x"}}), false},
+      {"letter.docx", Zip({{"[Content_Types].xml", macro_types}, {"word/document.xml", WordDocument()}}), false},
       {"letter.docx", Docx({}, "application/vnd.ms-word.document.macroEnabled.main+xml"), false},
       {"letter.docx",
        Docx({{"word/_rels/settings.xml.rels",
@@ -160,12 +219,13 @@ TEST(LookAtKinds, ContainersAreWhatTheirNameSaysThroughout) {
               "officeDocument/2006/relationships/attachedTemplate\" Target=\"http://x/t.dotm\" "
               "TargetMode=\"External\"/></Relationships>"}}),
        false},
+      // Nothing leaves the package, not even a link to a web address.
       {"letter.docx",
        Docx({{"word/_rels/document.xml.rels",
               "<Relationships><Relationship Id=\"r1\" Type=\"http://schemas.openxmlformats.org/"
               "officeDocument/2006/relationships/hyperlink\" Target=\"http://x/\" "
               "TargetMode=\"External\"/></Relationships>"}}),
-       true},
+       false},
       {"letter.docx", Docx() + jar, false},
       {"letter.docx", Docx({{"word/document.xml", "twice"}}), false},
       {"letter.odt", Zip({{"mimetype", kOdtType}, {"Object 1", CompoundFile("WordDocument")}}), true},
@@ -192,7 +252,7 @@ TEST(LookAtKinds, FilesAreJudgedByTheirOwnBytes) {
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   };
-  EXPECT_TRUE(IsLookAtFile(file("letter.odt", Zip({{"mimetype", kOdtType}, {"content.xml", "x"}}))));
+  EXPECT_TRUE(IsLookAtFile(file("letter.odt", Odt())));
   EXPECT_FALSE(IsLookAtFile(file("tool.docx", Zip({{"META-INF/MANIFEST.MF", "x"}, {"A.class", "x"}}))));
   // A long text with a zero past what is looked at is still text; one in
   // the first part is not.
@@ -201,11 +261,82 @@ TEST(LookAtKinds, FilesAreJudgedByTheirOwnBytes) {
   EXPECT_FALSE(IsLookAtFile(dir.Path() + "/missing.txt"));
   // Packages as a zip library writes them, their parts deflated: a letter,
   // and one whose content types name a macro project.
-  EXPECT_TRUE(IsLookAtFile(FV_CORE_TEST_DATA "/letter.docx"));
-  EXPECT_FALSE(IsLookAtFile(FV_CORE_TEST_DATA "/macros.docx"));
+  EXPECT_TRUE(IsLookAtFile(FV_DOCUMENTS_TEST_DATA "/letter.docx"));
+  EXPECT_FALSE(IsLookAtFile(FV_DOCUMENTS_TEST_DATA "/macros.docx"));
   // A film whose Java archive lies beyond the first megabytes.
   const std::string big_film = kFilm + Box("mdat", std::string(3 << 20, 'f'));
   EXPECT_TRUE(IsLookAtFile(file("big.mp4", big_film)));
   const std::string jar = Zip({{"META-INF/MANIFEST.MF", "Main-Class: Run\n"}, {"Run.class", "\xCA\xFE\xBA\xBE"}});
   EXPECT_FALSE(IsLookAtFile(file("jar.mp4", kFilm + Box("mdat", std::string(3 << 20, 'f') + jar))));
+}
+
+// An archive opener finds a zip or Java archive by its end record and
+// directory in the file's last 64 KB, and takes a part's header at the
+// first byte, whatever their version or disk fields say: a file of a kind
+// that is no zip holding one there is refused. A zip's records elsewhere in
+// a film are film data no opener looks at. The office packages are read
+// through the end record an opener finds.
+TEST(LookAtKinds, ZipRecordsAsAnArchiveOpenerFindsThem) {
+  const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  const std::string padding(70000, 'f');
+  // A word processing package whose end record's comment holds a Java
+  // archive's directory and end record (a few bytes before the file's end,
+  // where an opener still takes it).
+  std::string docx_with_jar = Docx();
+  const std::string directory = OddJarDirectory() + "..";
+  docx_with_jar[docx_with_jar.size() - 2] = static_cast<char>(directory.size() & 0xFF);
+  docx_with_jar[docx_with_jar.size() - 1] = static_cast<char>(directory.size() >> 8);
+  docx_with_jar += directory;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool opened;
+  } cases[] = {
+      {"picture.png", png + OddJar(), false},
+      {"anim.gif", "GIF89a...." + OddJarDirectory(), false},
+      {"anim.gif", std::string("GIF89a....PK\1\2", 14) + std::string(40, 'x'), false},
+      {"clip.mp4", kFilm + Box("free", OddJar()), false},
+      {"clip.mov", Box("wide", "") + Box("mdat", "frames" + OddJarDirectory()), false},
+      {"letter.docx", docx_with_jar, false},
+      {"clip.mp4", kFilm + Box("mdat", padding + Jar() + padding), true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsLookAtContent(c.name, TMemoryByteSource(c.bytes)), c.opened) << c.name;
+  }
+}
+
+// The check reads headers and the file's tail, never the whole file: what
+// it reads does not grow with the file's size.
+TEST(LookAtKinds, ReadsHeadersAndTailNeverTheWholeFile) {
+  constexpr int64_t kGiB = int64_t{1} << 30;
+  constexpr int64_t kBound = 1 << 20;
+  // An 8 GB film: its file type, and its data to the end in a box of
+  // 64-bit size.
+  std::string mdat("\0\0\0\1mdat", 8);
+  for (int shift = 56; shift >= 0; shift -= 8)
+    mdat.push_back(static_cast<char>(((8 * kGiB - 12) >> shift) & 0xFF));
+  const std::string ftyp = Box("ftyp", "isom");
+  // One box from the first byte to the last whose size spells a zip part's
+  // header, with a Java archive's directory at the end.
+  const int64_t pk_size = 0x504B0304;
+  const std::string directory = OddJarDirectory();
+  // A word processing package holding a picture of 16 MB, stored.
+  const std::string docx = Docx({{"word/media/big.png", "\x89PNG" + std::string(16 << 20, 'p')}});
+  struct Case {
+    const char* name;
+    TSparseBytes bytes;
+    bool opened;
+  } cases[] = {
+      {"film.mp4", TSparseBytes(8 * kGiB, {{0, ftyp}, {12, mdat}}), true},
+      {"film.mov", TSparseBytes(8 * kGiB, {{0, ftyp}, {12, mdat}}), true},
+      {"film.mp4", TSparseBytes(pk_size, {{0, std::string("PK\3\4ftypisom", 12)}, {pk_size - 200, directory}}),
+       false},
+      {"film.mp4", TSparseBytes(pk_size, {{0, std::string("PK\3\4ftypisom", 12)}}), false},
+      {"letter.docx", TSparseBytes(static_cast<int64_t>(docx.size()), {{0, docx}}), true},
+      {"letter.doc", TSparseBytes(8 * kGiB, {{0, CompoundFile("WordDocument")}}), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsLookAtContent(c.name, c.bytes), c.opened) << c.name;
+    EXPECT_LE(c.bytes.BytesRead(), kBound) << c.name;
+  }
 }

@@ -1,4 +1,4 @@
-#include "platform/core/zip_package.h"
+#include "platform/documents/zip_package.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,14 +6,16 @@
 #include <unordered_set>
 
 #include "platform/core/byte_order.h"
-#include "platform/core/inflate.h"
 #include "platform/core/text.h"
+#include "platform/documents/inflate.h"
 
 namespace {
 
 constexpr size_t kEndRecord = 22, kDirectoryEntry = 46, kLocalHeader = 30;
 // The compressed bytes read at once to decode a part's first bytes.
 constexpr size_t kPrefixInput = 16 * 1024;
+// Far more directory than the most parts any document has, with long names.
+constexpr uint32_t kMaxDirectory = 32 << 20;
 
 bool At(const std::string& b, size_t at, std::string_view what) {
   return b.size() >= at + what.size() && std::memcmp(b.data() + at, what.data(), what.size()) == 0;
@@ -24,29 +26,30 @@ struct TEnd {
   uint32_t count = 0, directory_at = 0, directory_size = 0;
 };
 
-// The end record: the one whose comment reaches exactly the end of the
-// file, on the first disk, naming as many parts on this disk as in all.
+// The end record: the last one in the file (where a reader looking back
+// from the end finds it), its comment reaching exactly the end of the file,
+// on the first disk, naming as many parts on this disk as in all.
 std::optional<TEnd> EndRecord(const TByteSource& content) {
   const int64_t size = content.Size();
   if (size < static_cast<int64_t>(kEndRecord)) return std::nullopt;
-  const int64_t tail_at = std::max<int64_t>(0, size - static_cast<int64_t>(kEndRecord + 0xFFFF));
+  const int64_t tail_at = std::max<int64_t>(0, size - kZipTailBytes);
   const std::string tail = content.Read(tail_at, static_cast<size_t>(size - tail_at));
-  for (size_t at = tail.rfind(std::string_view("PK\5\6", 4)); at != std::string::npos;
-       at = at == 0 ? std::string::npos : tail.rfind(std::string_view("PK\5\6", 4), at - 1)) {
-    if (at + kEndRecord > tail.size() || at + kEndRecord + Le16(tail, at + 20) != tail.size()) continue;
-    if (Le16(tail, at + 4) != 0 || Le16(tail, at + 6) != 0 || Le16(tail, at + 8) != Le16(tail, at + 10))
-      return std::nullopt;
-    TEnd end;
-    end.at = tail_at + static_cast<int64_t>(at);
-    end.count = Le16(tail, at + 10);
-    end.directory_size = Le32(tail, at + 12);
-    end.directory_at = Le32(tail, at + 16);
-    if (end.count == 0xFFFF || end.directory_size == 0xFFFFFFFF || end.directory_at == 0xFFFFFFFF)
-      return std::nullopt;  // 64-bit sizes
-    if (static_cast<int64_t>(end.directory_at) + end.directory_size != end.at) return std::nullopt;
-    return end;
-  }
-  return std::nullopt;
+  const size_t at = tail.rfind(std::string_view("PK\5\6", 4));
+  if (at == std::string::npos || at + kEndRecord > tail.size() ||
+      at + kEndRecord + Le16(tail, at + 20) != tail.size())
+    return std::nullopt;
+  if (Le16(tail, at + 4) != 0 || Le16(tail, at + 6) != 0 || Le16(tail, at + 8) != Le16(tail, at + 10))
+    return std::nullopt;
+  TEnd end;
+  end.at = tail_at + static_cast<int64_t>(at);
+  end.count = Le16(tail, at + 10);
+  end.directory_size = Le32(tail, at + 12);
+  end.directory_at = Le32(tail, at + 16);
+  if (end.count == 0xFFFF || end.directory_size == 0xFFFFFFFF || end.directory_at == 0xFFFFFFFF)
+    return std::nullopt;  // 64-bit sizes
+  if (end.directory_size > kMaxDirectory) return std::nullopt;
+  if (static_cast<int64_t>(end.directory_at) + end.directory_size != end.at) return std::nullopt;
+  return end;
 }
 
 // A part's header: a version a zip reader knows and a method number of the
@@ -56,24 +59,32 @@ bool PartHeaderAt(const std::string& b, size_t at) {
          static_cast<unsigned char>(b[at + 4]) <= 63 && Le16(b, at + 8) <= 99;
 }
 
-// An end record of a one-disk archive (the only kind a Java archive is).
-bool EndRecordAt(const std::string& b, size_t at) {
-  return At(b, at, std::string_view("PK\5\6", 4)) && at + 12 <= b.size() && Le16(b, at + 4) == 0 &&
-         Le16(b, at + 6) == 0 && Le16(b, at + 8) == Le16(b, at + 10);
+// The records of ZipSignatures in content's bytes from..to, tail_at being
+// where the last kZipTailBytes begin.
+void ScanForRecords(const TByteSource& content, int64_t from, int64_t to, int64_t tail_at,
+                    std::vector<int64_t>& out) {
+  if (from >= to) return;
+  // A part header's fields run 10 bytes past its start.
+  const std::string b = content.Read(from, static_cast<size_t>(to - from) + 10);
+  for (size_t i = b.find("PK"); i != std::string::npos && from + static_cast<int64_t>(i) < to;
+       i = b.find("PK", i + 1)) {
+    const int64_t at = from + static_cast<int64_t>(i);
+    const bool part = At(b, i, std::string_view("PK\3\4", 4));
+    const bool end_or_directory =
+        At(b, i, std::string_view("PK\5\6", 4)) || At(b, i, std::string_view("PK\1\2", 4));
+    if ((part && at == 0) || PartHeaderAt(b, i) || (end_or_directory && at >= tail_at)) out.push_back(at);
+  }
 }
 
 }  // namespace
 
-std::vector<int64_t> ZipSignatures(const TByteSource& content, size_t max) {
-  constexpr size_t kChunk = 1 << 20, kOverlap = 12;
-  std::vector<int64_t> out;
+std::vector<int64_t> ZipSignatures(const TByteSource& content) {
   const int64_t size = content.Size();
-  for (int64_t at = 0; at < size && out.size() < max; at += static_cast<int64_t>(kChunk)) {
-    const std::string chunk = content.Read(at, kChunk + kOverlap);
-    for (size_t i = chunk.find("PK"); i != std::string::npos && i < kChunk && out.size() < max;
-         i = chunk.find("PK", i + 1))
-      if (PartHeaderAt(chunk, i) || EndRecordAt(chunk, i)) out.push_back(at + static_cast<int64_t>(i));
-  }
+  const int64_t head_end = std::min(size, kZipTailBytes);
+  const int64_t tail_at = std::max<int64_t>(0, size - kZipTailBytes);
+  std::vector<int64_t> out;
+  ScanForRecords(content, 0, head_end, tail_at, out);
+  ScanForRecords(content, std::max(head_end, tail_at), size, tail_at, out);
   return out;
 }
 
@@ -99,6 +110,7 @@ std::optional<TZipPackage> TZipPackage::Read(const TByteSource& content) {
     // Two parts of one name (part names are compared without regard to
     // case) could show one reader one part and another the other.
     if (part.name.empty() || !names.insert(LowerCase(part.name)).second) return std::nullopt;
+    part.entry_at = end->directory_at + static_cast<int64_t>(at);
     local_at.push_back(Le32(dir, at + 42));
     zip.parts_.push_back(std::move(part));
     at += kDirectoryEntry + name_length + extra + comment;

@@ -1,15 +1,15 @@
-#include "platform/core/office_documents.h"
+#include "platform/documents/office_documents.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <utility>
 
 #include "platform/core/byte_order.h"
-#include "platform/core/compound_file.h"
 #include "platform/core/text.h"
-#include "platform/core/zip_package.h"
+#include "platform/documents/compound_file.h"
+#include "platform/documents/package_xml.h"
+#include "platform/documents/zip_package.h"
 
 const TOfficePackageKind kWordPackage = {
     "word/document.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"};
@@ -20,13 +20,17 @@ const TOfficePackageKind kPresentationPackage = {
 
 namespace {
 
-// How deep documents embedded in documents are looked into, how long a list
-// of a package (its content types, a part's relationships) or an embedded
-// document may be decoded, and how much one look decodes in all.
+// How deep documents embedded in documents are looked into, how long an
+// XML part that is judged (content types, relationships, an open
+// document's content) or an embedded document may be decoded, and how much
+// one look decodes in all.
 constexpr int kMaxDepth = 3;
-constexpr size_t kMaxListBytes = size_t{1} << 20;
+constexpr size_t kMaxXmlBytes = size_t{64} << 20;
 constexpr size_t kMaxEmbeddedBytes = size_t{32} << 20;
-constexpr size_t kMaxDecoded = size_t{64} << 20;
+constexpr size_t kMaxDecoded = size_t{128} << 20;
+// The largest compound file looked at: far more than a text, a workbook or
+// a presentation of the old kinds holds.
+constexpr int64_t kMaxCompoundBytes = int64_t{256} << 20;
 constexpr std::string_view kCompoundSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 constexpr std::string_view kOpenDocumentType = "application/vnd.oasis.opendocument.";
 
@@ -36,6 +40,10 @@ struct TLook {
   size_t left = kMaxDecoded;
   int depth = 0;
 };
+
+// The two families of zip packages, each with its own XML parts that tell
+// what it holds.
+enum class TPackageKind { OfficePackage, OpenDocument };
 
 bool StartsWith(std::string_view bytes, std::string_view prefix) {
   return bytes.substr(0, prefix.size()) == prefix;
@@ -104,6 +112,9 @@ bool MacroBytesAnywhere(const TByteSource& content) {
 }
 
 bool CompoundWithoutMacros(const TByteSource& content, const std::vector<std::string>& kind_streams) {
+  // Macros are looked for in every byte: a bigger file cannot be read for
+  // sure within a bound of time.
+  if (content.Size() > kMaxCompoundBytes) return false;
   const std::optional<TCompoundFile> file = TCompoundFile::Read(content);
   if (!file) return false;
   if (!kind_streams.empty()) {
@@ -118,7 +129,7 @@ bool CompoundWithoutMacros(const TByteSource& content, const std::vector<std::st
     if (e.type != TCompoundEntry::Unused && IsMacroEntryName(e.name)) return false;
   // A zip inside (a packaged document, a Java archive) is no part of these
   // kinds.
-  return !MacroBytesAnywhere(content) && ZipSignatures(content, 1).empty();
+  return !MacroBytesAnywhere(content) && ZipSignatures(content).empty();
 }
 
 // ---------------------------------------------------------------- the open
@@ -142,91 +153,40 @@ bool IsActivePartName(const std::string& name) {
   return false;
 }
 
-// The value of the attribute name (lower-cased, with its "=" and opening
-// quote: name="...") in an element's text, "" when it has none.
-std::string Attribute(std::string_view element, std::string_view name) {
-  for (size_t at = element.find(name); at != std::string_view::npos; at = element.find(name, at + 1)) {
-    if (at > 0 && element[at - 1] != ' ' && element[at - 1] != '\t' && element[at - 1] != '\n' &&
-        element[at - 1] != '\r')
-      continue;
-    size_t v = at + name.size();
-    while (v < element.size() && element[v] == ' ') ++v;
-    if (v >= element.size() || element[v] != '=') continue;
-    ++v;
-    while (v < element.size() && element[v] == ' ') ++v;
-    if (v >= element.size() || (element[v] != '"' && element[v] != '\'')) continue;
-    const size_t end = element.find(element[v], v + 1);
-    if (end == std::string_view::npos) return "";
-    return std::string(element.substr(v + 1, end - v - 1));
-  }
-  return "";
-}
-
-// Calls visit with the text of every element named tag (lower-cased
-// "<tag") of xml, up to its ">"; stops when visit gives false.
-bool EachElement(std::string_view xml, std::string_view tag, const std::function<bool(std::string_view)>& visit) {
-  for (size_t at = xml.find(tag); at != std::string_view::npos; at = xml.find(tag, at + 1)) {
-    const size_t after = at + tag.size();
-    if (after < xml.size() && xml[after] != ' ' && xml[after] != '\t' && xml[after] != '\n' &&
-        xml[after] != '\r' && xml[after] != '/' && xml[after] != '>')
-      continue;
-    const size_t end = xml.find('>', after);
-    if (!visit(xml.substr(after, end == std::string_view::npos ? std::string_view::npos : end - after)))
-      return false;
-  }
+// A part that is XML, whole and within the bounds of a look; false when
+// it is too long or cannot be decoded.
+bool XmlPart(const TZipPackage& zip, const TZipPart& part, TLook& look, std::string& xml) {
+  if (part.size > kMaxXmlBytes || part.size > look.left) return false;
+  if (zip.PartBytes(part, part.size, xml) != TZipPackage::TBytes::Whole) return false;
+  look.left -= xml.size();
   return true;
 }
 
-// A list part of the package (its content types, a part's relationships),
-// whole and lower-cased; false when it is too long or cannot be read.
-bool ListPart(const TZipPackage& zip, const TZipPart& part, TLook& look, std::string& lower) {
-  if (part.size > kMaxListBytes || part.size > look.left) return false;
-  if (zip.PartBytes(part, part.size, lower) != TZipPackage::TBytes::Whole) return false;
-  look.left -= lower.size();
-  lower = LowerCase(lower);
-  return true;
-}
-
-// The content types: none of a macro-enabled document, a macro project or
-// sheet, a control, an embedded object or Java code, and the main part
-// given the kind's own type.
-bool ContentTypesOfKind(const std::string& lower, const TOfficePackageKind& kind) {
-  for (const char* active :
-       {"macroenabled", "vba", "activex", "oleobject", "macrosheet", "dialogsheet", "java", "msdownload"})
-    if (lower.find(active) != std::string::npos) return false;
-  const std::string main_name = "/" + LowerCase(std::string(kind.main_part));
-  const std::string main_type = LowerCase(std::string(kind.main_type));
-  bool main = false;
-  EachElement(lower, "<override", [&](std::string_view element) {
-    if (Attribute(element, "partname") == main_name) main = Attribute(element, "contenttype") == main_type;
-    return !main;
-  });
-  return main;
-}
-
-// A part's relationships fetch nothing that runs from elsewhere: no
-// template, embedded object, subdocument or frame outside the package.
-bool RelationshipsStayInside(const std::string& lower) {
-  return EachElement(lower, "<relationship", [](std::string_view element) {
-    if (Attribute(element, "targetmode") != "external") return true;
-    const std::string type = Attribute(element, "type");
-    for (const char* fetched : {"attachedtemplate", "oleobject", "subdocument", "frame", "package"})
-      if (type.find(fetched) != std::string::npos) return false;
-    return true;
-  });
-}
-
-// Every part of the package: no active name, every relationship part
-// staying inside, and every embedded document (a part that is a zip
-// package or a compound file) itself a document of these rules. The data
-// of the embedded packages is noted in embedded.
-bool PartsAreSafe(const TZipPackage& zip, TLook& look, std::vector<std::pair<int64_t, int64_t>>& embedded) {
+// Every part of the package: no active name, every XML part that tells
+// what the package holds or takes (the relationships of the open office
+// formats and the text of a word processing document with its fields,
+// every XML part of an open document) judged by what it means, and every
+// embedded document (a part that is a zip package or a compound file)
+// itself a document of these rules. The data of the embedded packages is
+// noted in embedded.
+bool PartsAreSafe(const TZipPackage& zip, TPackageKind kind, TLook& look,
+                  std::vector<std::pair<int64_t, int64_t>>& embedded) {
+  TPartNames names;
+  for (const TZipPart& part : zip.Parts()) names.insert(LowerCase(part.name));
   for (const TZipPart& part : zip.Parts()) {
     if (IsActivePartName(part.name)) return false;
     if (part.size == 0) continue;
-    if (EndsWith(LowerCase(part.name), ".rels")) {
-      std::string rels;
-      if (!ListPart(zip, part, look, rels) || !RelationshipsStayInside(rels)) return false;
+    const std::string lower = LowerCase(part.name);
+    const bool relationships = kind == TPackageKind::OfficePackage && EndsWith(lower, ".rels");
+    const bool fields =
+        kind == TPackageKind::OfficePackage && StartsWith(lower, "word/") && EndsWith(lower, ".xml");
+    if (relationships || fields || (kind == TPackageKind::OpenDocument && EndsWith(lower, ".xml"))) {
+      std::string xml;
+      if (!XmlPart(zip, part, look, xml)) return false;
+      if (relationships ? !RelationshipsStayInside(xml, part.name, names)
+          : fields      ? !FieldsStayInside(xml)
+                        : !OpenDocumentPartIsInert(xml, part.name, names))
+        return false;
     }
     std::string head;
     if (zip.PartBytes(part, 8, head) == TZipPackage::TBytes::Unread) return false;
@@ -246,18 +206,19 @@ bool PartsAreSafe(const TZipPackage& zip, TLook& look, std::vector<std::pair<int
   return true;
 }
 
-// Zip signatures only where the package has them: its parts' headers, its
-// end record and the data of the embedded packages judged above.
+// Zip records only where the package has them: its parts' headers, their
+// entries in the directory, its end record and the data of the embedded
+// packages judged above.
 bool SignaturesAreThePackages(const TByteSource& content, const TZipPackage& zip,
                               const std::vector<std::pair<int64_t, int64_t>>& embedded) {
-  constexpr size_t kMaxSignatures = 100000;
-  const std::vector<int64_t> found = ZipSignatures(content, kMaxSignatures);
-  if (found.size() == kMaxSignatures) return false;
-  std::vector<int64_t> headers;
-  for (const TZipPart& part : zip.Parts()) headers.push_back(part.header_at);
-  std::sort(headers.begin(), headers.end());
-  for (int64_t at : found) {
-    if (at == zip.EndRecordAt() || std::binary_search(headers.begin(), headers.end(), at)) continue;
+  std::vector<int64_t> own = {zip.EndRecordAt()};
+  for (const TZipPart& part : zip.Parts()) {
+    own.push_back(part.header_at);
+    own.push_back(part.entry_at);
+  }
+  std::sort(own.begin(), own.end());
+  for (int64_t at : ZipSignatures(content)) {
+    if (std::binary_search(own.begin(), own.end(), at)) continue;
     if (!std::any_of(embedded.begin(), embedded.end(),
                      [at](const auto& range) { return at >= range.first && at < range.second; }))
       return false;
@@ -269,10 +230,12 @@ bool IsOfficePackageIn(const TByteSource& content, const TOfficePackageKind& kin
   const std::optional<TZipPackage> zip = TZipPackage::Read(content);
   if (!zip || !zip->Find(std::string(kind.main_part))) return false;
   const TZipPart* types = zip->Find("[Content_Types].xml");
-  std::string lower;
-  if (!types || !ListPart(*zip, *types, look, lower) || !ContentTypesOfKind(lower, kind)) return false;
+  std::string xml;
+  if (!types || !XmlPart(*zip, *types, look, xml) || !ContentTypesOfKind(xml, kind.main_part, kind.main_type))
+    return false;
   std::vector<std::pair<int64_t, int64_t>> embedded;
-  return PartsAreSafe(*zip, look, embedded) && SignaturesAreThePackages(content, *zip, embedded);
+  return PartsAreSafe(*zip, TPackageKind::OfficePackage, look, embedded) &&
+         SignaturesAreThePackages(content, *zip, embedded);
 }
 
 // An open document package: its first part the "mimetype", stored as it
@@ -289,7 +252,8 @@ bool IsOpenDocumentIn(const TByteSource& content, std::string_view media_type, b
   const std::optional<TZipPackage> zip = TZipPackage::Read(content);
   if (!zip) return false;
   std::vector<std::pair<int64_t, int64_t>> embedded;
-  return PartsAreSafe(*zip, look, embedded) && SignaturesAreThePackages(content, *zip, embedded);
+  return PartsAreSafe(*zip, TPackageKind::OpenDocument, look, embedded) &&
+         SignaturesAreThePackages(content, *zip, embedded);
 }
 
 // A document embedded in another: a package of any of the open formats'

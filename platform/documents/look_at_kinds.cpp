@@ -1,4 +1,4 @@
-#include "platform/core/look_at_kinds.h"
+#include "platform/documents/look_at_kinds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/core/byte_order.h"
-#include "platform/core/office_documents.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
-#include "platform/core/zip_package.h"
+#include "platform/documents/office_documents.h"
+#include "platform/documents/zip_package.h"
 
 namespace {
 
@@ -235,7 +235,7 @@ bool IsLookAtContent(const std::string& file_name, const TByteSource& content) {
   if (ext.empty()) return false;
   for (const TLookAtKind& kind : Kinds())
     for (std::string_view e : kind.extensions)
-      if (ext == e) return kind.signature(content) && (kind.zip_container || ZipSignatures(content, 1).empty());
+      if (ext == e) return kind.signature(content) && (kind.zip_container || ZipSignatures(content).empty());
   return false;
 }
 

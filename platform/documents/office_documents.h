@@ -5,7 +5,10 @@
 // template fetched from elsewhere, and no embedded document that is not
 // such a document itself (embedded packages and compound files are judged
 // by the same rules, a few levels deep and within a bound of bytes
-// decoded).
+// decoded). The XML parts that tell what a package holds (content types
+// and relationships, every XML part of an open document) are read with an
+// XML parser and judged by what they mean (package_xml.h): nothing in them
+// may leave the package or run.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 // Raw deflate data as zip parts hold it: every kind of block decoded, never
 // more than the bound written, and data that is cut short, refers to bytes
 // before its start or has no valid block refused.
-#include "platform/core/inflate.h"
+#include "platform/documents/inflate.h"
 
 #include <string>
 
@@ -54,6 +54,9 @@ TEST(Inflate, EveryBlockKindWithinItsBound) {
       {"exactly the bound", kFixed, 23, TInflateResult::Done, "hello hello hello world"},
       {"cut short", kDynamic.substr(0, 100), 1 << 20, TInflateResult::Bad, ""},
       {"a stored block cut short", kStored.substr(0, 10), 100, TInflateResult::Bad, ""},
+      // The first bytes of a part come from its first compressed bytes,
+      // which may end inside a long stored block.
+      {"the bound reached in a stored block cut short", kStored.substr(0, 10), 3, TInflateResult::Stopped, "sto"},
       {"a stored length whose check is wrong", Bytes("010c00f3fe73746f726564206279746573"), 100,
        TInflateResult::Bad, ""},
       {"a match before the start", kWithDictionary, 100, TInflateResult::Bad, ""},

@@ -1,4 +1,4 @@
-#include "platform/core/compound_file.h"
+#include "platform/documents/compound_file.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "platform/core/inflate.h"
+#include "platform/documents/inflate.h"
 
 #include <array>
 #include <cstdint>
@@ -69,9 +69,13 @@ class TInflater {
     const uint32_t check =
         static_cast<unsigned char>(in_[at_ + 2]) | (static_cast<unsigned char>(in_[at_ + 3]) << 8);
     at_ += 4;
-    if (length != (~check & 0xFFFF) || at_ + length > in_.size()) throw TStop{TInflateResult::Bad};
-    for (uint32_t i = 0; i < length; ++i) Put(in_[at_ + i]);
-    at_ += length;
+    if (length != (~check & 0xFFFF)) throw TStop{TInflateResult::Bad};
+    // Byte by byte, as the codes: the bound may be reached before the
+    // input ends inside the block.
+    for (uint32_t i = 0; i < length; ++i) {
+      if (at_ >= in_.size()) throw TStop{TInflateResult::Bad};
+      Put(in_[at_++]);
+    }
   }
 
   // The symbol of the next code.
