@@ -286,7 +286,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
   bool finished = false;
   try {
     temp = CreateTempFileBeside(target);
-    noted.emplace(temp);
+    noted.emplace(RealPath(temp));
     TFileStream out(temp, fmOpenReadWrite);
     // A write that fails names the publication being made, not the hidden
     // file it is written into.

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // A compile in progress stops on its own; no window is asked whether it
   // may close (one that is compiling would refuse).
-  QuitOnSignals(app, nullptr, TQuitSignalEnd::EndLoops);
+  QuitOnSignals(app, TQuitSignalEnd::EndLoops);
   RegisterEngineResources();
   EngineInit();
   RegisterAuthoringPictures();

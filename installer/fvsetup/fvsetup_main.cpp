@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
   }
   if (yes) {
     // A stop signal stops the install between two blocks of a file.
-    HandleStopSignals({});
+    HandleStopSignals();
     QCoreApplication app(argc, argv);
     if (!error.empty()) {
       std::fprintf(stderr, "fvsetup: %s\n", NameBytesToUtf8(error).c_str());
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
   // the window's and each message box's (a question is answered No), and
   // so does one that would start after it; an install on its way stops
   // first. No window is asked whether it may close.
-  QuitOnSignals(app, nullptr, TQuitSignalEnd::EndLoops);
+  QuitOnSignals(app, TQuitSignalEnd::EndLoops);
   if (!error.empty()) {
     PlainMessageBox(nullptr, QMessageBox::Critical, "fvsetup", NameText(error));
     return 1;

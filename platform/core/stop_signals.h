@@ -8,10 +8,10 @@
 //     once.
 //   - Every other signal whose default is to end the process (SIGQUIT,
 //     SIGABRT, SIGSEGV, SIGPIPE, SIGUSR1, ...) ends it at once.
-// Ending at once removes the files noted by TRemovedAtAbruptEnd and runs the
-// program's cleanup, then ends the process as the signal would have. A
-// signal that something else in the process already handles is left to it,
-// and so is one the program was started with ignored, but for the quit
+// Ending at once removes the files and folders noted by TRemovedAtAbruptEnd,
+// then ends the process as the signal would have; exit() removes them too.
+// A signal that something else in the process already handles is left to
+// it, and so is one the program was started with ignored, but for the quit
 // signals: ending the program by them stays possible (a background job).
 #pragma once
 
@@ -20,17 +20,10 @@
 // Seconds between the first quit signal and the end at once.
 inline constexpr unsigned kQuitGraceSeconds = 5;
 
-struct TStopSignals {
-  // Removes what the program must not leave behind, from a signal handler:
-  // only calls a signal handler may make (no memory allocated, no lock
-  // taken). May be null.
-  void (*cleanup)() noexcept = nullptr;
-  // Receives one byte per quit signal (an event loop's wake-up); -1: none.
-  int wake_fd = -1;
-};
-
 // Installs the handlers; once per program, before any thread starts.
-void HandleStopSignals(const TStopSignals& how);
+// wake_fd, when not -1, receives one byte per quit signal (an event loop's
+// wake-up).
+void HandleStopSignals(int wake_fd = -1);
 
 // The quit signal that asked the program to end; 0 when none did.
 int QuitSignal() noexcept;
@@ -40,21 +33,29 @@ int QuitSignal() noexcept;
 // came.
 void EndByQuitSignal();
 
-// A file being written that an end at once removes (a temporary file): it
-// is noted in a fixed table of the process while the object lives. Only the
+// A file or folder being made that an end at once, or exit(), removes (a
+// folder with everything in it, a link in it removed, not followed): it is
+// noted in a fixed table of the process while the object lives. Only the
 // noting is undone when the object goes; the file is its owner's to remove.
 class TRemovedAtAbruptEnd {
  public:
-  // Notes path; a path too long for the table, or a full table, is not
-  // noted (kNotedFiles files at once).
+  // Notes path (an absolute Linux path); a path too long for the table, or
+  // a full table, is not noted (kNoted paths at once).
   explicit TRemovedAtAbruptEnd(const std::string& path);
   ~TRemovedAtAbruptEnd();
   TRemovedAtAbruptEnd(const TRemovedAtAbruptEnd&) = delete;
   TRemovedAtAbruptEnd& operator=(const TRemovedAtAbruptEnd&) = delete;
 
   bool Noted() const { return place_ >= 0; }
-  static constexpr int kNotedFiles = 16;
+  static constexpr int kNoted = 16;
 
  private:
   int place_ = -1;
 };
+
+// Removes every path noted now, with calls a signal handler may make (no
+// memory allocated, no lock taken): what an end at once does first.
+void RemoveNotedPaths() noexcept;
+// Removes everything in the open folder fd the same way (links removed,
+// not followed).
+void RemoveFolderContents(int fd) noexcept;

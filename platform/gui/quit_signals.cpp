@@ -28,9 +28,7 @@ void EndEventLoop(TQuitSignalEnd end) {
 
 }  // namespace
 
-void QuitOnSignals(QCoreApplication& app, void (*cleanup)() noexcept, TQuitSignalEnd end) {
-  TStopSignals how;
-  how.cleanup = cleanup;
+void QuitOnSignals(QCoreApplication& app, TQuitSignalEnd end) {
   static int wake[2] = {-1, -1};
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, wake) == 0) {
     auto* notifier = new QSocketNotifier(wake[0], QSocketNotifier::Read, &app);
@@ -40,7 +38,6 @@ void QuitOnSignals(QCoreApplication& app, void (*cleanup)() noexcept, TQuitSigna
       (void)n;
       EndEventLoop(end);
     });
-    how.wake_fd = wake[1];
   }
-  HandleStopSignals(how);
+  HandleStopSignals(wake[1]);
 }

@@ -2,8 +2,8 @@
 // platform/core/stop_signals.h describes: a quit signal (SIGTERM, SIGHUP,
 // SIGINT) ends the event loop, once it runs, so the program ends the
 // ordinary way; a second one, a program still running some seconds after
-// the first, or any other signal that ends a process, ends it at once after
-// cleanup.
+// the first, or any other signal that ends a process, ends it at once with
+// the paths noted for that removed.
 #pragma once
 
 class QCoreApplication;
@@ -14,6 +14,4 @@ enum class TQuitSignalEnd {
   EndLoops,      // every event loop ends at once, a dialog's too; no window is asked
 };
 
-// cleanup as TStopSignals::cleanup (may be null).
-void QuitOnSignals(QCoreApplication& app, void (*cleanup)() noexcept = nullptr,
-                   TQuitSignalEnd end = TQuitSignalEnd::CloseWindows);
+void QuitOnSignals(QCoreApplication& app, TQuitSignalEnd end = TQuitSignalEnd::CloseWindows);

@@ -218,7 +218,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  HandleStopSignals({});
+  HandleStopSignals();
   const int status = Run(argc, argv);
   // Work stopped by a signal has cleaned up: the program ends by it.
   if (QuitRequested()) {

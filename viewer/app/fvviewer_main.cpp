@@ -29,7 +29,6 @@
 #include "viewer/app/main_form.h"
 #include "viewer/app/splash_screen.h"
 #include "viewer/app/viewer_pictures.h"
-#include "viewer/publication/private_folder.h"
 #include "viewer/video/video_playback.h"
 
 void RegisterEngineResources();  // generated with the engine
@@ -66,7 +65,7 @@ int main(int argc, char** argv) {
       args.push_back(a);
     }
   }
-  QuitOnSignals(app, TPrivateFolder::RemoveAllFromSignalHandler);
+  QuitOnSignals(app);
   RegisterEngineResources();
   EngineInit();
   RegisterViewerPictures();
