@@ -32,6 +32,14 @@ constexpr int kCompileMode = 1;
 // Raised inside the write loop when the user presses Cancel.
 struct CompileCancelled {};
 
+// A file the compile reads: judged in the first pass, opened in the second.
+struct TSource {
+  std::string path;    // stored form, as the outline gives it (a picture setting's own)
+  std::string member;  // its member name
+  TSourceFile file;
+  bool html = false;
+};
+
 std::unique_ptr<TMemoryStream> TextStream(const TStringList& lines) {
   auto s = std::make_unique<TMemoryStream>(lines.Text());
   s->SetPosition(0);
@@ -52,14 +60,6 @@ std::string compileTargetName(const std::string& typed) {
   if (ext == ".hhz" || ext == ".htz") return name;
   return ChangeFileExt(name, ".htz");
 }
-
-// A file the compile reads: judged in the first pass, opened in the second.
-struct TSource {
-  std::string path;    // stored form, as the outline gives it (a picture setting's own)
-  std::string member;  // its member name
-  TSourceFile file;
-  bool html = false;
-};
 
 struct TPublicationCompiler::TPlan {
   std::vector<std::string> paths;  // of every outline item (outlinePaths)
