@@ -25,10 +25,6 @@ std::string CopyFrom(const std::string& s, size_t start, size_t count) {
   return start >= s.size() ? std::string() : s.substr(start, count);
 }
 
-}  // namespace
-
-namespace {
-
 // The characters of a page as the engine reads them (its bytes, or, when it
 // declares UTF-8, its characters in Windows-1252), read from the stream a
 // block at a time. Characters are taken by their index in the text; those
