@@ -154,7 +154,6 @@ void TArchiver::ExpandStream(TStream& dest, TStream& source, int32_t compressed_
       memory->Reserve(memory->Position() + original_size);
     }
   }
-  uint32_t started = GetTickCount();
   int64_t data_start = source.Position();
   int32_t computed = 0;
   bool length_ok = true;
@@ -188,7 +187,6 @@ void TArchiver::ExpandStream(TStream& dest, TStream& source, int32_t compressed_
     if (lock_flag > 0) throw EInvalidKey();
     throw;
   }
-  last_run_time_ = GetTickCount() - started;
   source.SetPosition(data_start + compressed_size);
   if (method == cmNone) return;
   uint32_t sum = static_cast<uint32_t>(computed);

@@ -71,7 +71,6 @@ class TArchiver {
 
   // Results of the last member written and the last coder run.
   int32_t Ratio() const { return ratio_; }
-  uint32_t LastRunTime() const { return last_run_time_; }
 
   // ---- reading ----
   // A stream with 20 or fewer bytes left yields a new header for id (nothing
@@ -130,5 +129,4 @@ class TArchiver {
   std::string target_path_;
   std::vector<std::string> skipped_;
   int32_t ratio_ = 0;
-  uint32_t last_run_time_ = 0;
 };

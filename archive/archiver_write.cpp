@@ -71,7 +71,6 @@ std::string TArchiver::StripDrive(const std::string& name) {
 
 int32_t TArchiver::CompressStream(TStream& dest, TStream& source, int32_t& checksum, std::string& id,
                                   TCompressMethod method) {
-  uint32_t started = GetTickCount();
   checksum = 0;
   int32_t coded = 0;
   int64_t rest = source.Size() - source.Position();
@@ -91,7 +90,6 @@ int32_t TArchiver::CompressStream(TStream& dest, TStream& source, int32_t& check
       break;
   }
   checksum = static_cast<int32_t>(static_cast<uint32_t>(checksum) + static_cast<uint32_t>(Key));
-  last_run_time_ = GetTickCount() - started;
   return coded;
 }
 

@@ -72,7 +72,6 @@ class CoderRun {
   uint32_t InputSum() const { return input_sum_; }
   uint32_t OutputSum() const { return output_sum_; }
   int64_t WrittenCount() const { return written_ + out_len_; }
-  int64_t InputSize() const { return options_.input_size; }
 
  private:
   uint8_t RefillAndRead();

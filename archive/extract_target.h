@@ -24,7 +24,6 @@ class TExtractTarget {
 
   // The root's real path, or "" when it does not exist (nothing can then be
   // written).
-  const std::string& RootReal() const { return root_real_; }
 
   // Resolves the components of relative (separated by "\" or "/"; the last
   // is the file name) under the root. Missing folders are made when

@@ -1,12 +1,13 @@
 #include "archive/member_walk.h"
 
 TMemberWalk::TMemberWalk(TArchiver& archiver, TStream& stream) : archiver_(archiver), stream_(stream) {
-  archiver_.ReadArchiveHeader(stream_, archive_header_, id_);
+  TCompressHeader header;
+  archiver_.ReadArchiveHeader(stream_, header, id_);
   next_ = stream_.Position();
 }
 
 TMemberWalk::TMemberWalk(TArchiver& archiver, TStream& stream, const TCompressHeader& header)
-    : archiver_(archiver), stream_(stream), archive_header_(header), id_(header.Id()), next_(stream.Position()) {}
+    : archiver_(archiver), stream_(stream), id_(header.Id()), next_(stream.Position()) {}
 
 bool TMemberWalk::Next() { return ReadHeaderAt(next_); }
 

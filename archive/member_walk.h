@@ -26,7 +26,6 @@ class TMemberWalk {
   TMemberWalk(const TMemberWalk&) = delete;
   TMemberWalk& operator=(const TMemberWalk&) = delete;
 
-  const TCompressHeader& ArchiveHeader() const { return archive_header_; }
   // The archive's method id, as its header gives it.
   const std::string& Id() const { return id_; }
 
@@ -55,7 +54,6 @@ class TMemberWalk {
 
   TArchiver& archiver_;
   TStream& stream_;
-  TCompressHeader archive_header_;
   std::string id_;
   TCompressFileHeader header_;
   std::string name_;

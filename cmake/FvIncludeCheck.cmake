@@ -1,8 +1,9 @@
 # fv_include_check(FOLDER...): the include check, a step of every build
 # (the target fv_include_check, which every library with an include root
 # waits for). Called once at the end of the top CMakeLists, when every
-# library is known. cmake/check_includes.cmake reads every source and header
-# under the FOLDERs and fails the build on
+# library is known. cmake/check_includes.cmake checks every source and
+# header under the FOLDERs, each in a build step of its own that runs again
+# when the file or a header it reads changes, and fails the build on
 #   - an include it cannot read: any directive that includes (also through
 #     a macro, the "%:" digraph, a comment before its name, include_next or
 #     import) other than #include with a plain path in quotes or in angle
@@ -14,10 +15,11 @@
 #     the top of the repository;
 #   - in the folder of a library (fv_include_root), a project header of a
 #     folder the library does not build on, or another library's internal
-#     header, in quotes or in angle brackets alike. The compiler refuses
-#     these in sources; the check also catches them in headers that no
-#     source of their own library includes, judging each file by the
-#     library that owns its folder.
+#     header. These are judged on what the compiler reads: each file is
+#     preprocessed alone and every header it reads is judged by the library
+#     of the file that includes it, however the include is spelled. The
+#     compiler refuses such includes in sources; the check also catches
+#     them in headers that no source of their own library includes.
 # A folder belongs to one library: two libraries naming one folder stop the
 # configure.
 
@@ -105,18 +107,37 @@ function(fv_include_check)
     list(APPEND files ${found})
   endforeach()
   list(SORT files)
-  string(APPEND text "set(FV_FILES \"${files}\")\n")
-  file(CONFIGURE OUTPUT ${rules} CONTENT "${text}" @ONLY)
+
+  # How the check preprocesses a file: this build's compiler and language
+  # standard, and the packages' include folders that the libraries use
+  # (their include roots left out: the check reads project headers from the
+  # top of the repository).
+  set(packages "")
+  foreach(target ${targets})
+    list(APPEND packages "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
+  endforeach()
+  if(TARGET Qt6::Test)
+    list(APPEND packages "$<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>")
+  endif()
+  string(APPEND text "set(FV_COMPILER \"${CMAKE_CXX_COMPILER}\")\n")
+  string(APPEND text "set(FV_COMPILE_FLAGS \"${CMAKE_CXX${CMAKE_CXX_STANDARD}_STANDARD_COMPILE_OPTION}\")\n")
+  string(APPEND text "set(FV_SYSTEM_INCLUDES \"$<REMOVE_DUPLICATES:$<FILTER:${packages},EXCLUDE,/include_roots/>>\")\n")
+  file(GENERATE OUTPUT ${rules} CONTENT "${text}")
 
   set(script ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake)
-  set(stamp ${CMAKE_BINARY_DIR}/include_check.stamp)
-  list(TRANSFORM files PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE paths)
-  add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DTOP=${CMAKE_SOURCE_DIR} -DRULES=${rules} -DSTAMP=${stamp} -P ${script}
-    DEPENDS ${script} ${rules} ${paths}
-    COMMENT "Checking the includes"
-    VERBATIM)
-  add_custom_target(fv_include_check ALL DEPENDS ${stamp})
+  set(stamps "")
+  foreach(file ${files})
+    set(stamp ${CMAKE_BINARY_DIR}/include_check/${file}.stamp)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -DTOP=${CMAKE_SOURCE_DIR} -DRULES=${rules} -DFILES=${file}
+        -DSTAMP=${stamp} -DDEPFILE=${stamp}.d -P ${script}
+      DEPENDS ${script} ${rules} ${CMAKE_SOURCE_DIR}/${file}
+      DEPFILE ${stamp}.d
+      COMMENT "Checking the includes of ${file}"
+      VERBATIM)
+    list(APPEND stamps ${stamp})
+  endforeach()
+  add_custom_target(fv_include_check ALL DEPENDS ${stamps})
   foreach(target ${targets})
     add_dependencies(${target} fv_include_check)
   endforeach()

@@ -36,7 +36,6 @@ class TGrabBar : public QWidget {
   void SetWindowB(QWidget* w);
   TColor Color() const { return color_; }
   void SetColor(TColor c);
-  bool Ctl3D() const { return ctl3d_; }
   void SetCtl3D(bool on);
 
   std::function<void()> OnMove;

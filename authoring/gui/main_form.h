@@ -104,10 +104,8 @@ class TMainForm : public QMainWindow {
   const TAuthoringPaths& Paths() const { return paths_; }
   TAuthoringSettings& Settings() { return settings_; }
   const std::string& ProjectFile() const { return project_file_; }
-  void SetProjectFile(const std::string& f) { project_file_ = f; }
   const std::string& HomePageDir() const { return home_page_dir_; }
   void SetHomePageDir(const std::string& d) { home_page_dir_ = d; }
-  const std::string& ProjectDir() const { return project_dir_; }
   const std::string& CompileTarget() const { return compile_target_; }
   // The folder a dialog of the open project starts in (a Linux path):
   // first when it is an existing folder, else the project's folder, else

@@ -48,7 +48,6 @@ class TPreviewForm : public QWidget, public TMessageBoxHost {
   }
 
   // Programs the user has agreed to start in this project.
-  const TProgramApprovals& Approvals() const { return *approvals_; }
 
  private:
   void RunProgram(const std::string& name, const std::string& params);

@@ -11,7 +11,6 @@
 
 FV_DECLARE_EXCEPTION(EOutOfMemory, Exception);
 
-inline int IntMin(int a, int b) { return a < b ? a : b; }
 inline int IntMax(int a, int b) { return a > b ? a : b; }
 // Clamps v to lo..hi.
 inline int IntClamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }

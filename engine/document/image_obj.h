@@ -85,7 +85,6 @@ class TImageObj : public TObject {
   TCell* OwnerCell = nullptr;
 
  private:
-  bool UsesMissing() const { return missing_; }
   const TBitmap* StillBitmap() const;
   void DrawPicture(TCanvas& canvas, int x, int y, bool frame);
 

@@ -22,10 +22,9 @@ bool IsMarker(char c) { return c == SelTextCount::ImageMarker || c == SelTextCou
 // once: every run of that font shares them, so that a page of many runs
 // holds a few dozen fonts, not one per run.
 const TFont& SharedFont(const TFont& font) {
-  using Key = std::tuple<std::string, int, int, unsigned, TColor, int>;
+  using Key = std::tuple<std::string, int, int, unsigned, TColor>;
   thread_local std::map<Key, std::unique_ptr<TFont>> fonts;
-  Key key{font.Name(), font.Size(), font.Height(), font.Style(), font.Color(),
-          static_cast<int>(font.Pitch())};
+  Key key{font.Name(), font.Size(), font.Height(), font.Style(), font.Color()};
   auto it = fonts.find(key);
   if (it == fonts.end()) {
     // Fonts in use keep their own share; the prototypes are only a

@@ -12,7 +12,7 @@
 
 namespace {
 
-using Key = std::tuple<std::string, int, unsigned, int>;
+using Key = std::tuple<std::string, int, unsigned>;
 using Table = std::array<float, 256>;
 constexpr size_t kMaxTables = 256;
 
@@ -26,7 +26,7 @@ std::map<Key, std::unique_ptr<Table>>& Tables() {
 }  // namespace
 
 const float* CharAdvances(const TFont& font) {
-  Key key{font.Name(), font.Height(), font.Style(), static_cast<int>(font.Pitch())};
+  Key key{font.Name(), font.Height(), font.Style()};
   auto& tables = Tables();
   auto it = tables.find(key);
   if (it != tables.end()) return it->second->data();

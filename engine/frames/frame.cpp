@@ -7,6 +7,7 @@
 #include "engine/base/link_names.h"
 #include "engine/frames/frame_viewer.h"
 #include "engine/frames/frameset.h"
+#include "engine/frames/history_release.h"
 #include "platform/core/file_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -436,15 +437,7 @@ void TFrame::HistoryAdd(const std::string& name, int64_t new_pos, int64_t old_po
   HistoryFirst(name, new_pos);
 }
 
-bool TFrame::RefersTo(const TSubFrameSet* set) const {
-  return history_.Any([set](const TFrameVisit& v) { return v.Nested == set; });
-}
-
-void TFrame::ReleaseNested(TSubFrameSet* set) {
-  if (!set || set == nested_ || RefersTo(set)) return;
-  set->hide();
-  set->deleteLater();
-}
+void TFrame::ReleaseNested(TSubFrameSet* set) { ReleaseUnlessHeld(set, nested_, history_, &TFrameVisit::Nested); }
 
 void TFrame::ClearForwards() {
   for (const TFrameVisit& v : history_.DropForward()) ReleaseNested(v.Nested);

@@ -11,6 +11,7 @@
 #include "engine/base/engine_utils.h"
 #include "engine/base/link_names.h"
 #include "engine/frames/frameset.h"
+#include "engine/frames/history_release.h"
 #include "engine/images/image_cache.h"
 #include "engine/view/action_guard.h"
 #include "platform/core/file_kinds.h"
@@ -340,15 +341,8 @@ void TFrameSetViewer::FrameProcessing(TDocViewer* sender, bool on) {
 
 // --------------------------------------------------------------- history
 
-bool TFrameSetViewer::Referenced(const TFrameSet* set) const {
-  return history_.Any([set](const TDocumentVisit& v) { return v.Set == set; });
-}
-
 void TFrameSetViewer::ReleaseFrameSet(TFrameSet* set) {
-  if (!set || set == frameset_ || Referenced(set)) return;
-  // It may hold the viewer whose link is being followed.
-  set->hide();
-  set->deleteLater();
+  ReleaseUnlessHeld(set, frameset_, history_, &TDocumentVisit::Set);
 }
 
 void TFrameSetViewer::DropForwards() {

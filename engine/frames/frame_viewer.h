@@ -173,7 +173,6 @@ class TFrameSetViewer : public QWidget, public TObject {
   void Advance(TDocumentVisit left);
   void DropForwards();
   void TrimHistory();
-  bool Referenced(const TFrameSet* set) const;
   void RaiseProcessing(bool on);
   void ForEachViewer(const std::function<void(TDocViewer*)>& f);
   // Whether W is this control or lies inside it.

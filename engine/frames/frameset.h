@@ -145,13 +145,11 @@ class TSubFrameSet : public TFrameBase, public TFramesetLevel {
   bool Rows() const { return rows_; }
   const std::vector<int>& Entries() const { return entries_; }
   const std::vector<int>& Sizes() const { return sizes_; }
-  const std::vector<int>& BorderPositions() const { return border_pos_; }
   bool BorderLocked(int i) const;
   int Inset() const { return inset_; }
   int BorderWidth() const { return border_width_; }
   const std::string& BaseURL() const { return base_; }
   const std::string& BaseTarget() const { return base_target_; }
-  int DragIndex() const { return drag_index_; }
   QWidget* FocusLine() const { return focus_line_; }
 
  protected:
@@ -266,7 +264,6 @@ class TFrame : public TFrameBase {
   TSubFrameSet* Nested() const { return nested_; }
   const std::string& Source() const { return source_; }
   void SetSource(const std::string& s) { source_ = s; }
-  const std::string& Destination() const { return dest_; }
   void SetDestination(const std::string& d) { dest_ = d; }
   // The document of the source, already fetched by whoever set the source
   // (the frameset that tested it for frames): LoadSources takes it instead
@@ -274,15 +271,12 @@ class TFrame : public TFrameBase {
   void SetFetched(TFrameSource source) { fetched_ = std::make_unique<TFrameSource>(std::move(source)); }
   const std::string& FrameName() const { return name_; }
   bool NoResize() const { return no_resize_; }
-  bool NoScroll() const { return no_scroll_; }
   const THistoryList<TFrameVisit>& History() const { return history_; }
   int HistoryIndex() const { return history_.Index(); }
   int HistoryCount() const { return history_.Count(); }
   // Drops the entries before the index (forward ones).
   void ClearForwards();
   void ClearHistory();
-  // Whether any history entry refers to a nested set.
-  bool RefersTo(const TSubFrameSet* set) const;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;

@@ -16,7 +16,6 @@ constexpr int MaxEntries = 20;
 constexpr int MaxPixels = 5000;
 
 inline bool IsPixels(int entry) { return entry > 0; }
-inline bool IsStar(int entry) { return entry <= -1 && entry >= -99; }
 inline bool IsPercent(int entry) { return entry < -99; }
 
 // The entries of a ROWS or COLS value, at most MaxEntries. A number too

@@ -126,7 +126,7 @@ void THtmlBuilder::AddAnchor(const std::string& name) {
 }
 
 bool THtmlBuilder::ListAnchor(const std::string& name, TAnchorMark* mark) {
-  if (!anchors_->Sorted() || anchors_->Duplicates() != TDuplicates::dupIgnore) {
+  if (!anchors_->Sorted()) {
     const int at = anchors_->AddObject(name, mark);
     return anchors_->Objects(at) == mark;
   }

@@ -76,9 +76,6 @@ class THtmlBuilder {
   TObject* Sender = nullptr;
 
   // Builder state, visible to the tests.
-  int FontCount() const { return static_cast<int>(fonts_.size()); }
-  int DefaultAlign() const { return default_align_; }
-  int BaseSizeIndex() const { return base_size_index_; }
 
   // Ends the current section (adds it to the current cell).
   void EndSection();

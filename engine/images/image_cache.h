@@ -17,11 +17,6 @@ class TBitmapItem : public TObject {
  public:
   TBitmapItem(TPictureBase* image, int kind, TPictureBase* mask)
       : Transp(static_cast<unsigned char>(kind)), MImage(image), Mask(mask) {}
-  // Gives up image and mask without freeing them (for a failed insert).
-  void Release() {
-    MImage.release();
-    Mask.release();
-  }
 
   int AccessCount = 0;  // document loads since the entry was last used
   int UsageCount = 0;   // current users

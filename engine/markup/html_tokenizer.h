@@ -95,7 +95,6 @@ class THtmlTokenizer {
   const std::string& TagId() const { return tag_id_; }
   TAttributeList& Attributes() { return *attributes_; }
   char Ch() const { return ch_; }     // raw character, case kept
-  char LCh() const { return lch_; }   // upper-cased character
   bool AtEnd() const { return ch_ == EofChar; }
   bool Utf8() const { return utf8_; }
 

@@ -649,18 +649,14 @@ void TDocViewer::SetScrollBars(TScrollStyle s) {
   panel_->update();
 }
 
-void TDocViewer::SetMarginWidth(int w) {
-  if (processing_ || w == margin_width_ || w < 0 || w > 50) return;
-  TBusyCursor busy;
-  margin_width_ = w;
-  RelayoutProcessing(true, doc_->Count() > 0);
-  panel_->update();
-}
+void TDocViewer::SetMarginWidth(int w) { SetMargin(margin_width_, w); }
 
-void TDocViewer::SetMarginHeight(int h) {
-  if (processing_ || h == margin_height_ || h < 0 || h > 50) return;
+void TDocViewer::SetMarginHeight(int h) { SetMargin(margin_height_, h); }
+
+void TDocViewer::SetMargin(int& margin, int value) {
+  if (processing_ || value == margin || value < 0 || value > 50) return;
   TBusyCursor busy;
-  margin_height_ = h;
+  margin = value;
   RelayoutProcessing(true, doc_->Count() > 0);
   panel_->update();
 }

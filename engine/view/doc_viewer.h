@@ -194,7 +194,6 @@ class TDocViewer : public QWidget, public TObject {
 
   // ---- state seen by the paint panel and the tests
   TSectionList& Document() const { return *doc_; }
-  const TStringList& AnchorNames() const { return anchors_; }
   TPaintPanel* PaintPanel() const { return panel_; }
   T32ScrollBar* VScrollBar() const { return vbar_; }
   QScrollBar* HScrollBar() const { return hbar_; }
@@ -202,7 +201,6 @@ class TDocViewer : public QWidget, public TObject {
   bool LayoutInProgress() const { return layout_in_progress_; }
   int DocumentHeight() const { return doc_height_; }
   int MaxDocumentWidth() const { return max_width_; }
-  int ScrollWidth() const { return scroll_width_; }
   int HorizontalMax() const { return h_max_; }
   bool AutoScrolling() const { return autoscroll_running_; }
   TColor PanelColor() const { return panel_color_; }
@@ -262,6 +260,8 @@ class TDocViewer : public QWidget, public TObject {
   // include comments and while sounds are on.
   TIncludeType IncludeHandler();
   TSoundType SoundHandler();
+  // A margin (0..50 pixels) set and the document laid out for it.
+  void SetMargin(int& margin, int value);
   void PrepareDocument();
   void FinishLoad(class THtmlParser& parser);
   void AddToHistory(const std::string& old_name, const std::string& old_title,

@@ -75,7 +75,6 @@ class T32ScrollBar : public QScrollBar {
   // four values changed.
   void SetParams(int position, int page, int min, int max);
   void SetPosition(int position) { SetParams(position, page_, min_, max_); }
-  void SetMax(int max) { SetParams(position_, page_, min_, max); }
   int Position() const { return position_; }
   int Max() const { return max_; }
   int Page() const { return page_; }

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 
 #include "platform/core/paths.h"
 
@@ -92,11 +91,6 @@ int64_t DiskFree(const std::string& path) {
     p = parent;
   }
   return -1;
-}
-
-uint32_t GetTickCount() {
-  using namespace std::chrono;
-  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

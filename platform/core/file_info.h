@@ -44,6 +44,3 @@ int64_t DiskFree(const std::string& path);
 bool SameFile(const std::string& a, const std::string& b);
 // Whether the file (a Linux path) begins as a Windows program does ("MZ").
 bool IsWindowsProgram(const std::string& path);
-
-// Milliseconds from a fixed point, wrapping at 2^32.
-uint32_t GetTickCount();

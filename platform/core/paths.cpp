@@ -213,11 +213,6 @@ std::string ChangeFileExt(const std::string& s, const std::string& ext) {
   return s.substr(0, i) + ext;
 }
 
-std::string IncludeTrailingBackslash(const std::string& s) {
-  if (!s.empty() && IsPathSeparator(s.back())) return s;
-  return s + "\\";
-}
-
 bool FileExists(const std::string& path) {
   struct stat st;
   return !path.empty() && ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
@@ -235,8 +230,6 @@ bool RenameFile(const std::string& from, const std::string& to) {
 }
 
 bool CreateDir(const std::string& path) { return ::mkdir(NativePath(path).c_str(), 0777) == 0; }
-
-bool RemoveDir(const std::string& path) { return ::rmdir(NativePath(path).c_str()) == 0; }
 
 bool ForceDirectories(const std::string& path) {
   std::string p = path;

@@ -50,7 +50,6 @@ std::string ExtractFileDir(const std::string& s);   // the same without a traili
 std::string ExtractFileName(const std::string& s);
 std::string ExtractFileExt(const std::string& s);   // from the last "." of the name, "" when none
 std::string ChangeFileExt(const std::string& s, const std::string& ext);
-std::string IncludeTrailingBackslash(const std::string& s);
 bool IsPathSeparator(char c);
 
 bool FileExists(const std::string& path);       // a file, not a directory
@@ -58,7 +57,6 @@ bool DirectoryExists(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);  // replaces an existing target
 bool CreateDir(const std::string& path);
-bool RemoveDir(const std::string& path);
 // Creates every missing directory of path, outermost first.
 bool ForceDirectories(const std::string& path);
 int64_t FileSizeOf(const std::string& path);  // -1 when missing

@@ -198,10 +198,6 @@ void RegisterResource(const std::string& name, const std::string& type, const ui
   Resources()[{UpperCase(name), UpperCase(type)}] = {data, size};
 }
 
-bool ResourceExists(const std::string& name, const std::string& type) {
-  return Resources().count({UpperCase(name), UpperCase(type)}) != 0;
-}
-
 TResourceStream::TResourceStream(const std::string& name, const std::string& type) {
   auto it = Resources().find({UpperCase(name), UpperCase(type)});
   if (it == Resources().end()) throw EResNotFound("Resource " + name + " not found");

@@ -162,4 +162,3 @@ class TResourceStream : public TStream {
 // stream over them (normally static data). Registering a name and type again
 // replaces the earlier entry.
 void RegisterResource(const std::string& name, const std::string& type, const uint8_t* data, size_t size);
-bool ResourceExists(const std::string& name, const std::string& type);

@@ -23,12 +23,6 @@ TStringList::Item& TStringList::At(int i) {
 
 void TStringList::SetString(int i, const std::string& s) { At(i).text = s; }
 
-void TStringList::SetObject(int i, TObject* obj) {
-  Item& it = At(i);
-  if (owns_objects_ && it.object != obj) delete it.object;
-  it.object = obj;
-}
-
 int TStringList::Compare(const std::string& a, const std::string& b) const {
   return case_sensitive_ ? a.compare(b) : AnsiCompareText(a, b);
 }
@@ -57,14 +51,8 @@ int TStringList::AddObject(const std::string& s, TObject* obj) {
   }
   int index;
   if (FindSorted(s, index)) {
-    if (duplicates_ == TDuplicates::dupIgnore) {
-      if (owns_objects_) delete obj;
-      return index;
-    }
-    if (duplicates_ == TDuplicates::dupError) {
-      if (owns_objects_) delete obj;
-      throw EListError("String list does not allow duplicates");
-    }
+    if (owns_objects_) delete obj;
+    return index;
   }
   items_.insert(items_.begin() + index, {s, obj});
   return index;
@@ -87,8 +75,6 @@ void TStringList::Clear() {
   items_.clear();
 }
 
-void TStringList::Exchange(int i, int j) { std::swap(At(i), At(j)); }
-
 void TStringList::Assign(const TStringList& other) {
   if (&other == this) return;
   Clear();
@@ -106,12 +92,6 @@ int TStringList::IndexOf(const std::string& s) const {
     const std::string& t = items_[static_cast<size_t>(i)].text;
     if (case_sensitive_ ? t == s : CompareText(t, s) == 0) return i;
   }
-  return -1;
-}
-
-int TStringList::IndexOfObject(const TObject* obj) const {
-  for (int i = 0; i < Count(); ++i)
-    if (items_[static_cast<size_t>(i)].object == obj) return i;
   return -1;
 }
 
@@ -178,23 +158,6 @@ std::string TStringList::Text() const {
 void TStringList::SetText(const std::string& text) {
   Clear();
   ForEachLine(text, std::numeric_limits<size_t>::max(), [this](std::string_view line) { Add(std::string(line)); });
-}
-
-std::string TStringList::CommaText() const {
-  std::string r;
-  for (int i = 0; i < Count(); ++i) {
-    if (i > 0) r += ',';
-    const std::string& s = items_[static_cast<size_t>(i)].text;
-    bool quote = s.empty() || s.find_first_of(" ,\"") != std::string::npos;
-    if (!quote) {
-      r += s;
-      continue;
-    }
-    r += '"';
-    for (char c : s) r += (c == '"') ? std::string("\"\"") : std::string(1, c);
-    r += '"';
-  }
-  return r;
 }
 
 void TStringList::LoadFromStream(TStream& stream) {

@@ -15,7 +15,6 @@ class TObject {
   virtual ~TObject() = default;
 };
 
-enum class TDuplicates { dupIgnore, dupAccept, dupError };
 
 class TStringList {
  public:
@@ -31,7 +30,6 @@ class TStringList {
   const std::string& Strings(int i) const { return At(i).text; }
   void SetString(int i, const std::string& s);
   TObject* Objects(int i) const { return At(i).object; }
-  void SetObject(int i, TObject* obj);
 
   int Add(const std::string& s) { return AddObject(s, nullptr); }
   int AddObject(const std::string& s, TObject* obj);
@@ -39,19 +37,17 @@ class TStringList {
   void InsertObject(int i, const std::string& s, TObject* obj);
   void Delete(int i);
   void Clear();
-  void Exchange(int i, int j);
   void Assign(const TStringList& other);  // copies strings and object pointers, not ownership
 
   // Exact or case-insensitive (ASCII letters), per CaseSensitive.
   int IndexOf(const std::string& s) const;
-  int IndexOfObject(const TObject* obj) const;
 
   bool CaseSensitive() const { return case_sensitive_; }
   void SetCaseSensitive(bool v) { case_sensitive_ = v; }
   bool Sorted() const { return sorted_; }
+  // A sorted list holds a string once: adding it again gives the index it
+  // has (and deletes the object passed, in an owning list).
   void SetSorted(bool v);
-  TDuplicates Duplicates() const { return duplicates_; }
-  void SetDuplicates(TDuplicates d) { duplicates_ = d; }
   void Sort();
   void CustomSort(const std::function<int(const TStringList&, int, int)>& compare);
 
@@ -64,14 +60,12 @@ class TStringList {
   // All lines, each followed by CR LF.
   std::string Text() const;
   void SetText(const std::string& text);
-  std::string CommaText() const;
 
   void LoadFromStream(TStream& stream);  // from the stream's position to its end
   void SaveToStream(TStream& stream) const;
   void LoadFromFile(const std::string& path);
   void SaveToFile(const std::string& path) const;
 
-  bool OwnsObjects() const { return owns_objects_; }
   void SetOwnsObjects(bool v) { owns_objects_ = v; }
 
  private:
@@ -88,5 +82,4 @@ class TStringList {
   bool owns_objects_ = false;
   bool case_sensitive_ = false;
   bool sorted_ = false;
-  TDuplicates duplicates_ = TDuplicates::dupIgnore;
 };

@@ -137,7 +137,6 @@ std::optional<TZipPackage> TZipPackage::Read(const TByteSource& content) {
     if (descriptor) expected += content.Read(expected, 4) == std::string("PK\7\x08", 4) ? 16 : 12;
   }
   if (expected != end->directory_at) return std::nullopt;
-  zip.directory_at_ = end->directory_at;
   zip.end_at_ = end->at;
   return zip;
 }

@@ -50,8 +50,7 @@ class TZipPackage {
   static std::optional<TZipPackage> Read(const TByteSource& content);
 
   const std::vector<TZipPart>& Parts() const { return parts_; }
-  // Where the directory and the end record begin.
-  int64_t DirectoryAt() const { return directory_at_; }
+  // Where the end record begins.
   int64_t EndRecordAt() const { return end_at_; }
   const TZipPart* Find(const std::string& name) const;
 
@@ -67,5 +66,5 @@ class TZipPackage {
   explicit TZipPackage(const TByteSource& content) : content_(&content) {}
   const TByteSource* content_;
   std::vector<TZipPart> parts_;
-  int64_t directory_at_ = 0, end_at_ = 0;
+  int64_t end_at_ = 0;
 };

@@ -168,17 +168,6 @@ TMask TMask::FromLowerLeft(const TBitmap& bitmap) {
   return FromColor(bitmap, bitmap.Pixel(0, bitmap.Height() - 1));
 }
 
-TMask TMask::FromAlpha(const QImage& image) {
-  QImage img = image.convertToFormat(QImage::Format_ARGB32);
-  TMask m(img.width(), img.height());
-  for (int y = 0; y < img.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    for (int x = 0; x < img.width(); ++x)
-      if (qAlpha(line[x]) < 128) m.bits_[static_cast<size_t>(y) * m.width_ + x] = 1;
-  }
-  return m;
-}
-
 TBitmap TMask::ToBitmap() const {
   QImage img(width_, height_, QImage::Format_RGB32);
   for (int y = 0; y < height_; ++y) {

@@ -75,8 +75,6 @@ class TMask {
   static TMask FromColor(const TBitmap& bitmap, TColor color);
   // Bits set where the bitmap's lower-left pixel colour appears.
   static TMask FromLowerLeft(const TBitmap& bitmap);
-  // Bits set where the alpha channel of an image is below 128.
-  static TMask FromAlpha(const QImage& image);
   // White (transparent) on black (opaque), for raster operations.
   TBitmap ToBitmap() const;
   static TMask FromBitmap(const TBitmap& mono);  // white pixels transparent
@@ -88,7 +86,6 @@ class TMask {
   void SetAlpha(int x, int y, int alpha);
   // 0 for a set bit, else the coverage (255 when none was given).
   int Alpha(int x, int y) const;
-  bool HasPartialAlpha() const { return !alpha_.empty(); }
 
  private:
   int width_ = 0, height_ = 0;

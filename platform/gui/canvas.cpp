@@ -21,12 +21,8 @@ TRegion TRegion::FromPolygon(const std::vector<TPoint>& points) {
   return TRegion(QRegion(poly, Qt::OddEvenFill));
 }
 
-TRegion TRegion::United(const TRegion& o) const { return TRegion(region_.united(o.region_)); }
-TRegion TRegion::Intersected(const TRegion& o) const { return TRegion(region_.intersected(o.region_)); }
 TRegion TRegion::Subtracted(const TRegion& o) const { return TRegion(region_.subtracted(o.region_)); }
-TRegion TRegion::Translated(int dx, int dy) const { return TRegion(region_.translated(dx, dy)); }
 bool TRegion::Contains(TPoint p) const { return region_.contains(QPoint(p.X, p.Y)); }
-TRect TRegion::BoundingRect() const { return TRect::FromQRect(region_.boundingRect()); }
 
 // ---- canvas set-up -----------------------------------------------------------
 
@@ -158,13 +154,6 @@ void TCanvas::SetClipRegion(const TRegion& r) {
 void TCanvas::ClearClip() {
   has_clip_ = false;
   clip_ = QRegion();
-}
-
-TRect TCanvas::ClipRect() const {
-  if (has_clip_) return TRect::FromQRect(clip_.boundingRect());
-  int w = device_ ? device_->width() : 0, h = device_ ? device_->height() : 0;
-  TPoint a = DeviceToLogical({0, 0}), b = DeviceToLogical({w, h});
-  return {a.X, a.Y, b.X, b.Y};
 }
 
 // ---- pens and brushes ---------------------------------------------------------

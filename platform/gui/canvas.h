@@ -76,13 +76,9 @@ class TRegion {
   static TRegion FromRect(const TRect& r);
   static TRegion FromEllipse(const TRect& r);
   static TRegion FromPolygon(const std::vector<TPoint>& points);
-  TRegion United(const TRegion& o) const;
-  TRegion Intersected(const TRegion& o) const;
   TRegion Subtracted(const TRegion& o) const;
-  TRegion Translated(int dx, int dy) const;
   bool Contains(TPoint p) const;
   bool IsEmpty() const { return region_.isEmpty(); }
-  TRect BoundingRect() const;
   const QRegion& ToQRegion() const { return region_; }
 
  private:
@@ -109,7 +105,6 @@ class TCanvas {
   void SetCopyMode(TCopyMode m) { copy_mode_ = m; }
   unsigned TextAlign() const { return text_align_; }
   void SetTextAlign(unsigned align) { text_align_ = align; }
-  TPoint PenPos() const { return pen_pos_; }
 
   // Whether raster operations and pixel reads work on this device.
   bool IsRaster() const;
@@ -121,7 +116,6 @@ class TCanvas {
   // Mapping: device = (logical - window origin) * viewport ext / window ext
   // + viewport origin.
   void SetWindowOrg(int x, int y);
-  TPoint WindowOrg() const { return window_org_; }
   void SetViewportOrg(int x, int y);
   void SetWindowExt(int x, int y);
   void SetViewportExt(int x, int y);
@@ -132,9 +126,6 @@ class TCanvas {
   void SetClipRect(const TRect& r);
   void SetClipRegion(const TRegion& r);
   void ClearClip();
-  bool HasClip() const { return has_clip_; }
-  // The clip box in logical units (the device bounds when unclipped).
-  TRect ClipRect() const;
 
   // Lines exclude their end point, so that a line drawn on from where the
   // last one ended sets no pixel twice (which matters under xor modes) and

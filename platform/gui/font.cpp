@@ -112,7 +112,7 @@ TFont::TFont() = default;
 
 TFont::TFont(const TFont& o)
     : name_(o.name_), size_(o.size_), pixel_height_(o.pixel_height_), style_(o.style_),
-      color_(o.color_), pitch_(o.pitch_), hinted_(o.hinted_) {}
+      color_(o.color_), hinted_(o.hinted_) {}
 
 TFont& TFont::operator=(const TFont& o) {
   if (this == &o) return *this;
@@ -122,7 +122,6 @@ TFont& TFont::operator=(const TFont& o) {
   pixel_height_ = o.pixel_height_;
   style_ = o.style_;
   color_ = o.color_;
-  pitch_ = o.pitch_;
   hinted_ = o.hinted_;
   cache_ = o.cache_;
   if (!same) {
@@ -133,7 +132,7 @@ TFont& TFont::operator=(const TFont& o) {
 
 bool TFont::operator==(const TFont& o) const {
   return name_ == o.name_ && size_ == o.size_ && pixel_height_ == o.pixel_height_ &&
-         style_ == o.style_ && color_ == o.color_ && pitch_ == o.pitch_ && hinted_ == o.hinted_;
+         style_ == o.style_ && color_ == o.color_ && hinted_ == o.hinted_;
 }
 
 void TFont::Changed() {
@@ -178,12 +177,6 @@ void TFont::SetColor(TColor color) {
   Changed();
 }
 
-void TFont::SetPitch(TFontPitch pitch) {
-  if (pitch == pitch_) return;
-  pitch_ = pitch;
-  Changed();
-}
-
 void TFont::SetHinted(bool hinted) {
   if (hinted == hinted_) return;
   hinted_ = hinted;
@@ -210,7 +203,6 @@ const QFont& TFont::ToQFont() const {
   f.setKerning(false);
   f.setHintingPreference(hinted_ ? QFont::PreferFullHinting : QFont::PreferNoHinting);
   f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoAntialias));
-  if (pitch_ == TFontPitch::fpFixed) f.setFixedPitch(true);
   cache_ = std::make_shared<Cache>();
   cache_->font = f;
   return cache_->font;

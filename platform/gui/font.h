@@ -23,8 +23,6 @@ class QPainter;
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;
 
-enum class TFontPitch { fpDefault, fpVariable, fpFixed };
-
 // The fixed facts of the screen the programs lay out for.
 constexpr int kPixelsPerInch = 96;
 constexpr int kScrollBarWidth = 16;
@@ -62,8 +60,6 @@ class TFont {
   void SetStyle(TFontStyles style);
   TColor Color() const { return color_; }
   void SetColor(TColor color);
-  TFontPitch Pitch() const { return pitch_; }
-  void SetPitch(TFontPitch pitch);
   // Hinted: measured and drawn as a 96 dpi screen shows small text, each
   // glyph fitted to the pixels and advancing by whole pixels (captions of
   // controls). Otherwise the widths are the design widths scaled, the same
@@ -118,7 +114,6 @@ class TFont {
   int pixel_height_ = 0;  // non-zero when set through SetHeight
   TFontStyles style_ = 0;
   TColor color_ = clWindowText;
-  TFontPitch pitch_ = TFontPitch::fpDefault;
   bool hinted_ = false;
 };
 

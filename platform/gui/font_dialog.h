@@ -28,13 +28,6 @@ class TFontDialog : public QDialog {
   // else of font stays.
   void ApplyTo(TFont& font) const;
 
-  QLineEdit* NameEdit() const { return name_; }
-  QListWidget* NameList() const { return names_; }
-  QComboBox* StyleBox() const { return style_; }
-  QComboBox* SizeBox() const { return size_; }
-  QComboBox* ColorBox() const { return color_; }
-  QCheckBox* StrikeOutBox() const { return strike_; }
-  QCheckBox* UnderlineBox() const { return underline_; }
   QLabel* Sample() const { return sample_; }
 
  private:

@@ -116,18 +116,6 @@ void TIniFile::ReadSection(const std::string& section, TStringList& keys) const 
       if (!e.key.empty()) keys.Add(e.key);
 }
 
-void TIniFile::ReadSections(TStringList& sections) const {
-  sections.Clear();
-  for (const Section& s : sections_) sections.Add(s.name);
-}
-
-void TIniFile::ReadSectionValues(const std::string& section, TStringList& values) const {
-  values.Clear();
-  if (const Section* s = Find(section))
-    for (const Entry& e : s->entries)
-      if (!e.key.empty()) values.Add(e.key + "=" + e.value);
-}
-
 void TIniFile::EraseSection(const std::string& section) {
   for (auto it = sections_.begin(); it != sections_.end(); ++it)
     if (AnsiCompareText(it->name, section) == 0) {

@@ -39,9 +39,6 @@ class TIniFile {
   bool ValueExists(const std::string& section, const std::string& key) const;
   // Key names of a section, in file order.
   void ReadSection(const std::string& section, TStringList& keys) const;
-  void ReadSections(TStringList& sections) const;
-  // "key=value" lines of a section.
-  void ReadSectionValues(const std::string& section, TStringList& values) const;
   void EraseSection(const std::string& section);
   void DeleteKey(const std::string& section, const std::string& key);
   // Writes the file now (the write calls already do).

@@ -57,7 +57,6 @@ QCursor CursorFor(TCursor c) {
 }
 
 void SetCursorSlot(int slot, const QCursor& cursor) { Slots()[slot] = cursor; }
-bool HasCursorSlot(int slot) { return Slots().count(slot) > 0; }
 QCursor HandCursor() { return QCursor(Qt::PointingHandCursor); }
 
 void SetControlCursor(QWidget* w, TCursor c) {

@@ -21,7 +21,6 @@ constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBea
 // The Qt cursor for a cursor number (an empty slot gives the arrow).
 QCursor CursorFor(TCursor c);
 void SetCursorSlot(int slot, const QCursor& cursor);
-bool HasCursorSlot(int slot);
 // The hand the link controls use.
 QCursor HandCursor();
 // Sets a control's cursor by number and remembers the number.

@@ -1,7 +1,8 @@
 // The include check (cmake/check_includes.cmake) on a small tree of two
 // libraries: "low" at the bottom with an internal header, and "high" built
 // on it; tests may include anything. Each case writes one file with one
-// include and runs the check as the build does.
+// include and runs the check as the build does, with the compiler that
+// built this test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,13 +36,17 @@ TProgramRun Check(const std::string& top, const std::string& file) {
         "set(FV_OWN_low \"low\")\n"
         "set(FV_ALLOWED_high \"high;low\")\n"
         "set(FV_OWN_high \"high\")\n"
-        "set(FV_FILES \"" + list + "\")\n");
+        "set(FV_FILES \"" + list + "\")\n"
+        "set(FV_COMPILER \"" FV_CXX_COMPILER "\")\n"
+        "set(FV_COMPILE_FLAGS \"-std=c++20\")\n");
   return RunProgram(FV_CMAKE_COMMAND, {"-DTOP=" + top, "-DRULES=" + top + "/rules.cmake",
                                        "-DSTAMP=" + top + "/stamp", "-P",
                                        std::string(FV_SOURCE_DIR) + "/cmake/check_includes.cmake"});
 }
 
 }  // namespace
+
+constexpr const char* kUpAFloor = "\"high/top.h\": low does not build on high";
 
 TEST(IncludeCheck, RefusesWhatBreaksTheLayersAndWhatItCannotRead) {
   struct Case {
@@ -75,6 +80,18 @@ TEST(IncludeCheck, RefusesWhatBreaksTheLayersAndWhatItCannotRead) {
       {"low/a.h", "#import \"high/top.h\"\n", "cannot read"},
       {"low/a.h", "#include \"low/open.h\" \"high/top.h\"\n", "cannot read"},
       {"low/a.h", "#include <high/top.h;x>\n", "cannot read"},
+      // Spellings that read as no include line but that the compiler
+      // takes as one: judged by what the compiler reads.
+      {"low/a.h", "#\\\ninclude <high/top.h>\n", kUpAFloor},
+      {"low/a.h", "#inc\\\nlude <high/top.h>\n", kUpAFloor},
+      {"low/a.h", "/* x */ #include <high/top.h>\n", kUpAFloor},
+      {"low/a.h", "/* a comment\n   ending here */ #include \"high/top.h\"\n", kUpAFloor},
+      {"low/a.h", "\f#include <high/top.h>\n", kUpAFloor},
+      {"low/a.h", "\v#include <high/top.h>\n", kUpAFloor},
+      {"low/a.cpp", "\xEF\xBB\xBF#include <high/top.h>\n", kUpAFloor},
+      {"low/a.h", "// a comment\r#include <high/top.h>\n", kUpAFloor},
+      {"low/a.h", "#inc\\\nlude <low/missing.h>\n", "\"low/missing.h\" names no header"},
+      {"low/a.h", "#inc\\\nlude \"../high/top.h\"\n", "relative include \"low/../high/top.h\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + ": " + c.text);

@@ -1,4 +1,5 @@
-# Sourced by the tests that show a program in a real X window.
+# Sourced by the tests that show a program in a real X window. They look at
+# the screen once it shows what they look for, never after a fixed pause.
 #
 # need_tools TOOL...: exits 77 (the test is skipped) when one is missing.
 need_tools() {
@@ -37,9 +38,7 @@ start_desktop() {
   export DISPLAY=$display
   desktop_scratch=$2
   trap stop_desktop EXIT
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  sleep 1
+  start_window_manager || { echo "no window manager"; exit 1; }
 }
 stop_desktop() {
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null
@@ -84,4 +83,75 @@ start_viewer() {
   window=$(first_window --class fvviewer)
   [ -n "$window" ] || { echo "no window"; exit 1; }
   sleep 2.5
+}
+
+# wait_until COMMAND...: runs the command every fifth of a second until it
+# succeeds, for 20 seconds at most; 1 when it never did.
+wait_until() {
+  for _ in $(seq 100); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# start_window_manager: starts openbox on the display and waits until it
+# manages the screen; sets wm (its process id).
+start_window_manager() {
+  DISPLAY=$display openbox >/dev/null 2>&1 &
+  wm=$!
+  wait_until eval 'DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+}
+
+# screenshot FILE: the whole screen.
+screenshot() { DISPLAY=$display import -window root "$1" 2>/dev/null; }
+
+# near RRGGBB RRGGBB: whether two colours differ by at most 8 in each of red,
+# green and blue (the 5-6-5 colours of a 16-bit screen come out a little off
+# the 8-8-8 ones).
+near() {
+  local c d
+  for c in 0 2 4; do
+    d=$((16#${1:c:2} - 16#${2:c:2}))
+    [ $d -ge -8 ] && [ $d -le 8 ] || return 1
+  done
+}
+
+# shows_pixels FILE "X,Y=RRGGBB ...": takes a screenshot into FILE and tells
+# whether each pixel shows its colour (near it).
+shows_pixels() {
+  local file=$1 format="" want=() got check i
+  for check in $2; do
+    format+="%[hex:p{${check%%=*}}] "
+    want+=("${check#*=}")
+  done
+  screenshot "$file" || return 1
+  read -r -a got <<< "$(convert "$file" -format "$format" info:)"
+  for i in "${!want[@]}"; do near "${want[i]^^}" "${got[i]:0:6}" || return 1; done
+}
+
+# shows_colour FILE RRGGBB: takes a screenshot into FILE and tells whether
+# some pixel of it shows the colour, or one as near as a 16-bit screen's
+# (white is not near FFFFF0): a page of that background has been drawn.
+shows_colour() {
+  screenshot "$1" || return 1
+  [ "$(convert "$1" -fuzz 2% -fill black +opaque "#$2" -fill white -opaque "#$2" -format "%[fx:maxima]" info:)" != 0 ]
+}
+
+# changed AREA BEFORE AFTER: takes a screenshot into AFTER and tells whether
+# its AREA (WIDTHxHEIGHT+X+Y) differs from that of the screenshot BEFORE.
+changed() {
+  screenshot "$3" || return 1
+  [ "$(convert "$2" -crop "$1" +repage rgb:- | md5sum)" != "$(convert "$3" -crop "$1" +repage rgb:- | md5sum)" ]
+}
+
+# still AREA FILE: takes a screenshot into FILE and tells whether its AREA
+# shows what it showed at the last call (the drawing has come to rest).
+still() {
+  local now
+  screenshot "$2" || return 1
+  now=$(convert "$2" -crop "$1" +repage rgb:- | md5sum)
+  [ "$now" = "${still_last:-}" ] && return 0
+  still_last=$now
+  return 1
 }

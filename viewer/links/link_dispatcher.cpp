@@ -173,7 +173,6 @@ void TLinkDispatcher::Click(const std::string& target, const std::string& url, b
   // The tests go in a fixed order and the first that claims the link ends
   // the dispatch. Pictures of the page left go from the cache first.
   host_.EmptyImageCache();
-  link_target_ = target;
   // An address with a scheme leaves the viewer or is only shown.
   if (IsExternalLink(url)) {
     handled = true;

@@ -142,7 +142,6 @@ class TLinkDispatcher {
   void Discar(const std::string& name);
 
   // The target frame of the last click (local program answers go there).
-  const std::string& LinkTarget() const { return link_target_; }
   bool QuestionArmed() const { return question_armed_; }
 
  private:
@@ -159,6 +158,5 @@ class TLinkDispatcher {
   void Tell(const std::string& text, TMsgDlgType type);
 
   ILinkHost& host_;
-  std::string link_target_;
   bool question_armed_ = true;
 };

@@ -31,7 +31,6 @@ class TAnimated : public QWidget {
   void SetInterval(int ms);
   bool Play() const { return play_; }
   void SetPlay(bool on);
-  bool Reverse() const { return reverse_; }
   void SetReverse(bool on) { reverse_ = on; }
   bool Loop() const { return loop_; }
   void SetLoop(bool on) { loop_ = on; }

@@ -59,23 +59,11 @@ void TFlatButton::SetAllowAllUp(bool on) {
 
 void TFlatButton::SetBitmap(const TBitmap& b) {
   bitmap_ = b;
-  UpdateGreyGlyph();
-  update();
-}
-
-void TFlatButton::SetNoFocusBitmap(const TBitmap& b) {
-  no_focus_bitmap_ = b;
-  UpdateGreyGlyph();
+  grey_glyph_ = MakeGreyGlyph(bitmap_);
   update();
 }
 
 void TFlatButton::SetDisabledBitmap(const TBitmap& b) { disabled_bitmap_ = b; update(); }
-
-void TFlatButton::SetShadingType(TFlatButtonShadingType s) {
-  shading_ = s;
-  UpdateGreyGlyph();
-  update();
-}
 
 void TFlatButton::SetCaption(const std::string& caption) {
   std::string old = caption_;
@@ -177,11 +165,9 @@ void TFlatButton::ReleaseGroup() {
 
 // ---- grey glyph -------------------------------------------------------------------
 
-TBitmap TFlatButton::MakeGreyGlyph(const TBitmap& source, TFlatButtonShadingType shading) {
+TBitmap TFlatButton::MakeGreyGlyph(const TBitmap& source) {
   if (source.Empty()) return TBitmap();
-  int t1 = 553, t2 = 231, t3 = 57;
-  if (shading == TFlatButtonShadingType::stLight) { t1 = 205; t2 = 127; t3 = 68; }
-  if (shading == TFlatButtonShadingType::stDark) { t1 = 335; t2 = 274; t3 = 175; }
+  const int t1 = 553, t2 = 231, t3 = 57;
   TBitmap grey(source.Width(), source.Height());
   TColor transparent = source.Pixel(0, 0);
   for (int y = 0; y < source.Height(); ++y)
@@ -195,10 +181,6 @@ TBitmap TFlatButton::MakeGreyGlyph(const TBitmap& source, TFlatButtonShadingType
       grey.SetPixel(x, y, s > t1 ? clWhite : s > t2 ? clBtnHighlight : s > t3 ? clBtnShadow : clBlack);
     }
   return grey;
-}
-
-void TFlatButton::UpdateGreyGlyph() {
-  if (no_focus_bitmap_.Empty()) grey_glyph_ = MakeGreyGlyph(bitmap_, shading_);
 }
 
 // ---- painting -----------------------------------------------------------------------
@@ -372,7 +354,7 @@ void TFlatButton::Paint(TCanvas& c) {
     if (mouse_inside_ && (options_ & boShowBevel)) DrawBevel(c, false);
     const TBitmap* glyph = &bitmap_;
     if (!mouse_inside_ && (options_ & boMonoDisplay))
-      glyph = no_focus_bitmap_.Empty() ? &grey_glyph_ : &no_focus_bitmap_;
+      glyph = &grey_glyph_;
     DrawGlyph(c, *glyph, gx, gy);
     TColor color = mouse_inside_ ? font_.Color() : unselected_font_color_;
     caption_at(0, color);

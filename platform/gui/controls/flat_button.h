@@ -24,7 +24,6 @@ enum class TBevelStyle { bsLowered, bsRaised };
 enum class TFlatButtonLayout { blBitmapTop, blBitmapBottom, blBitmapLeft, blBitmapRight };
 enum TFlatButtonOption : unsigned { boMonoDisplay = 1, boIconOnly = 2, boPopupMark = 4, boShowBevel = 8 };
 using TFlatButtonOptions = unsigned;
-enum class TFlatButtonShadingType { stLight, stMedium, stDark };
 
 class TFlatButton : public QWidget {
   Q_OBJECT
@@ -37,13 +36,9 @@ class TFlatButton : public QWidget {
   void SetAlignment(TAlignment a);
   bool AllowAllUp() const { return allow_all_up_; }
   void SetAllowAllUp(bool on);  // copied to the whole group
-  TBevelStyle BevelStyle() const { return bevel_style_; }
   void SetBevelStyle(TBevelStyle s);
   const TBitmap& Bitmap() const { return bitmap_; }
   void SetBitmap(const TBitmap& b);
-  const TBitmap& NoFocusBitmap() const { return no_focus_bitmap_; }
-  void SetNoFocusBitmap(const TBitmap& b);
-  const TBitmap& DisabledBitmap() const { return disabled_bitmap_; }
   void SetDisabledBitmap(const TBitmap& b);
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
@@ -53,14 +48,11 @@ class TFlatButton : public QWidget {
   void SetDropDownMenu(QMenu* menu);
   bool Enabled() const { return isEnabled(); }
   void SetEnabled(bool on);
-  int GroupIndex() const { return group_index_; }
   void SetGroupIndex(int index);
   TFlatButtonLayout Layout() const { return layout_; }
   void SetLayout(TFlatButtonLayout l);
   TFlatButtonOptions Options() const { return options_; }
   void SetOptions(TFlatButtonOptions o);
-  TFlatButtonShadingType ShadingType() const { return shading_; }
-  void SetShadingType(TFlatButtonShadingType s);
   bool ShowDownPattern() const { return show_down_pattern_; }
   void SetShowDownPattern(bool on);
   TColor UnselectedFontColor() const { return unselected_font_color_; }
@@ -77,7 +69,6 @@ class TFlatButton : public QWidget {
   // The height the glyph-above (or below) layout keeps for the caption, at
   // least: buttons of a row that keep the same room have their glyphs on
   // one line whether their captions take one line or two. 0 by default.
-  int CaptionRoom() const { return caption_room_; }
   void SetCaptionRoom(int pixels);
 
   std::function<void()> OnClick;
@@ -86,13 +77,12 @@ class TFlatButton : public QWidget {
 
   // Raises the click as a release inside the button would.
   void Click();
-  // The grey glyph derived from Bitmap for the current shading.
-  const TBitmap& GreyGlyph() const { return grey_glyph_; }
+  // The grey glyph derived from Bitmap.
   bool MouseInside() const { return mouse_inside_; }
 
   // Derives the grey glyph: the top-left colour stays, every other pixel
   // turns white, button highlight, button shadow or black by its r + g + b.
-  static TBitmap MakeGreyGlyph(const TBitmap& source, TFlatButtonShadingType shading);
+  static TBitmap MakeGreyGlyph(const TBitmap& source);
   // Removes "&" markers ("&&" gives "&").
   static std::string StripAccelerator(const std::string& caption);
 
@@ -115,7 +105,6 @@ class TFlatButton : public QWidget {
   void DrawPopupMark(TCanvas& c, int x, int y, TColor color);
   void ReleaseGroup();
   std::vector<TFlatButton*> GroupMembers() const;
-  void UpdateGreyGlyph();
   void UpdateHint(const std::string& old_caption, TFlatButtonOptions old_options);
   void UpdateShortcut();
   void PressByAccelerator();
@@ -125,14 +114,13 @@ class TFlatButton : public QWidget {
   TAlignment alignment_ = TAlignment::taCenter;
   bool allow_all_up_ = false;
   TBevelStyle bevel_style_ = TBevelStyle::bsRaised;
-  TBitmap bitmap_, no_focus_bitmap_, disabled_bitmap_, grey_glyph_;
+  TBitmap bitmap_, disabled_bitmap_, grey_glyph_;
   std::string caption_;
   bool down_ = false;
   QPointer<QMenu> drop_down_menu_;
   int group_index_ = 0;
   TFlatButtonLayout layout_ = TFlatButtonLayout::blBitmapTop;
   TFlatButtonOptions options_ = boMonoDisplay | boPopupMark | boShowBevel;
-  TFlatButtonShadingType shading_ = TFlatButtonShadingType::stMedium;
   bool show_down_pattern_ = true;
   TColor unselected_font_color_ = clWindowText;
   bool word_wrap_ = false;

@@ -1,6 +1,6 @@
 // TUrlLabel: a label that behaves as a web link. A click opens its URL (or,
 // without one, its caption) with the associated program; it shows the hand
-// cursor, takes ActiveColor while the left button is held on it, and offers
+// cursor, turns purple while the left button is held on it, and offers
 // a "Copy" popup item that puts its caption on the clipboard.
 #pragma once
 
@@ -21,13 +21,10 @@ class TUrlLabel : public QLabel {
 
   const std::string& URL() const { return url_; }
   void SetURL(const std::string& url) { url_ = url; }
-  TColor ActiveColor() const { return active_color_; }
-  void SetActiveColor(TColor c) { active_color_ = c; }
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
   TFont& Font() { return font_; }
   // With AutoSize (the default) the label takes its text's size.
-  bool AutoSize() const { return auto_size_; }
   void SetAutoSize(bool on);
   QMenu* PopupMenu() const { return popup_; }
 

@@ -349,9 +349,14 @@ TEST(Installer, ReadsOnlyRegularFilesInsideTheSetupFolder) {
       EXPECT_FALSE(c.installs) << e.what();
     }
     EXPECT_EQ(installed, c.installs);
-    for (const std::string& name : h.Installed())
-      if (name.rfind(".ssh/", 0) != 0) EXPECT_EQ(ReadFile(h.home.Path() + name).find("secret"), std::string::npos) << name;
-    if (installed) EXPECT_FALSE(fs::exists(result.folder + "/" + c.rel));
+    for (const std::string& name : h.Installed()) {
+      if (name.rfind(".ssh/", 0) != 0) {
+        EXPECT_EQ(ReadFile(h.home.Path() + name).find("secret"), std::string::npos) << name;
+      }
+    }
+    if (installed) {
+      EXPECT_FALSE(fs::exists(result.folder + "/" + c.rel));
+    }
   }
   // A disk folder of a split set.
   SetupFixture split(true);

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Starts a program in a real X window under Xvfb, takes a screenshot of the
-# screen with ImageMagick's import and checks known pixels, as a person
-# looking at the window would.
+# screen with ImageMagick's import once the known pixels show their colours
+# (or after 20 seconds) and checks them, as a person looking at the window
+# would.
 #
 #   xvfb_screenshot.sh OUT.png "X,Y=RRGGBB ..." PROGRAM [ARGS...]
 #
@@ -29,9 +30,7 @@ trap cleanup EXIT
 
 DISPLAY=$display QT_QPA_PLATFORM=xcb TMPDIR=$scratch XDG_RUNTIME_DIR=$scratch "$@" &
 app=$!
-# Give the window time to map and paint.
-sleep 3
-DISPLAY=$display import -window root "$out" || { echo "screenshot failed"; exit 1; }
+wait_until shows_pixels "$out" "$checks" || [ -s "$out" ] || { echo "screenshot failed"; exit 1; }
 
 status=0
 for check in $checks; do

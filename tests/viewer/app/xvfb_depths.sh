@@ -7,6 +7,10 @@
 #
 #   xvfb_depths.sh FVVIEWER PUBLICATION OUTDIR
 #
+# The publication's home page has the background FFFFF0 (the garden
+# sample's): the toolbar is looked at once the page shows and the toolbar
+# has come to rest.
+#
 # The screenshots are left in OUTDIR (depth24.png, depth16.png). Exits 77
 # (skipped) when Xvfb or ImageMagick is missing, 1 on a difference, 0 when
 # all is as expected.
@@ -39,14 +43,16 @@ on_display() {
 status=0
 # The toolbar's buttons (the logo at its right end moves, and is left out),
 # under the menu bar of the window at the screen's top-left corner.
+toolbar=320x110+0+0
 for depth in 24 16; do
   start_x $depth
   on_display "$viewer" "$pub" 2>"$scratch/err$depth" &
   app=$!
-  sleep 4
-  DISPLAY=$display import -window root "$out/depth$depth.png" || { echo "screenshot failed"; exit 1; }
+  shot=$out/depth$depth.png
+  wait_until shows_colour "$shot" FFFFF0 && still_last="" && wait_until still $toolbar "$shot" ||
+    { echo "at $depth bits the page or its toolbar never showed"; exit 1; }
   cleanup
-  convert "$out/depth$depth.png" -crop 320x110+0+0 +repage "$scratch/toolbar$depth.png"
+  convert "$shot" -crop $toolbar +repage "$scratch/toolbar$depth.png"
 done
 # 5-6-5 pixels differ from 8-8-8 ones by less than 8 in each colour.
 differing=$(compare -metric AE -fuzz 6% "$scratch/toolbar24.png" "$scratch/toolbar16.png" null: 2>&1)

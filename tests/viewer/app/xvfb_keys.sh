@@ -6,56 +6,82 @@
 #
 #   xvfb_keys.sh FVVIEWER PUBTOOL PICTURE
 #
-# Exits 77 (skipped) when Xvfb, openbox, xdotool or ImageMagick is missing,
-# 1 when a Page Down left the page where it was, 0 when every one scrolled.
+# Each key and click is followed by a wait until the page has changed and
+# come to rest (20 seconds at most). Exits 77 (skipped) when Xvfb, openbox,
+# xdotool or ImageMagick is missing, 1 when a Page Down left the page where
+# it was or a click changed nothing, 0 when every one scrolled.
 set -u
 viewer=$1; pubtool=$2; picture=$3
-. "$(dirname "$0")/../../support/xvfb.sh"
-need_tools Xvfb openbox xdotool xwininfo import convert compare
-make_scratch
-mkdir -p "$scratch/pub"
+for tool in Xvfb openbox xdotool xwininfo import convert; do
+  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+done
+scratch=$(mktemp -d)
+chmod 700 "$scratch"
+mkdir -p "$scratch/pub" "$scratch/tmp"
 cp "$picture" "$scratch/pub/big.gif"
 lines() { for i in $(seq 150); do echo "<p>Line $i of $1</p>"; done; }
-{ echo '<html><head><title>Page one</title></head><body>'
+{ echo '<html><head><title>Page one</title></head><body bgcolor="#FFFFF0">'
   echo '<a href="two.htm"><img src="big.gif" width="600" height="300"></a>'
   lines "page one"; echo '</body></html>'; } > "$scratch/pub/index.htm"
 { echo '<html><head><title>Page two</title></head><body>'; lines "page two"; echo '</body></html>'; } \
   > "$scratch/pub/two.htm"
-compile_publication "$pubtool" "$scratch/pub/index.htm" "$scratch/pub/keys.htz"
-start_desktop 1024x768x24 "$scratch"
-start_viewer "$viewer" "$scratch/pub/keys.htz"
+"$pubtool" new "$scratch/pub/index.htm" "$scratch/keys.pub" >/dev/null
+"$pubtool" compile "$scratch/keys.pub" "$scratch/pub/keys.htz" >/dev/null || { echo "compile failed"; exit 1; }
+
+. "$(dirname "$0")/../../support/xvfb.sh"
+start_xvfb 1024x768x24
+export DISPLAY=$display
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+start_window_manager || { echo "no window manager"; exit 1; }
+QT_QPA_PLATFORM=xcb TMPDIR=$scratch/tmp XDG_RUNTIME_DIR=$scratch/tmp "$viewer" "$scratch/pub/keys.htz" \
+  >/dev/null 2>&1 &
+app=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --class fvviewer 2>/dev/null | head -n1)
+[ -n "$window" ] || { echo "no window"; exit 1; }
+# The publication opens a second after the window shows: its page's
+# background shows then.
+wait_until shows_colour "$scratch/start.png" FFFFF0 || { echo "the page never showed"; exit 1; }
 # The client area's corner, and the toolbar's top: the first row of the
 # toolbar's face below the menu bar.
-client_corner "$window"
-origin_x=$ox
-origin_y=$oy
-import -window root "$scratch/start.png"
-toolbar=""
+origin_x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
+origin_y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+toolbar=
 for dy in $(seq 0 80); do
   pixel=$(convert "$scratch/start.png" -format "%[hex:p{$((origin_x + 400)),$((origin_y + dy))}]" info: | cut -c1-6)
   if [ "${pixel^^}" = "C0C0C0" ]; then toolbar=$((origin_y + dy)); break; fi
 done
 [ -n "$toolbar" ] || { echo "no toolbar"; exit 1; }
+page="900x300+$((origin_x + 10))+$((toolbar + 200))"
 
 status=0
-step=0
+# Runs the command; whether the page then changed (and it has come to rest).
+page_changes() {
+  screenshot "$scratch/before.png"
+  "$@"
+  wait_until changed "$page" "$scratch/before.png" "$scratch/after.png" || return 1
+  still_last=
+  wait_until still "$page" "$scratch/after.png"
+}
 # Page Down, and whether the page moved.
 page_down_scrolls() {
-  step=$((step + 1))
   xdotool mousemove $((origin_x + 900)) $((toolbar + 500))
-  sleep 0.5
-  import -window root "$scratch/before$step.png"
-  xdotool key Next
-  sleep 0.7
-  import -window root "$scratch/after$step.png"
-  local area="900x300+$((origin_x + 10))+$((toolbar + 200))" moved
-  convert "$scratch/before$step.png" -crop "$area" +repage "$scratch/page_before$step.png"
-  convert "$scratch/after$step.png" -crop "$area" +repage "$scratch/page_after$step.png"
-  moved=$(compare -metric AE "$scratch/page_before$step.png" "$scratch/page_after$step.png" null: 2>&1)
-  if [ "$moved" = "0" ]; then echo "Page Down did not scroll $1"; status=1; else echo "Page Down scrolled $1"; fi
+  if page_changes xdotool key Next; then echo "Page Down scrolled $1"; else echo "Page Down did not scroll $1"; status=1; fi
 }
-click() { xdotool mousemove "$1" "$2" click 1; sleep 1.5; }
-picture_link() { xdotool key Home; sleep 0.5; click $((origin_x + 300)) $((toolbar + 150)); }
+# A key or a click that shows another page or another part of it.
+act() {
+  local what=$1
+  shift
+  page_changes "$@" || { echo "$what changed nothing"; status=1; }
+}
+click() { act "a click at $1,$2" xdotool mousemove "$1" "$2" click 1; }
+picture_link() { act "Home" xdotool key Home; click $((origin_x + 300)) $((toolbar + 150)); }
 
 page_down_scrolls "right after opening"
 picture_link

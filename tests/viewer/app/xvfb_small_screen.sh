@@ -8,12 +8,14 @@
 #
 #   xvfb_small_screen.sh FVVIEWER PUBLICATION
 #
-# Exits 77 (skipped) when Xvfb, openbox, xdotool or the X tools are
-# missing, 1 when a window lies past the screen or the sizes differ, 0 when
-# all is as expected.
+# Each key is followed by a wait until the windows it opens or closes have
+# come or gone and lie still (20 seconds at most). Exits 77 (skipped) when
+# Xvfb, openbox, xdotool, the X tools or ImageMagick are missing, 1 when a
+# window lies past the screen or the sizes differ, 0 when all is as
+# expected.
 set -u
 viewer=$1; pub=$2
-for tool in Xvfb openbox xdotool xwininfo xprop; do
+for tool in Xvfb openbox xdotool xwininfo xprop import convert; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
 scratch=$(mktemp -d)
@@ -29,21 +31,15 @@ stop_all() {
 trap 'stop_all; rm -rf "$scratch"' EXIT
 
 . "$(dirname "$0")/../../support/xvfb.sh"
-# Xvfb of the size, a window manager and the viewer on the publication.
+# Xvfb of the size, a window manager and the viewer on the publication,
+# once its home page (of the background FFFFF0, the garden sample's) shows.
 start() {
   start_xvfb "$1x24"
   export DISPLAY=$display
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  sleep 1
+  start_window_manager || { echo "no window manager"; exit 1; }
   QT_QPA_PLATFORM=xcb TMPDIR=$scratch XDG_RUNTIME_DIR=$scratch "$viewer" "$pub" >/dev/null 2>&1 &
   app=$!
-  for _ in $(seq 60); do
-    [ -n "$(xdotool search --onlyvisible --class fvviewer 2>/dev/null)" ] && break
-    sleep 0.2
-  done
-  # The publication opens a second after the window shows.
-  sleep 2.5
+  wait_until shows_colour "$scratch/screen.png" FFFFF0 || { echo "the page never showed on $1"; exit 1; }
 }
 
 # One line per shown window of the viewer: the client's x y width height,
@@ -69,23 +65,35 @@ all_within() {
   done < <(windows)
 }
 count() { windows | wc -l; }
+# Whether the number of shown windows compares so (-eq N, -gt N) and they
+# lie where they lay at the last call.
+settled() {
+  local now
+  now=$(windows)
+  [ "$(grep -c . <<< "$now")" "$1" "$2" ] && [ "$now" = "${settled_last:-}" ] && return 0
+  settled_last=$now
+  return 1
+}
+# Presses the key, and waits until the shown windows are so many and lie
+# still.
+press() {
+  settled_last=
+  xdotool key "$1"
+  wait_until settled "$2" "$3"
+}
 
 start 320x240
 alone=$(count)
-xdotool key ctrl+s; sleep 1.5
-[ "$(count)" -gt "$alone" ] || { echo "no search window"; exit 1; }
+press ctrl+s -gt "$alone" || { echo "no search window"; exit 1; }
 all_within "the search window" 320 240
-xdotool key Escape; sleep 0.7
-[ "$(count)" -eq "$alone" ] || { echo "Escape left the search window open"; status=1; }
-xdotool key ctrl+o; sleep 1.5
-[ "$(count)" -gt "$alone" ] || { echo "no open dialog"; exit 1; }
+press Escape -eq "$alone" || { echo "Escape left the search window open"; status=1; }
+press ctrl+o -gt "$alone" || { echo "no open dialog"; exit 1; }
 all_within "the open dialog" 320 240
-xdotool key Escape; sleep 0.5
 stop_all
 
 start 2560x1440
 read -r mx my mw mh _ < <(windows)
-xdotool key ctrl+s; sleep 1.5
+press ctrl+s -gt 1 || { echo "no search window on 2560x1440"; exit 1; }
 found=""
 while read -r cx cy cw ch _; do
   [ "$cx $cy $cw $ch" = "$mx $my $mw $mh" ] && continue

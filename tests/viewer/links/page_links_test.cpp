@@ -90,7 +90,9 @@ TEST_F(PageLinksTest, DotSlashNamesAndColonAnchorsLand) {
     }
     EXPECT_TRUE(Calls("message").empty()) << Calls("message").front();
     EXPECT_EQ(Page(*f), s.page);
-    if (!s.in_view.empty()) EXPECT_TRUE(InView(f->Viewer()->CurrentFrameViewer(), s.in_view));
+    if (!s.in_view.empty()) {
+      EXPECT_TRUE(InView(f->Viewer()->CurrentFrameViewer(), s.in_view));
+    }
   }
   // Back to an anchor with ":" from another page: the history keeps its place.
   ASSERT_TRUE(ClickTextIn(f->Viewer()->CurrentFrameViewer(), "Same page"));

@@ -6,11 +6,14 @@
 #
 #   xvfb_web_link.sh FVVIEWER PUBTOOL PICTURE
 #
-# Exits 77 (skipped) when Xvfb or xdotool is missing, 1 when the address did
-# not arrive, 0 when it did.
+# The click comes once the picture (the sun's yellow, FFC800) shows. Exits 77
+# (skipped) when Xvfb, xdotool or ImageMagick is missing, 1 when the address
+# did not arrive, 0 when it did.
 set -u
 viewer=$1; pubtool=$2; picture=$3
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing: skipped"; exit 77; }
+for tool in Xvfb xdotool import convert; do
+  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+done
 
 scratch=$(mktemp -d)
 chmod 700 "$scratch"
@@ -41,13 +44,9 @@ DISPLAY=$display QT_QPA_PLATFORM=xcb TMPDIR=$scratch/tmp XDG_RUNTIME_DIR=$scratc
   PATH="$scratch/bin:$PATH" "$viewer" "$scratch/pub/web.htz" >/dev/null 2>&1 &
 app=$!
 # The publication opens a second after the window shows.
-for _ in $(seq 60); do
-  DISPLAY=$display xdotool search --name "Web link" >/dev/null 2>&1 && break
-  sleep 0.2
-done
-sleep 1.5
+wait_until shows_colour "$scratch/screen.png" FFC800 || { echo "the page never showed"; exit 1; }
 DISPLAY=$display xdotool mousemove 300 300 click 1
-for _ in $(seq 50); do [ -s "$scratch/opened.txt" ] && break; sleep 0.1; done
+wait_until test -s "$scratch/opened.txt"
 opened=$(cat "$scratch/opened.txt" 2>/dev/null)
 echo "xdg-open was given: ${opened:-nothing}"
 [ "$opened" = "http://example.org/clicked?a=1" ]

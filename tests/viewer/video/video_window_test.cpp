@@ -107,7 +107,7 @@ TEST_F(VideoWindow, ALargeVideosWindowLiesWithinTheScreen) {
   main.show();
   QApplication::processEvents();
   ASSERT_NE(main.frameGeometry(), main.geometry()) << "the platform frames its windows";
-  for (const std::string& size : {" 99999 99999", " 640 99999", " 99999 300"}) {
+  for (const char* size : {" 99999 99999", " 640 99999", " 99999 300"}) {
     SCOPED_TRACE(size);
     auto* w = new Tanima(&main, std::make_unique<FakePlayback>(state_));  // freed with main
     w->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -208,25 +208,19 @@ TEST_F(FlatButtonTest, EnterAndExitEvents) {
   EXPECT_FALSE(button->MouseInside());
 }
 
-TEST(FlatButtonGrey, ThresholdsByShading) {
+TEST(FlatButtonGrey, Thresholds) {
   const TColor white = clWhite, light = ColorToRGB(clBtnHighlight), dark = ColorToRGB(clBtnShadow);
-  struct Case { TFlatButtonShadingType shading; TColor in; TColor out; } cases[] = {
-      {TFlatButtonShadingType::stMedium, RGB(200, 200, 200), white},  // 600 > 553
-      {TFlatButtonShadingType::stMedium, RGB(100, 100, 100), light},  // 300 > 231
-      {TFlatButtonShadingType::stMedium, RGB(30, 30, 30), dark},      // 90 > 57
-      {TFlatButtonShadingType::stMedium, RGB(19, 19, 19), clBlack},   // 57
-      {TFlatButtonShadingType::stLight, RGB(23, 23, 23), dark},       // 69 > 68
-      {TFlatButtonShadingType::stLight, RGB(22, 22, 22), clBlack},    // 66
-      {TFlatButtonShadingType::stDark, RGB(120, 120, 120), white},    // 360 > 335
-      {TFlatButtonShadingType::stDark, RGB(100, 100, 100), light},    // 300 > 274
-      {TFlatButtonShadingType::stDark, RGB(80, 80, 80), dark},        // 240 > 175
-      {TFlatButtonShadingType::stDark, RGB(50, 50, 50), clBlack},     // 150
+  struct Case { TColor in; TColor out; } cases[] = {
+      {RGB(200, 200, 200), white},  // 600 > 553
+      {RGB(100, 100, 100), light},  // 300 > 231
+      {RGB(30, 30, 30), dark},      // 90 > 57
+      {RGB(19, 19, 19), clBlack},   // 57
   };
   for (const Case& c : cases) {
     TBitmap b(2, 1);
     b.SetPixel(0, 0, clFuchsia);
     b.SetPixel(1, 0, c.in);
-    TBitmap g = TFlatButton::MakeGreyGlyph(b, c.shading);
+    TBitmap g = TFlatButton::MakeGreyGlyph(b);
     EXPECT_EQ(g.Pixel(0, 0), clFuchsia);
     EXPECT_EQ(g.Pixel(1, 0), c.out) << std::hex << c.in;
   }
