@@ -22,6 +22,7 @@
 #include "authoring/gui/setup_folder_choice.h"
 #include "authoring/project/authoring_project.h"
 #include "platform/core/paths.h"
+#include "platform/core/quit_request.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
@@ -355,5 +356,6 @@ void TSetupDiskForm::SetProgressText(const std::string& text) {
 
 bool TSetupDiskForm::ProcessMessagesAndCheckCancel() {
   QApplication::processEvents();
-  return cancel_;
+  // A stop signal ends the program: the setup in progress stops first.
+  return cancel_ || QuitRequested();
 }

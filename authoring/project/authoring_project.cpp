@@ -177,7 +177,7 @@ TCompileResult TAuthoringProject::Compile(const std::string& target, TPublicatio
   cancel_ = false;
   TCompileResult result;
   try {
-    result = compiler.Compile(settings, outline_, NativePath(target), 1);
+    result = compiler.Compile(settings, outline_, NativePath(target));
   } catch (...) {
     compiling_ = false;
     host.ShowProgress(false);

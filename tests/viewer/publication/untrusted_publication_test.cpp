@@ -15,6 +15,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/publication/publication_fixture.h"
+#include "platform/core/stop_signals.h"
 #include "publication/publication_reader.h"
 
 namespace fs = std::filesystem;
@@ -235,9 +236,10 @@ TEST(PrivateFolder, NewFolderOfItsOwnRemovedAtTheEnd) {
   EXPECT_EQ(TPrivateFolder::SafeFileName("..."), "file");
 }
 
-// What a signal handler does before the program dies of the signal: every
-// private folder of the process goes, with what is in it (a file that is a
-// link is removed, not followed), and nothing else.
+// What a signal handler does before the program dies of the signal (the
+// paths noted for an abrupt end removed): every private folder of the
+// process goes, with what is in it (a file that is a link is removed, not
+// followed), and nothing else.
 TEST(PrivateFolder, AllFoldersGoFromASignalHandler) {
   TestTempDir tmp("fvprivate");
   std::string old_tmpdir = getenv("TMPDIR") ? getenv("TMPDIR") : "";
@@ -252,7 +254,7 @@ TEST(PrivateFolder, AllFoldersGoFromASignalHandler) {
   fs::create_directories(two.Path() + "/a/b/c");
   WriteFile(two.Path() + "/a/b/c/deep.txt", "x");
   const std::string paths[] = {one.Path(), two.Path()};
-  TPrivateFolder::RemoveAllFromSignalHandler();
+  RemoveNotedPaths();
   for (const std::string& p : paths) EXPECT_FALSE(fs::exists(p)) << p;
   EXPECT_EQ(ReadFile(tmp.Path() + "/keep.txt"), "someone else's");
   if (old_tmpdir.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", old_tmpdir.c_str(), 1);
