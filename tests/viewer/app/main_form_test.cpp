@@ -98,7 +98,7 @@ TEST_F(MainFormTest, CommandLineCases) {
     clock.Advance(1000);
     EXPECT_FALSE(f->AbreTimer().Enabled());
     EXPECT_TRUE(f->PublicationOpen());
-    EXPECT_EQ(f->PublicationsOpened(), 1);
+    EXPECT_EQ(f->Session().PublicationsOpened(), 1);
     EXPECT_TRUE(dialogs.file_dialogs.empty());
   }
   {
@@ -219,7 +219,7 @@ TEST_F(MainFormTest, TheTitleNamesTheWindowAndTheMessageBoxes) {
   dialogs.file_answers = {untitled};
   SetDialogs(&dialogs);
   f->Openfile();
-  EXPECT_EQ(f->ArchiveFileName(), untitled);
+  EXPECT_EQ(f->Session().ArchiveFileName(), untitled);
   EXPECT_EQ(f->windowTitle().toStdString(), "");
   SetDialogs(nullptr);
   EXPECT_EQ(box_title(*f), QCoreApplication::applicationName().toStdString());
@@ -280,7 +280,7 @@ TEST_F(MainFormTest, AnUnreadableArchiveKeepsTheOpenPublication) {
     f->OpenPublication();
     ASSERT_FALSE(dialogs.calls.empty()) << bad;
     EXPECT_EQ(dialogs.calls.back().kind, "message") << bad;
-    EXPECT_EQ(f->ArchiveFileName(), pub) << bad;
+    EXPECT_EQ(f->Session().ArchiveFileName(), pub) << bad;
     EXPECT_EQ(f->StatusText(), "Home page") << bad;
   }
 }
@@ -676,11 +676,11 @@ TEST_F(MainFormTest, VgaMakesASmallFixedWindowThatStaysShown) {
   // File > Open: a plain one, then the VGA one again.
   dialogs.file_answers = {plain, vga};
   f->Openfile();
-  EXPECT_EQ(f->ArchiveFileName(), plain);
+  EXPECT_EQ(f->Session().ArchiveFileName(), plain);
   EXPECT_TRUE(f->isVisible());
   EXPECT_NE(f->minimumSize(), f->maximumSize());
   f->Openfile();
-  EXPECT_EQ(f->ArchiveFileName(), vga);
+  EXPECT_EQ(f->Session().ArchiveFileName(), vga);
   small(*f);
   // A window not shown yet is not shown by opening.
   auto g = Form({vga});
@@ -784,7 +784,7 @@ TEST_F(MainFormTest, AnotherPublicationStartsAFreshHistory) {
     SCOPED_TRACE(pub);
     f->OpenDialog().FileName = pub;
     f->OpenPublication();
-    EXPECT_EQ(f->ArchiveFileName(), pub);
+    EXPECT_EQ(f->Session().ArchiveFileName(), pub);
     EXPECT_EQ(f->StatusText(), "Home page");
     EXPECT_EQ(f->Viewer()->History().Count(), 1);  // its home page alone
     EXPECT_FALSE(f->backbutton->Enabled());
