@@ -261,6 +261,44 @@ TEST_F(MainFormTest, AboutPageAddressesAskFirstAndGoThroughTheServices) {
   EXPECT_EQ(Calls("message")[2], TLinkMessages::DialQuestion("5550123", "COM2"));
 }
 
+// The Help entry shows when the publication has help, and opens that
+// help: the help file beside it named after the home page, whatever the
+// home page's folder is called, else its help page wherever it lies.
+TEST_F(MainFormTest, TheHelpEntryOpensTheHelpItOffers) {
+  const std::string beside = std::filesystem::weakly_canonical(books).string() + "/index.hlp";
+  const struct {
+    const char* name;
+    std::vector<std::string> settings;
+    std::vector<std::pair<std::string, std::string>> more;
+    bool file_beside;
+    std::vector<std::string> opened;  // what the services were asked
+    const char* shown;                // the page shown after, "" for the home page
+  } cases[] = {
+      {"dotted.htz",
+       {"[DIR]", "c:\\my.book\\", "[HOME]", "c:\\my.book\\index.htm"},
+       {{"\\my.book\\index.htm", "<title>Home page</title><p>Dotted</p>"}},
+       true,
+       {"help " + beside + " contents"},
+       ""},
+      {"page.htz", {}, {{"\\pub\\doc\\help.html", "<title>Help</title><p>How to read</p>"}}, false, {}, "Help"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pub = Publication(c.name, c.settings, c.more);
+    if (c.file_beside) std::ofstream(beside) << "help";
+    auto f = Form({pub});
+    clock.Advance(1000);
+    ASSERT_TRUE(f->PublicationOpen());
+    EXPECT_TRUE(f->Helpindex1->isVisible());
+    TRecordingSystemServices services;
+    f->Helpindex1Click();
+    EXPECT_EQ(services.log, c.opened);
+    EXPECT_EQ(f->StatusText(), *c.shown ? c.shown : "Home page");
+    EXPECT_TRUE(Calls("message").empty()) << Calls("message").front();
+    std::filesystem::remove(beside);
+  }
+}
+
 // A file that is no publication is told, and the open one stays shown
 // (what the session keeps of it: publication_session_test).
 TEST_F(MainFormTest, AnUnreadableArchiveKeepsTheOpenPublication) {
