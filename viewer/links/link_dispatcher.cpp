@@ -310,8 +310,15 @@ void TLinkDispatcher::MetaTarget(const std::string& target) {
 void TLinkDispatcher::Helpindex1Click() {
   const TUntrustedPublication::THelp help = host_.Publication().Help(host_.Options().Home);
   if (!help.File.empty()) {
-    OpenHelp(help.File, help.File);
-  } else if (!help.Page.empty()) {
+    // A help file the desktop cannot open gives way to the help page; with
+    // none, the reader is told.
+    if (help.Page.empty()) {
+      OpenHelp(help.File, help.File);
+      return;
+    }
+    if (SystemServices().OpenHelp(help.File, "contents")) return;
+  }
+  if (!help.Page.empty()) {
     host_.StopSoundUnlessPersistent();
     host_.LoadPage(help.Page);
   }

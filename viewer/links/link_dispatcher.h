@@ -135,8 +135,8 @@ class TLinkDispatcher {
   // another command word does nothing, anything else is loaded as a page.
   // A refresh never closes, prints, opens, starts or dials.
   void MetaTarget(const std::string& target);
-  // Help > Help index: the publication's help file, else its help page
-  // (TUntrustedPublication::Help).
+  // Help > Help index: the publication's help file, else (or when the
+  // desktop cannot open it) its help page (TUntrustedPublication::Help).
   void Helpindex1Click();
   // A telephone link ("NUMBERd.tel"): the number is dialled once the reader
   // agrees.

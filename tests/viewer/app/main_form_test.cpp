@@ -263,14 +263,15 @@ TEST_F(MainFormTest, AboutPageAddressesAskFirstAndGoThroughTheServices) {
 
 // The Help entry shows when the publication has help, and opens that
 // help: the help file beside it named after the home page, whatever the
-// home page's folder is called, else its help page wherever it lies.
+// home page's folder is called, else (or when the desktop cannot open the
+// file) its help page wherever it lies.
 TEST_F(MainFormTest, TheHelpEntryOpensTheHelpItOffers) {
   const std::string beside = std::filesystem::weakly_canonical(books).string() + "/index.hlp";
   const struct {
     const char* name;
     std::vector<std::string> settings;
     std::vector<std::pair<std::string, std::string>> more;
-    bool file_beside;
+    bool file_beside, file_opens;
     std::vector<std::string> opened;  // what the services were asked
     const char* shown;                // the page shown after, "" for the home page
   } cases[] = {
@@ -278,9 +279,17 @@ TEST_F(MainFormTest, TheHelpEntryOpensTheHelpItOffers) {
        {"[DIR]", "c:\\my.book\\", "[HOME]", "c:\\my.book\\index.htm"},
        {{"\\my.book\\index.htm", "<title>Home page</title><p>Dotted</p>"}},
        true,
+       true,
        {"help " + beside + " contents"},
        ""},
-      {"page.htz", {}, {{"\\pub\\doc\\help.html", "<title>Help</title><p>How to read</p>"}}, false, {}, "Help"},
+      {"page.htz", {}, {{"\\pub\\doc\\help.html", "<title>Help</title><p>How to read</p>"}}, false, true, {}, "Help"},
+      {"both.htz",
+       {},
+       {{"\\pub\\doc\\help.html", "<title>Help</title><p>How to read</p>"}},
+       true,
+       false,
+       {"help " + beside + " contents"},
+       "Help"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -291,6 +300,7 @@ TEST_F(MainFormTest, TheHelpEntryOpensTheHelpItOffers) {
     ASSERT_TRUE(f->PublicationOpen());
     EXPECT_TRUE(f->Helpindex1->isVisible());
     TRecordingSystemServices services;
+    services.answer = c.file_opens;
     f->Helpindex1Click();
     EXPECT_EQ(services.log, c.opened);
     EXPECT_EQ(f->StatusText(), *c.shown ? c.shown : "Home page");
