@@ -20,10 +20,23 @@
 // dir without its last directory level (unchanged without a "\").
 std::string saca1dir(const std::string& dir);
 
-// The external file name of an image request: the
-// request's file-name part normalised; listed at 0-based position n in
-// the external image list, the name n as eight digits + ".dat".
-std::string ExternalNameOf(const std::string& src, const std::vector<std::string>& image_list);
+// The external image list of a publication that keeps its pictures in a
+// folder beside it, as the viewer looks picture names up in it: made once
+// when the publication opens, so that a picture request costs one lookup,
+// not a walk through the whole list.
+class TExternalImageNames {
+ public:
+  TExternalImageNames() = default;
+  explicit TExternalImageNames(const std::vector<std::string>& image_list);
+  // The external file name of an image request: the request's file-name
+  // part normalised; listed at 0-based position n in the list (the first
+  // place of its file name, compared as member names are), the name n as
+  // eight digits + ".dat".
+  std::string FileOf(const std::string& src) const;
+
+ private:
+  std::unordered_map<std::string, int> first_;  // by file name (MemberKey)
+};
 
 class TMemberLookup {
  public:

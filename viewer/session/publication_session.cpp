@@ -76,6 +76,7 @@ void TPublicationSession::Open(const std::string& file) {
   another_ = file != previous;
   archive_file_name_ = file;
   contents_ = std::move(contents);
+  external_names_ = TExternalImageNames(contents_.ExternalImages);
   index_ = std::make_shared<const std::string>(std::move(contents_.Index));
   contents_.Index.clear();
   picture_.Clear();
@@ -108,7 +109,7 @@ bool TPublicationSession::ExternalPicture(const std::string& src, std::string& f
   if (external.empty() || (!src.empty() && src[0] == '/')) return false;
   // Pictures kept beside the publication, by their file names.
   const std::string folder = external.substr(0, external.size() - 1);
-  file = pub_.FileInRootFolder(folder, ExternalNameOf(src, contents_.ExternalImages));
+  file = pub_.FileInRootFolder(folder, external_names_.FileOf(src));
   return true;
 }
 

@@ -131,6 +131,7 @@ class TPublicationSession {
 
   TUntrustedPublication pub_;
   TPublicationContents contents_;
+  TExternalImageNames external_names_;  // contents_.ExternalImages, by name
   std::shared_ptr<const std::string> index_;
   TMemoryStream picture_;  // handed to the viewers; stays the session's
   std::string archive_file_name_;

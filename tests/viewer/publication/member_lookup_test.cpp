@@ -115,9 +115,9 @@ TEST(MemberLookup, FirstMemberByFileNameWins) {
 
 TEST(MemberLookup, ExternalPicturesByTheirNameInUtf8) {
   const std::vector<std::string> list = {"a.gif", "\xC3\xA9t\xC3\xA9.gif"};
-  EXPECT_EQ(ExternalNameOf("pics/\xE9t\xE9.gif", list), "00000001.dat");
-  EXPECT_EQ(ExternalNameOf("\xC3\xA9t\xC3\xA9.gif", list), "00000001.dat");
-  EXPECT_EQ(ExternalNameOf("./a.gif", list), "00000000.dat");
+  EXPECT_EQ(TExternalImageNames(list).FileOf("pics/\xE9t\xE9.gif"), "00000001.dat");
+  EXPECT_EQ(TExternalImageNames(list).FileOf("\xC3\xA9t\xC3\xA9.gif"), "00000001.dat");
+  EXPECT_EQ(TExternalImageNames(list).FileOf("./a.gif"), "00000000.dat");
 }
 
 }  // namespace

@@ -199,10 +199,10 @@ TEST_F(UntrustedPublicationTest, ExternalFolderHoldsOnlyItsOwnFiles) {
   // The 4th line of the image list ends in logo.gif: its external name is
   // the 0-based position as eight digits.
   std::vector<std::string> list = {"c:\\p\\a.gif", "c:\\p\\b.gif", "c:\\p\\c.jpg", "c:\\p\\img\\logo.gif"};
-  EXPECT_EQ(ExternalNameOf("img/logo.gif", list), "00000003.dat");
-  EXPECT_EQ(ExternalNameOf("IMG\\LOGO.GIF", list), "00000003.dat");
-  EXPECT_EQ(ExternalNameOf("other.gif", list), "other.gif");
-  EXPECT_EQ(ExternalNameOf("x/My%20Pic.gif", list), "my pic.gif");
+  EXPECT_EQ(TExternalImageNames(list).FileOf("img/logo.gif"), "00000003.dat");
+  EXPECT_EQ(TExternalImageNames(list).FileOf("IMG\\LOGO.GIF"), "00000003.dat");
+  EXPECT_EQ(TExternalImageNames(list).FileOf("other.gif"), "other.gif");
+  EXPECT_EQ(TExternalImageNames(list).FileOf("x/My%20Pic.gif"), "my pic.gif");
 }
 
 TEST(PrivateFolder, NewFolderOfItsOwnRemovedAtTheEnd) {
