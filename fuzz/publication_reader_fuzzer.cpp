@@ -48,7 +48,6 @@ void Lists(const std::string& bytes) {
     std::string found = lookup.Find(line, n < lines.size() ? lines[n] : "", "");
     if (!found.empty() && !lookup.Holds(found)) __builtin_trap();
     (void)ExternalNameOf(line, lines);
-    (void)nombre2(line, lookup.BaseDir, "\\b\\");
     // A link path read from a folder never climbs out of the top nor keeps
     // a dot segment.
     const std::string joined = JoinLinkPath(lookup.BaseDir, line);

@@ -286,8 +286,7 @@ TCompileResult TPublicationCompiler::Compile(TPublicationSettings& settings, con
   std::optional<TRemovedAtAbruptEnd> noted;
   bool finished = false;
   try {
-    temp = CreateTempFileBeside(target);
-    noted.emplace(RealPath(temp));
+    temp = CreateTempFileBeside(target, &noted);
     TFileStream out(temp, fmOpenReadWrite);
     // A write that fails names the publication being made, not the hidden
     // file it is written into.

@@ -20,12 +20,6 @@ bool DropDrive(std::string& n) {
 
 }  // namespace
 
-std::string nombre2(const std::string& name, const std::string& dir, const std::string& base_dir) {
-  std::string n = normalizeLinkName(name, false);
-  if (DropDrive(n)) return "\\" + JoinLinkPath("", n);
-  return base_dir + JoinLinkPath(dir, n);
-}
-
 std::string saca1dir(const std::string& dir) {
   size_t last = dir.rfind('\\');
   if (last == std::string::npos) return dir;

@@ -17,10 +17,6 @@
 #include <unordered_set>
 #include <vector>
 
-// The member name for name joined to dir: a name with a drive loses it and
-// takes no base; otherwise the name is read from the folder dir below
-// base_dir (JoinLinkPath: dot segments taken out, never above base_dir).
-std::string nombre2(const std::string& name, const std::string& dir, const std::string& base_dir);
 // dir without its last directory level (unchanged without a "\").
 std::string saca1dir(const std::string& dir);
 

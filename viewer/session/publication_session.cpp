@@ -200,15 +200,8 @@ std::string TPublicationSession::SoundFile(const std::string& name, const std::s
 std::string TPublicationSession::HomePage() const { return extraeNombre(contents_.Options.Home); }
 
 bool TPublicationSession::HasHelp() const {
-  bool help = false;
-  for (const std::string& m : contents_.Members) {
-    std::string name = ExtractFileName(m);
-    if (name == "help.htm" || name == "help.html") help = true;
-  }
-  std::string home = HomePage();
-  size_t dot = home.find('.');
-  if (dot != std::string::npos && !pub_.FileUnderRoot(home.substr(0, dot + 1) + "hlp").empty()) help = true;
-  return help;
+  const TUntrustedPublication::THelp help = pub_.Help(contents_.Options.Home);
+  return !help.File.empty() || !help.Page.empty();
 }
 
 std::string TPublicationSession::AboutPage() const { return pub_.Lookup.FindUnique("about.htm"); }

@@ -95,8 +95,9 @@ class TPublicationSession {
 
   // ---- the publication's own pages
   std::string HomePage() const;  // the file-name part of its home page
-  // Whether it has help: a page "help.htm" or "help.html", or a help file
-  // under the root named after the home page ("index.hlp").
+  // Whether it has help (TUntrustedPublication::Help): a help file under
+  // the root named after the home page ("index.hlp"), or a page
+  // "help.htm" or "help.html".
   bool HasHelp() const;
   std::string AboutPage() const;  // its "about.htm" member, or ""
 
