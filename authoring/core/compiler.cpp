@@ -12,16 +12,16 @@
 #include "authoring/core/picture_files.h"
 #include "authoring/core/source_files.h"
 #include "authoring/core/string_table.h"
-#include "platform/core/whole_file.h"
-#include "publication/scramble.h"
 #include "platform/core/dir_listing.h"
-#include "platform/core/file_kinds.h"
 #include "platform/core/file_info.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
 #include "platform/core/quit_request.h"
 #include "platform/core/stop_signals.h"
 #include "platform/core/text.h"
+#include "platform/core/whole_file.h"
+#include "publication/scramble.h"
 
 namespace {
 
@@ -174,8 +174,9 @@ std::optional<TCompileResult> TPublicationCompiler::Gather(const TPublicationSet
 
 std::optional<TCompileResult> TPublicationCompiler::GatherPictures(const TPublicationSettings& settings,
                                                                    TPlan& plan) {
-  const std::pair<const std::string*, const char*> pictures[] = {
-      {&settings.Logo, "logodrevalt"}, {&settings.Header, "headerdrevalt.ttt"}, {&settings.Footer, "footerdrevalt.ttt"}};
+  const std::pair<const std::string*, const char*> pictures[] = {{&settings.Logo, "logodrevalt"},
+                                                                  {&settings.Header, "headerdrevalt.ttt"},
+                                                                  {&settings.Footer, "footerdrevalt.ttt"}};
   for (const auto& [setting, member] : pictures) {
     if (setting->empty()) continue;
     TSource source{*setting, member, JudgeSourceFile(NativePath(*setting), ""), false};

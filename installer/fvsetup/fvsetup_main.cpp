@@ -66,8 +66,7 @@ int Remove(std::string folder) {
   if (folder.empty()) folder = ProgramFolder();
   TUninstallReport report = UninstallFolder(folder, TXdgFolders::FromEnvironment(), kPublicationLaunchers);
   if (!report.unreadable.empty()) {
-    std::printf("The install manifest %s cannot be read: %s. Nothing is removed.\n",
-                NameBytesToUtf8(folder + "/" + kInstallManifestFile).c_str(), report.unreadable.c_str());
+    std::printf("%s\n", NameBytesToUtf8(UnreadableManifestText(folder, report.unreadable)).c_str());
     return 1;
   }
   if (!report.had_manifest) {

@@ -689,13 +689,19 @@ TEST(Compiler, OnlyRegularFilesInsideThePublicationFolderAreRead) {
        }},
       {"a socket",
        [](Fixture&, const std::string& page) {
+         // Bound by its name from its own folder: a socket's address holds
+         // about 100 bytes, fewer than a temporary folder's path may take.
+         const fs::path here = fs::current_path();
+         fs::current_path(fs::path(page).parent_path());
+         const std::string name = fs::path(page).filename().string();
          int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
          sockaddr_un addr{};
          addr.sun_family = AF_UNIX;
-         ASSERT_LT(page.size(), sizeof addr.sun_path);
-         std::memcpy(addr.sun_path, page.c_str(), page.size() + 1);
-         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+         std::memcpy(addr.sun_path, name.c_str(), name.size() + 1);
+         const int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
          ::close(fd);
+         fs::current_path(here);
+         ASSERT_EQ(bound, 0);
        },
        [](Fixture&, const std::string& page) {
          return "The file " + page + " is a socket, not a file: a publication cannot hold it.";
