@@ -18,11 +18,13 @@ make_scratch() {
 
 # start_xvfb SCREEN: starts Xvfb on a display no one uses, with one screen
 # of SCREEN (WIDTHxHEIGHTxDEPTH), and waits until it takes clients; sets
-# xvfb (its process id) and display (":N"). Only this server is used.
+# xvfb (its process id) and display (":N"). Only this server is used. It
+# does not reset when its last client leaves: while it resets it refuses
+# clients, and a program starting as a screenshot ends failed to connect.
 start_xvfb() {
   local fdfile
   fdfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$fdfile" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$fdfile" 2>/dev/null &
   xvfb=$!
   for _ in $(seq 50); do [ -s "$fdfile" ] && break; sleep 0.1; done
   display=":$(head -n1 "$fdfile")"
