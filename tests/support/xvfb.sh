@@ -110,13 +110,16 @@ start_viewer() {
 
 # shown_windows SEARCH...: the shown windows that xdotool search SEARCH
 # finds among the program's own windows (on the root window, or in the
-# window manager's frames on it), not the windows inside them (a video's)
-# nor splash windows (a program's splash window may still show beside its
-# first window).
+# window manager's frames on it), not the windows inside them (a video's),
+# nor those that no window manager places (tooltips, menus), nor splash
+# windows (a program's splash window may still show beside its first
+# window).
 shown_windows() {
-  local id type depth=1
+  local id info type depth=1
   [ -z "${wm:-}" ] || depth=2
   for id in $(xdotool search --maxdepth $depth --onlyvisible "$@" 2>/dev/null); do
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
+    [[ $info == *"Override Redirect State: yes"* ]] && continue
     type=$(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null) || continue
     [[ $type == *_NET_WM_WINDOW_TYPE_SPLASH* ]] || echo "$id"
   done
@@ -128,6 +131,15 @@ find_window() {
   window=$(shown_windows "$@" | head -n1)
   [ -n "$window" ]
 }
+
+# other_windows CLASS WINDOW: the shown windows of the class (as
+# shown_windows finds them) other than WINDOW, the program's main window.
+other_windows() { shown_windows --class "$1" | grep -vx "$2"; }
+
+# other_active CLASS WINDOW: whether one of those has the keyboard,
+# whichever it is (a program may show a window for a moment before the one
+# it opens).
+other_active() { other_windows "$1" "$2" | grep -qx "$(xdotool getactivewindow 2>/dev/null)"; }
 
 # shown WINDOW: whether the window is mapped and viewable.
 shown() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }

@@ -24,10 +24,6 @@ main=$window
 
 status=0
 fail() { echo "$1"; status=1; }
-# The program's shown windows other than the main window.
-others() { shown_windows --class folivane | grep -vx "$main"; }
-# Whether another window of the program has the keyboard.
-other_active() { others | grep -qx "$(xdotool getactivewindow 2>/dev/null)"; }
 # Whether a window of the title shows (sets window to it).
 named() { find_window --name "^$1\$"; }
 hidden() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
@@ -36,7 +32,7 @@ on_screen() { ! hidden "$main" && ! hidden "$wizard" && shown "$wizard"; }
 
 # The start-up chooser comes a moment after the main window, with the
 # keyboard.
-wait_until other_active || { echo "no start-up chooser with the keyboard"; exit 1; }
+wait_until other_active folivane "$main" || { echo "no start-up chooser with the keyboard"; exit 1; }
 
 # The wizard from the chooser, minimised as soon as it shows (looked for
 # every twentieth of a second); the window manager has minimised it before

@@ -49,7 +49,7 @@ status=0
 fail() { echo "$1"; status=1; }
 click() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; }
 # The viewer's shown windows other than the main window.
-others() { shown_windows --class fvviewer | grep -vx "$main"; }
+others() { other_windows fvviewer "$main"; }
 # Whether another window shows (sets other to the first) or none does.
 other_shows() { other=$(others | head -n1); [ -n "$other" ]; }
 none_other() { [ -z "$(others)" ]; }
@@ -76,7 +76,7 @@ not_found_box() {
 answer_box() {
   wait_until other_shows || return 1
   [ -z "$(print_dialog)" ] || fail "$1 opened the print dialog"
-  wait_until active "$other" || fail "the box after $1 opened without the keyboard"
+  wait_until other_active fvviewer "$main" || fail "the box after $1 opened without the keyboard"
   xdotool key Return
   wait_until none_other || fail "Return left the box after $1 open"
 }
@@ -105,7 +105,7 @@ wait_until none_other || fail "the search window did not close"
 click 160 119
 if ! wait_until other_shows; then fail "no video window"
 else
-  wait_until active "$other" || fail "the new video window opened without the keyboard"
+  wait_until other_active fvviewer "$main" || fail "the new video window opened without the keyboard"
   xdotool key Escape
   wait_until none_other && echo "Escape closed the new video window" || fail "Escape left the new video window open"
 fi
@@ -126,7 +126,7 @@ esac
 # the title bar's buttons (it was 136 pixels, the title cut to "F... r").
 wait_until active "$main" || fail "the main window did not get the keyboard back"
 xdotool key ctrl+f
-if ! { wait_until other_shows && wait_until active "$other"; }; then fail "no Find box with the keyboard"
+if ! wait_until other_active fvviewer "$main"; then fail "no Find box with the keyboard"
 else
   xdotool type qqqzz
   xdotool key Return
