@@ -47,7 +47,7 @@ else fail "a minimise sent to the new wizard hid the program"; fi
 wait_until active "$wizard" && echo "the wizard has the keyboard" || fail "the wizard opened without the keyboard"
 xdotool key Escape
 xdotool windowclose "$wizard" 2>/dev/null || xdotool windowkill "$wizard"
-wait_until eval '! shown "$wizard"' || { echo "the wizard did not close"; exit 1; }
+wait_until eval '! shown "$wizard"' || fail "the wizard did not close"
 
 # Make Setup Disk from the tool bar (its sixth button).
 client_corner "$main"
