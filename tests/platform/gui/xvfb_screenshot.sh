@@ -2,34 +2,22 @@
 # Starts a program in a real X window under Xvfb, takes a screenshot of the
 # screen with ImageMagick's import once the known pixels show their colours
 # (or after 20 seconds) and checks them, as a person looking at the window
-# would.
+# would. The program's temporary files go into a scratch folder removed at
+# the end (it is ended by a signal and cannot tidy up after itself).
 #
 #   xvfb_screenshot.sh OUT.png "X,Y=RRGGBB ..." PROGRAM [ARGS...]
 #
 # The program should place its window at the screen's top-left corner (there
 # is no window manager). The screen is 640x480 unless XVFB_SCREEN says
-# otherwise (as WIDTHxHEIGHTxDEPTH). Exits 77 (skipped) when Xvfb or import
-# is missing, 1 when a pixel differs, 0 when all match.
+# otherwise (as WIDTHxHEIGHTxDEPTH). Exits 77 (skipped) when Xvfb or
+# ImageMagick is missing, 1 when a pixel differs, 0 when all match.
 set -u
 out=$1; checks=$2; shift 2
-command -v Xvfb >/dev/null && command -v import >/dev/null && command -v convert >/dev/null || {
-  echo "Xvfb or ImageMagick missing: skipped"; exit 77; }
-
 . "$(dirname "$0")/../../support/xvfb.sh"
+need_tools Xvfb import convert
+make_scratch
 start_xvfb "${XVFB_SCREEN:-640x480x24}"
-# The program is ended by a signal, so it cannot tidy up after itself: its
-# temporary files and Qt's runtime folder go into a folder of its own that
-# is removed here.
-scratch=$(mktemp -d)
-chmod 700 "$scratch"
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-DISPLAY=$display QT_QPA_PLATFORM=xcb TMPDIR=$scratch XDG_RUNTIME_DIR=$scratch "$@" &
-app=$!
+start_program "$@"
 wait_until shows_pixels "$out" "$checks" || [ -s "$out" ] || { echo "screenshot failed"; exit 1; }
 
 status=0

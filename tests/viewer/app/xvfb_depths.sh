@@ -16,42 +16,21 @@
 # all is as expected.
 set -u
 viewer=$1; pub=$2; out=$3
-for tool in Xvfb import convert compare; do
-  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
-done
-mkdir -p "$out"
-scratch=$(mktemp -d)
-chmod 700 "$scratch"
-xvfb=""; app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  app=""; xvfb=""
-}
-trap 'cleanup; rm -rf "$scratch"' EXIT
-
 . "$(dirname "$0")/../../support/xvfb.sh"
-# Starts Xvfb at the depth; sets display.
-start_x() { start_xvfb "640x480x$1"; }
-
-# The viewer (or another command, with its arguments) on that display.
-on_display() {
-  env DISPLAY="$display" QT_QPA_PLATFORM=xcb TMPDIR="$scratch" XDG_RUNTIME_DIR="$scratch" "$@"
-}
+need_tools Xvfb xdotool xprop import convert compare
+make_scratch
+mkdir -p "$out"
 
 status=0
 # The toolbar's buttons (the logo at its right end moves, and is left out),
 # under the menu bar of the window at the screen's top-left corner.
 toolbar=320x110+0+0
 for depth in 24 16; do
-  start_x $depth
-  on_display "$viewer" "$pub" 2>"$scratch/err$depth" &
-  app=$!
+  start_xvfb "640x480x$depth"
+  start_viewer FFFFF0 "$viewer" "$pub"
   shot=$out/depth$depth.png
-  wait_until shows_colour "$shot" FFFFF0 && still_last="" && wait_until still $toolbar "$shot" ||
-    { echo "at $depth bits the page or its toolbar never showed"; exit 1; }
-  cleanup
+  wait_still area_of $toolbar "$shot" || { echo "at $depth bits the toolbar never came to rest"; exit 1; }
+  stop_display
   convert "$shot" -crop $toolbar +repage "$scratch/toolbar$depth.png"
 done
 # 5-6-5 pixels differ from 8-8-8 ones by less than 8 in each colour.
@@ -61,10 +40,12 @@ if [ "$differing" != "0" ]; then
   status=1
 fi
 
-start_x 8
-on_display timeout 20 "$viewer" "$pub" >/dev/null 2>"$scratch/err8"
+# The viewer ends by itself (within the wait's bound).
+start_xvfb 640x480x8
+start_program timeout "$wait_seconds" "$viewer" "$pub" >/dev/null 2>"$scratch/err8"
+wait "$app"
 code=$?
-cleanup
+stop_display
 if [ $code -ne 1 ] || ! grep -q "8 bits per pixel" "$scratch/err8"; then
   echo "on an 8-bit screen the viewer ended with $code and said: $(head -n 3 "$scratch/err8")"
   status=1

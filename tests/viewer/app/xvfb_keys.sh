@@ -12,12 +12,10 @@
 # it was or a click changed nothing, 0 when every one scrolled.
 set -u
 viewer=$1; pubtool=$2; picture=$3
-for tool in Xvfb openbox xdotool xwininfo import convert; do
-  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
-done
-scratch=$(mktemp -d)
-chmod 700 "$scratch"
-mkdir -p "$scratch/pub" "$scratch/tmp"
+. "$(dirname "$0")/../../support/xvfb.sh"
+need_tools Xvfb openbox xdotool xwininfo xprop import convert
+make_scratch
+mkdir -p "$scratch/pub"
 cp "$picture" "$scratch/pub/big.gif"
 lines() { for i in $(seq 150); do echo "<p>Line $i of $1</p>"; done; }
 { echo '<html><head><title>Page one</title></head><body bgcolor="#FFFFF0">'
@@ -25,36 +23,18 @@ lines() { for i in $(seq 150); do echo "<p>Line $i of $1</p>"; done; }
   lines "page one"; echo '</body></html>'; } > "$scratch/pub/index.htm"
 { echo '<html><head><title>Page two</title></head><body>'; lines "page two"; echo '</body></html>'; } \
   > "$scratch/pub/two.htm"
-"$pubtool" new "$scratch/pub/index.htm" "$scratch/keys.pub" >/dev/null
-"$pubtool" compile "$scratch/keys.pub" "$scratch/pub/keys.htz" >/dev/null || { echo "compile failed"; exit 1; }
-
-. "$(dirname "$0")/../../support/xvfb.sh"
-start_xvfb 1024x768x24
-export DISPLAY=$display
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-start_window_manager || { echo "no window manager"; exit 1; }
-QT_QPA_PLATFORM=xcb TMPDIR=$scratch/tmp XDG_RUNTIME_DIR=$scratch/tmp "$viewer" "$scratch/pub/keys.htz" \
-  >/dev/null 2>&1 &
-app=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --class fvviewer 2>/dev/null | head -n1)
-[ -n "$window" ] || { echo "no window"; exit 1; }
-# The publication opens a second after the window shows: its page's
-# background shows then.
-wait_until shows_colour "$scratch/start.png" FFFFF0 || { echo "the page never showed"; exit 1; }
+compile_publication "$pubtool" "$scratch/pub/index.htm" "$scratch/pub/keys.htz"
+start_desktop 1024x768x24
+# Its page's background shows once the publication has opened.
+start_viewer FFFFF0 "$viewer" "$scratch/pub/keys.htz"
 # The client area's corner, and the toolbar's top: the first row of the
 # toolbar's face below the menu bar.
-origin_x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
-origin_y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+client_corner "$window"
+origin_x=$ox
+origin_y=$oy
 toolbar=
 for dy in $(seq 0 80); do
-  pixel=$(convert "$scratch/start.png" -format "%[hex:p{$((origin_x + 400)),$((origin_y + dy))}]" info: | cut -c1-6)
+  pixel=$(convert "$scratch/screen.png" -format "%[hex:p{$((origin_x + 400)),$((origin_y + dy))}]" info: | cut -c1-6)
   if [ "${pixel^^}" = "C0C0C0" ]; then toolbar=$((origin_y + dy)); break; fi
 done
 [ -n "$toolbar" ] || { echo "no toolbar"; exit 1; }
@@ -66,8 +46,7 @@ page_changes() {
   screenshot "$scratch/before.png"
   "$@"
   wait_until changed "$page" "$scratch/before.png" "$scratch/after.png" || return 1
-  still_last=
-  wait_until still "$page" "$scratch/after.png"
+  wait_still area_of "$page" "$scratch/after.png"
 }
 # Page Down, and whether the page moved.
 page_down_scrolls() {

@@ -15,38 +15,15 @@
 # expected.
 set -u
 viewer=$1; pub=$2
-for tool in Xvfb openbox xdotool xwininfo xprop import convert; do
-  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
-done
-scratch=$(mktemp -d)
-chmod 700 "$scratch"
-xvfb=""; wm=""; app=""
-stop_all() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  app=""; wm=""; xvfb=""
-}
-trap 'stop_all; rm -rf "$scratch"' EXIT
-
 . "$(dirname "$0")/../../support/xvfb.sh"
-# Xvfb of the size, a window manager and the viewer on the publication,
-# once its home page (of the background FFFFF0, the garden sample's) shows.
-start() {
-  start_xvfb "$1x24"
-  export DISPLAY=$display
-  start_window_manager || { echo "no window manager"; exit 1; }
-  QT_QPA_PLATFORM=xcb TMPDIR=$scratch XDG_RUNTIME_DIR=$scratch "$viewer" "$pub" >/dev/null 2>&1 &
-  app=$!
-  wait_until shows_colour "$scratch/screen.png" FFFFF0 || { echo "the page never showed on $1"; exit 1; }
-}
+need_tools Xvfb openbox xdotool xwininfo xprop import convert
+make_scratch
 
 # One line per shown window of the viewer: the client's x y width height,
 # then the frame's.
 windows() {
   local id cx cy cw ch l r t b
-  for id in $(xdotool search --onlyvisible --class fvviewer 2>/dev/null); do
+  for id in $(shown_windows --class fvviewer); do
     eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print "cx="$4} /Absolute upper-left Y/ {print "cy="$4}
                                       /  Width/ {print "cw="$2} /  Height/ {print "ch="$2}')"
     IFS=, read -r l r t b <<< "$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')"
@@ -64,34 +41,29 @@ all_within() {
     fi
   done < <(windows)
 }
-count() { windows | wc -l; }
-# Whether the number of shown windows compares so (-eq N, -gt N) and they
-# lie where they lay at the last call.
-settled() {
-  local now
-  now=$(windows)
-  [ "$(grep -c . <<< "$now")" "$1" "$2" ] && [ "$now" = "${settled_last:-}" ] && return 0
-  settled_last=$now
-  return 1
-}
+# Whether the number of shown windows compares so (-eq N, -gt N).
+count() { [ "$(windows | grep -c .)" "$1" "$2" ]; }
 # Presses the key, and waits until the shown windows are so many and lie
 # still.
 press() {
-  settled_last=
   xdotool key "$1"
-  wait_until settled "$2" "$3"
+  wait_until count "$2" "$3" && wait_still windows
 }
 
-start 320x240
-alone=$(count)
+# The viewer on a screen of the size, once its home page (of the background
+# FFFFF0, the garden sample's) shows.
+start_desktop 320x240x24
+start_viewer FFFFF0 "$viewer" "$pub"
+alone=$(windows | grep -c .)
 press ctrl+s -gt "$alone" || { echo "no search window"; exit 1; }
 all_within "the search window" 320 240
 press Escape -eq "$alone" || { echo "Escape left the search window open"; status=1; }
 press ctrl+o -gt "$alone" || { echo "no open dialog"; exit 1; }
 all_within "the open dialog" 320 240
-stop_all
+stop_display
 
-start 2560x1440
+start_desktop 2560x1440x24
+start_viewer FFFFF0 "$viewer" "$pub"
 read -r mx my mw mh _ < <(windows)
 press ctrl+s -gt 1 || { echo "no search window on 2560x1440"; exit 1; }
 found=""
