@@ -78,20 +78,6 @@ class TPieceReader {
   std::unique_ptr<TStream> piece_;
 };
 
-// A memory stream that asks the install whether to go on as it is
-// written (an expansion writes it block by block).
-class TStoppableMemoryStream : public TMemoryStream {
- public:
-  explicit TStoppableMemoryStream(std::function<void()> between_blocks) : between_blocks_(std::move(between_blocks)) {}
-  int64_t Write(const void* buffer, int64_t count) override {
-    between_blocks_();
-    return TMemoryStream::Write(buffer, count);
-  }
-
- private:
-  std::function<void()> between_blocks_;
-};
-
 // Expands the one member of an archive stream into dest; false when the
 // archive holds no member or more than one (the second is not expanded).
 bool ExpandOnlyMember(TStream& archive, TStream& dest) {
