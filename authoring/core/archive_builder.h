@@ -18,6 +18,10 @@
 // or Finish that writes it; a builder dropped before Finish (an error, or
 // Cancel between members) stops its coders at their next block of input.
 // The archiver's progress event is called only by the one-thread builder.
+//
+// An archive holds at most the archiver's MaxMembers members, as many as a
+// reader walks: an Add past them raises ETooManyMembers before anything of
+// that member is written.
 #pragma once
 
 #include <atomic>
@@ -62,7 +66,8 @@ class TArchiveBuilder {
     uint16_t attributes = 0;
   };
 
-  // Notes a member's name and its bytes (the rest of source) in the total.
+  // Notes a member's name and its bytes (the rest of source) in the total;
+  // ETooManyMembers past the archiver's MaxMembers.
   int64_t Count(const std::string& name, TStream& source);
   // A member for the pool: coded there, or stored from here at its turn.
   void Queue(std::unique_ptr<TStream> source, TCompressMethod method, const std::string& name, int32_t date,
