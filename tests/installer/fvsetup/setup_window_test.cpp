@@ -17,6 +17,7 @@
 
 #include "installer/core/uninstaller.h"
 #include "platform/core/window_text.h"
+#include "tests/support/archive_bytes.h"
 #include "tests/installer/core/installer_fixture.h"
 #include "tests/support/message_box_watch.h"
 
@@ -43,6 +44,20 @@ std::string BigSetup(const authtest::TempDir& home, size_t payload) {
   const std::string pub = MakePub(setup + "/big.htz", {{"PATH", "c:\\books\\big"}}, PatternBytes(payload, 2));
   WriteFile(setup + "/Book.ini", "G\r\nBig\r\nc:\\books\\big\r\nSetup\r\nBig\r\nEN\r\nbig.htz\r\n" +
                                      std::to_string(std::filesystem::file_size(pub)) + "\r\nBig\r\n");
+  return setup;
+}
+
+// A setup folder in home whose publication holds its settings, a page and
+// then tiny members, members in all; its folder.
+std::string ManyMembersSetup(const authtest::TempDir& home, int members) {
+  using namespace insttest;
+  const std::string setup = home.Path() + "setup";
+  WriteFile(setup + "/fvviewer", PatternBytes(900, 1));
+  const std::string bytes = ReadFile(MakePub(setup + "/many.htz", {{"PATH", "c:\\books\\many"}}, "<p>home</p>")) +
+                            TinyMemberBytes(members - 2);
+  WriteFile(setup + "/many.htz", bytes);
+  WriteFile(setup + "/Book.ini", "G\r\nMany\r\nc:\\books\\many\r\nSetup\r\nMany\r\nEN\r\nmany.htz\r\n" +
+                                     std::to_string(bytes.size()) + "\r\nMany\r\n");
   return setup;
 }
 
@@ -270,6 +285,22 @@ TEST(SetupWindow, CancelBeforeAnythingIsWrittenSaysOnlyThatItStopped) {
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(seen.text.toStdString(), "The installation was stopped.");
   EXPECT_FALSE(std::filesystem::exists(home.Path() + "share/fvbooks"));
+}
+
+// The window reads the publications' members to tell where the books go,
+// answering as it reads: Cancel stops the reading at the next member and
+// closes the window, however many members a publication holds.
+TEST(SetupWindow, CancelStopsReadingAPublicationsMembers) {
+  authtest::TempDir home;
+  const std::string setup = ManyMembersSetup(home, 20000);
+  TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
+  TSetupWindow window(ReadSetupList(setup), setup, xdg);
+  window.show();
+  TCancelAt cancel(window, [] { return true; });
+  EXPECT_FALSE(window.ShowFolder());
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_GE(cancel.asks, 1);
+  EXPECT_LE(cancel.asks, 3) << "read on after Cancel";
 }
 
 // With a book's folder of the install's name there, the window reads the
