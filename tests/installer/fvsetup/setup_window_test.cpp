@@ -287,41 +287,37 @@ TEST(SetupWindow, CancelBeforeAnythingIsWrittenSaysOnlyThatItStopped) {
   EXPECT_FALSE(std::filesystem::exists(home.Path() + "share/fvbooks"));
 }
 
-// The window reads the publications' members to tell where the books go,
-// answering as it reads: Cancel stops the reading at the next member and
-// closes the window, however many members a publication holds.
-TEST(SetupWindow, CancelStopsReadingAPublicationsMembers) {
-  authtest::TempDir home;
-  const std::string setup = ManyMembersSetup(home, 20000);
-  TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
-  TSetupWindow window(ReadSetupList(setup), setup, xdg);
-  window.show();
-  TCancelAt cancel(window, [] { return true; });
-  EXPECT_FALSE(window.ShowFolder());
-  EXPECT_FALSE(window.isVisible());
-  EXPECT_GE(cancel.asks, 1);
-  EXPECT_LE(cancel.asks, 3) << "read on after Cancel";
-}
-
-// With a book's folder of the install's name there, the window reads the
-// publications to tell whose book it is, answering as it reads: Cancel on
-// the way stops the reading and closes the window.
+// The window reads the setup's publications to tell where the books go:
+// member by member, and whole when a book's folder of the install's name
+// is there, to tell whose book it is. It answers as it reads: Cancel at
+// any point stops the reading at the next ask and closes the window,
+// however many members a publication holds.
 TEST(SetupWindow, CancelStopsReadingThePublications) {
   using namespace insttest;
-  authtest::TempDir home;
-  const std::string setup = BigSetup(home, 2000000);
-  TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
-  TInstallRequest request;
-  request.setup_folder = setup;
-  request.xdg = xdg;
-  TInstallResult installed;
-  ASSERT_TRUE(InstallSetup(ReadSetupList(setup), request, installed));
-
-  TSetupWindow window(ReadSetupList(setup), setup, xdg);
-  window.show();
-  TCancelAt cancel(window, [] { return true; });
-  EXPECT_FALSE(window.ShowFolder());
-  EXPECT_FALSE(window.isVisible());
-  EXPECT_GE(cancel.asks, 1);
-  EXPECT_LE(cancel.asks, 3) << "read on after Cancel";
+  const struct {
+    const char* what;
+    bool installed;  // a book's folder of the install's name is there
+    int cancel_at;   // the ask at which Cancel is pressed
+  } cases[] = {{"among many members", false, 1}, {"reading the publications whole", true, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    authtest::TempDir home;
+    const std::string setup = c.installed ? BigSetup(home, 2000000) : ManyMembersSetup(home, 20000);
+    TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
+    if (c.installed) {
+      TInstallRequest request;
+      request.setup_folder = setup;
+      request.xdg = xdg;
+      TInstallResult installed;
+      ASSERT_TRUE(InstallSetup(ReadSetupList(setup), request, installed));
+    }
+    TSetupWindow window(ReadSetupList(setup), setup, xdg);
+    window.show();
+    int asked = 0;
+    TCancelAt cancel(window, [&asked, &c] { return ++asked >= c.cancel_at; });
+    EXPECT_FALSE(window.ShowFolder());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_GE(cancel.asks, c.cancel_at);
+    EXPECT_LE(cancel.asks, c.cancel_at + 2) << "read on after Cancel";
+  }
 }
