@@ -30,6 +30,8 @@
 #include <string>
 
 constexpr int kArchiveHeaderSize = 21;
+// The most bytes a member can hold: its sizes are signed 32-bit.
+constexpr int64_t kMaxMemberSize = 0x7FFFFFFF;
 constexpr int kMemberHeaderSize = 25;
 constexpr uint8_t kArchiveTypeMulti = 1;
 constexpr char kArchiveMagic[5] = {'Z', 'K', 'R', 'A', 0x1A};

@@ -299,18 +299,3 @@ void TArchiver::ExpandFiles(const std::string& archive, TStringList* list) {
   TFileStream f(archive, fmOpenRead | fmShareExclusive);
   ExpandArchiveStream(f, list);
 }
-
-void TArchiver::ExpandFile(std::string& name, const std::string& archive) {
-  TStringList list;
-  list.Add(name);
-  ExpandFiles(archive, &list);
-  name = list.Count() > 0 ? list[0] : std::string();
-}
-
-std::unique_ptr<TStream> TArchiver::OpenResourceArchive(const std::string& resource_name,
-                                                        const std::string& module_name) {
-  // Programs here are single modules: archives are compiled into the program
-  // itself, and no other module can be loaded.
-  if (!module_name.empty()) throw Exception("Could not load " + module_name + " DLL");
-  return std::make_unique<TResourceStream>(resource_name, "TARCHIVER");
-}

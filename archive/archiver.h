@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,11 +106,6 @@ class TArchiver {
   // paths, each as the name and the reason.
   const std::vector<std::string>& Skipped() const { return skipped_; }
   void ExpandFiles(const std::string& archive, TStringList* list);
-  // Expands one member; name becomes the file written, or "".
-  void ExpandFile(std::string& name, const std::string& archive);
-  // A stream over an archive compiled into the program (resource type
-  // "TARCHIVER"). Only the program's own module (an empty name) exists here.
-  std::unique_ptr<TStream> OpenResourceArchive(const std::string& resource_name, const std::string& module_name);
   // Free space for target (plus the size of an existing target), or
   // 0x7FFFFFFF when CheckSpaceBeforeExpand is off or the space is unknown.
   int64_t FreeSpaceFor(const std::string& target);
@@ -126,8 +120,6 @@ class TArchiver {
   // Appends the rest of source as one member (a new archive is created).
   void CompressStreamToArchive(const std::string& archive, TStream& source, TCompressMethod method,
                                const std::string& member_name);
-  // Compresses one file; file_name becomes the stored name, or "" when dropped.
-  void CompressFile(const std::string& archive, std::string& file_name, TCompressMethod method);
   // Compresses the files of list (entries become stored names); an existing
   // archive is rebuilt through a temporary archive with the new members first.
   void CompressFiles(const std::string& archive, TStringList& list, TCompressMethod method);

@@ -7,6 +7,7 @@
 // removed), and a rebuild only ever touches the temporary archive until the
 // final rename.
 #include <cstring>
+#include <memory>
 
 #include "archive/archiver.h"
 #include "archive/coder_run.h"
@@ -95,7 +96,7 @@ int32_t TArchiver::CompressStream(TStream& dest, TStream& source, int32_t& check
 void TArchiver::WriteMember(TStream& dest, TStream& source, TCompressMethod method, std::string& id,
                             TCompressFileHeader& header, const std::string& name) {
   int64_t original = source.Size() - source.Position();
-  if (original > CoderRun::kMaxInt) throw Exception("File too large for an archive member: " + name);
+  if (original > kMaxMemberSize) throw Exception("File too large for an archive member: " + name);
   if (name.size() > 0xFFFF) throw Exception("Member name too long: " + name.substr(0, 64) + "...");
   // A member without a name is none: readers take it for damage.
   if (name.empty()) throw Exception("Member name is empty");
@@ -164,13 +165,6 @@ void TArchiver::CompressStreamToArchive(const std::string& archive, TStream& sou
       throw EInsufficientDiskSpace("Disk protected or full during compression");
     }
   }
-}
-
-void TArchiver::CompressFile(const std::string& archive, std::string& file_name, TCompressMethod method) {
-  TStringList list;
-  list.Add(file_name);
-  CompressFiles(archive, list, method);
-  file_name = list.Count() > 0 ? list[0] : std::string();
 }
 
 void TArchiver::CompressFiles(const std::string& archive, TStringList& list, TCompressMethod method) {

@@ -22,9 +22,6 @@ class TExtractTarget {
   // root: a Linux path; "" means the current folder.
   explicit TExtractTarget(const std::string& native_root);
 
-  // The root's real path, or "" when it does not exist (nothing can then be
-  // written).
-
   // Resolves the components of relative (separated by "\" or "/"; the last
   // is the file name) under the root. Missing folders are made when
   // make_directories is set. On success real_dir is the real path of the
@@ -43,6 +40,8 @@ class TExtractTarget {
   Folder& Listing(const std::string& real_dir);
   std::string Match(const std::string& real_dir, const std::string& name);
 
+  // The root's real path, or "" when it does not exist (nothing can then be
+  // written).
   std::string root_real_;
   std::map<std::string, Folder> folders_;
 };

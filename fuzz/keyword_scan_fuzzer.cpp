@@ -1,7 +1,8 @@
 // Fuzzes the keyword scan of pages: the keywords META tags before "<body"
 // are gathered into "index.ttt", read back item by item and turned into the
 // sorted keyword list, and both members are handed out as the compile does.
-// The first byte splits the input into two pages.
+// The first byte splits the input into two pages; the input's length picks
+// the size of the blocks the pages are read in.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string pub = "c:\\books\\guide\\";
   std::vector<std::string> exclusions = {"hidden.htm"};
   TKeywordIndex index;
+  // Pages are read a block at a time: small blocks cut tags and characters.
+  index.ReadBlock = size % 4 == 0 ? 65536 : 1 + static_cast<int64_t>(size % 13);
   const std::pair<std::string, std::string> pages[] = {{rest.substr(0, cut), pub + "one.htm"},
                                                       {rest.substr(cut), pub + "pages\\two.htm"},
                                                       {rest, pub + "hidden.htm"}};

@@ -42,13 +42,13 @@ void Lists(const std::string& bytes) {
   TMemberLookup lookup;
   lookup.SetMembers(lines);
   lookup.BaseDir = lines.empty() ? "" : lines[0];
+  const TExternalImageNames external(lines);
   size_t n = 0;
   for (const std::string& line : lines) {
     if (++n > 64) break;
     std::string found = lookup.Find(line, n < lines.size() ? lines[n] : "", "");
     if (!found.empty() && !lookup.Holds(found)) __builtin_trap();
-    (void)ExternalNameOf(line, lines);
-    (void)nombre2(line, lookup.BaseDir, "\\b\\");
+    (void)external.FileOf(line);
     // A link path read from a folder never climbs out of the top nor keeps
     // a dot segment.
     const std::string joined = JoinLinkPath(lookup.BaseDir, line);

@@ -14,11 +14,14 @@
 //
 // The archive is written in one pass into a temporary file beside the target,
 // which replaces the target only once every member is written: a compile
-// that does not finish (an error, Cancel, or No at a missing file) leaves the
-// old target as it was and no temporary file. Members are coded on every
-// thread of the machine (TArchiveBuilder) and written in order.
+// that does not finish (an error, Cancel, No at a missing file, or a quit
+// request: a stop signal, which it notices within a block of input) leaves
+// the old target as it was and no temporary file, also when the program then
+// ends at once (stop_signals.h). Members are coded on every
+// processor the process may use (TArchiveBuilder) and written in order.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,7 @@ enum class TCompileResult {
   Cancelled,        // the Cancel button: nothing written
   Refused,          // the settings or the files cannot make a publication: nothing written
   Failed,           // an error while writing: nothing written
+  Stopped,          // the program was asked to end (a stop signal): nothing written, nothing shown
 };
 
 // Whether the file is compressed in the archive (a yes or no, not a method;
@@ -48,6 +52,8 @@ bool getCompressionMethod(const std::string& path);
 // ".htz" already, in any letters.
 std::string compileTargetName(const std::string& typed);
 
+class TArchiveBuilder;
+
 class TPublicationCompiler {
  public:
   TPublicationCompiler(TArchiver& archiver, IAuthoringHost& host) : archiver_(archiver), host_(host) {}
@@ -57,21 +63,27 @@ class TPublicationCompiler {
   std::string ViewerProgram;
   // The threads that code members at once; the publication is the same,
   // byte for byte, for any number.
-  int Threads = TWorkPool::MachineThreads();
+  int Threads = TWorkPool::AvailableThreads();
 
   // Compiles into target (Compile). Reports through the host only.
-  TCompileResult Compile(TPublicationSettings& settings, const TOutline& outline, const std::string& target,
-                         int mode = 1);
+  TCompileResult Compile(TPublicationSettings& settings, const TOutline& outline, const std::string& target);
 
  private:
-  struct Entry {
-    std::string path;    // stored form, as the outline gives it
-    std::string native;  // the file on disk
-    bool html = false;
-  };
+  struct TPlan;  // what the first pass found to write
 
+  TCompileResult Refuse(const std::string& text);
   bool CheckNames(TCaseClashChecker& clashes, const std::string& path, std::string& native);
   bool CheckExternalImages(const TOutline& outline, const std::string& pub_dir);
+  // The first pass, in outline order: which files go in, each judged,
+  // asking about missing ones; nothing is written. A result when the
+  // compile ends there.
+  std::optional<TCompileResult> Gather(const TPublicationSettings& settings, const TOutline& outline,
+                                       TPlan& plan);
+  // The logo, header and footer pictures, named by paths on this machine.
+  std::optional<TCompileResult> GatherPictures(const TPublicationSettings& settings, TPlan& plan);
+  // The second pass: every member, in archive order.
+  void WriteMembers(const TPublicationSettings& settings, const TOutline& outline, const TPlan& plan,
+                    const TStringList& config, TArchiveBuilder& archive);
 
   TArchiver& archiver_;
   IAuthoringHost& host_;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "authoring/core/archive_builder.h"
@@ -55,10 +56,6 @@ std::string formatThousands(int64_t value) {
   }
   return r;
 }
-
-int64_t fileSizeOf(const std::string& name) { return FileSizeOf(name); }
-
-int64_t diskFreeOfPath(const std::string& path) { return DiskFree(NativePath(path)); }
 
 namespace {
 
@@ -173,7 +170,7 @@ bool compressToDat(TArchiver& archiver, const std::string& program_dir, const st
   TMemoryStream archive_bytes;
   {
     TArchiveBuilder archive(archiver, archive_bytes);
-    archive.AddFile(source, cmLZH, source_name);
+    archive.AddFile(std::make_unique<TFileStream>(source, fmOpenRead | fmShareDenyNone), cmLZH, source_name);
     archive.Finish();
   }
   TCopyFailure local;

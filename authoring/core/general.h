@@ -25,10 +25,6 @@ void removeBackslash(std::string& path);
 std::string blanksToUnderscores(const std::string& path);
 // Decimal digits grouped by three with "." between groups: 1234567 -> "1.234.567".
 std::string formatThousands(int64_t value);
-// Size of the file in bytes, -1 when there is none.
-int64_t fileSizeOf(const std::string& name);
-// Free bytes of the file system that holds the path (-1 when unknown).
-int64_t diskFreeOfPath(const std::string& path);
 
 // Why a file could not be copied or written: the file that could not be
 // read (writing false) or written (writing true), as given, and the

@@ -12,6 +12,7 @@
 // with CR LF, each line at most 255 characters.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,8 +26,12 @@ class TKeywordIndex {
   // "<body"; META tags before it whose text holds "keywords" and "content"
   // add one group each. A page that declares UTF-8 is read as its
   // characters in Windows-1252 ("?" for the others), as the engine shows it.
+  // The page is read from its start ReadBlock bytes at a time, a tag of any
+  // length too: the scan holds a block or two, whatever the page's size.
+  // The page is left at its start.
   void procesaMeta(TStream& page, const std::string& page_path, const std::string& pub_dir,
                    const std::vector<std::string>& exclusions);
+  int64_t ReadBlock = 65536;
   // Writes the record start: CR LF (unless the stream is empty) + the path.
   void agregafnameMeta(const std::string& page_path);
   // Writes one group for the text of a keywords META tag.
@@ -43,5 +48,9 @@ class TKeywordIndex {
   void grabarMetaKey(const std::function<void(TStream& data, const std::string& member)>& append);
 
  private:
+  // Writes one group from the part of a tag's text that names it (the 255
+  // characters after its "meta name").
+  void AddGroup(const std::string& taken);
+
   TMemoryStream stream_;
 };

@@ -137,8 +137,10 @@ std::string obtienePath(const TOutline& outline, const std::string& pub_dir, int
   return IsFolderItem(path, text, outline.HasChildren(n)) ? std::string() : path;
 }
 
-std::vector<std::string> outlinePaths(const TOutline& outline, const std::string& pub_dir) {
+std::vector<std::string> outlinePaths(const TOutline& outline, const std::string& pub_dir,
+                                      std::vector<std::string>* folder_paths) {
   std::vector<std::string> paths(static_cast<size_t>(outline.Count()));
+  if (folder_paths != nullptr) folder_paths->assign(paths.size(), std::string());
   // The chain of lines above the current one, each with the folder prefix it
   // gives its children: the nearest earlier line of smaller depth, then the
   // nearest before that of smaller depth still, as obtienePath walks back.
@@ -154,6 +156,7 @@ std::vector<std::string> outlinePaths(const TOutline& outline, const std::string
     const std::string& folders = chain.empty() ? std::string() : chain.back().prefix;
     std::string path = LowerCase(pub_dir + folders + text);
     if (!IsFolderItem(path, text, outline.HasChildren(n))) paths[static_cast<size_t>(n - 1)] = std::move(path);
+    else if (folder_paths != nullptr) (*folder_paths)[static_cast<size_t>(n - 1)] = std::move(path);
     chain.push_back(Above{d, folders + text + "\\"});
   }
   return paths;

@@ -50,7 +50,10 @@ std::string sacaPenUltDir(const std::string& path);
 std::string obtienePath(const TOutline& outline, const std::string& pub_dir, int n);
 // The full paths of all items at once, as obtienePath gives them one by one
 // (index n - 1 for item n), in time linear in the outline's length.
-std::vector<std::string> outlinePaths(const TOutline& outline, const std::string& pub_dir);
+// folder_paths, when given, receives alike the full paths of the items that
+// are folders ("" for the others).
+std::vector<std::string> outlinePaths(const TOutline& outline, const std::string& pub_dir,
+                                      std::vector<std::string>* folder_paths = nullptr);
 // Whether an item's path below the publication folder has a "." or ".."
 // part, which would name a file outside the folder or under a name that
 // climbs out of it.

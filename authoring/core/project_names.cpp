@@ -19,8 +19,10 @@ std::string correctExt(const std::string& name, const std::string& ext) {
   return name.substr(0, first_dot) + ext;
 }
 
+std::string storedName(const std::string& chosen) {
+  return chosen.size() >= 2 && chosen[1] == ':' ? LowerCase(chosen) : StoredPath(chosen);
+}
+
 std::string storedAsTyped(const std::string& chosen) {
-  const std::string folder = ExtractFilePath(chosen);
-  const std::string stored = chosen.size() >= 2 && chosen[1] == ':' ? LowerCase(folder) : StoredPath(folder);
-  return stored + ExtractFileName(chosen);
+  return storedName(ExtractFilePath(chosen)) + ExtractFileName(chosen);
 }

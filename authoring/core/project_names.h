@@ -19,3 +19,7 @@ std::string correctExt(const std::string& name, const std::string& ext);
 // name as the user typed it: a file that does not exist yet is written
 // under that name, not a lower-cased one.
 std::string storedAsTyped(const std::string& chosen);
+
+// A name chosen in an open dialog (a Linux path, or one with a drive) in
+// the stored form, all lower case as stored names are.
+std::string storedName(const std::string& chosen);

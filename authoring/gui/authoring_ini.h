@@ -6,14 +6,7 @@
 
 #include <string>
 
-#include "authoring/core/reopen_list.h"
-
-struct TAuthoringSettings {
-  TReopenList Reopen;
-  std::string HtmlEditor;
-  std::string BitmapEditor;
-  std::string Filter;  // lower case
-};
+#include "authoring/core/authoring_settings.h"
 
 // Reads the file (a missing file or key gives the defaults: empty entries
 // and editors, the default filter); entry 5 of the reopen list is cleared.

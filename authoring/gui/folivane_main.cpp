@@ -1,7 +1,9 @@
 // folivane: the authoring program. "folivane uninstall" (that one argument,
 // exactly) runs the uninstaller (authoring/gui/uninstall_form.h); otherwise the splash window shows while
 // the main window is made, and the program runs until the main window
-// closes.
+// closes. SIGTERM, SIGHUP and SIGINT stop a compile (no temporary file is
+// left beside its target) and end every event loop, a dialog's too, without
+// asking (platform/quit_signals/quit_signals.h).
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "engine/images/engine_startup.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/file_names.h"
+#include "platform/quit_signals/quit_signals.h"
 
 void RegisterEngineResources();  // generated with the engine
 
@@ -39,6 +42,9 @@ int RunUninstaller() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // A compile in progress stops on its own; no window is asked whether it
+  // may close (one that is compiling would refuse).
+  QuitOnSignals(app, TQuitSignalEnd::EndLoops);
   RegisterEngineResources();
   EngineInit();
   RegisterAuthoringPictures();

@@ -7,10 +7,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QToolBar>
 
-#include "authoring/core/compiler.h"
 #include "authoring/core/general.h"
-#include "authoring/core/outline.h"
 #include "authoring/core/project_names.h"
 #include "authoring/core/string_table.h"
 #include "authoring/gui/authoring_pictures.h"
@@ -37,29 +36,19 @@ namespace {
 void Info(int id) { Dialogs().MessageDlg(loadResString(id), "", TMsgDlgType::mtInformation, mbOK); }
 void Error(const std::string& text) { Dialogs().MessageDlg(text, "", TMsgDlgType::mtError, mbOK); }
 
-std::string WithTrailingSlash(std::string dir) {
-  if (dir.empty() || dir.back() != '/') dir += '/';
-  return dir;
-}
-
 }  // namespace
 
 std::string TMainForm::DialogFolder(const std::string& first) const {
-  return DialogStartFolder({first, project_dir_, publication_ ? publication_->Dir() : std::string()});
-}
-
-std::string TMainForm::Stored(const std::string& chosen) {
-  return chosen.size() >= 2 && chosen[1] == ':' ? LowerCase(chosen) : StoredPath(chosen);
+  return DialogStartFolder(project_.DialogFolders(first));
 }
 
 // ------------------------------------------------- the publication window
 
 TPublicationForm* TMainForm::crearPublicationForm() {
-  auto* form = new TPublicationForm(this);
-  publication_ = form;
-  form->SetCaption("");
   // A new publication starts in the current directory.
-  form->SetDir(addBackslash(LowerCase(StoredPath(GetCurrentDir()))));
+  project_.Start(addBackslash(LowerCase(StoredPath(GetCurrentDir()))));
+  auto* form = new TPublicationForm(*this, this);
+  publication_ = form;
   QPoint at = mdi_->mapToGlobal(QPoint(16, 16));
   form->move(at);
   ShowWithKeyboard(form);
@@ -74,7 +63,10 @@ bool TMainForm::ClosePublication() {
 }
 
 void TMainForm::PublicationClosed(TPublicationForm* form) {
-  if (publication_ == form) publication_ = nullptr;
+  if (publication_ == form) {
+    publication_ = nullptr;
+    project_.Close();
+  }
   File1Click();
 }
 
@@ -82,33 +74,25 @@ bool TMainForm::seleccionaHTM(const std::string& title, std::string& chosen) {
   TFileDialogOptions o;
   o.Filter = loadResString(35) + "*.htm;*.html";
   o.FileName = "*.htm;*.html";
-  o.InitialDir = DialogFolder(home_page_dir_);
+  o.InitialDir = DialogFolder(project_.HomePageDir());
   o.Title = title;
   if (!Dialogs().OpenFile(o)) return false;
   if (!IsPageName(o.FileName)) {
     Info(178);
     return false;
   }
-  chosen = Stored(o.FileName);
+  chosen = storedName(o.FileName);
   return true;
 }
 
 void TMainForm::nuevaPub(const std::string& home) {
-  std::string dir = LowerCase(corrigepath(home));
-  home_page_dir_ = dir;
-  // A new project's dialogs start in its home page's folder, not in the
-  // folder of the project open before.
-  project_dir_ = dir;
-  compile_dir_ = dir;
-  publication_->FillFromFolder(dir, ExtractFileName(home));
-  project_file_ = loadResString(186);
-  publication_->SetCaption("");
+  project_.NewFromHomePage(home, *publication_);
+  publication_->ShowNewPublication();
   File1Click();
 }
 
 void TMainForm::abrirPub(const std::string& file) {
-  project_dir_ = corrigepath(file);
-  compile_dir_ = project_dir_;
+  project_.WillOpen(file);
   if (FileExists(file)) {
     TPublicationForm* form = crearPublicationForm();
     bool opened;
@@ -117,11 +101,9 @@ void TMainForm::abrirPub(const std::string& file) {
       opened = form->Open(file);
     }
     if (opened) {
-      agregarReopen(file);
-      project_file_ = LowerCase(file);
-      form->SetChanged(false);
+      ajustaReopen();
     } else {
-      form->SetChanged(false);
+      project_.SetChanged(false);
       form->close();
     }
   }
@@ -149,7 +131,7 @@ void TMainForm::NewWizard1Click() {
   if (width() < 600 || height() < 400) showMaximized();
   // One wizard at a time: an open one starts over.
   if (wizard_form_) wizard_form_->close();
-  wizard_form_ = new TFWizard(this);
+  wizard_form_ = new TFWizard(*this, this, butbar->isVisible() ? butbar->width() : 0);
   update();
 }
 
@@ -159,14 +141,13 @@ void TMainForm::Open1Click() {
   o.Filter = loadResString(64);
   o.FileName = "*.pub";
   o.Title = loadResString(222);
-  o.InitialDir = DialogFolder(project_dir_);
+  o.InitialDir = DialogFolder(project_.ProjectDir());
   if (!Dialogs().OpenFile(o)) return;
-  open_file_ = Stored(o.FileName);
-  abrirPub(open_file_);
+  abrirPub(storedName(o.FileName));
 }
 
 void TMainForm::Save1Click() {
-  if (publication_) publication_->Save(project_file_);
+  if (publication_) publication_->Save(project_.ProjectFile());
   File1Click();
 }
 
@@ -175,7 +156,7 @@ void TMainForm::saveBtnClick() {
     Info(176);
     return;
   }
-  if (!publication_->Caption().empty()) Save1Click();
+  if (!project_.Caption().empty()) Save1Click();
   else Saveas1Click();
 }
 
@@ -183,23 +164,17 @@ bool TMainForm::Saveas1Click() {
   if (!publication_) return false;
   TFileDialogOptions o;
   o.Filter = loadResString(64);
-  o.FileName = project_file_.size() > 2 && project_file_[1] == ':' ? NativePath(project_file_) : project_file_;
-  o.InitialDir = DialogFolder(project_dir_);
+  o.FileName = project_.SaveAsProposal();
+  o.InitialDir = DialogFolder(project_.ProjectDir());
   o.ConfirmOverwrite = false;  // asked below, about the name with its extension
   if (!Dialogs().SaveFile(o)) return false;
-  std::string name = correctExt(storedAsTyped(o.FileName), ".pub");
+  std::string name = TAuthoringProject::SaveAsName(o.FileName);
   if (FileExists(name)) {
     std::string q = ShownPath(name) + "\r\n" + loadResString(23) + "\r" + loadResString(24);
     if (Dialogs().MessageDlg(q, "", TMsgDlgType::mtWarning, mbYes | mbNo) != mrYes) return false;
   }
   bool saved = publication_->Save(name);
-  if (saved) {
-    // The project takes the new name only once it is written there: after
-    // a failed Save as, Save still writes the project's own file.
-    compile_dir_ = ExtractFilePath(name);
-    project_dir_ = corrigepath(name);
-    project_file_ = name;
-  }
+  if (saved) project_.SavedAs(name);
   File1Click();
   return saved;
 }
@@ -209,12 +184,8 @@ void TMainForm::Compile1Click() {
     Info(4);
     return;
   }
-  if (publication_->Compiling()) return;
-  TOutline& outline = publication_->Outline();
-  bool any_file = false;
-  for (int i = 1; i <= outline.Count() && !any_file; ++i)
-    any_file = !obtienePath(outline, publication_->Dir(), i).empty();
-  if (!any_file) {
+  if (project_.Compiling()) return;
+  if (!project_.HasFiles()) {
     Error(loadResString(149));
     return;
   }
@@ -222,29 +193,22 @@ void TMainForm::Compile1Click() {
   o.Filter = "Compiled publications|*.htz";
   // The last target is proposed; in its folder when the dialog starts
   // there, else by its name alone in the folder the dialog starts in.
-  o.InitialDir = CompileFolder();
-  if (!compile_target_.empty())
-    o.FileName = ExtractFilePath(NativePath(compile_target_)) == WithTrailingSlash(o.InitialDir)
-                     ? NativePath(compile_target_)
-                     : ExtractFileName(NativePath(compile_target_));
+  o.InitialDir = DialogStartFolder(project_.CompileFolders());
+  o.FileName = project_.CompileProposal(o.InitialDir);
   o.ConfirmOverwrite = false;  // asked below, about the name with its extension
   if (!Dialogs().SaveFile(o)) return;
-  // Named as pubtool names a compile's target, the letters as typed.
-  std::string target = compileTargetName(storedAsTyped(o.FileName));
+  std::string target = TAuthoringProject::CompileTargetName(o.FileName);
   if (FileExists(target)) {
     std::string q = ShownPath(target) + "\r\n" + loadResString(23) + "\r\n" + loadResString(24);
     if (Dialogs().MessageDlg(q, "", TMsgDlgType::mtWarning, mbYes | mbNo) != mrYes) return;
     // The old publication stays until the new one replaces it: a cancelled
     // or failed compile leaves it as it was.
   }
-  // The target is the last one only once the publication is written there.
-  if (publication_->Compile(NativePath(target)) != TCompileResult::Done) return;
-  compile_target_ = target;
-  compile_dir_ = ExtractFilePath(target);
+  publication_->Compile(target);
 }
 
 void TMainForm::setupbtnClick() {
-  if (publication_ && (compile_target_.empty() || !FileExists(compile_target_))) closePub();
+  if (project_.SetupClosesPreviews()) closePub();
   // One setup window at a time; it frees itself when closed.
   if (auto* open = findChild<TSetupDiskForm*>("fsetupd")) {
     open->Refresh();
@@ -263,33 +227,32 @@ void TMainForm::Preferences1Click() {
   TPreferencesDialog dialog(this);
   // The editors are programs and the filter matches file names: names,
   // kept as the file system holds them.
-  dialog.editor->setText(ShownName(settings_.HtmlEditor));
-  dialog.bitmap->setText(ShownName(settings_.BitmapEditor));
-  dialog.filter->setText(ShownName(settings_.Filter));
+  dialog.editor->setText(ShownName(project_.Settings().HtmlEditor));
+  dialog.bitmap->setText(ShownName(project_.Settings().BitmapEditor));
+  dialog.filter->setText(ShownName(project_.Settings().Filter));
   if (RunModal(dialog) != QDialog::Accepted) return;
-  TAuthoringSettings chosen = settings_;
+  TAuthoringSettings chosen = project_.Settings();
   chosen.HtmlEditor = FileSystemName(dialog.editor->text());
   chosen.BitmapEditor = FileSystemName(dialog.bitmap->text());
   chosen.Filter = LowerCase(FileSystemName(dialog.filter->text()));
   // The preferences change only once they are written: a settings file
   // that cannot be written is named, and the program goes on as before.
-  if (WriteIni(chosen)) settings_ = chosen;
+  if (WriteIni(chosen)) project_.Settings() = chosen;
 }
 
 void TMainForm::Exit1Click() { close(); }
 
 void TMainForm::reabrir(int index) {
-  std::string file = settings_.Reopen.Entry(index);
-  if (file.empty()) return;
-  if (!FileExists(file)) {
-    settings_.Reopen.Remove(file);
+  std::string missing;
+  std::string file = project_.ReopenFile(index, missing);
+  if (!missing.empty()) {
     ajustaReopen();
-    Error(ShownPath(file) + loadResString(2));
+    Error(ShownPath(missing) + loadResString(2));
     return;
   }
+  if (file.empty()) return;
   // One publication window at a time: the open one closes first.
   if (!ClosePublication()) return;
-  open_file_ = file;
   abrirPub(file);
 }
 
@@ -356,7 +319,7 @@ void TMainForm::About1Click() {
 // ------------------------------------------------------------- previews
 
 TPreviewForm* TMainForm::ShowPreview(const std::string& file, int file_class) {
-  auto* preview = publication_ ? new TPreviewForm(publication_->Dir(), publication_->ProgramApprovals())
+  auto* preview = publication_ ? new TPreviewForm(project_.Dir(), project_.ProgramApprovals())
                                : new TPreviewForm(ExtractFilePath(file), nullptr);
   QMdiSubWindow* window = mdi_->addSubWindow(preview);
   window->setAttribute(Qt::WA_DeleteOnClose);

@@ -35,7 +35,8 @@ QString MenuCaption(const std::string& name) {
 
 }  // namespace
 
-TMainForm::TMainForm(const TAuthoringPaths& paths, QWidget* parent) : QMainWindow(parent), paths_(paths) {
+TMainForm::TMainForm(const TAuthoringPaths& paths, QWidget* parent)
+    : QMainWindow(parent), paths_(paths), project_(ReadAuthoringIni(paths.IniFile), paths.Viewer) {
   setObjectName("MainForm");
   // The publication window, the wizard, the setup window and the dialogs go
   // with the main window, never minimised on their own.
@@ -49,8 +50,7 @@ TMainForm::TMainForm(const TAuthoringPaths& paths, QWidget* parent) : QMainWindo
   BuildToolBar();
   setWindowTitle(QStringLiteral("Folivane HTML ") + QString::fromLatin1(kVersion));
   cargaTexto();
-  settings_ = ReadAuthoringIni(paths_.IniFile);
-  settings_.Reopen.SetEntry(TReopenList::kShown, "");
+  project_.Settings().Reopen.SetEntry(TReopenList::kShown, "");
   ajustaReopen();
   // Until the start-up chooser has closed, only it can be used.
   File1->setEnabled(false);
@@ -173,7 +173,7 @@ void TMainForm::EnableCommands() {
 }
 
 void TMainForm::StartUp() {
-  chooser_ = new TFWiz1(this);
+  chooser_ = new TFWiz1(*this, this);
   wizard->start();
 }
 
@@ -194,7 +194,7 @@ TFWiz1* TMainForm::Chooser() const { return chooser_; }
 
 void TMainForm::ajustaReopen() {
   for (QAction* a : f) a->setVisible(false);
-  std::vector<std::string> shown = settings_.Reopen.Shown();
+  std::vector<std::string> shown = project_.Settings().Reopen.Shown();
   for (size_t i = 0; i < shown.size(); ++i) {
     f[i]->setText(MenuCaption(ShownPath(shown[i])));
     f[i]->setData(QByteArray::fromStdString(shown[i]));
@@ -202,12 +202,7 @@ void TMainForm::ajustaReopen() {
   }
 }
 
-void TMainForm::agregarReopen(const std::string& name) {
-  settings_.Reopen.Add(name);
-  ajustaReopen();
-}
-
-bool TMainForm::WriteIni() { return WriteIni(settings_); }
+bool TMainForm::WriteIni() { return WriteIni(project_.Settings()); }
 
 bool TMainForm::WriteIni(const TAuthoringSettings& settings) {
   try {
@@ -222,7 +217,7 @@ bool TMainForm::WriteIni(const TAuthoringSettings& settings) {
 
 void TMainForm::File1Click() {
   bool open = publication_ != nullptr;
-  Save1->setEnabled(open && !publication_->Caption().empty());
+  Save1->setEnabled(open && !project_.Caption().empty());
   Saveas1->setEnabled(open);
 }
 
@@ -244,7 +239,7 @@ std::vector<QMdiSubWindow*> TMainForm::Previews() const {
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
-  bool stays = publication_ && (publication_->Compiling() || !ClosePublication());
+  bool stays = publication_ && (project_.Compiling() || !ClosePublication());
   WriteIni();
   if (stays) {
     e->ignore();

@@ -23,7 +23,7 @@
 
 #include "authoring/core/string_table.h"
 #include "authoring/gui/authoring_pictures.h"
-#include "authoring/gui/main_form.h"
+#include "authoring/project/authoring_project.h"
 #include "engine/view/doc_viewer.h"
 #include "platform/core/paths.h"
 #include "platform/gui/ansi.h"
@@ -89,7 +89,8 @@ void TProgressPanel::closeEvent(QCloseEvent* e) {
 
 // ------------------------------------------------------------ the form
 
-TPublicationForm::TPublicationForm(TMainForm* main) : QWidget(main, Qt::Tool), main_(main) {
+TPublicationForm::TPublicationForm(IAuthoringCommands& main, QWidget* parent)
+    : QWidget(parent, Qt::Tool), main_(main), project_(main.Project()) {
   setObjectName("publication");
   setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QVBoxLayout(this);
@@ -112,16 +113,12 @@ TPublicationForm::TPublicationForm(TMainForm* main) : QWidget(main, Qt::Tool), m
   connect(helpb, &QPushButton::clicked, this, [this] { helpbClick(); });
 
   PageControl1->setCurrentIndex(0);
-  hal_ = fal_ = 2;
-  menmail_.clear();
-  menurl_.clear();
   cargatexto();
   ConnectChanges();
-  ajustaHal();
-  ajustafal();
-  // The settings of a new publication (ShowSettings also loads the sample
-  // page and the built-in logo).
-  ShowSettings(TPublicationSettings());
+  // The project's publication, a new one (ShowSettings also loads the
+  // sample page and the built-in logo and shows the alignments).
+  ShowSettings(project_.PublicationSettings());
+  SetCaption(project_.Caption());
   anilogo->setFixedSize(kLogoFrameWidth, anilogo->height());
   resize(440, 470);
 }
@@ -415,8 +412,16 @@ void TPublicationForm::LoadSamplePage() {
   Viewer->LoadStrings(sample);
 }
 
+void TPublicationForm::cambia() { project_.cambia(); }
+
+void TPublicationForm::ShowTab(const char* name) {
+  const QString tab = QString::fromLatin1(name);
+  for (int i = 0; i < PageControl1->count(); ++i)
+    if (PageControl1->widget(i)->objectName() == tab) PageControl1->setCurrentIndex(i);
+}
+
 void TPublicationForm::SetCaption(const std::string& caption) {
-  caption_ = caption;
+  project_.SetCaption(caption);
   // The project's name, then its folder as a Linux path.
   size_t bar = caption.find(" | ");
   std::string shown =

@@ -1,14 +1,14 @@
 // Tpublication: the editor of one publication, a tool window owned by the
 // main window. A page control with the tabs Files (the file outline),
 // Interface, Font, Search and Setup, a progress panel for the compiler and a
-// help button. The settings live in the controls; CollectSettings and
-// ShowSettings turn them into the settings list's fields and back. The
-// window is the authoring core's host while it works for it: messages,
-// questions, the progress panel with its Cancel button, the open dialog and
-// previews.
+// help button. It shows the project's publication (TAuthoringProject) and
+// hands the author's acts to it: the settings are edited in the controls,
+// which CollectSettings and ShowSettings turn into the settings list's
+// fields and back. The window is the host of the project and the authoring
+// core while they work for it: messages, questions, the progress panel with
+// its Cancel button, the open dialog and previews.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include <QDialog>
@@ -16,10 +16,9 @@
 
 #include "authoring/core/authoring_host.h"
 #include "authoring/core/compiler.h"
-#include "authoring/core/outline.h"
 #include "authoring/core/settings_list.h"
+#include "authoring/gui/authoring_commands.h"
 #include "engine/view/message_box_host.h"
-#include "platform/core/publication_program.h"
 #include "platform/gui/bitmap.h"
 
 class QCheckBox;
@@ -33,8 +32,8 @@ class QTabWidget;
 class QTreeWidget;
 class QToolButton;
 class TAnimated;
+class TAuthoringProject;
 class TDocViewer;
-class TMainForm;
 
 // The compile progress panel: "Compiling publication...", the progress
 // text and Cancel. Shown application-modal while a compile runs, so that
@@ -58,33 +57,28 @@ class TPublicationForm : public QWidget, public IAuthoringHost {
   Q_OBJECT
 
  public:
-  explicit TPublicationForm(TMainForm* main);
+  // main: the main window, whose project the window shows.
+  TPublicationForm(IAuthoringCommands& main, QWidget* parent);
   ~TPublicationForm() override;
 
   // ---- the publication
-  const std::string& Dir() const { return dir_; }
-  void SetDir(const std::string& dir) { dir_ = dir; }
-  // The programs of the publication the user agreed to start from its
-  // previews; a new project (read, filled from a folder or reset) starts
-  // with none, so it asks again.
-  std::shared_ptr<TProgramApprovals> ProgramApprovals() const { return approvals_; }
-  TOutline& Outline() { return outline_; }
   // Shows the outline again after it was changed directly.
   void RefreshOutline();
-  bool Changed() const { return changed_; }
-  void SetChanged(bool on) { changed_ = on; }
-  void cambia() { changed_ = true; }
-  // The window caption: "" for a publication never saved, else the project
-  // file's name + " | " + the publication directory.
-  const std::string& Caption() const { return caption_; }
+  // The change handler of the controls that hold settings.
+  void cambia();
+  // The project's caption as the window's title: "" for a publication
+  // never saved, else the project file's name + " | " + the publication
+  // directory. SetCaption gives the project that caption first.
   void SetCaption(const std::string& caption);
-  bool Compiling() const { return compiling_; }
 
+  // The settings in the controls, with those the project holds alone.
   TPublicationSettings CollectSettings() const;
+  // Shows s, which becomes the project's.
   void ShowSettings(const TPublicationSettings& s);
 
-  // A new publication from the folder of its home page (nuevaPub's part).
-  void FillFromFolder(const std::string& pub_dir, const std::string& home_name);
+  // Shows the project's new publication from the folder of its home page
+  // (nuevaPub's part): its outline with the home page selected.
+  void ShowNewPublication();
   // Saves to the project file (grabar): the caption, the changed flag and
   // the reopen list follow. False when nothing was saved.
   bool Save(const std::string& file);
@@ -97,9 +91,11 @@ class TPublicationForm : public QWidget, public IAuthoringHost {
   // Every setting back to those of a new publication; unchanged, never
   // saved (the wizard's "new" in an open window).
   void ResetToDefaults();
-  // Compiles into target (a stored or Linux path); how it ended (Refused
-  // when a compile is already running or a text cannot be stored).
+  // Compiles into target (stored form); how it ended (Refused when a
+  // compile is already running or a text cannot be stored).
   TCompileResult Compile(const std::string& target);
+  // Brings the tab of that object name ("Files", "Inter", ...) to the front.
+  void ShowTab(const char* name);
 
   // ---- handlers
   void HomeBtnClick();
@@ -121,7 +117,7 @@ class TPublicationForm : public QWidget, public IAuthoringHost {
   void helpbClick();
   void LockBtnClick();
   void UnlockBtnClick();
-  void CancelBtnClick() { cancel_ = true; }
+  void CancelBtnClick();
   // The outline item selected (1-based; 0 for none) and selecting one.
   int SelectedItem() const;
   void SelectItem(int n);
@@ -160,13 +156,6 @@ class TPublicationForm : public QWidget, public IAuthoringHost {
   QPushButton* helpb;
   TProgressPanel* mensaje;
 
-  // The header and footer alignments (1 left, 2 centre, 3 right) and the
-  // two confirmation texts, which have no control of their own.
-  int Hal() const { return hal_; }
-  int Fal() const { return fal_; }
-  const std::string& MenMail() const { return menmail_; }
-  const std::string& MenUrl() const { return menurl_; }
-
  protected:
   void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -201,20 +190,9 @@ class TPublicationForm : public QWidget, public IAuthoringHost {
   static std::string UnstorableMessage(const QString& missing, const QString& field);
   // The caption of the label that names field.
   QString FieldCaption(const QWidget* field) const;
-  bool ConfirmRebuild();
-  void Rebuild();
 
-  TMainForm* main_;
+  IAuthoringCommands& main_;
+  TAuthoringProject& project_;
   // The font preview's host: a failure there shows in a message box.
   TMessageBoxHost preview_host_;
-  std::string dir_;
-  std::shared_ptr<TProgramApprovals> approvals_ = std::make_shared<TProgramApprovals>();
-  TOutline outline_;
-  bool changed_ = false;
-  bool outline_edited_ = false;  // items removed or the home page moved since the folder was read
-  std::string caption_;
-  int hal_ = 2, fal_ = 2;
-  std::string menmail_, menurl_;
-  bool compiling_ = false;
-  bool cancel_ = false;
 };

@@ -9,17 +9,15 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "authoring/core/general.h"
 #include "authoring/core/project_names.h"
 #include "authoring/core/string_table.h"
 #include "authoring/gui/authoring_paths.h"
 #include "authoring/gui/authoring_pictures.h"
-#include "authoring/gui/main_form.h"
 #include "authoring/gui/modal_runner.h"
 #include "authoring/gui/publication_form.h"
 #include "authoring/gui/small_dialogs.h"
+#include "authoring/project/authoring_project.h"
 #include "engine/view/doc_viewer.h"
-#include "platform/core/file_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
@@ -29,110 +27,51 @@
 #include "platform/gui/system_services.h"
 #include "platform/gui/controls/animated.h"
 
-namespace {
-
-// A name from a file dialog in the stored form.
-std::string Stored(const std::string& chosen) {
-  return chosen.size() >= 2 && chosen[1] == ':' ? LowerCase(chosen) : StoredPath(chosen);
-}
-
-}  // namespace
-
 // ------------------------------------------------------------- outline
 
 void TPublicationForm::HomeBtnClick() {
-  int n = SelectedItem();
-  std::string file = obtienePath(outline_, dir_, n);
-  if (!isHtmlFile(file)) {
-    MessageBox(loadResString(22), TMsgKind::Information, TMsgButtons::OK);
-    return;
-  }
-  if (ExtractFilePath(file) != dir_) {
-    MessageBox(loadResString(19), TMsgKind::Information, TMsgButtons::OK);
-    return;
-  }
-  if (n == 1) return;
-  cambia();
-  outline_edited_ = true;
-  auto& lines = outline_.Lines;
-  if (outline_.HasChildren(1)) {
-    // Item 1 is a folder with its files under it: swapping would hand them
-    // to the page, so the page moves to the top instead.
-    std::string page = lines[static_cast<size_t>(n - 1)];
-    lines.erase(lines.begin() + (n - 1));
-    lines.insert(lines.begin(), page);
-  } else {
-    std::swap(lines[0], lines[static_cast<size_t>(n - 1)]);
-  }
+  if (!project_.MakeHome(SelectedItem(), *this)) return;
   RefreshOutline();
   SelectItem(1);
 }
 
 void TPublicationForm::editbtnClick() {
-  std::string file = obtienePath(outline_, dir_, SelectedItem());
-  if (file.empty() || !FileExists(file)) return;
-  std::string editor;
-  if (isHtmlFile(file)) editor = main_->Settings().HtmlEditor;
-  else if (IsPictureName(file)) editor = main_->Settings().BitmapEditor;
-  else return;
-  if (editor.empty()) {
-    MessageBox(loadResString(21), TMsgKind::Information, TMsgButtons::OK);
-    return;
-  }
+  std::string editor, file;
+  if (!project_.EditorFor(SelectedItem(), editor, file, *this)) return;
   // The editor gets the file as its one argument, never through a shell.
   if (!SystemServices().StartProgram(editor, {NativePath(file)}))
     MessageBox(loadResString(917) + editor, TMsgKind::Error, TMsgButtons::OK);
 }
 
-// Rebuilding or relocating reads the folder again and so loses removals
-// and home page moves made by hand: asked first.
-bool TPublicationForm::ConfirmRebuild() {
-  return !outline_edited_ || MessageBox(loadResString(913), TMsgKind::Confirmation, TMsgButtons::YesNo) == TMsgAnswer::Yes;
-}
-
 void TPublicationForm::refrescaRelocate(bool right_button) {
-  if (!ConfirmRebuild()) return;
+  if (!project_.ConfirmRebuild(*this)) return;
   std::string home;
   if (right_button) {
-    if (!main_->seleccionaHTM(loadResString(219), home)) return;
-    main_->nuevaPub(home);
+    if (!main_.seleccionaHTM(loadResString(219), home)) return;
+    main_.nuevaPub(home);
     cambia();
     return;
   }
-  if (!DirectoryExists(dir_)) {
-    std::string q = loadResString(183) + ShownPath(dir_) + loadResString(2) + "\r" + loadResString(184);
-    if (MessageBox(q, TMsgKind::Error, TMsgButtons::YesNo) != TMsgAnswer::Yes) return;
-    if (!main_->seleccionaHTM(loadResString(219), home)) return;
-    dir_ = corrigepath(LowerCase(home));
-    main_->SetHomePageDir(dir_);
-    size_t bar = caption_.find(" | ");
-    if (!caption_.empty() && bar != std::string::npos) SetCaption(caption_.substr(0, bar + 3) + dir_);
+  if (project_.FolderGone()) {
+    if (!project_.AskForNewPlace(*this)) return;
+    if (!main_.seleccionaHTM(loadResString(219), home)) return;
+    project_.Relocate(home);
+    SetCaption(project_.Caption());
   }
-  Rebuild();
-}
-
-void TPublicationForm::Rebuild() {
-  std::string home = outline_.Count() > 0 ? outline_.Text(1) : std::string();
-  listaDirectorio(outline_, dir_, main_->Settings().Filter, *this);
-  if (isHtmlFile(home)) ajustaHome(outline_, home);
-  outline_edited_ = false;
-  cambia();
+  project_.Rebuild(*this);
   RefreshOutline();
 }
 
 void TPublicationForm::DelBtnClick() {
   int n = SelectedItem();
-  if (outline_.Count() == 0 || n < 1) return;
-  cambia();
-  outline_edited_ = true;
-  outline_.DeleteItem(n);
+  if (!project_.RemoveItem(n)) return;
   RefreshOutline();
-  SelectItem(std::min(n, outline_.Count()));
+  SelectItem(std::min(n, project_.Outline().Count()));
 }
 
 void TPublicationForm::ViewBtnClick() {
   try {
-    viewFile(outline_, dir_, SelectedItem(), *this);
+    viewFile(project_.Outline(), project_.Dir(), SelectedItem(), *this);
   } catch (const Exception& e) {
     MessageBox(e.Message(), TMsgKind::Error, TMsgButtons::OK);
   }
@@ -140,7 +79,7 @@ void TPublicationForm::ViewBtnClick() {
 
 void TPublicationForm::LockBtnClick() {
   std::vector<std::string> list = Exclusions();
-  if (addSearchExclusions(list, dir_, *this)) cambia();
+  if (addSearchExclusions(list, project_.Dir(), *this)) cambia();
   ShowExclusions(list);
 }
 
@@ -168,10 +107,11 @@ void TPublicationForm::logobClick(TPictureEdit which) {
   // The dialog starts in the folder of the picture named, else in the
   // publication's folder (not wherever the program was started).
   std::string current = FileSystemName(edit->text());
-  o.InitialDir = DialogStartFolder({current.empty() ? std::string() : ExtractFilePath(NativePath(current)), dir_});
+  o.InitialDir =
+      DialogStartFolder({current.empty() ? std::string() : ExtractFilePath(NativePath(current)), project_.Dir()});
   TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o) || !FileExists(o.FileName)) return;
-  std::string chosen = Stored(o.FileName);
+  std::string chosen = storedName(o.FileName);
   ShowPathIn(edit, chosen);
   cambia();
   if (which == TPictureEdit::Logo) cargaLogo(chosen);
@@ -209,10 +149,11 @@ void TPublicationForm::iconbClick() {
   o.Filter = loadResString(206);
   // In the folder of the icon named, else in the publication's folder.
   std::string current = FileSystemName(icofile->text());
-  o.InitialDir = DialogStartFolder({current.empty() ? std::string() : ExtractFilePath(NativePath(current)), dir_});
+  o.InitialDir =
+      DialogStartFolder({current.empty() ? std::string() : ExtractFilePath(NativePath(current)), project_.Dir()});
   TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o) || !FileExists(o.FileName)) return;
-  std::string chosen = Stored(o.FileName);
+  std::string chosen = storedName(o.FileName);
   if (QPixmap(ShownName(NativePath(chosen))).isNull()) {
     MessageBox(ShownPath(chosen) + loadResString(207), TMsgKind::Error, TMsgButtons::OK);
     return;
@@ -224,20 +165,14 @@ void TPublicationForm::iconbClick() {
 
 // ---------------------------------------------------------- alignments
 
-namespace {
-int NextAlignment(int a) { return a >= 1 && a < 3 ? a + 1 : 1; }
-}  // namespace
-
 void TPublicationForm::halClick() {
-  hal_ = NextAlignment(hal_);
+  project_.StepAlignment(true);
   ajustaHal();
-  cambia();
 }
 
 void TPublicationForm::falClick() {
-  fal_ = NextAlignment(fal_);
+  project_.StepAlignment(false);
   ajustafal();
-  cambia();
 }
 
 static void ShowAlignment(QPushButton* button, int alignment, QLabel* left, QLabel* center, QLabel* right) {
@@ -246,8 +181,13 @@ static void ShowAlignment(QPushButton* button, int alignment, QLabel* left, QLab
   button->setProperty("alignment", alignment);
 }
 
-void TPublicationForm::ajustaHal() { ShowAlignment(hal, hal_, _left, _center, _right); }
-void TPublicationForm::ajustafal() { ShowAlignment(fal, fal_, _left, _center, _right); }
+void TPublicationForm::ajustaHal() {
+  ShowAlignment(hal, project_.PublicationSettings().Hal, _left, _center, _right);
+}
+
+void TPublicationForm::ajustafal() {
+  ShowAlignment(fal, project_.PublicationSettings().Fal, _left, _center, _right);
+}
 
 // ------------------------------------------------------ font and colours
 
@@ -284,8 +224,8 @@ void TPublicationForm::CFullSClick() {
 
 void TPublicationForm::MessagesClick() {
   TConnectionDialog dialog(this);
-  dialog.Mmenmail->SetText(menmail_);
-  dialog.Mmenurl->SetText(menurl_);
+  dialog.Mmenmail->SetText(project_.PublicationSettings().MenMail);
+  dialog.Mmenurl->SetText(project_.PublicationSettings().MenUrl);
   if (RunModal(dialog) != QDialog::Accepted) return;
   // Both texts are kept as Windows-1252: characters it cannot hold are
   // named, and the texts stay as they were.
@@ -297,11 +237,7 @@ void TPublicationForm::MessagesClick() {
                TMsgButtons::OK);
     return;
   }
-  std::string mail = trimSpaces(dialog.Mmenmail->Text());
-  std::string url = trimSpaces(dialog.Mmenurl->Text());
-  if (mail != menmail_ || url != menurl_) cambia();
-  menmail_ = mail;
-  menurl_ = url;
+  project_.SetMessages(dialog.Mmenmail->Text(), dialog.Mmenurl->Text());
 }
 
 void TPublicationForm::helpbClick() {
@@ -309,5 +245,5 @@ void TPublicationForm::helpbClick() {
   const std::pair<const char*, const char*> pages[] = {
       {"Files", "_2.htm"}, {"Inter", "_3.htm"}, {"Font", "_4.htm"}, {"Search", "_6.htm"}, {"Setup", "_7.htm"}};
   for (const auto& [name, page] : pages)
-    if (tab == name) main_->helpV(page);
+    if (tab == name) main_.helpV(page);
 }

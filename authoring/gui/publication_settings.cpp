@@ -12,15 +12,11 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "archive/archiver.h"
-#include "authoring/core/compiler.h"
-#include "authoring/core/general.h"
-#include "authoring/core/project_file.h"
 #include "authoring/core/string_table.h"
 #include "authoring/gui/authoring_pictures.h"
 #include "authoring/gui/host_message.h"
-#include "authoring/gui/main_form.h"
 #include "authoring/gui/publication_form.h"
+#include "authoring/project/authoring_project.h"
 #include "engine/view/doc_viewer.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
@@ -42,8 +38,9 @@ std::string A(const QString& s) { return QStringToAnsi(s); }
 // ------------------------------------------------------------ settings
 
 TPublicationSettings TPublicationForm::CollectSettings() const {
-  TPublicationSettings s;
-  s.Dir = dir_;
+  // The folder, the alignments and the confirmation texts are the
+  // project's; the rest is in the controls.
+  TPublicationSettings s = project_.PublicationSettings();
   s.FindExclusions = Exclusions();
   s.OpenBut = _open->isChecked();
   s.PrintBut = _print->isChecked();
@@ -70,12 +67,8 @@ TPublicationSettings TPublicationForm::CollectSettings() const {
   s.FontSize = Viewer->DefFontSize();
   s.FontName = Viewer->DefFontName();
   s.Logo = PathIn(logo);
-  s.MenMail = menmail_;
-  s.MenUrl = menurl_;
   s.Header = PathIn(_header);
-  s.Hal = hal_;
   s.Footer = PathIn(_footer);
-  s.Fal = fal_;
   s.Splash = PathIn(_splash);
   s.MainFrame = A(_mainframe->text());
   s.External = FileSystemName(externo->text());
@@ -83,7 +76,7 @@ TPublicationSettings TPublicationForm::CollectSettings() const {
 }
 
 void TPublicationForm::ShowSettings(const TPublicationSettings& s) {
-  dir_ = s.Dir;
+  project_.SetPublicationSettings(s);
   ShowExclusions(s.FindExclusions);
   _open->setChecked(s.OpenBut);
   _print->setChecked(s.PrintBut);
@@ -112,13 +105,9 @@ void TPublicationForm::ShowSettings(const TPublicationSettings& s) {
   Viewer->SetDefFontName(s.FontName);
   LoadSamplePage();
   ShowPathIn(logo, s.Logo);
-  menmail_ = s.MenMail;
-  menurl_ = s.MenUrl;
   ShowPathIn(_header, s.Header);
-  hal_ = s.Hal;
   ajustaHal();
   ShowPathIn(_footer, s.Footer);
-  fal_ = s.Fal;
   ajustafal();
   ShowPathIn(_splash, s.Splash);
   _mainframe->setText(Q(s.MainFrame));
@@ -224,20 +213,21 @@ void TPublicationForm::ShowIcon(const std::string& file, bool report) {
 // ------------------------------------------------------------- outline
 
 void TPublicationForm::RefreshOutline() {
+  const TOutline& outline = project_.Outline();
   int selected = SelectedItem();
   Out1->clear();
   std::vector<QTreeWidgetItem*> parents;
-  for (int n = 1; n <= outline_.Count(); ++n) {
-    int depth = outline_.Depth(n);
+  for (int n = 1; n <= outline.Count(); ++n) {
+    int depth = outline.Depth(n);
     if (depth > static_cast<int>(parents.size())) depth = static_cast<int>(parents.size());
     parents.resize(static_cast<size_t>(depth));
     auto* item = depth == 0 ? new QTreeWidgetItem(Out1) : new QTreeWidgetItem(parents.back());
-    item->setText(0, WindowName(outline_.Text(n)));
+    item->setText(0, WindowName(outline.Text(n)));
     item->setData(0, Qt::UserRole, n);
     parents.push_back(item);
   }
   Out1->expandAll();
-  SelectItem(std::min(selected, outline_.Count()));
+  SelectItem(std::min(selected, outline.Count()));
 }
 
 int TPublicationForm::SelectedItem() const {
@@ -255,71 +245,35 @@ void TPublicationForm::SelectItem(int n) {
   Out1->setCurrentItem(nullptr);
 }
 
-void TPublicationForm::FillFromFolder(const std::string& pub_dir, const std::string& home_name) {
-  dir_ = pub_dir;
-  approvals_ = std::make_shared<TProgramApprovals>();
-  listaDirectorio(outline_, dir_, main_->Settings().Filter, *this);
-  ajustaHome(outline_, home_name);
-  outline_edited_ = false;
+void TPublicationForm::ShowNewPublication() {
   RefreshOutline();
-  SelectItem(outline_.Count() > 0 ? 1 : 0);
+  SelectItem(project_.Outline().Count() > 0 ? 1 : 0);
+  SetCaption(project_.Caption());
 }
 
 // -------------------------------------------------------------- project
 
 bool TPublicationForm::Save(const std::string& file) {
   if (!TextsStorable()) return false;
-  TPublicationSettings s = CollectSettings();
-  bool saved = false;
-  try {
-    saved = grabar(file, s, outline_, *this);
-  } catch (const Exception& e) {
-    SetBusy(false);
-    MessageBox(e.Message(), TMsgKind::Error, TMsgButtons::OK);
-    return false;
-  }
-  if (!saved) return false;
-  ApplyTrimmed(s);
-  SetCaption(ProjectCaption(file, dir_, false));
-  changed_ = false;
-  main_->agregarReopen(file);
+  if (!project_.Save(file, CollectSettings(), *this)) return false;
+  ApplyTrimmed(project_.PublicationSettings());
+  SetCaption(project_.Caption());
+  main_.ajustaReopen();
   return true;
 }
 
 bool TPublicationForm::Open(const std::string& file) {
-  TPublicationSettings s = CollectSettings();
-  TOutline outline;
-  if (!abrepub(file, s, outline, *this)) return false;
-  ShowSettings(s);
-  approvals_ = std::make_shared<TProgramApprovals>();
-  outline_ = outline;
-  outline_edited_ = false;
+  if (!project_.Open(file, *this)) return false;
+  ShowSettings(project_.PublicationSettings());
   RefreshOutline();
-  SetCaption(ProjectCaption(file, dir_, true));
-  main_->SetHomePageDir(dir_);
+  SetCaption(project_.Caption());
   return true;
 }
 
 TCompileResult TPublicationForm::Compile(const std::string& target) {
-  if (compiling_ || !TextsStorable()) return TCompileResult::Refused;
-  TArchiver archiver;
-  archiver.Key = kSystemKey;
-  TPublicationCompiler compiler(archiver, *this);
-  compiler.ViewerProgram = main_->Paths().Viewer;
-  TPublicationSettings s = CollectSettings();
-  compiling_ = true;
-  cancel_ = false;
-  TCompileResult result;
-  try {
-    result = compiler.Compile(s, outline_, target, 1);
-  } catch (...) {
-    compiling_ = false;
-    ShowProgress(false);
-    SetBusy(false);
-    throw;
-  }
-  compiling_ = false;
-  ApplyTrimmed(s);
+  if (project_.Compiling() || !TextsStorable()) return TCompileResult::Refused;
+  TCompileResult result = project_.Compile(target, CollectSettings(), *this);
+  ApplyTrimmed(project_.PublicationSettings());
   return result;
 }
 
@@ -327,7 +281,7 @@ TCompileResult TPublicationForm::Compile(const std::string& target) {
 
 TMsgAnswer TPublicationForm::MessageBox(const std::string& text, TMsgKind kind, TMsgButtons buttons) {
   // The viewer is offered after a compile only when it can be started.
-  if (buttons == TMsgButtons::YesNo && text == loadResString(16) && main_->Paths().Viewer.empty()) {
+  if (buttons == TMsgButtons::YesNo && text == loadResString(16) && project_.ViewerProgram().empty()) {
     MessageBox(loadResString(912), TMsgKind::Information, TMsgButtons::OK);
     return TMsgAnswer::No;
   }
@@ -356,8 +310,10 @@ void TPublicationForm::SetProgressText(const std::string& text) {
 
 bool TPublicationForm::ProcessMessagesAndCheckCancel() {
   QApplication::processEvents();
-  return cancel_;
+  return project_.CancelAsked();
 }
+
+void TPublicationForm::CancelBtnClick() { project_.Cancel(); }
 
 bool TPublicationForm::OpenFilesDialog(const std::string& filter, const std::string& initial_dir,
                                        const std::string& file_name, std::vector<std::string>& files) {
@@ -379,7 +335,7 @@ void TPublicationForm::FocusExternalSetting() {
 
 void TPublicationForm::PreviewFile(const std::string& file, int file_class) {
   if (isMaximized()) showNormal();
-  main_->ShowPreview(file, file_class);
+  main_.ShowPreview(file, file_class);
 }
 
 void TPublicationForm::StartProgram(const std::string& program, const std::vector<std::string>& args) {
@@ -388,35 +344,29 @@ void TPublicationForm::StartProgram(const std::string& program, const std::vecto
 
 // ---------------------------------------------------------------- close
 
-// The save question when a changed publication closes: false keeps the
-// window open (Cancel, or a save that did not happen).
 void TPublicationForm::ResetToDefaults() {
-  TPublicationSettings defaults;
-  defaults.Dir = dir_;
-  ShowSettings(defaults);
-  approvals_ = std::make_shared<TProgramApprovals>();
-  SetCaption("");
-  cancel_ = false;
-  outline_edited_ = false;
-  changed_ = false;
+  project_.ResetToDefaults();
+  ShowSettings(project_.PublicationSettings());
+  SetCaption(project_.Caption());
 }
 
+// The save question when a changed publication closes: false keeps the
+// window open (Cancel, or a save that did not happen).
 bool TPublicationForm::SaveBeforeClose() {
-  if (!changed_) return true;
-  switch (askSaveChanges(*this, main_->ProjectFile())) {
-    case TMsgAnswer::Cancel: return false;
-    case TMsgAnswer::No: return true;
-    default: break;
+  switch (project_.CloseStep(*this)) {
+    case TAuthoringProject::TCloseStep::Close: return true;
+    case TAuthoringProject::TCloseStep::Stay: return false;
+    case TAuthoringProject::TCloseStep::Save: return Save(project_.ProjectFile());
+    case TAuthoringProject::TCloseStep::SaveAs: break;
   }
-  if (!caption_.empty()) return Save(main_->ProjectFile());
-  return main_->Saveas1Click();
+  return main_.Saveas1Click();
 }
 
 void TPublicationForm::closeEvent(QCloseEvent* e) {
-  if (compiling_ || !SaveBeforeClose()) {
+  if (project_.Compiling() || !SaveBeforeClose()) {
     e->ignore();
     return;
   }
   e->accept();
-  main_->PublicationClosed(this);
+  main_.PublicationClosed(this);
 }

@@ -19,9 +19,10 @@
 #include "authoring/core/string_table.h"
 #include "authoring/gui/authoring_paths.h"
 #include "authoring/gui/host_message.h"
-#include "authoring/gui/main_form.h"
 #include "authoring/gui/setup_folder_choice.h"
+#include "authoring/project/authoring_project.h"
 #include "platform/core/paths.h"
+#include "platform/core/quit_request.h"
 #include "platform/core/text.h"
 #include "platform/gui/ansi.h"
 #include "platform/gui/dialogs.h"
@@ -43,7 +44,7 @@ W* Place(W* w, const char* name, int x, int y, int width, int height) {
 
 }  // namespace
 
-TSetupDiskForm::TSetupDiskForm(TMainForm* main, const std::string& viewer, const std::string& installer,
+TSetupDiskForm::TSetupDiskForm(IAuthoringCommands* main, const std::string& viewer, const std::string& installer,
                                QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       main_(main),
@@ -76,7 +77,7 @@ void TSetupDiskForm::Refresh() {
   }
   if (dropped) computasize();
   if (!main_) return;
-  const std::string& target = main_->CompileTarget();
+  const std::string& target = main_->Project().CompileTarget();
   if (target.empty() || !FileExists(target)) return;
   const std::vector<std::string> listed = Publications();
   if (std::find(listed.begin(), listed.end(), storedAsTyped(NativePath(target))) != listed.end()) return;
@@ -243,7 +244,7 @@ void TSetupDiskForm::Configure(TSetupBuilder& builder) {
   builder.ViewerSource = viewer_;
   builder.InstallerSource = installer_;
   builder.ChooseFolder = [this](std::string& folder) {
-    folder = main_ ? main_->SetupFolderToOffer() : std::string();
+    folder = main_ ? DialogStartFolder(main_->Project().SetupFolders()) : std::string();
     if (!ChooseSetupFolder(this, loadResString(70), folder)) return false;
     chosen_folder_ = folder;
     return true;
@@ -255,7 +256,7 @@ void TSetupDiskForm::openbtnClick() {
   o.Filter = loadResString(66);
   o.FileName = "*.htz";
   o.Title = loadResString(67);
-  o.InitialDir = main_ ? main_->CompileFolder() : DialogStartFolder({});
+  o.InitialDir = DialogStartFolder(main_ ? main_->Project().CompileFolders() : std::vector<std::string>());
   o.MultiSelect = true;
   TDialogOwner owner(this);
   if (!Dialogs().OpenFile(o)) return;
@@ -326,7 +327,7 @@ void TSetupDiskForm::savebtnClick() {
   TSetupResult result = builder.Build();
   // The chooser offers this folder next time only once a setup was made in it.
   if (main_ && (result == TSetupResult::Done || result == TSetupResult::DoneWithErrors))
-    main_->SetupMadeIn(chosen_folder_);
+    main_->Project().SetupMadeIn(chosen_folder_);
   building_ = false;
 }
 
@@ -355,5 +356,6 @@ void TSetupDiskForm::SetProgressText(const std::string& text) {
 
 bool TSetupDiskForm::ProcessMessagesAndCheckCancel() {
   QApplication::processEvents();
-  return cancel_;
+  // A stop signal ends the program: the setup in progress stops first.
+  return cancel_ || QuitRequested();
 }

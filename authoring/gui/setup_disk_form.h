@@ -12,6 +12,7 @@
 #include "archive/archiver.h"
 #include "authoring/core/authoring_host.h"
 #include "authoring/core/setup_builder.h"
+#include "authoring/gui/authoring_commands.h"
 
 class QComboBox;
 class QFrame;
@@ -20,15 +21,14 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class TMainForm;
 
 class TSetupDiskForm : public QWidget, public IAuthoringHost {
   Q_OBJECT
 
  public:
-  // main may be null (tests): then no compile target is offered and help
-  // is not available.
-  TSetupDiskForm(TMainForm* main, const std::string& viewer, const std::string& installer,
+  // main, the main window, may be null (tests): then no compile target is
+  // offered and help is not available.
+  TSetupDiskForm(IAuthoringCommands* main, const std::string& viewer, const std::string& installer,
                  QWidget* parent = nullptr);
 
   // Handlers.
@@ -83,7 +83,7 @@ class TSetupDiskForm : public QWidget, public IAuthoringHost {
   // The builder set from the controls.
   void Configure(TSetupBuilder& builder);
 
-  TMainForm* main_;
+  IAuthoringCommands* main_;
   std::string viewer_, installer_;
   TArchiver archiver_;
   std::string chosen_folder_;  // the setup folder of the build running

@@ -107,6 +107,12 @@ void TUninstallForm::UninstallClick() {
   TDialogOwner owner(this);
   // Only the menu entries of the program's own install, named after it.
   TUninstallReport report = UninstallFolder(program_dir_, xdg_, kProgramLaunchers);
+  if (!report.unreadable.empty()) {
+    Dialogs().MessageDlg(UnreadableManifestText(program_dir_, report.unreadable), "Folivane Uninstaller",
+                         TMsgDlgType::mtError, mbOK);
+    reject();
+    return;
+  }
   if (!report.had_manifest) {
     Dialogs().MessageDlg(loadResString(960) + program_dir_ + loadResString(961), "Folivane Uninstaller",
                          TMsgDlgType::mtError, mbOK);

@@ -7,15 +7,14 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabWidget>
+#include <QPointer>
 #include <QTimer>
-#include <QToolBar>
 
 #include "authoring/core/string_table.h"
 #include "authoring/core/wizard_steps.h"
 #include "authoring/gui/authoring_pictures.h"
-#include "authoring/gui/main_form.h"
 #include "authoring/gui/publication_form.h"
+#include "authoring/project/authoring_project.h"
 #include "engine/view/doc_viewer.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/stream.h"
@@ -35,8 +34,8 @@ constexpr int kWizardHeight = 400;
 // A tool window of the main window: above the program's own windows, not
 // above other programs (the viewer it offers to start comes up over it); a
 // caption and a close button, no minimise or maximise button, fixed size.
-TFWizard::TFWizard(TMainForm* main)
-    : QWidget(main, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+TFWizard::TFWizard(IAuthoringCommands& main, QWidget* parent, int tool_bar_width)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       main_(main) {
   setObjectName("FWizard");
   StayAboveProgram(this);
@@ -79,9 +78,8 @@ TFWizard::TFWizard(TMainForm* main)
   Timer1->start();
 
   // FormCreate: beside the main window's tool bar, in the middle of its height.
-  QRect frame = main_->geometry();
-  int bar = main_->butbar && main_->butbar->isVisible() ? main_->butbar->width() : 0;
-  move(frame.x() + (frame.width() - bar - 600) / 2, frame.y() + (frame.height() - kWizardHeight) / 2);
+  QRect frame = parent->geometry();
+  move(frame.x() + (frame.width() - tool_bar_width - 600) / 2, frame.y() + (frame.height() - kWizardHeight) / 2);
   botones();
   show();
 }
@@ -118,15 +116,11 @@ void TFWizard::botones() {
   WizardButtonRule(step_, back, next);
   backbtn->setEnabled(back);
   Nextbtn->setEnabled(next);
-  if (TPublicationForm* pub = main_->Publication()) {
-    QString tab = QString::fromLatin1(WizardStepTab(step_));
-    for (int i = 0; i < pub->PageControl1->count(); ++i)
-      if (pub->PageControl1->widget(i)->objectName() == tab) pub->PageControl1->setCurrentIndex(i);
-  }
+  if (TPublicationForm* pub = main_.Publication()) pub->ShowTab(WizardStepTab(step_));
 }
 
 void TFWizard::NextBtnClick() {
-  TPublicationForm* pub = main_->Publication();
+  TPublicationForm* pub = main_.Publication();
   if (!pub || !pub->isVisible()) return;
   if (step_ < kWizardSteps) ++step_;
   botones();
@@ -140,7 +134,7 @@ void TFWizard::backBtnClick() {
 void TFWizard::cancelBtnClick() { close(); }
 
 void TFWizard::Timer1Timer() {
-  if (isVisible() && WizardTimerCloses(main_->Publication() != nullptr, step_)) close();
+  if (isVisible() && WizardTimerCloses(main_.Project().IsOpen(), step_)) close();
 }
 
 void TFWizard::closeEvent(QCloseEvent* e) {
@@ -171,9 +165,9 @@ void TFWizard::vieHotSpotClick(TObject*, const std::string& src, bool& handled) 
     if (src == "new") {
       newbtnClick();
     } else if (src == "setup") {
-      main_->setupbtnClick();
+      main_.setupbtnClick();
     } else if (src == "compile") {
-      main_->Compile1Click();
+      main_.Compile1Click();
     } else if (src == "error") {
       Dialogs().MessageDlg(loadResString(171), "", TMsgDlgType::mtError, mbOK);
     }
@@ -189,19 +183,19 @@ void TFWizard::vieHotSpotClick(TObject*, const std::string& src, bool& handled) 
 void TFWizard::newbtnClick() {
   std::string home;
   // The dialogs let other work run: a wizard closed meanwhile stops here.
-  if (!main_->seleccionaHTM(loadResString(63), home) || free_after_click_) return;
-  TPublicationForm* pub = main_->Publication();
+  if (!main_.seleccionaHTM(loadResString(63), home) || free_after_click_) return;
+  TPublicationForm* pub = main_.Publication();
   if (pub) {
     // The publication in the window is put aside as any other command does
     // it: its changes are offered for saving first, and the new one starts
     // from the settings of a new publication.
-    if (pub->Compiling() || !pub->SaveBeforeClose() || free_after_click_) return;
+    if (main_.Project().Compiling() || !pub->SaveBeforeClose() || free_after_click_) return;
     pub->ResetToDefaults();
   } else {
-    pub = main_->crearPublicationForm();
+    pub = main_.crearPublicationForm();
   }
   pub->move(x() + 300, y());
-  main_->nuevaPub(home);
+  main_.nuevaPub(home);
   pub->show();
   ShowWithKeyboard(this);
   NextBtnClick();
@@ -216,7 +210,8 @@ void TFWizard::newbtnClick() {
 // whatever a window asks for), the panel's raised border framing it; Close
 // and Escape close it. It stays above the program's windows, not above
 // other programs.
-TFWiz1::TFWiz1(TMainForm* main) : QWidget(main, Qt::Tool | Qt::FramelessWindowHint), main_(main) {
+TFWiz1::TFWiz1(IAuthoringCommands& main, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), main_(main) {
   setObjectName("FWiz1");
   StayAboveProgram(this);
   setWindowTitle(QString());
@@ -258,27 +253,27 @@ TFWiz1::TFWiz1(TMainForm* main) : QWidget(main, Qt::Tool | Qt::FramelessWindowHi
   QScreen* screen = QGuiApplication::primaryScreen();
   QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
   move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-  main->SetChooserFlag(true);
+  main_.SetChooserFlag(true);
 }
 
 template <typename Command>
 void TFWiz1::RunAndClose(Command command) {
   hide();
   QPointer<TFWiz1> self(this);
-  if (main_) command(*main_);
+  command(main_);
   if (self) close();
 }
 
 void TFWiz1::readmebtnClick() {
-  RunAndClose([](TMainForm& m) { m.helpin1Click(); });
+  RunAndClose([](IAuthoringCommands& m) { m.helpin1Click(); });
 }
 
 void TFWiz1::newpwbtnClick() {
-  RunAndClose([](TMainForm& m) { m.NewWizard1Click(); });
+  RunAndClose([](IAuthoringCommands& m) { m.NewWizard1Click(); });
 }
 
 void TFWiz1::openpbtnClick() {
-  RunAndClose([](TMainForm& m) { m.Open1Click(); });
+  RunAndClose([](IAuthoringCommands& m) { m.Open1Click(); });
 }
 
 void TFWiz1::closebClick() { close(); }
@@ -295,6 +290,6 @@ void TFWiz1::closeEvent(QCloseEvent* e) {
   e->accept();
   if (closed_) return;
   closed_ = true;
-  if (main_) main_->ChooserClosed();
+  main_.ChooserClosed();
   deleteLater();
 }

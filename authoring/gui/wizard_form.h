@@ -12,16 +12,15 @@
 
 #include <string>
 
-#include <QPointer>
 #include <QWidget>
 
+#include "authoring/gui/authoring_commands.h"
 #include "engine/view/message_box_host.h"
 
 class QLabel;
 class QPushButton;
 class QTimer;
 class TDocViewer;
-class TMainForm;
 class TObject;
 
 // The wizard is the host of its viewer: the step pages' links come to it,
@@ -31,7 +30,10 @@ class TFWizard : public QWidget, public TMessageBoxHost {
   Q_OBJECT
 
  public:
-  explicit TFWizard(TMainForm* main);
+  // main: the main window (parent), whose commands the links start and
+  // whose publication window the steps show; tool_bar_width: the width of
+  // its tool bar, which the wizard keeps clear of.
+  TFWizard(IAuthoringCommands& main, QWidget* parent, int tool_bar_width);
   ~TFWizard() override;
 
   void botones();
@@ -64,7 +66,7 @@ class TFWizard : public QWidget, public TMessageBoxHost {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
-  TMainForm* main_;
+  IAuthoringCommands& main_;
   int step_ = 1;
   int in_click_ = 0;            // link clicks being handled
   bool free_after_click_ = false;  // closed during one: freed when it ends
@@ -74,7 +76,8 @@ class TFWiz1 : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TFWiz1(TMainForm* main);
+  // main: the main window (parent), whose commands the buttons start.
+  TFWiz1(IAuthoringCommands& main, QWidget* parent);
 
   void readmebtnClick();
   void newpwbtnClick();
@@ -97,6 +100,6 @@ class TFWiz1 : public QWidget {
   template <typename Command>
   void RunAndClose(Command command);
 
-  QPointer<TMainForm> main_;
+  IAuthoringCommands& main_;
   bool closed_ = false;
 };

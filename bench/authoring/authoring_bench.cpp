@@ -1,10 +1,10 @@
 // Times compiling a large generated publication with the authoring core,
-// on one thread and on every thread of the machine, beside two peers in the
+// on one thread and on every processor the process may use, beside two peers in the
 // same run: an independent LHA archiver (jlha, Debian's jlha-utils) packing
 // the same files, and chmcmd compiling them into a compressed help file.
 //
 //   authoring_bench [--pages N] [--runs R] [--threads T] [--dir DIR] [--lower]
-//                   [--no-lha] [--no-chmcmd] [--keep]
+//                   [--no-lha] [--no-chmcmd] [--member MB] [--keep]
 //
 // Two publications are generated: N pages with N/2 images (1,200 and 600
 // by default: 1,801 files, about 30 MB) and one of twice that. Pages are
@@ -16,8 +16,8 @@
 // what that mapping costs).
 //
 // Our time covers reading the directory into the outline (New) and the
-// compile, and is the best of R runs, on one thread and on T (the machine's
-// threads by default); the two archives must be the same, byte for byte.
+// compile, and is the best of R runs, on one thread and on T (the processors the
+// process may use by default); the two archives must be the same, byte for byte.
 // Each peer runs once per size on the same files (the LHA archiver gets them
 // as arguments, chmcmd a project file listing them, with link scanning off).
 // Printed: sizes, times, the scaling from one size to the other (at most
@@ -26,6 +26,15 @@
 // compiler of HTML into one compressed book; the LHA archiver, which only
 // packs, is shown for comparison); the exit status is 1 when a goal is
 // missed or a peer that was asked for did not run.
+//
+// Every compile runs in a process of its own, and its peak resident memory
+// is printed beside its time. Then publications of one large member each (MB
+// megabytes, 200 by default; 0 leaves them out) are compiled on T threads:
+// a bitmap of flat colour runs (coded), a bitmap of noise (stored, as coding
+// would make it grow) and a page compiled with keyword search, each also at
+// a tenth of that size. The compile's memory must not grow with a member's
+// size: a member of MB megabytes may cost at most 32 MB more at its peak
+// than one of a tenth of that.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -147,29 +156,88 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// New and compile, as pubtool does them, on threads threads; the time in
-// seconds.
-double CompileOurs(const Generated& g, const std::string& target, int threads) {
-  auto start = std::chrono::steady_clock::now();
-  TQuietHost host;
-  TPublicationSettings settings;
-  settings.Dir = StoredPath(g.home.parent_path().string()) + "\\";
-  TOutline outline;
-  if (!listaDirectorio(outline, settings.Dir, kDefaultFileFilter, host)) {
-    std::fprintf(stderr, "reading the directory failed\n");
-    std::exit(2);
+struct Measured {
+  double seconds = 0;
+  double peak_mb = 0;  // the compile's peak resident memory (its process's)
+};
+
+// The peak resident memory of this process in MB (VmHWM).
+double PeakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
+
+// New and compile, as pubtool does them, on threads threads, with keyword
+// search when keywords is set; in a process of its own, so that the peak
+// memory is the compile's.
+Measured CompileOurs(const fs::path& home, const std::string& target, int threads, bool keywords = false) {
+  int fds[2];
+  if (pipe(fds) != 0) std::exit(2);
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    auto start = std::chrono::steady_clock::now();
+    TQuietHost host;
+    TPublicationSettings settings;
+    settings.Dir = StoredPath(home.parent_path().string()) + "\\";
+    if (keywords) settings.Search = TSearchMode::Both;
+    TOutline outline;
+    if (!listaDirectorio(outline, settings.Dir, kDefaultFileFilter, host)) {
+      std::fprintf(stderr, "reading the directory failed\n");
+      _exit(2);
+    }
+    TArchiver archiver;
+    archiver.Key = kSystemKey;
+    TPublicationCompiler compiler(archiver, host);
+    compiler.Threads = threads;
+    TCompileResult result = compiler.Compile(settings, outline, target);
+    Measured m{Seconds(start), PeakMegabytes()};
+    if (result != TCompileResult::Done || !host.Errors.empty()) {
+      std::fprintf(stderr, "compile failed: %s\n", host.Errors.empty() ? "" : host.Errors[0].c_str());
+      _exit(2);
+    }
+    ssize_t n = write(fds[1], &m, sizeof m);
+    _exit(n == static_cast<ssize_t>(sizeof m) ? 0 : 2);
   }
-  TArchiver archiver;
-  archiver.Key = kSystemKey;
-  TPublicationCompiler compiler(archiver, host);
-  compiler.Threads = threads;
-  TCompileResult result = compiler.Compile(settings, outline, target, 1);
-  double t = Seconds(start);
-  if (result != TCompileResult::Done || !host.Errors.empty()) {
-    std::fprintf(stderr, "compile failed: %s\n", host.Errors.empty() ? "" : host.Errors[0].c_str());
-    std::exit(2);
+  close(fds[1]);
+  Measured m;
+  const bool got = read(fds[0], &m, sizeof m) == static_cast<ssize_t>(sizeof m);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(2);
+  return m;
+}
+
+// A publication of a home page and one member of mb MB: a bitmap of flat
+// colour runs (coded smaller), a bitmap of noise (stored, as coding would
+// make it grow) or a page with keywords (compiled with keyword search).
+enum class TBigKind { RunsBitmap, NoiseBitmap, Page };
+
+fs::path GenerateBig(const fs::path& dir, TBigKind kind, int mb) {
+  fs::create_directories(dir);
+  WriteFile(dir / "index.htm", "<html><head><meta name=\"keywords\" content=\"home\"></head><body>Start</body></html>\r\n");
+  const size_t size = static_cast<size_t>(mb) << 20;
+  std::ofstream f(dir / (kind == TBigKind::Page ? "big.htm" : "big.bmp"), std::ios::binary);
+  Rng rng(77);
+  std::string block(1 << 20, '\0');
+  for (size_t written = 0; written < size; written += block.size()) {
+    for (size_t k = 0; k < block.size(); ++k) {
+      if (kind == TBigKind::RunsBitmap) block[k] = static_cast<char>((written + k) / 300 % 7 * 30);
+      else if (kind == TBigKind::NoiseBitmap) block[k] = static_cast<char>(rng.Next());
+    }
+    if (kind == TBigKind::Page) {
+      block.clear();
+      if (written == 0) block = "<html><head><meta name=\"keywords\" content=\"big, page\"></head><body>\r\n";
+      while (block.size() < (1u << 20)) block += "<p>" + Word(rng) + " " + Word(rng) + " " + Word(rng) + "</p>\r\n";
+      block.resize(1 << 20);
+    }
+    f.write(block.data(), static_cast<std::streamsize>(block.size()));
   }
-  return t;
+  return dir / "index.htm";
 }
 
 // Runs argv in dir with its output thrown away; the time in seconds, or a
@@ -229,6 +297,7 @@ struct Row {
   int pages = 0;
   int64_t bytes = 0;
   double ours = 0, ours_one = 0;
+  double peak = 0, peak_one = 0;  // MB
   int64_t ours_size = 0;
   double peer[2] = {-1, -1};
   int64_t peer_size[2] = {0, 0};
@@ -237,7 +306,7 @@ struct Row {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int pages = 1200, runs = 3, threads = TWorkPool::MachineThreads();
+  int pages = 1200, runs = 3, threads = TWorkPool::AvailableThreads(), member_mb = 200;
   bool use[2] = {true, true}, keep = false;
   fs::path root = fs::path(TempDirectory()) / "fv_authoring_bench";
   for (int i = 1; i < argc; ++i) {
@@ -250,10 +319,11 @@ int main(int argc, char** argv) {
     else if (a == "--no-chmcmd") use[1] = false;
     else if (a == "--lower") lower_names = true;
     else if (a == "--keep") keep = true;
+    else if (a == "--member" && i + 1 < argc) member_mb = std::max(0, std::atoi(argv[++i]));
     else {
       std::fprintf(stderr,
                    "usage: authoring_bench [--pages N] [--runs R] [--threads T] [--dir DIR] [--lower] [--no-lha] "
-                   "[--no-chmcmd] [--keep]\n");
+                   "[--no-chmcmd] [--member MB] [--keep]\n");
       return 2;
     }
   }
@@ -269,17 +339,21 @@ int main(int argc, char** argv) {
     const std::string one = (dir / "one.htz").string(), target = (dir / "book.htz").string();
     row.ours = row.ours_one = 1e9;
     for (int r = 0; r < runs; ++r) {
-      row.ours_one = std::min(row.ours_one, CompileOurs(g, one, 1));
-      row.ours = std::min(row.ours, CompileOurs(g, target, threads));
+      const Measured m_one = CompileOurs(g.home, one, 1), m = CompileOurs(g.home, target, threads);
+      row.ours_one = std::min(row.ours_one, m_one.seconds);
+      row.ours = std::min(row.ours, m.seconds);
+      row.peak_one = std::max(row.peak_one, m_one.peak_mb);
+      row.peak = std::max(row.peak, m.peak_mb);
     }
     row.ours_size = static_cast<int64_t>(fs::file_size(target));
     std::ifstream a(one, std::ios::binary), b(target, std::ios::binary);
     const bool same = std::string(std::istreambuf_iterator<char>(a), {}) ==
                       std::string(std::istreambuf_iterator<char>(b), {});
-    std::printf("%5d pages, %4d images (%d files), %5.1f MB: ours %6.3f s on %d threads, %6.3f s on one (%4.2f "
-                "times), %5.1f MB%s\n",
-                n, n / 2, static_cast<int>(g.files.size()), row.bytes / 1e6, row.ours, threads, row.ours_one,
-                row.ours_one / row.ours, row.ours_size / 1e6, same ? "" : "  THE ARCHIVES DIFFER");
+    std::printf("%5d pages, %4d images (%d files), %5.1f MB: ours %6.3f s on %d threads (peak %.0f MB), %6.3f s "
+                "on one (peak %.0f MB; %4.2f times), %5.1f MB%s\n",
+                n, n / 2, static_cast<int>(g.files.size()), row.bytes / 1e6, row.ours, threads, row.peak,
+                row.ours_one, row.peak_one, row.ours_one / row.ours, row.ours_size / 1e6,
+                same ? "" : "  THE ARCHIVES DIFFER");
     ok = ok && same;
     for (int p = 0; p < 2; ++p) {
       if (!use[p]) continue;
@@ -301,6 +375,31 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
     rows.push_back(row);
+  }
+
+  if (member_mb > 0) {
+    const std::pair<TBigKind, const char*> kinds[] = {
+        {TBigKind::RunsBitmap, "a bitmap of colour runs"}, {TBigKind::NoiseBitmap, "a bitmap of noise"},
+        {TBigKind::Page, "a page, with keyword search"}};
+    for (const auto& [kind, what] : kinds) {
+      double peaks[2] = {0, 0};
+      int index = 0;
+      for (int mb : {std::max(1, member_mb / 10), member_mb}) {
+        const fs::path dir = root / ("Member" + std::to_string(mb));
+        fs::remove_all(dir);
+        const fs::path home = GenerateBig(dir / "Book", kind, mb);
+        const Measured m = CompileOurs(home, (dir / "book.htz").string(), threads, kind == TBigKind::Page);
+        peaks[index++] = m.peak_mb;
+        std::printf("one member of %4d MB, %s: %7.3f s on %d threads, peak %.0f MB\n", mb, what, m.seconds, threads,
+                    m.peak_mb);
+        fs::remove_all(dir);
+      }
+      const bool bounded = peaks[1] <= peaks[0] + 32;
+      std::printf("      memory: %.0f MB more for a member ten times the size (wanted at most 32)%s\n",
+                  std::max(0.0, peaks[1] - peaks[0]), bounded ? "" : "  MISSED");
+      std::fflush(stdout);
+      ok = ok && bounded;
+    }
   }
   if (!keep) fs::remove_all(root);
 

@@ -6,7 +6,11 @@
 //  - a film of about a million boxes, the most the check walks;
 //  - a 4 GB word processing package whose last part, a film, is stored;
 //  - the largest compound file looked at (256 MB), and one past it (8 GB);
-//  - an open document whose content is the longest XML part read (64 MB).
+//  - an open document whose content is the longest XML part read (64 MB);
+//  - a word processing package holding packages three deep that each name
+//    the main part of every office kind, the innermost ending in a field
+//    that takes text from elsewhere: each is read once for each kind, all
+//    within the one bound of what a check decodes.
 // The files are sparse, made in a temporary folder and removed at the end.
 // Prints one line per file with the check's answer and the time of one
 // check in seconds: look_at_bench [--times N]
@@ -88,6 +92,32 @@ std::pair<std::string, std::string> PackageAround(uint32_t size) {
   return {head, tail};
 }
 
+// A package naming the main part of every office kind, each given its
+// kind's type, with the more parts after them.
+std::string EveryKindPackage(const TParts& more) {
+  const std::string others =
+      "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + kXlsxType +
+      "\"/><Override PartName=\"/ppt/presentation.xml\" ContentType=\""
+      "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml\"/>";
+  TParts parts = {{"[Content_Types].xml", ContentTypes("word/document.xml", kDocxType, others)},
+                  {"word/document.xml", WordDocument()},
+                  {"xl/workbook.xml", "<workbook/>"},
+                  {"ppt/presentation.xml", "<presentation/>"}};
+  parts.insert(parts.end(), more.begin(), more.end());
+  return Zip(parts);
+}
+
+// EveryKindPackage three deep in a word processing package; the innermost
+// holds a text part of about 28 MB ending in an INCLUDETEXT field.
+std::string NestedPackages() {
+  std::string body;
+  while (body.size() < (28 << 20)) body += "<w:p><w:r><w:t>A line of the book.</w:t></w:r></w:p>";
+  std::string package =
+      EveryKindPackage({{"word/text.xml", WordDocument(body + "<w:fldSimple w:instr=\"INCLUDETEXT x\"/>")}});
+  for (int level = 0; level < 2; ++level) package = EveryKindPackage({{"word/embeddings/inner.docx", package}});
+  return Docx({{"word/embeddings/outer.docx", package}});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +142,7 @@ int main(int argc, char** argv) {
   while (paragraphs.size() < (63 << 20))
     paragraphs += "<text:p>A line of the book, with <text:span>a span</text:span>.</text:p>";
   const std::string odt = Odt({}, OdtContent(paragraphs));
+  const std::string nested = NestedPackages();
   struct File {
     const char* name;
     int64_t size;
@@ -126,6 +157,7 @@ int main(int argc, char** argv) {
       {"largest.doc", int64_t{256} << 20, {{0, compound}}},
       {"huge.doc", 8 * kGiB, {{0, compound}}},
       {"long.odt", static_cast<int64_t>(odt.size()), {{0, odt}}},
+      {"nested.docx", static_cast<int64_t>(nested.size()), {{0, nested}}},
   };
   for (const File& f : files) {
     const std::string path = dir + "/" + f.name;

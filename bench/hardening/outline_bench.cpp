@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   archiver.Key = kSystemKey;
   TPublicationCompiler compiler(archiver, host);
   auto t0 = std::chrono::steady_clock::now();
-  TCompileResult result = compiler.Compile(settings, outline, std::string(tmpl) + "/long.htz", 1);
+  TCompileResult result = compiler.Compile(settings, outline, std::string(tmpl) + "/long.htz");
   double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   fs::remove_all(tmpl);
   if (result != TCompileResult::Done) {

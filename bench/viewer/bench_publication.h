@@ -46,7 +46,7 @@ inline void Compile(const fs::path& home, const std::string& target,
   TArchiver archiver;
   archiver.Key = kSystemKey;
   TPublicationCompiler compiler(archiver, host);
-  if (compiler.Compile(settings, outline, target, 1) != TCompileResult::Done) {
+  if (compiler.Compile(settings, outline, target) != TCompileResult::Done) {
     std::fprintf(stderr, "compile failed\n");
     std::exit(2);
   }

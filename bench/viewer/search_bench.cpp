@@ -31,6 +31,7 @@
 #include "authoring/core/settings_list.h"
 #include "engine/images/engine_startup.h"
 #include "engine/view/doc_viewer.h"
+#include "platform/core/file_kinds.h"
 #include "platform/core/paths.h"
 #include "platform/core/text.h"
 #include "publication/publication_reader.h"
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
     auto start = Clock::now();
     size_t bytes = 0;
     for (const std::string& m : members) {
-      if (!IsSearchablePage(m)) continue;
+      if (!IsPageName(m)) continue;
       TMemoryStream s;
       pub.ExpandMember(m, s);
       bytes += static_cast<size_t>(s.Size());

@@ -75,8 +75,6 @@ class THtmlBuilder {
   TSoundType OnSoundRequest;
   TObject* Sender = nullptr;
 
-  // Builder state, visible to the tests.
-
   // Ends the current section (adds it to the current cell).
   void EndSection();
   // Completes the span grid of every table of the document, outer tables

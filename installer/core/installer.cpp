@@ -626,11 +626,11 @@ void InstallLaunchers(const TSetupList& list, const TInstallRequest& request, co
   }
 }
 
-// The manifest as it stands once the install ends, naming setup, one line per entry: what
-// this run placed, and what earlier runs of this setup placed that still
-// holds what they wrote (their files still in the folder, their launchers
-// of our own name, the folders they made that are still there). The
-// temporary files are gone, and so are their lines.
+// The manifest as it stands once the install ends, naming setup, one line
+// per entry: what this run placed, and what earlier runs of this setup
+// placed that still holds what they wrote (their files still in the
+// folder, their launchers of our own name, the folders they made that are
+// still there). The temporary files are gone, and so are their lines.
 TInstallManifest Settled(const TInstallManifest& journal, const std::string& setup, TInstallFolder& folder,
                          const TXdgFolders& xdg, const TInstallWriter& writer) {
   TInstallManifest out;

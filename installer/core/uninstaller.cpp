@@ -307,6 +307,11 @@ void RemoveInstallTemps(const std::string& install_folder, const std::vector<std
     (report.*list).insert((report.*list).end(), (u.report.*list).begin(), (u.report.*list).end());
 }
 
+std::string UnreadableManifestText(const std::string& install_folder, const std::string& why) {
+  return "The install manifest " + WithoutTrailingSlash(install_folder) + "/" + kInstallManifestFile +
+         " cannot be read: " + why + ". Nothing is removed.";
+}
+
 TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFolders& xdg,
                                  const TLauncherRule& rule) {
   const std::string folder = WithoutTrailingSlash(install_folder);

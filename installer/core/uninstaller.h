@@ -61,6 +61,10 @@ inline const TLauncherRule kProgramLaunchers{{"folivane.", "fvviewer."}, false, 
 // rule allows.
 TUninstallReport UninstallFolder(const std::string& install_folder, const TXdgFolders& xdg,
                                  const TLauncherRule& rule);
+// What an uninstall says when the manifest of install_folder cannot be
+// read (why: the report's unreadable): the manifest and why, and that
+// nothing is removed.
+std::string UnreadableManifestText(const std::string& install_folder, const std::string& why);
 
 // Removes the temporary files that temps (a manifest's) names, as
 // UninstallFolder does first: those in the install folder, and those

@@ -23,13 +23,11 @@
 // with no temporary file left and its manifest current, and end the
 // program (status 1); a second one ends it at once. Either way the same
 // setup installed again finishes the install, and --remove takes it away.
-#include <signal.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QTimer>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,8 +37,10 @@
 #include "installer/fvsetup/icon_png.h"
 #include "installer/fvsetup/install_texts.h"
 #include "installer/fvsetup/setup_window.h"
+#include "platform/quit_signals/quit_signals.h"
 #include "platform/core/paths.h"
 #include "platform/core/quit_request.h"
+#include "platform/core/stop_signals.h"
 #include "platform/core/windows1252.h"
 #include "publication/setup_names.h"
 
@@ -66,8 +66,7 @@ int Remove(std::string folder) {
   if (folder.empty()) folder = ProgramFolder();
   TUninstallReport report = UninstallFolder(folder, TXdgFolders::FromEnvironment(), kPublicationLaunchers);
   if (!report.unreadable.empty()) {
-    std::printf("The install manifest %s cannot be read: %s. Nothing is removed.\n",
-                NameBytesToUtf8(folder + "/" + kInstallManifestFile).c_str(), report.unreadable.c_str());
+    std::printf("%s\n", NameBytesToUtf8(UnreadableManifestText(folder, report.unreadable)).c_str());
     return 1;
   }
   if (!report.had_manifest) {
@@ -83,16 +82,6 @@ int Remove(std::string folder) {
 
 // Whether the install goes on: not once a signal asked the program to end.
 bool KeepGoing() { return !QuitRequested(); }
-
-// SIGINT, SIGTERM and SIGHUP ask the program to end; a second one ends it
-// as the signal does.
-void StopOnSignals() {
-  struct sigaction sa {};
-  sa.sa_handler = [](int) { RequestQuit(); };
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESETHAND | SA_RESTART;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
-}
 
 int Scripted(const TSetupList& list, const std::string& folder) {
   TInstallRequest request;
@@ -139,7 +128,6 @@ int main(int argc, char** argv) {
     }
   }
   if (remove) return Remove(folder);
-  StopOnSignals();
   if (folder.empty()) folder = DefaultFolder();
   TSetupList list;
   std::string error;
@@ -149,6 +137,8 @@ int main(int argc, char** argv) {
     error = e.what();
   }
   if (yes) {
+    // A stop signal stops the install between two blocks of a file.
+    HandleStopSignals();
     QCoreApplication app(argc, argv);
     if (!error.empty()) {
       std::fprintf(stderr, "fvsetup: %s\n", NameBytesToUtf8(error).c_str());
@@ -160,13 +150,8 @@ int main(int argc, char** argv) {
   // A signal ends the program whatever box is up: every event loop ends,
   // the window's and each message box's (a question is answered No), and
   // so does one that would start after it; an install on its way stops
-  // first. (quit() would do nothing before the window's loop runs, and
-  // would wait for the windows to agree to close.)
-  QTimer quit_poll;
-  QObject::connect(&quit_poll, &QTimer::timeout, &app, [] {
-    if (QuitRequested()) QCoreApplication::exit(1);
-  });
-  quit_poll.start(100);
+  // first. No window is asked whether it may close.
+  QuitOnSignals(app, TQuitSignalEnd::EndLoops);
   if (!error.empty()) {
     PlainMessageBox(nullptr, QMessageBox::Critical, "fvsetup", NameText(error));
     return 1;

@@ -39,18 +39,23 @@ std::string ResolvedTarget(const std::string& native) {
 
 }  // namespace
 
-int MakeTempFileBeside(const std::string& path, std::string& temp) {
+int MakeTempFileBeside(const std::string& path, std::string& temp, std::optional<TRemovedAtAbruptEnd>* noted) {
   std::string native = NativePath(path);
   size_t slash = native.find_last_of('/');
   std::string dir = slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+  // The folder's real path, for the noted name: the file does not stand yet.
+  const std::string real_dir = noted ? RealPath(dir.empty() ? "." : dir) : std::string();
   const mode_t mode = 0666 & ~CurrentUmask();
   int code = EEXIST;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = dir + TempNameBeside(name);
+    const std::string leaf = TempNameBeside(name);
+    temp = dir + leaf;
+    if (noted && !real_dir.empty()) noted->emplace(real_dir + "/" + leaf);
     int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
       code = errno;
+      if (noted) noted->reset();
       if (code == EEXIST) continue;
       break;
     }
@@ -62,9 +67,9 @@ int MakeTempFileBeside(const std::string& path, std::string& temp) {
   return code;
 }
 
-std::string CreateTempFileBeside(const std::string& path) {
+std::string CreateTempFileBeside(const std::string& path, std::optional<TRemovedAtAbruptEnd>* noted) {
   std::string temp;
-  if (int code = MakeTempFileBeside(path, temp))
+  if (int code = MakeTempFileBeside(path, temp, noted))
     throw EFCreateError(FileFailureText("Cannot create file", path, code));
   return temp;
 }

@@ -8,7 +8,10 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
+
+#include "platform/core/stop_signals.h"
 
 // The longest file name (one part of a path) the file systems take, in
 // bytes, and how many bytes a temporary name adds to the name it is for.
@@ -25,12 +28,17 @@ mode_t CurrentUmask();
 // under a hidden, unique name (".<name>.<random>~") that no existing file
 // holds: the file is created exclusively, never opened over another one.
 // Its permissions are those of a new file (0666 less the umask). Returns
-// its Linux path; EFCreateError when it cannot be made.
-std::string CreateTempFileBeside(const std::string& path);
+// its Linux path; EFCreateError when it cannot be made. With noted, the
+// name is noted for removal at an abrupt end (stop_signals.h) before the
+// file is made, so that no moment passes in which the file stands and a
+// signal that ends the program at once would leave it.
+std::string CreateTempFileBeside(const std::string& path, std::optional<TRemovedAtAbruptEnd>* noted = nullptr);
 
 // CreateTempFileBeside for callers that want the system's reason: 0 with
-// temp set to the new file's Linux path, else the error code.
-int MakeTempFileBeside(const std::string& path, std::string& temp);
+// temp set to the new file's Linux path, else the error code (and noted,
+// when given, empty).
+int MakeTempFileBeside(const std::string& path, std::string& temp,
+                       std::optional<TRemovedAtAbruptEnd>* noted = nullptr);
 
 // Flushes an open file's data to the disk; false when that fails.
 bool FlushFileToDisk(int fd);

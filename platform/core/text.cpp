@@ -8,8 +8,9 @@
 
 namespace {
 unsigned char AsciiUpper(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-unsigned char AsciiLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 }  // namespace
+
+unsigned char AsciiLower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
 unsigned char AnsiUpperChar(unsigned char c) {
   if (c >= 'a' && c <= 'z') return c - 32;

@@ -10,6 +10,7 @@
 // ASCII letters only, like the framework's UpperCase/LowerCase.
 std::string UpperCase(const std::string& s);
 std::string LowerCase(const std::string& s);
+unsigned char AsciiLower(unsigned char c);
 // Windows-1252 letters too (accented capitals and small letters).
 std::string AnsiUpperCase(const std::string& s);
 std::string AnsiLowerCase(const std::string& s);

@@ -1,5 +1,7 @@
 #include "platform/core/work_pool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -27,7 +29,14 @@ void TWorkPool::Submit(std::function<void()> job) {
   wake_.notify_one();
 }
 
-int TWorkPool::MachineThreads() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+int TWorkPool::AvailableThreads() {
+  // The processors the process may run on (taskset, a container's share),
+  // which may be fewer than the machine has.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
 
 void TWorkPool::Run() {
   for (;;) {

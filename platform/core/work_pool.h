@@ -24,8 +24,9 @@ class TWorkPool {
   void Submit(std::function<void()> job);
   int Threads() const { return static_cast<int>(threads_.size()); }
 
-  // The threads a machine runs at once (at least 1).
-  static int MachineThreads();
+  // The threads the process may run at once: the processors it may run on
+  // (its affinity, which a machine's share or taskset narrows), at least 1.
+  static int AvailableThreads();
 
  private:
   void Run();

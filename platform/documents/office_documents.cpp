@@ -20,14 +20,12 @@ const TOfficePackageKind kPresentationPackage = {
 
 namespace {
 
-// How deep documents embedded in documents are looked into, how long an
-// XML part that is judged (content types, relationships, an open
-// document's content) or an embedded document may be decoded, and how much
-// one look decodes in all.
+// How deep documents embedded in documents are looked into, and how long
+// an XML part that is judged (content types, relationships, an open
+// document's content) or an embedded document may be decoded.
 constexpr int kMaxDepth = 3;
 constexpr size_t kMaxXmlBytes = size_t{64} << 20;
 constexpr size_t kMaxEmbeddedBytes = size_t{32} << 20;
-constexpr size_t kMaxDecoded = size_t{128} << 20;
 // The largest compound file looked at: far more than a text, a workbook or
 // a presentation of the old kinds holds.
 constexpr int64_t kMaxCompoundBytes = int64_t{256} << 20;
@@ -257,15 +255,13 @@ bool IsOpenDocumentIn(const TByteSource& content, std::string_view media_type, b
 }
 
 // A document embedded in another: a package of any of the open formats'
-// kinds.
+// kinds. What each kind's reading decodes counts against the one look,
+// whether or not the package turns out to be of that kind: a package that
+// names the main parts of every kind is read once for each, and so is each
+// such package nested in it.
 bool IsEmbeddedPackage(const TByteSource& content, TLook& look) {
-  for (const TOfficePackageKind* kind : {&kWordPackage, &kWorkbookPackage, &kPresentationPackage}) {
-    TLook attempt = look;
-    if (IsOfficePackageIn(content, *kind, attempt)) {
-      look = attempt;
-      return true;
-    }
-  }
+  for (const TOfficePackageKind* kind : {&kWordPackage, &kWorkbookPackage, &kPresentationPackage})
+    if (IsOfficePackageIn(content, *kind, look)) return true;
   return IsOpenDocumentIn(content, "", true, look);
 }
 
@@ -275,8 +271,9 @@ bool IsCompoundDocument(const TByteSource& content, const std::vector<std::strin
   return CompoundWithoutMacros(content, kind_streams);
 }
 
-bool IsOfficePackage(const TByteSource& content, const TOfficePackageKind& kind) {
+bool IsOfficePackage(const TByteSource& content, const TOfficePackageKind& kind, size_t max_decoded) {
   TLook look;
+  look.left = max_decoded;
   return IsOfficePackageIn(content, kind, look);
 }
 

@@ -11,6 +11,7 @@
 // may leave the package or run.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,12 @@ struct TOfficePackageKind {
 };
 extern const TOfficePackageKind kWordPackage, kWorkbookPackage, kPresentationPackage;
 
-bool IsOfficePackage(const TByteSource& content, const TOfficePackageKind& kind);
+// What one look at a document decodes in all: its embedded documents and
+// the XML parts judged, whatever kind each was read as. A document that
+// needs more is refused.
+inline constexpr size_t kMaxDecoded = size_t{128} << 20;
+
+bool IsOfficePackage(const TByteSource& content, const TOfficePackageKind& kind, size_t max_decoded = kMaxDecoded);
 
 // An open document package whose first part is its "mimetype", stored as it
 // is, naming media_type.

@@ -74,6 +74,14 @@ class ArchiveTest : public ::testing::Test {
     WriteWholeFile(p, data);
     return p;
   }
+  // Compresses one file into the archive (a rebuild when it exists); the
+  // name it is stored under, or "" when it was dropped.
+  std::string CompressOne(TArchiver& a, const std::string& path, TCompressMethod m) {
+    TStringList list;
+    list.Add(path);
+    a.CompressFiles(archive_, list, m);
+    return list.Count() > 0 ? list[0] : std::string();
+  }
   std::vector<std::string> Names() {
     TArchiver a;
     TStringList l(true);
@@ -433,12 +441,16 @@ TEST_F(ArchiveTest, ExpandFilesUnderTargetPath) {
   EXPECT_EQ(ReadWholeFile(out + "/index.htm"), "<p>home</p>");
   EXPECT_EQ(ReadWholeFile(out + "/img/logo.gif"), "GIF89a");
   EXPECT_FALSE(FileExists(out + "/skip.txt"));
-  std::string one = "\\skip.txt";
-  r.ExpandFile(one, archive_);
-  EXPECT_EQ(one, out + "\\skip.txt");
-  std::string none = "\\absent";
-  r.ExpandFile(none, archive_);
-  EXPECT_EQ(none, "");
+  // One name: the list receives the file written, or nothing.
+  TStringList one;
+  one.Add("\\skip.txt");
+  r.ExpandFiles(archive_, &one);
+  ASSERT_EQ(one.Count(), 1);
+  EXPECT_EQ(one[0], out + "\\skip.txt");
+  TStringList none;
+  none.Add("\\absent");
+  r.ExpandFiles(archive_, &none);
+  EXPECT_EQ(none.Count(), 0);
 }
 
 TEST_F(ArchiveTest, UnsafeMemberNamesNeverLeaveTargetPath) {
@@ -591,8 +603,7 @@ TEST_F(ArchiveTest, CorruptSizesAreReportedAfterWhatCameBefore) {
     // Rebuilding the damaged archive fails and leaves it as it was, rather
     // than dropping the members after the damage.
     std::string added = File("added.txt", "new");
-    std::string name = added;
-    EXPECT_THROW(a.CompressFile(archive_, name, cmNone), ETruncatedArchive);
+    EXPECT_THROW(CompressOne(a, added, cmNone), ETruncatedArchive);
     EXPECT_EQ(ReadWholeFile(archive_), bytes);
     EXPECT_FALSE(FileExists(ChangeFileExt(archive_, ".$$$")));
   }
@@ -673,9 +684,10 @@ TEST_F(ArchiveTest, AWalkReadsNoMoreThanMaxMembers) {
       {"rebuild",
        [&](TArchiver& r) {
          // A new "a" replaces the old one: the rebuilt archive has as many members.
-         std::string name = File("a", "new");
+         TStringList replaced;
+         replaced.Add(File("a", "new"));
          r.SetTargetPath(dir_);
-         r.CompressFile(archive_, name, cmNone);
+         r.CompressFiles(archive_, replaced, cmNone);
        }},
   };
   for (int members : {4, 5}) {
@@ -705,8 +717,9 @@ TEST_F(ArchiveTest, NoMoreThanMaxMembersAreWritten) {
   EXPECT_THROW(a.CompressFiles(archive_, three, cmNone), ETooManyMembers);
   EXPECT_FALSE(FileExists(archive_));
   WriteWholeFile(archive_, TinyMembersArchive(2));
-  std::string added = File("x", "x");
-  EXPECT_THROW(a.CompressFile(archive_, added, cmNone), ETooManyMembers);
+  TStringList added;
+  added.Add(File("x", "x"));
+  EXPECT_THROW(a.CompressFiles(archive_, added, cmNone), ETooManyMembers);
   EXPECT_EQ(ReadWholeFile(archive_), TinyMembersArchive(2));
   EXPECT_FALSE(FileExists(ChangeFileExt(archive_, ".$$$")));
 }
@@ -815,15 +828,10 @@ TEST_F(ArchiveTest, RebuildPutsNewMembersFirstAndKeepsTheRest) {
   TArchiver a;
   a.Key = kSystemKey;
   a.SetTargetPath(dir_ + "/pub");
-  for (const auto& p : {p1, p2, p3}) {
-    std::string name = p;
-    a.CompressFile(archive_, name, cmRLE);
-  }
+  for (const auto& p : {p1, p2, p3}) CompressOne(a, p, cmRLE);
   EXPECT_EQ(Names(), (std::vector<std::string>{"three.htm", "two.htm", "one.htm"}));
   WriteWholeFile(p2, "two v2, longer");
-  std::string name = p2;
-  a.CompressFile(archive_, name, cmNone);
-  EXPECT_EQ(name, "two.htm");
+  EXPECT_EQ(CompressOne(a, p2, cmNone), "two.htm");
   EXPECT_EQ(Names(), (std::vector<std::string>{"two.htm", "three.htm", "one.htm"}));
   EXPECT_EQ(Expand(a, "two.htm"), "two v2, longer");
   EXPECT_EQ(Expand(a, "one.htm"), "one v1");
@@ -840,7 +848,7 @@ TEST_F(ArchiveTest, RebuildRefusesSomethingThatIsNotAnArchive) {
   WriteWholeFile(archive_, "this is not an archive at all, just text");
   std::string p = File("a.txt", "a");
   TArchiver a;
-  EXPECT_THROW(a.CompressFile(archive_, p, cmNone), EInvalidHeader);
+  EXPECT_THROW(CompressOne(a, p, cmNone), EInvalidHeader);
   EXPECT_EQ(ReadWholeFile(archive_), "this is not an archive at all, just text");
   EXPECT_FALSE(FileExists(dir_ + "/book.$$$"));
 }
@@ -849,15 +857,13 @@ TEST_F(ArchiveTest, FailedRebuildLeavesOldArchiveAndNoTemporary) {
   std::string p1 = File("a.txt", "aaa");
   TArchiver a;
   a.Key = kSystemKey;
-  std::string n = p1;
-  a.CompressFile(archive_, n, cmNone);
+  CompressOne(a, p1, cmNone);
   std::string before = ReadWholeFile(archive_);
   std::string random;
   std::mt19937 rng(5);
   for (int i = 0; i < 5000; ++i) random += static_cast<char>(0x94);
   std::string p2 = File("b.bin", random);
-  n = p2;
-  EXPECT_THROW(a.CompressFile(archive_, n, cmRLE), EUnableToCompress);
+  EXPECT_THROW(CompressOne(a, p2, cmRLE), EUnableToCompress);
   EXPECT_EQ(ReadWholeFile(archive_), before);
   EXPECT_FALSE(FileExists(dir_ + "/book.$$$"));
 }
@@ -869,30 +875,6 @@ TEST_F(ArchiveTest, FreeSpaceCountsTheFileBeingReplaced) {
   std::string big = File("big.bin", std::string(1 << 20, 'b'));
   EXPECT_GE(a.FreeSpaceFor(big), 1 << 20);
   EXPECT_GT(a.FreeSpaceFor(dir_ + "/new.bin"), 0);
-}
-
-TEST_F(ArchiveTest, ResourceArchives) {
-  TArchiver w;
-  w.Key = kSystemKey;
-  Append(w, "help.htm", "<p>help</p>", cmNone);
-  static std::string bytes;
-  bytes = ReadWholeFile(archive_);
-  RegisterResource("HELPARC", "TARCHIVER", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  TArchiver r;
-  r.Key = kSystemKey;
-  std::string out = dir_ + "/res";
-  CreateDir(out);
-  r.SetTargetPath(out);
-  auto s = r.OpenResourceArchive("helparc", "");
-  r.ExpandArchiveStream(*s, nullptr);
-  EXPECT_EQ(ReadWholeFile(out + "/help.htm"), "<p>help</p>");
-  try {
-    r.OpenResourceArchive("HELPARC", "PICTURES");
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Could not load PICTURES DLL");
-  }
-  EXPECT_THROW(r.OpenResourceArchive("NOPE", ""), EResNotFound);
 }
 
 TEST(PercentOf, SmallAndLargeDivisors) {

@@ -31,6 +31,11 @@
 // Exit status: 0 done, 1 refused or failed, 2 usage, 3 the compile stopped
 // at a missing file (nothing written: an old target stays as it was) or the setup
 // finished with files that could not be copied.
+//
+// SIGINT (Ctrl+C), SIGTERM and SIGHUP stop a compile or a setup within a
+// block of input, with no temporary file left beside the target, and then
+// end pubtool by that signal; a second one ends it at once, the temporary
+// file removed all the same (platform/core/stop_signals.h).
 #include <unistd.h>
 
 #include <cstdio>
@@ -48,6 +53,8 @@
 #include "authoring/core/setup_builder.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/paths.h"
+#include "platform/core/quit_request.h"
+#include "platform/core/stop_signals.h"
 #include "platform/core/text.h"
 #include "publication/setup_names.h"
 #include "terminal_host.h"
@@ -91,7 +98,7 @@ int Compile(TTerminalHost& host, const std::string& project, const std::string& 
   TPublicationCompiler compiler(archiver, host);
   compiler.ViewerProgram = "fvviewer";
   std::string target = compileTargetName(typed_target);
-  switch (compiler.Compile(settings, outline, target, 1)) {
+  switch (compiler.Compile(settings, outline, target)) {
     case TCompileResult::Done:
       std::printf("%s: %lld bytes\n", target.c_str(), static_cast<long long>(FileSizeOf(target)));
       return 0;
@@ -169,9 +176,8 @@ int Setup(TTerminalHost& host, const std::vector<std::string>& sources, const st
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The command of the arguments; its exit status.
+int Run(int argc, char** argv) {
   std::vector<std::string> args;
   TTerminalHost host;
   SetupOptions setup;
@@ -207,4 +213,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pubtool: %s\n", e.what());
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HandleStopSignals();
+  const int status = Run(argc, argv);
+  // Work stopped by a signal has cleaned up: the program ends by it.
+  if (QuitRequested()) {
+    std::fflush(nullptr);
+    EndByQuitSignal();
+  }
+  return status;
 }

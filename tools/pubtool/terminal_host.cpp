@@ -1,5 +1,7 @@
 #include "terminal_host.h"
 
+#include "platform/core/quit_request.h"
+
 namespace {
 
 const char* KindName(TMsgKind kind) {
@@ -44,6 +46,8 @@ void TTerminalHost::SetProgressText(const std::string& text) {
   if (!Verbose) return;
   std::printf("%s\n", TerminalText(text).c_str());
 }
+
+bool TTerminalHost::ProcessMessagesAndCheckCancel() { return QuitRequested(); }
 
 void TTerminalHost::StartProgram(const std::string& program, const std::vector<std::string>& args) {
   std::string line = program;

@@ -1,6 +1,7 @@
 // TTerminalHost: the authoring core's host for a terminal. Message boxes
 // are printed on stdout, questions get one fixed answer, progress is printed
-// only when asked for, and no program is ever started.
+// only when asked for, a stop signal is the Cancel button, and no program is
+// ever started.
 #pragma once
 
 #include <cstdio>
@@ -16,6 +17,8 @@ class TTerminalHost : public IAuthoringHost {
 
   TMsgAnswer MessageBox(const std::string& text, TMsgKind kind, TMsgButtons buttons) override;
   void SetProgressText(const std::string& text) override;
+  // The work in progress stops on a quit request (a stop signal).
+  bool ProcessMessagesAndCheckCancel() override;
   void StartProgram(const std::string& program, const std::vector<std::string>& args) override;
 };
 

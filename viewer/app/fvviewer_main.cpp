@@ -11,7 +11,8 @@
 //                      page painted, then ends.
 // SIGTERM, SIGHUP and SIGINT end the event loop (and long work), so the
 // program's private folder is removed on those ends too; the other signals
-// that end a process remove it before the process ends (quit_signals.h).
+// that end a process remove it before the process ends
+// (platform/quit_signals/quit_signals.h).
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -23,9 +24,9 @@
 
 #include "engine/frames/frame_viewer.h"
 #include "engine/images/engine_startup.h"
+#include "platform/quit_signals/quit_signals.h"
 #include "platform/gui/screen.h"
 #include "viewer/app/main_form.h"
-#include "viewer/app/quit_signals.h"
 #include "viewer/app/splash_screen.h"
 #include "viewer/app/viewer_pictures.h"
 #include "viewer/video/video_playback.h"

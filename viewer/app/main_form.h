@@ -214,8 +214,6 @@ class TForm1 : public QMainWindow, public TViewerHost, public ILinkHost {
   TFrameSetViewer* Viewer() const { return viewer_; }
   TUntrustedPublication& Publication() override { return session_.Publication(); }
   TPublicationSession& Session() { return session_; }
-  const std::string& ArchiveFileName() const { return session_.ArchiveFileName(); }
-  int PublicationsOpened() const { return session_.PublicationsOpened(); }
   bool PublicationOpen() const { return session_.IsOpen(); }
   TFileDialogOptions& OpenDialog() { return open_dialog_; }
   TTimer& AbreTimer() { return abretimer_; }

@@ -308,22 +308,19 @@ void TLinkDispatcher::MetaTarget(const std::string& target) {
 }
 
 void TLinkDispatcher::Helpindex1Click() {
-  const std::string& home = host_.Options().Home;
-  size_t dot = home.find('.');
-  if (dot != std::string::npos) {
-    std::string help = ExtractFileName(home.substr(0, dot + 1)) + "hlp";
-    if (!host_.Publication().FileUnderRoot(help).empty()) {
-      OpenHelpFile(help);
+  const TUntrustedPublication::THelp help = host_.Publication().Help(host_.Options().Home);
+  if (!help.File.empty()) {
+    // A help file the desktop cannot open gives way to the help page; with
+    // none, the reader is told.
+    if (help.Page.empty()) {
+      OpenHelp(help.File, help.File);
       return;
     }
+    if (SystemServices().OpenHelp(help.File, "contents")) return;
   }
-  for (const std::string& m : host_.Publication().Lookup.Members()) {
-    std::string name = ExtractFileName(m);
-    if (name == "help.htm" || name == "help.html") {
-      host_.StopSoundUnlessPersistent();
-      host_.LoadPage(name);
-      return;
-    }
+  if (!help.Page.empty()) {
+    host_.StopSoundUnlessPersistent();
+    host_.LoadPage(help.Page);
   }
 }
 
@@ -345,6 +342,10 @@ void TLinkDispatcher::OpenHelpFile(const std::string& name) {
     Tell(TLinkMessages::NotFound(name), TMsgDlgType::mtWarning);
     return;
   }
+  OpenHelp(file, name);
+}
+
+void TLinkDispatcher::OpenHelp(const std::string& file, const std::string& name) {
   if (!SystemServices().OpenHelp(file, "contents"))
     Tell(TLinkMessages::HelpFileKind(ExtractFileName(name)), TMsgDlgType::mtInformation);
 }

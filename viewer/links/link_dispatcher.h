@@ -135,7 +135,8 @@ class TLinkDispatcher {
   // another command word does nothing, anything else is loaded as a page.
   // A refresh never closes, prints, opens, starts or dials.
   void MetaTarget(const std::string& target);
-  // Help > Help index.
+  // Help > Help index: the publication's help file, else (or when the
+  // desktop cannot open it) its help page (TUntrustedPublication::Help).
   void Helpindex1Click();
   // A telephone link ("NUMBERd.tel"): the number is dialled once the reader
   // agrees.
@@ -145,7 +146,10 @@ class TLinkDispatcher {
   bool QuestionArmed() const { return question_armed_; }
 
  private:
+  // The help file a link names, resolved from the link's page.
   void OpenHelpFile(const std::string& name);
+  // A help file by its path; name is what the reader is told of it.
+  void OpenHelp(const std::string& file, const std::string& name);
   void OpenDocument(const std::string& name);
   void ShowVideo(const TPreparedLink& link);
   void RunProgram(const TPreparedLink& link, const std::string& url, const std::string& target);

@@ -20,12 +20,6 @@ bool DropDrive(std::string& n) {
 
 }  // namespace
 
-std::string nombre2(const std::string& name, const std::string& dir, const std::string& base_dir) {
-  std::string n = normalizeLinkName(name, false);
-  if (DropDrive(n)) return "\\" + JoinLinkPath("", n);
-  return base_dir + JoinLinkPath(dir, n);
-}
-
 std::string saca1dir(const std::string& dir) {
   size_t last = dir.rfind('\\');
   if (last == std::string::npos) return dir;
@@ -119,10 +113,13 @@ std::string TMemberLookup::FindUnique(const std::string& name) const {
   return it == first_by_file_name_.end() ? "" : members_[it->second];
 }
 
-std::string ExternalNameOf(const std::string& src, const std::vector<std::string>& image_list) {
-  std::string name = normalizeLinkName(extraeNombre(src), false);
-  const std::string key = MemberKey(name);
+TExternalImageNames::TExternalImageNames(const std::vector<std::string>& image_list) {
   for (size_t n = 0; n < image_list.size(); ++n)
-    if (MemberKey(ExtractFileName(image_list[n])) == key) return ExternalImageFileName(static_cast<int>(n));
-  return name;
+    first_.emplace(MemberKey(ExtractFileName(image_list[n])), static_cast<int>(n));
+}
+
+std::string TExternalImageNames::FileOf(const std::string& src) const {
+  std::string name = normalizeLinkName(extraeNombre(src), false);
+  auto it = first_.find(MemberKey(name));
+  return it == first_.end() ? name : ExternalImageFileName(it->second);
 }

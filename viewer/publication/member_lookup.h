@@ -17,17 +17,26 @@
 #include <unordered_set>
 #include <vector>
 
-// The member name for name joined to dir: a name with a drive loses it and
-// takes no base; otherwise the name is read from the folder dir below
-// base_dir (JoinLinkPath: dot segments taken out, never above base_dir).
-std::string nombre2(const std::string& name, const std::string& dir, const std::string& base_dir);
 // dir without its last directory level (unchanged without a "\").
 std::string saca1dir(const std::string& dir);
 
-// The external file name of an image request: the
-// request's file-name part normalised; listed at 0-based position n in
-// the external image list, the name n as eight digits + ".dat".
-std::string ExternalNameOf(const std::string& src, const std::vector<std::string>& image_list);
+// The external image list of a publication that keeps its pictures in a
+// folder beside it, as the viewer looks picture names up in it: made once
+// when the publication opens, so that a picture request costs one lookup,
+// not a walk through the whole list.
+class TExternalImageNames {
+ public:
+  TExternalImageNames() = default;
+  explicit TExternalImageNames(const std::vector<std::string>& image_list);
+  // The external file name of an image request: the request's file-name
+  // part normalised; listed at 0-based position n in the list (the first
+  // place of its file name, compared as member names are), the name n as
+  // eight digits + ".dat".
+  std::string FileOf(const std::string& src) const;
+
+ private:
+  std::unordered_map<std::string, int> first_;  // by file name (MemberKey)
+};
 
 class TMemberLookup {
  public:

@@ -3,13 +3,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,68 +17,9 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/file_replace.h"
 #include "platform/core/paths.h"
+#include "platform/core/stop_signals.h"
 
 namespace {
-
-// The table of folders the process made: a place is free (0), being
-// written (1) or holds a folder (2). Only the GUI thread writes it; a
-// signal handler reads the places that hold a folder.
-struct TNotedFolder {
-  std::atomic<int> state{0};
-  char path[PATH_MAX];
-};
-TNotedFolder noted_folders[TPrivateFolder::kNotedFolders];
-
-bool SameName(const char* a, const char* b) {
-  while (*a && *a == *b) ++a, ++b;
-  return *a == *b;
-}
-
-// The records getdents64 fills in.
-struct TDirRecord {
-  uint64_t ino;
-  int64_t off;
-  unsigned short reclen;
-  unsigned char type;
-  char name[1];
-};
-
-void RemoveTreeAt(int parent, const char* name, int depth);
-
-// Removes everything in the open folder fd (links removed, not followed),
-// with system calls only: no memory is allocated.
-void RemoveContents(int fd, int depth) {
-  // Removing entries while reading the folder may skip some: read it again
-  // until a pass finds nothing left.
-  for (int pass = 0; pass < 8 && depth < 16; ++pass) {
-    if (::lseek(fd, 0, SEEK_SET) != 0) break;
-    bool found = false;
-    alignas(8) char buffer[4096];
-    for (;;) {
-      long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
-      if (n <= 0) break;
-      for (long at = 0; at < n;) {
-        const auto* record = reinterpret_cast<const TDirRecord*>(buffer + at);
-        at += record->reclen;
-        if (SameName(record->name, ".") || SameName(record->name, "..")) continue;
-        found = true;
-        RemoveTreeAt(fd, record->name, depth + 1);
-      }
-    }
-    if (!found) break;
-  }
-}
-
-// Removes name (a file, or a folder and everything in it) in the folder
-// parent, with system calls only: no memory is allocated.
-void RemoveTreeAt(int parent, const char* name, int depth) {
-  if (::unlinkat(parent, name, 0) == 0 || errno == ENOENT) return;
-  int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
-  RemoveContents(fd, depth);
-  ::close(fd);
-  ::unlinkat(parent, name, AT_REMOVEDIR);
-}
 
 // The names of the folders: the prefix and the six characters mkdtemp
 // puts in place of its XXXXXX.
@@ -132,32 +70,7 @@ bool IsStale(int parent, const std::string& name, int& folder, int& lock) {
          ::flock(lock, LOCK_EX | LOCK_NB) == 0;
 }
 
-int Note(const std::string& path) {
-  if (path.size() >= PATH_MAX) return -1;
-  for (int i = 0; i < TPrivateFolder::kNotedFolders; ++i) {
-    int free = 0;
-    if (!noted_folders[i].state.compare_exchange_strong(free, 1)) continue;
-    std::memcpy(noted_folders[i].path, path.c_str(), path.size() + 1);
-    noted_folders[i].state.store(2);
-    return i;
-  }
-  return -1;
-}
-
-void Forget(int place) {
-  if (place >= 0) noted_folders[place].state.store(0);
-}
-
 }  // namespace
-
-void TPrivateFolder::RemoveAllFromSignalHandler() noexcept {
-  for (TNotedFolder& f : noted_folders) {
-    int holds = 2;
-    if (!f.state.compare_exchange_strong(holds, 1)) continue;
-    RemoveTreeAt(AT_FDCWD, f.path, 0);
-    f.state.store(0);
-  }
-}
 
 TPrivateFolder::~TPrivateFolder() { Remove(); }
 
@@ -171,10 +84,7 @@ const std::string& TPrivateFolder::Path() {
   path_ = RealPath(buf.data());
   if (path_.empty()) path_ = buf.data();
   lock_ = LockFolder(path_);
-  noted_ = Note(path_);
-  // exit() runs no destructor of the program's objects.
-  static const bool at_exit = std::atexit([] { RemoveAllFromSignalHandler(); }) == 0;
-  (void)at_exit;
+  noted_ = std::make_unique<TRemovedAtAbruptEnd>(path_);
   return path_;
 }
 
@@ -213,8 +123,7 @@ bool TPrivateFolder::Holds(const std::string& canonical_path) const {
 
 void TPrivateFolder::Remove() {
   if (path_.empty()) return;
-  Forget(noted_);
-  noted_ = -1;
+  noted_.reset();
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
   path_.clear();
@@ -239,7 +148,7 @@ int TPrivateFolder::RemoveStale(const std::string& temp_dir) {
   for (const std::string& name : names) {
     int folder = -1, lock = -1;
     if (IsStale(parent, name, folder, lock)) {
-      RemoveContents(folder, 0);
+      RemoveFolderContents(folder);
       if (::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0) ++removed;
     }
     if (lock >= 0) ::close(lock);

@@ -4,10 +4,10 @@
 // removed when the folder object goes (the program's end). Nothing else in
 // the temporary directory is touched.
 //
-// Every folder made is also noted in a fixed table of the process, so that
-// the ends that never reach the folder object's destructor remove it too:
-// exit() (an atexit handler) and a signal the program dies of
-// (RemoveAllFromSignalHandler).
+// Every folder made is also noted for removal at an abrupt end
+// (platform/core/stop_signals.h), so that the ends that never reach the
+// folder object's destructor remove it too: exit() and a signal the
+// program dies of.
 //
 // An end that no handler sees (SIGKILL, a power cut) leaves the folder
 // behind. So that the next run can tell such a folder from one in use, the
@@ -18,7 +18,10 @@
 // program never makes a dead folder look alive, nor a live one dead.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/core/stop_signals.h"
 
 class TPrivateFolder {
  public:
@@ -52,17 +55,9 @@ class TPrivateFolder {
   // when nothing is left).
   static std::string SafeFileName(const std::string& name);
 
-  // Removes every private folder of the process that still exists, using
-  // only calls a signal handler may make (no memory is allocated, no lock
-  // taken). For a program that is about to die of a signal.
-  static void RemoveAllFromSignalHandler() noexcept;
-  // How many folders the table can note; a folder made beyond them is
-  // still removed by its destructor.
-  static constexpr int kNotedFolders = 16;
-
  private:
   std::string path_;
   int lock_ = -1;  // the open lock file, locked while the folder is in use
   int next_ = 0;
-  int noted_ = -1;  // the folder's place in the table, -1 when not noted
+  std::unique_ptr<TRemovedAtAbruptEnd> noted_;  // while the folder exists
 };

@@ -156,6 +156,21 @@ std::string TUntrustedPublication::FileInPrivateFolder(const std::string& path) 
   return !canonical.empty() && private_.Holds(canonical) && IsRegularFile(canonical) ? canonical : "";
 }
 
+TUntrustedPublication::THelp TUntrustedPublication::Help(const std::string& home) const {
+  THelp help;
+  const std::string page = extraeNombre(home);
+  const size_t dot = page.find('.');
+  if (dot != std::string::npos) help.File = FileUnderRoot(page.substr(0, dot + 1) + "hlp");
+  for (const std::string& m : Lookup.Members()) {
+    const std::string name = ExtractFileName(m);
+    if (name == "help.htm" || name == "help.html") {
+      help.Page = m;
+      break;
+    }
+  }
+  return help;
+}
+
 std::string TUntrustedPublication::DirectoryOf(const std::string& base) const {
   std::string dir;
   if (!base.empty() && base[0] == '/') {

@@ -89,6 +89,15 @@ class TUntrustedPublication : public TPublicationMembers {
   // An absolute path of a file the viewer wrote into its private folder
   // (canonical), else "".
   std::string FileInPrivateFolder(const std::string& path) const;
+  // The publication's help, as the Help menu offers and opens it: a help
+  // file under the root named after the home page home (its file name up
+  // to the first "." and "hlp": "index.hlp"), and the first member named
+  // "help.htm" or "help.html"; each "" when there is none.
+  struct THelp {
+    std::string File;
+    std::string Page;
+  };
+  THelp Help(const std::string& home) const;
   // A program the publication names (a link's or a form's): the name as
   // FileUnderRootFrom finds it from the folder dir, else its file-name part
   // from the root, judged by the one rule for a publication's program

@@ -110,8 +110,6 @@ TScanResult ScanPage(std::string_view page, std::string_view words, bool match_c
   }
 }
 
-bool IsSearchablePage(const std::string& member) { return IsPageName(member); }
-
 bool ExcludedFromSearch(const std::string& member, const std::string& base_dir,
                         const std::vector<std::string>& exclusions) {
   if (exclusions.empty()) return false;
@@ -128,7 +126,7 @@ std::vector<size_t> SearchedPages(const std::vector<std::string>& members, const
     if (!e.empty()) excluded.insert(AnsiLowerCase(base_dir + e));
   std::vector<size_t> pages;
   for (size_t i = 0; i < members.size(); ++i) {
-    if (!IsSearchablePage(members[i])) continue;
+    if (!IsPageName(members[i])) continue;
     std::string lower = AnsiLowerCase(members[i]);
     if (excluded.count(lower) == 0 && seen.insert(std::move(lower)).second) pages.push_back(i);
   }

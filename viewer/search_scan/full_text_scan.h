@@ -22,10 +22,6 @@ enum class TScanResult { NotFound, Found, UnclosedTag };
 // words are never found.
 TScanResult ScanPage(std::string_view page, std::string_view words, bool match_case);
 
-// Whether a member is a page the full-text search reads: a page by the one
-// rule (IsPageName: ".htm" and ".html" in any case, not ".htmx").
-bool IsSearchablePage(const std::string& member);
-
 // Whether a member is excluded: the base directory joined to an exclusion
 // entry (a path relative to the publication's folder) names it, compared
 // without regard to case.
@@ -33,7 +29,7 @@ bool ExcludedFromSearch(const std::string& member, const std::string& base_dir,
                         const std::vector<std::string>& exclusions);
 
 // The pages the full-text search reads, as positions in members, in list
-// order: the searchable pages that are not excluded, each member once. A
+// order: the pages (IsPageName) that are not excluded, each member once. A
 // name that differs from an earlier one only in case names the same member
 // (members are expanded without regard to case), so it is left out. The
 // exclusions are looked up in a hash set: the work grows with the number

@@ -76,6 +76,7 @@ void TPublicationSession::Open(const std::string& file) {
   another_ = file != previous;
   archive_file_name_ = file;
   contents_ = std::move(contents);
+  external_names_ = TExternalImageNames(contents_.ExternalImages);
   index_ = std::make_shared<const std::string>(std::move(contents_.Index));
   contents_.Index.clear();
   picture_.Clear();
@@ -108,7 +109,7 @@ bool TPublicationSession::ExternalPicture(const std::string& src, std::string& f
   if (external.empty() || (!src.empty() && src[0] == '/')) return false;
   // Pictures kept beside the publication, by their file names.
   const std::string folder = external.substr(0, external.size() - 1);
-  file = pub_.FileInRootFolder(folder, ExternalNameOf(src, contents_.ExternalImages));
+  file = pub_.FileInRootFolder(folder, external_names_.FileOf(src));
   return true;
 }
 
@@ -200,15 +201,8 @@ std::string TPublicationSession::SoundFile(const std::string& name, const std::s
 std::string TPublicationSession::HomePage() const { return extraeNombre(contents_.Options.Home); }
 
 bool TPublicationSession::HasHelp() const {
-  bool help = false;
-  for (const std::string& m : contents_.Members) {
-    std::string name = ExtractFileName(m);
-    if (name == "help.htm" || name == "help.html") help = true;
-  }
-  std::string home = HomePage();
-  size_t dot = home.find('.');
-  if (dot != std::string::npos && !pub_.FileUnderRoot(home.substr(0, dot + 1) + "hlp").empty()) help = true;
-  return help;
+  const TUntrustedPublication::THelp help = pub_.Help(contents_.Options.Home);
+  return !help.File.empty() || !help.Page.empty();
 }
 
 std::string TPublicationSession::AboutPage() const { return pub_.Lookup.FindUnique("about.htm"); }

@@ -95,8 +95,9 @@ class TPublicationSession {
 
   // ---- the publication's own pages
   std::string HomePage() const;  // the file-name part of its home page
-  // Whether it has help: a page "help.htm" or "help.html", or a help file
-  // under the root named after the home page ("index.hlp").
+  // Whether it has help (TUntrustedPublication::Help): a help file under
+  // the root named after the home page ("index.hlp"), or a page
+  // "help.htm" or "help.html".
   bool HasHelp() const;
   std::string AboutPage() const;  // its "about.htm" member, or ""
 
@@ -130,6 +131,7 @@ class TPublicationSession {
 
   TUntrustedPublication pub_;
   TPublicationContents contents_;
+  TExternalImageNames external_names_;  // contents_.ExternalImages, by name
   std::shared_ptr<const std::string> index_;
   TMemoryStream picture_;  // handed to the viewers; stays the session's
   std::string archive_file_name_;

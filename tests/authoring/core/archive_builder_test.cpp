@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,14 +61,18 @@ std::vector<Input> Inputs(const std::string& dir) {
   return in;
 }
 
+// Members past 40,000 bytes are coded straight into the archive, and at
+// most 100,000 bytes wait in memory: every path a member can take.
 std::string Build(const std::string& dir, const std::vector<Input>& inputs, int threads) {
   TArchiver archiver;
   archiver.Key = kSystemKey;
   TMemoryStream out;
   TArchiveBuilder builder(archiver, out, threads);
+  builder.MaxMemberInMemory = 40000;
+  builder.MaxPendingBytes = 100000;
   for (const Input& i : inputs) {
     if (i.file) {
-      builder.AddFile(dir + i.name.substr(5), i.method, i.name);
+      builder.AddFile(std::make_unique<TFileStream>(dir + i.name.substr(5), fmOpenRead), i.method, i.name);
     } else {
       TMemoryStream s(i.bytes);
       builder.AddStream(s, i.method, i.name);
@@ -99,7 +105,7 @@ TEST(ArchiveBuilder, TheSameBytesOnAnyNumberOfThreads) {
   TempDir dir;
   const std::vector<Input> inputs = Inputs(dir.Path());
   const std::string one = Build(dir.Path(), inputs, 1);
-  for (int threads : {2, 3, 8}) {
+  for (int threads : {2, 3, 8, 16}) {
     SCOPED_TRACE(threads);
     const std::string many = Build(dir.Path(), inputs, threads);
     EXPECT_EQ(many.size(), one.size());
@@ -179,6 +185,57 @@ TEST(ArchiveBuilder, AFailureIsRaisedAtItsMembersTurnAndStopsTheArchive) {
         raised = true;
       }
       EXPECT_TRUE(raised);
+    }
+  }
+}
+
+// A destination that notes the largest piece written to it at once.
+class TPieceStream : public TMemoryStream {
+ public:
+  int64_t largest = 0;
+  int64_t Write(const void* buffer, int64_t count) override {
+    largest = std::max(largest, count);
+    return TMemoryStream::Write(buffer, count);
+  }
+};
+
+// What the builder holds does not grow with a member's size: a member larger
+// than it codes into memory, from a file or from a stream, goes into the
+// archive a block at a time, on any number of threads.
+TEST(ArchiveBuilder, ALargeMemberGoesIntoTheArchiveABlockAtATime) {
+  TempDir dir;
+  const std::string text = Text(3 << 19, 11), noise = Noise(1 << 20, 12);
+  WriteFile(dir.Path() + "big.bmp", text);
+  for (int threads : {1, 4}) {
+    for (bool from_file : {true, false}) {
+      SCOPED_TRACE(std::to_string(threads) + (from_file ? " threads, from a file" : " threads, from a stream"));
+      TArchiver archiver;
+      archiver.Key = kSystemKey;
+      TPieceStream out;
+      {
+        TArchiveBuilder builder(archiver, out, threads);
+        builder.MaxMemberInMemory = 1 << 19;
+        if (from_file) {
+          builder.AddFile(std::make_unique<TFileStream>(dir.Path() + "big.bmp", fmOpenRead), cmLZH, "big.bmp");
+        } else {
+          TMemoryStream source(text);
+          builder.AddStream(source, cmLZH, "big.bmp");
+        }
+        TMemoryStream stored(noise);  // coding makes it grow: stored
+        builder.AddStream(stored, cmLZH, "noise.bin");
+        builder.Finish();
+      }
+      EXPECT_LE(out.largest, 65536);
+      TMemoryStream archive(out.ToString());
+      TArchiver reader;
+      reader.Key = kSystemKey;
+      TMemberWalk walk(reader, archive);
+      for (const std::string* bytes : {&text, &noise}) {
+        ASSERT_TRUE(walk.Next());
+        TMemoryStream expanded;
+        walk.Expand(expanded);
+        EXPECT_TRUE(expanded.ToString() == *bytes);
+      }
     }
   }
 }

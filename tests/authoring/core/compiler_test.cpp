@@ -2,19 +2,23 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "authoring/core/general.h"
 #include "authoring/core/keyword_index.h"
 #include "publication/scramble.h"
 #include "platform/core/file_info.h"
+#include "platform/core/quit_request.h"
 #include "test_support.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/archive_reading.h"
@@ -53,6 +57,20 @@ std::string Repeated(const std::string& unit, int n) {
   return s;
 }
 
+std::string Le(uint32_t value, int bytes) {
+  std::string s;
+  for (int i = 0; i < bytes; ++i) s += static_cast<char>((value >> (8 * i)) & 0xFF);
+  return s;
+}
+
+// A bitmap file of width x height pixels of 24 bits, every byte fill.
+std::string Bitmap(int width, int height, char fill) {
+  const uint32_t row = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4, pixels = row * static_cast<uint32_t>(height);
+  return "BM" + Le(54 + pixels, 4) + Le(0, 4) + Le(54, 4) + Le(40, 4) + Le(static_cast<uint32_t>(width), 4) +
+         Le(static_cast<uint32_t>(height), 4) + Le(1, 2) + Le(24, 2) + Le(0, 4) + Le(pixels, 4) + std::string(16, '\0') +
+         std::string(pixels, fill);
+}
+
 // A publication with pages, images, a sound, text, a bitmap and toolbar
 // logo, header and footer bitmaps outside the outline.
 struct Fixture {
@@ -75,9 +93,9 @@ struct Fixture {
     WriteFile(p + "Pics/c.png", "\x89PNG\r\n\x1a\n");
     WriteFile(p + "Pics/d.bmp", "BM" + std::string(3000, '\0') + Repeated("\x10\x20\x30", 200));
     WriteFile(p + "Pics/e.jpg", "\xFF\xD8\xFF\xE0 jpeg");
-    WriteFile(dir.Path() + "art/logo.bmp", "BM" + std::string(2000, '\x11'));
-    WriteFile(dir.Path() + "art/header.bmp", "BM" + std::string(2000, '\x22'));
-    WriteFile(dir.Path() + "art/footer.bmp", "BM" + std::string(2000, '\x33'));
+    WriteFile(dir.Path() + "art/logo.bmp", Bitmap(20, 30, '\x11'));
+    WriteFile(dir.Path() + "art/header.bmp", Bitmap(20, 30, '\x22'));
+    WriteFile(dir.Path() + "art/footer.bmp", Bitmap(20, 30, '\x33'));
     pub = StoredPath(dir.Path() + "Pub") + "\\";
     settings.Dir = pub;
     settings.Title = "Guide";
@@ -100,13 +118,13 @@ std::vector<std::string> FolderNames(const std::string& dir) {
   return names;
 }
 
-TCompileResult Compile(Fixture& f, ScriptedHost& host, int threads = TWorkPool::MachineThreads()) {
+TCompileResult Compile(Fixture& f, ScriptedHost& host, int threads = TWorkPool::AvailableThreads()) {
   TArchiver ar;
   ar.Key = kSystemKey;
   TPublicationCompiler compiler(ar, host);
   compiler.ViewerProgram = "/opt/fv/fvviewer";
   compiler.Threads = threads;
-  return compiler.Compile(f.settings, f.outline, f.target, 1);
+  return compiler.Compile(f.settings, f.outline, f.target);
 }
 
 // The archive as the classic writer builds it: stream members appended one
@@ -126,12 +144,13 @@ void ReferenceCompile(Fixture& f, const std::string& target) {
     }
   };
   auto file = [&](const std::string& path, TCompressMethod m) {
-    std::string name = path;
+    TStringList one;
+    one.Add(path);
     try {
-      ar.CompressFile(target, name, m);
+      ar.CompressFiles(target, one, m);
     } catch (const EUnableToCompress&) {
-      name = path;
-      ar.CompressFile(target, name, cmNone);
+      one.SetString(0, path);
+      ar.CompressFiles(target, one, cmNone);
     }
   };
   TStringList list;
@@ -472,6 +491,35 @@ TEST(Compiler, OldTargetUntouchedUnlessCompileSucceeds) {
   }
 }
 
+// A quit request (a stop signal) stops the compile before it writes, between
+// members or while they are coded, on one thread or several: nothing is
+// said, the old target stays and no temporary file is left.
+TEST(Compiler, AQuitRequestStopsTheCompileSilently) {
+  struct QuittingHost : ScriptedHost {
+    int quit_on_poll = 0;
+    bool ProcessMessagesAndCheckCancel() override {
+      if (++polls == quit_on_poll) RequestQuit();
+      return false;
+    }
+  };
+  for (int threads : {1, 4}) {
+    for (int poll : {0, 1, 5}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, quit at poll " + std::to_string(poll));
+      Fixture f;
+      WriteFile(f.target, "OLD");
+      QuittingHost host;
+      host.quit_on_poll = poll;
+      if (poll == 0) RequestQuit();
+      const TCompileResult r = Compile(f, host, threads);
+      ClearQuitRequest();
+      EXPECT_EQ(r, TCompileResult::Stopped);
+      EXPECT_TRUE(host.messages.empty()) << host.messages[0].text;
+      EXPECT_EQ(ReadFile(f.target), "OLD");
+      EXPECT_EQ(FolderNames(f.dir.Path() + "out"), std::vector<std::string>{"guide.htz"});
+    }
+  }
+}
+
 // A compile that runs out of room (a file size limit stands for a full
 // disk) names the publication being made, not its hidden temporary file,
 // with the system's reason; the old target stays and nothing is left.
@@ -609,6 +657,153 @@ TEST(Compiler, ItemsLeavingThePublicationFolderAreRefused) {
                                 "This outline item leads outside the publication folder and cannot be compiled: " +
                                 expected}));
     EXPECT_FALSE(FileExists(f.target));
+  }
+}
+
+// A project folder may come from elsewhere: a compile reads only regular
+// files that lie inside the publication folder, each within what a member
+// can hold. Anything else is named and refused before a byte is written,
+// at once (a fifo does not block the compile).
+TEST(Compiler, OnlyRegularFilesInsideThePublicationFolderAreRead) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    void (*make)(Fixture& f, const std::string& page);
+    std::string (*message)(Fixture& f, const std::string& page);
+  };
+  const Case cases[] = {
+      {"a page that links to a file outside",
+       [](Fixture& f, const std::string& page) { fs::create_symlink(f.dir.Path() + "secret.txt", page); },
+       [](Fixture& f, const std::string& page) {
+         return "This outline item leads outside the publication folder and cannot be compiled: " + page + "\r" +
+                RealPath(f.dir.Path() + "secret.txt");
+       }},
+      {"a page that links to /dev/zero", [](Fixture&, const std::string& page) { fs::create_symlink("/dev/zero", page); },
+       [](Fixture&, const std::string& page) {
+         return "This outline item leads outside the publication folder and cannot be compiled: " + page +
+                "\r/dev/zero";
+       }},
+      {"a fifo", [](Fixture&, const std::string& page) { ASSERT_EQ(::mkfifo(page.c_str(), 0644), 0); },
+       [](Fixture&, const std::string& page) {
+         return "The file " + page + " is a fifo, not a file: a publication cannot hold it.";
+       }},
+      {"a socket",
+       [](Fixture&, const std::string& page) {
+         // Bound by its name from its own folder: a socket's address holds
+         // about 100 bytes, fewer than a temporary folder's path may take.
+         const fs::path here = fs::current_path();
+         fs::current_path(fs::path(page).parent_path());
+         const std::string name = fs::path(page).filename().string();
+         int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         std::memcpy(addr.sun_path, name.c_str(), name.size() + 1);
+         const int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+         ::close(fd);
+         fs::current_path(here);
+         ASSERT_EQ(bound, 0);
+       },
+       [](Fixture&, const std::string& page) {
+         return "The file " + page + " is a socket, not a file: a publication cannot hold it.";
+       }},
+      {"a folder where the page was", [](Fixture&, const std::string& page) { fs::create_directory(page); },
+       [](Fixture&, const std::string& page) {
+         return "The file " + page + " is a folder, not a file: a publication cannot hold it.";
+       }},
+      {"a page of 5 GB",
+       [](Fixture&, const std::string& page) {
+         WriteFile(page, "<p>");
+         fs::resize_file(page, uintmax_t{5} << 30);  // sparse
+       },
+       [](Fixture&, const std::string& page) {
+         return "The file " + page + " is larger than a publication can hold (at most 2147483647 bytes).";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    WriteFile(f.dir.Path() + "secret.txt", "-----BEGIN PRIVATE KEY-----");
+    WriteFile(f.target, "OLD");
+    const std::string page = f.dir.Path() + "Pub/b.htm";
+    fs::remove(page);
+    c.make(f, page);
+    ScriptedHost host;
+    EXPECT_EQ(Compile(f, host), TCompileResult::Refused);
+    EXPECT_EQ(host.Texts(), std::vector<std::string>{c.message(f, page)});
+    EXPECT_EQ(ReadFile(f.target), "OLD");
+    EXPECT_EQ(FolderNames(f.dir.Path() + "out"), std::vector<std::string>{"guide.htz"});
+  }
+}
+
+// The toolbar logo, header and footer are named by paths on this machine,
+// anywhere: only a regular file that is a bitmap goes in.
+TEST(Compiler, PicturesOfTheSettingsAreBitmapsOnly) {
+  namespace fs = std::filesystem;
+  for (const char* picture : {"secret", "fifo"}) {
+    SCOPED_TRACE(picture);
+    Fixture f;
+    const std::string file = f.dir.Path() + "art/" + picture;
+    if (std::string(picture) == "fifo") {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    } else {
+      WriteFile(file, "-----BEGIN PRIVATE KEY-----");
+    }
+    f.settings.Header = StoredPath(file);
+    ScriptedHost host;
+    EXPECT_EQ(Compile(f, host), TCompileResult::Refused);
+    EXPECT_EQ(host.Texts(), std::vector<std::string>{std::string(picture) == "fifo"
+                                                         ? "The file " + file +
+                                                               " is a fifo, not a file: a publication cannot hold it."
+                                                         : "This file is not a valid bitmap: " + file});
+    EXPECT_TRUE(FolderNames(f.dir.Path() + "out").empty());
+  }
+}
+
+// A symbolic link that stays inside the publication folder is read as the
+// file it names.
+TEST(Compiler, ALinkInsideThePublicationFolderIsReadAsItsTarget) {
+  Fixture f;
+  std::filesystem::remove(f.dir.Path() + "Pub/b.htm");
+  std::filesystem::create_symlink("Pics/../index.htm", f.dir.Path() + "Pub/b.htm");
+  ScriptedHost host;
+  host.answers = {TMsgAnswer::No};
+  ASSERT_EQ(Compile(f, host), TCompileResult::Done);
+  EXPECT_EQ(ExpandMember(f.target, f.Member("b.htm")), ReadFile(f.dir.Path() + "Pub/index.htm"));
+}
+
+// A file swapped for another after the check (a link out, a fifo) is not
+// read: the compile fails, at once, and writes nothing.
+TEST(Compiler, AFileSwappedAfterTheCheckIsNotRead) {
+  namespace fs = std::filesystem;
+  for (bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "a fifo" : "a link out");
+    struct SwappingHost : ScriptedHost {
+      std::string victim, secret;
+      bool fifo = false;
+      bool ProcessMessagesAndCheckCancel() override {
+        if (++polls == 1) {
+          fs::remove(victim);
+          if (fifo) {
+            ::mkfifo(victim.c_str(), 0644);
+          } else {
+            fs::create_symlink(secret, victim);
+          }
+        }
+        return false;
+      }
+    } host;
+    Fixture f;
+    WriteFile(f.dir.Path() + "secret.txt", "-----BEGIN PRIVATE KEY-----");
+    WriteFile(f.target, "OLD");
+    host.victim = f.dir.Path() + "Pub/a.gif";
+    host.secret = f.dir.Path() + "secret.txt";
+    host.fifo = fifo;
+    EXPECT_EQ(Compile(f, host), TCompileResult::Failed);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text.rfind("The compilation failed: Cannot open file \"" + host.victim + "\"", 0), 0u)
+        << host.messages[0].text;
+    EXPECT_EQ(ReadFile(f.target), "OLD");
+    EXPECT_EQ(FolderNames(f.dir.Path() + "out"), std::vector<std::string>{"guide.htz"});
   }
 }
 

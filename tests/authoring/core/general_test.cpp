@@ -61,10 +61,7 @@ TEST(GeneralRoutines, CopyFileWholeBlocksAndSizes) {
     WriteFile(dir.Path() + "src.bin", bytes);
     ASSERT_TRUE(copyFile(dir.Path() + "src.bin", dir.Path() + "dst.bin"));
     EXPECT_EQ(ReadFile(dir.Path() + "dst.bin"), bytes) << size;
-    EXPECT_EQ(fileSizeOf(dir.Path() + "dst.bin"), static_cast<int64_t>(size));
   }
-  EXPECT_EQ(fileSizeOf(dir.Path() + "missing.bin"), -1);
-  EXPECT_GT(diskFreeOfPath(StoredPath(dir.Path() + "not/yet/there")), 0);
   EXPECT_FALSE(copyFile(dir.Path() + "missing.bin", dir.Path() + "dst2.bin"));
   EXPECT_FALSE(FileExists(dir.Path() + "dst2.bin"));
   EXPECT_FALSE(copyFile(dir.Path() + "src.bin", dir.Path() + "no/such/dir/dst.bin"));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "authoring/core/settings_list.h"
 #include "test_support.h"
 
@@ -152,4 +154,42 @@ TEST(KeywordIndex, KeywordsOfUtf8PagesAreDecoded) {
   TKeywordIndex index;
   Scan(index, "p.htm", "<meta charset=utf-8><meta name=\"keywords\" content=\"Caf\xC3\xA9\">");
   EXPECT_EQ(index.KeywordList(), "Caf\xE9\r\n");
+}
+
+// A page is read a block at a time, a long tag too, so that the scan holds
+// a block or two of any page: the index is the same whatever the block,
+// past the start that tells the charset, across UTF-8 characters cut by a
+// block's end, and for a tag whose "meta name" comes late.
+TEST(KeywordIndex, PagesAreReadABlockAtATime) {
+  // Notes the largest read asked of it.
+  struct Page : TMemoryStream {
+    explicit Page(std::string bytes) : TMemoryStream(std::move(bytes)) {}
+    int64_t largest = 0;
+    int64_t Read(void* buffer, int64_t count) override {
+      largest = std::max(largest, count);
+      return TMemoryStream::Read(buffer, count);
+    }
+  };
+  const std::string filler(40000, 'f');
+  const std::pair<std::string, std::string> pages[] = {
+      {"<head><meta name=\"description\" content=\"" + filler + "\"><meta name=\"keywords\" content=\"far, away\">"
+       "</head><body><meta name=\"keywords\" content=\"never\">",
+       "\tfar\taway"},
+      {"<meta charset=\"utf-8\"><meta name=\"description\" content=\"" + filler +
+           "\"><meta name=\"keywords\" content=\"caf\xC3\xA9, \xE2\x82\xAC, \xC3\">",
+       "\tcaf\xE9\t\x80\t?"},
+      {"<meta " + std::string(600, 'x') + " meta name=\"keywords\" content=\"deep\">", "\tdeep"},
+  };
+  for (int64_t block : {int64_t{1}, int64_t{3}, int64_t{4096}, int64_t{65536}}) {
+    SCOPED_TRACE(block);
+    for (const auto& [html, record] : pages) {
+      TKeywordIndex index;
+      index.ReadBlock = block;
+      Page page(html);
+      index.procesaMeta(page, kPub + "p.htm", kPub, {});
+      EXPECT_EQ(index.Stream().ToString(), kPub + "p.htm" + record);
+      EXPECT_LE(page.largest, std::max<int64_t>(block, 16384));
+      EXPECT_EQ(page.Position(), 0);
+    }
+  }
 }

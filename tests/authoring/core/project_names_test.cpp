@@ -32,6 +32,10 @@ TEST(ProjectNames, CorrectExtCorrigepathAndNamesAsTyped) {
       {"C:\\Out\\Guide.PUB", "c:\\out\\Guide.PUB"},
   };
   for (const auto& [chosen, want] : typed) EXPECT_EQ(storedAsTyped(chosen), want) << chosen;
+  // A name chosen to be opened: stored, all of it lower case.
+  for (const auto& [chosen, want] : {std::pair{"/Out/Guide.PUB", "c:\\out\\guide.pub"},
+                                     std::pair{"C:\\Out\\Guide.PUB", "c:\\out\\guide.pub"}})
+    EXPECT_EQ(storedName(chosen), want) << chosen;
 }
 
 TEST(ReopenList, AddRemoveAndShown) {

@@ -68,8 +68,8 @@ TEST_F(AuthorNamesTest, NewSaveCompileAndOpenThroughTheFileDialogs) {
   TPublicationForm* pub = main->Publication();
   ASSERT_NE(pub, nullptr);
   EXPECT_EQ(Messages(), std::vector<std::string>{});
-  EXPECT_EQ(pub->Dir(), StoredPath(dir));
-  EXPECT_EQ(pub->Outline().Text(1), "index.htm");
+  EXPECT_EQ(main->Project().Dir(), StoredPath(dir));
+  EXPECT_EQ(main->Project().Outline().Text(1), "index.htm");
   const QStringList shown = OutlineTexts(pub);
   for (const char* name : {"page été.htm", "Ökonomie", "wachstum.htm", "книга", "глава.htm", "Βιβλίο.htm"})
     EXPECT_TRUE(shown.contains(U(name))) << name << " in " << shown.join(" ").toStdString();
@@ -97,14 +97,14 @@ TEST_F(AuthorNamesTest, NewSaveCompileAndOpenThroughTheFileDialogs) {
   EXPECT_NE(std::find(members.begin(), members.end(), page), members.end()) << page;
 
   // The project's own dialog lists it and opens it again.
-  const std::vector<std::string> lines = pub->Outline().Lines;
+  const std::vector<std::string> lines = main->Project().Outline().Lines;
   ASSERT_TRUE(main->ClosePublication());
   real.answers.push_back(U(dir + "projet été.pub"));
   main->Open1Click();
   ASSERT_NE(main->Publication(), nullptr);
   EXPECT_EQ(Messages(), std::vector<std::string>{});
-  EXPECT_EQ(main->ProjectFile(), StoredPath(dir + "projet été.pub"));
-  EXPECT_EQ(main->Publication()->Outline().Lines, lines);
+  EXPECT_EQ(main->Project().ProjectFile(), StoredPath(dir + "projet été.pub"));
+  EXPECT_EQ(main->Project().Outline().Lines, lines);
   EXPECT_TRUE(OutlineTexts(main->Publication()).contains(U("глава.htm")));
 }
 
@@ -149,8 +149,8 @@ TEST_F(AuthorNamesTest, NamesOfAProjectShowAsTheirCharacters) {
   EXPECT_TRUE(OutlineTexts(pub).contains(U("глава.htm")));
   EXPECT_TRUE(OutlineTexts(pub).contains(U("Βιβλίο.htm")));
 
-  for (int n = 1; n <= pub->Outline().Count(); ++n)
-    if (pub->Outline().Text(n) == "Βιβλίο.htm") pub->SelectItem(n);
+  for (int n = 1; n <= main->Project().Outline().Count(); ++n)
+    if (main->Project().Outline().Text(n) == "Βιβλίο.htm") pub->SelectItem(n);
   pub->ViewBtnClick();
   Settle();
   ASSERT_EQ(main->Previews().size(), 1u);
@@ -206,8 +206,8 @@ TEST_F(AuthorNamesTest, EditorsKeepTheirNames) {
     });
     main->Preferences1Click();
   }
-  EXPECT_EQ(main->Settings().HtmlEditor, editor);
-  EXPECT_EQ(main->Settings().BitmapEditor, "/opt/Графика/рисовать");
+  EXPECT_EQ(main->Project().Settings().HtmlEditor, editor);
+  EXPECT_EQ(main->Project().Settings().BitmapEditor, "/opt/Графика/рисовать");
   EXPECT_NE(ReadFile(paths.IniFile).find("HTMLEDITOR=" + editor + "\r\n"), std::string::npos);
   {
     TScriptedModal look([&](QDialog& d) {
@@ -272,7 +272,7 @@ TEST_F(AuthorNamesTest, SettingsSayWhichCharactersTheyCannotHold) {
             std::string::npos);
 
   // The two link confirmations are refused in their dialog: the texts stay.
-  pub->SetChanged(false);
+  main->Project().SetChanged(false);
   {
     TScriptedModal ok([](QDialog& d) {
       auto& m = dynamic_cast<TConnectionDialog&>(d);
@@ -283,8 +283,8 @@ TEST_F(AuthorNamesTest, SettingsSayWhichCharactersTheyCannotHold) {
   }
   EXPECT_EQ(Messages(), std::vector<std::string>{S(975) + "О т к р ы ь п о ч у\r" + S(976) +
                                                  "Message showed before opening E-Mail client"});
-  EXPECT_EQ(pub->MenMail(), "");
-  EXPECT_FALSE(pub->Changed());
+  EXPECT_EQ(main->Project().PublicationSettings().MenMail, "");
+  EXPECT_FALSE(main->Project().Changed());
 }
 
 }  // namespace

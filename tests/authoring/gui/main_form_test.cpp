@@ -72,8 +72,8 @@ TEST_F(MainFormTest, StartsWithItsCaptionsCommandsAndDefaults) {
   EXPECT_EQ(main->readmbtn->toolTip(), "Help index...");
   for (QAction* a : main->f) EXPECT_FALSE(a->isVisible());
   // No settings file yet: the defaults.
-  EXPECT_EQ(main->Settings().Filter, "*.htm;*.html;*.gif;*.jpg;*.jpeg;*.png;*.bmp;*.mid;*.wav;*.ttf");
-  EXPECT_EQ(main->Settings().HtmlEditor, "");
+  EXPECT_EQ(main->Project().Settings().Filter, "*.htm;*.html;*.gif;*.jpg;*.jpeg;*.png;*.bmp;*.mid;*.wav;*.ttf");
+  EXPECT_EQ(main->Project().Settings().HtmlEditor, "");
   EXPECT_FALSE(main->Save1->isEnabled());
   EXPECT_FALSE(main->Saveas1->isEnabled());
 }
@@ -100,8 +100,8 @@ TEST_F(MainFormTest, MessagesOfTheCommands) {
        [&] { main->New1Click(); }, {S(178)}},
       {"new, dialog cancelled", [&] { dialogs.file_answers.push_back(""); }, [&] { main->New1Click(); }, {}},
       {"open, dialog cancelled", [&] { dialogs.file_answers.push_back(""); }, [&] { main->Open1Click(); }, {}},
-      {"reopen of a missing project", [&] { main->agregarReopen(missing_project); }, [&] { main->reabrir(0); },
-       {root + "gone.pub not found."}},
+      {"reopen of a missing project", [&] { main->Project().Settings().Reopen.Add(missing_project); },
+       [&] { main->reabrir(0); }, {root + "gone.pub not found."}},
   };
   for (const auto& c : cases) {
     MakeMain();
@@ -113,7 +113,7 @@ TEST_F(MainFormTest, MessagesOfTheCommands) {
     EXPECT_TRUE(dialogs.file_answers.empty()) << c.what;
   }
   // The missing project left the reopen list.
-  EXPECT_TRUE(main->Settings().Reopen.Shown().empty());
+  EXPECT_TRUE(main->Project().Settings().Reopen.Shown().empty());
 }
 
 TEST_F(MainFormTest, NewReadsTheHomePageFolder) {
@@ -123,16 +123,16 @@ TEST_F(MainFormTest, NewReadsTheHomePageFolder) {
   EXPECT_EQ(asked.Title, S(63));
   EXPECT_EQ(asked.Filter, "Enabled file types|*.htm;*.html");
   EXPECT_EQ(asked.FileName, "*.htm;*.html");
-  EXPECT_EQ(pub->Dir(), StoredGarden());
-  EXPECT_EQ(pub->Outline().Text(1), "about.htm");
-  EXPECT_EQ(main->ProjectFile(), "Untitled");
-  EXPECT_EQ(main->HomePageDir(), pub->Dir());
-  EXPECT_EQ(pub->Caption(), "");
-  EXPECT_FALSE(pub->Changed());
+  EXPECT_EQ(main->Project().Dir(), StoredGarden());
+  EXPECT_EQ(main->Project().Outline().Text(1), "about.htm");
+  EXPECT_EQ(main->Project().ProjectFile(), "Untitled");
+  EXPECT_EQ(main->Project().HomePageDir(), main->Project().Dir());
+  EXPECT_EQ(main->Project().Caption(), "");
+  EXPECT_FALSE(main->Project().Changed());
   EXPECT_FALSE(main->Save1->isEnabled());
   EXPECT_TRUE(main->Saveas1->isEnabled());
   // The next home page dialog starts in that folder.
-  const std::string dir = pub->Dir();
+  const std::string dir = main->Project().Dir();
   dialogs.file_answers.push_back("");
   main->New1Click();  // closes the unchanged publication, then cancels
   EXPECT_EQ(dialogs.file_dialogs.back().InitialDir, NativePath(dir));
@@ -147,10 +147,10 @@ TEST_F(MainFormTest, SaveAsNamesTheProjectAndAsksBeforeReplacing) {
   dialogs.file_answers.push_back(root + "Out/My Guide");
   main->saveBtnClick();
   const std::string saved = StoredPath(root + "Out") + "\\My Guide.pub";
-  EXPECT_EQ(main->ProjectFile(), saved);
+  EXPECT_EQ(main->Project().ProjectFile(), saved);
   EXPECT_TRUE(fs::exists(root + "Out/My Guide.pub"));
-  EXPECT_EQ(pub->Caption(), "My Guide.pub | " + pub->Dir());
-  EXPECT_EQ(main->Settings().Reopen.Shown(), std::vector<std::string>{LowerCase(saved)});
+  EXPECT_EQ(main->Project().Caption(), "My Guide.pub | " + main->Project().Dir());
+  EXPECT_EQ(main->Project().Settings().Reopen.Shown(), std::vector<std::string>{LowerCase(saved)});
   EXPECT_TRUE(main->f[0]->isVisible());
   // Menus and questions show the Linux path; the list keeps the stored form.
   EXPECT_EQ(main->f[0]->text().toStdString(), root + "Out/My Guide.pub");
@@ -186,7 +186,7 @@ TEST_F(MainFormTest, ANewNameIsTakenOnlyOnceItsFileIsWritten) {
   dialogs.file_answers.push_back(root + "a.pub");
   ASSERT_TRUE(main->Saveas1Click());
   const std::string a = StoredPath(root) + "a.pub";
-  ASSERT_EQ(main->ProjectFile(), a);
+  ASSERT_EQ(main->Project().ProjectFile(), a);
 
   // Save as into a folder that does not exist: refused, the project keeps
   // its file, and Save writes the edits there, not to the other name once
@@ -197,14 +197,14 @@ TEST_F(MainFormTest, ANewNameIsTakenOnlyOnceItsFileIsWritten) {
   EXPECT_FALSE(main->Saveas1Click());
   EXPECT_EQ(Messages(),
             std::vector<std::string>{"Cannot create file \"" + root + "backup/b.pub\": " + std::strerror(ENOENT)});
-  EXPECT_EQ(main->ProjectFile(), a);
-  EXPECT_EQ(pub->Caption(), "a.pub | " + pub->Dir());
-  EXPECT_EQ(main->Settings().Reopen.Shown(), std::vector<std::string>{a});
+  EXPECT_EQ(main->Project().ProjectFile(), a);
+  EXPECT_EQ(main->Project().Caption(), "a.pub | " + main->Project().Dir());
+  EXPECT_EQ(main->Project().Settings().Reopen.Shown(), std::vector<std::string>{a});
   fs::create_directories(root + "backup");
   main->Save1Click();
   EXPECT_NE(ReadFile(root + "a.pub").find("[TITLE]\r\nEdited\r\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(root + "backup/b.pub"));
-  EXPECT_FALSE(pub->Changed());
+  EXPECT_FALSE(main->Project().Changed());
 
   // A compile that fails leaves the last target the one proposed and
   // offered to the setup.
@@ -212,13 +212,13 @@ TEST_F(MainFormTest, ANewNameIsTakenOnlyOnceItsFileIsWritten) {
   dialogs.file_answers.push_back(root + "out/guide.htz");
   main->Compile1Click();
   const std::string guide = StoredPath(root + "out") + "\\guide.htz";
-  ASSERT_EQ(main->CompileTarget(), guide);
+  ASSERT_EQ(main->Project().CompileTarget(), guide);
   Messages();
   dialogs.file_answers.push_back(root + "nowhere/other.htz");
   main->Compile1Click();
   EXPECT_EQ(Messages(), std::vector<std::string>{S(907) + "Cannot create file \"" + root +
                                                  "nowhere/other.htz\": " + std::strerror(ENOENT)});
-  EXPECT_EQ(main->CompileTarget(), guide);
+  EXPECT_EQ(main->Project().CompileTarget(), guide);
   dialogs.file_answers.push_back("");
   main->Compile1Click();
   EXPECT_EQ(dialogs.file_dialogs.back().FileName, root + "out/guide.htz");
@@ -237,7 +237,7 @@ TEST_F(MainFormTest, ANewNameIsTakenOnlyOnceItsFileIsWritten) {
   }
   EXPECT_EQ(Messages(), std::vector<std::string>{S(918) + "Cannot create file \"" + paths.IniFile +
                                                  "\": " + std::strerror(ENOENT)});
-  EXPECT_EQ(main->Settings().HtmlEditor, "");
+  EXPECT_EQ(main->Project().Settings().HtmlEditor, "");
 }
 
 // Dialogs never start in the program's folder: the project's folder, the
@@ -263,7 +263,7 @@ TEST_F(MainFormTest, DialogsStartInTheProjectsFolder) {
   NewGarden();
   EXPECT_EQ(started([&] { main->Saveas1Click(); }), garden);
   EXPECT_EQ(started([&] { main->Compile1Click(); }), garden);
-  EXPECT_EQ(WithSlash(main->SetupFolderToOffer()), garden);
+  EXPECT_EQ(WithSlash(DialogStartFolder(main->Project().SetupFolders())), garden);
   // Saved elsewhere: the project's folder.
   fs::create_directories(root + "proj");
   dialogs.file_answers.push_back(root + "proj/guide.pub");
@@ -299,14 +299,14 @@ TEST_F(MainFormTest, OpenReopenAndTheReopenList) {
   EXPECT_EQ(asked.Filter, "Folivane Publications|*.pub");
   EXPECT_EQ(asked.FileName, "*.pub");
   ASSERT_NE(main->Publication(), nullptr);
-  EXPECT_EQ(main->Publication()->Caption(), "one.pub | " + StoredGarden());
-  EXPECT_EQ(main->ProjectFile(), projects[0]);
-  EXPECT_EQ(main->Publication()->Outline().Text(1), "index.htm");
+  EXPECT_EQ(main->Project().Caption(), "one.pub | " + StoredGarden());
+  EXPECT_EQ(main->Project().ProjectFile(), projects[0]);
+  EXPECT_EQ(main->Project().Outline().Text(1), "index.htm");
   // Opening the same project twice keeps one entry, at the top.
-  EXPECT_EQ(main->Settings().Reopen.Shown(), (std::vector<std::string>{projects[0], projects[1]}));
+  EXPECT_EQ(main->Project().Settings().Reopen.Shown(), (std::vector<std::string>{projects[0], projects[1]}));
   main->reabrir(1);
-  EXPECT_EQ(main->ProjectFile(), projects[1]);
-  EXPECT_EQ(main->Settings().Reopen.Shown(), (std::vector<std::string>{projects[1], projects[0]}));
+  EXPECT_EQ(main->Project().ProjectFile(), projects[1]);
+  EXPECT_EQ(main->Project().Settings().Reopen.Shown(), (std::vector<std::string>{projects[1], projects[0]}));
   // A file that is not a project opens nothing and joins no list.
   WriteFile(root + "notes.pub", "just some text\r\n");
   dialogs.file_answers.push_back(root + "notes.pub");
@@ -314,12 +314,12 @@ TEST_F(MainFormTest, OpenReopenAndTheReopenList) {
   main->Open1Click();
   EXPECT_EQ(main->Publication(), nullptr);
   EXPECT_EQ(Messages(), std::vector<std::string>{S(906) + root + "notes.pub"});
-  EXPECT_EQ(main->Settings().Reopen.Shown().size(), 2u);
+  EXPECT_EQ(main->Project().Settings().Reopen.Shown().size(), 2u);
   // A missing project is dropped from the list (the menu follows).
   fs::remove(root + "two.pub");
   main->reabrir(0);
   EXPECT_EQ(Messages(), std::vector<std::string>{root + "two.pub not found."});
-  EXPECT_EQ(main->Settings().Reopen.Shown(), std::vector<std::string>{projects[0]});
+  EXPECT_EQ(main->Project().Settings().Reopen.Shown(), std::vector<std::string>{projects[0]});
   EXPECT_FALSE(main->f[1]->isVisible());
 }
 
@@ -347,16 +347,16 @@ TEST_F(MainFormTest, SettingsFileOnPreferencesOkAndOnClose) {
             "[ExternalProg]\r\nHTMLEDITOR=/opt/Editors/My Editor\r\nBITMAPEDITOR=gimp\r\n"
             "[Files]\r\nFiltro=*.htm;*.gif\r\n");
   // The reopen list reaches the file when the main window closes.
-  main->agregarReopen("c:\\books\\a.pub");
+  main->Project().Settings().Reopen.Add("c:\\books\\a.pub");
   EXPECT_TRUE(main->close());
   TIniFile ini(paths.IniFile);
   EXPECT_EQ(ini.ReadString("Reopen", "File0", "?"), "c:\\books\\a.pub");
   EXPECT_EQ(ini.ReadString("Reopen", "File1", "?"), "");
   // A new main window reads it all back.
   MakeMain();
-  EXPECT_EQ(main->Settings().HtmlEditor, "/opt/Editors/My Editor");
-  EXPECT_EQ(main->Settings().Filter, "*.htm;*.gif");
-  EXPECT_EQ(main->Settings().Reopen.Shown(), std::vector<std::string>{"c:\\books\\a.pub"});
+  EXPECT_EQ(main->Project().Settings().HtmlEditor, "/opt/Editors/My Editor");
+  EXPECT_EQ(main->Project().Settings().Filter, "*.htm;*.gif");
+  EXPECT_EQ(main->Project().Settings().Reopen.Shown(), std::vector<std::string>{"c:\\books\\a.pub"});
   EXPECT_EQ(main->f[0]->text().toStdString(), "/books/a.pub");
 }
 
@@ -376,7 +376,8 @@ TEST_F(MainFormTest, ClosingAsksThePublicationFirst) {
 }
 
 TEST_F(MainFormTest, EmptyPublicationIsNotCompiled) {
-  NewGarden()->Outline().Lines = {"pics"};  // a folder, no file
+  ASSERT_NE(NewGarden(), nullptr);
+  main->Project().Outline().Lines = {"pics"};  // a folder, no file
   Messages();
   main->Compile1Click();
   EXPECT_EQ(Messages(), std::vector<std::string>{S(149)});
@@ -414,7 +415,7 @@ TEST_F(MainFormTest, CompileTargetsAndTheViewer) {
   std::vector<std::string> members = ArchiveMemberNames(target);
   ASSERT_FALSE(members.empty());
   EXPECT_EQ(members.back(), "filelist.ttt");
-  EXPECT_EQ(main->CompileTarget(), stored);
+  EXPECT_EQ(main->Project().CompileTarget(), stored);
   EXPECT_TRUE(services.log.empty());
   // The dialog proposes the last target next time.
   dialogs.file_answers.push_back("");
@@ -449,12 +450,12 @@ TEST_F(MainFormTest, CompileProgressAndCancel) {
   bool checked = false;
   QTimer::singleShot(0, [&] {
     checked = true;
-    EXPECT_TRUE(pub->Compiling());
+    EXPECT_TRUE(main->Project().Compiling());
     EXPECT_TRUE(pub->mensaje->isVisible());
     EXPECT_EQ(pub->mensaje->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(pub->mensaje->Label7->text(), "Compiling publication...");
     EXPECT_EQ(pub->mensaje->aviso->text().toStdString(),
-              "File 1 of " + std::to_string(filesPub(pub->Outline())) + "\r\nPlease wait");
+              "File 1 of " + std::to_string(filesPub(main->Project().Outline())) + "\r\nPlease wait");
     size_t asked = dialogs.calls.size();
     EXPECT_FALSE(pub->close());
     main->Compile1Click();
@@ -468,7 +469,7 @@ TEST_F(MainFormTest, CompileProgressAndCancel) {
   Messages();
   main->Compile1Click();
   EXPECT_TRUE(checked);
-  EXPECT_FALSE(pub->Compiling());
+  EXPECT_FALSE(main->Project().Compiling());
   EXPECT_FALSE(pub->mensaje->isVisible());
   EXPECT_EQ(Messages(), (std::vector<std::string>{root + "out/garden.htz\r\n" + S(23) + "\r\n" + S(24), S(7)}));
   EXPECT_EQ(ReadFile(target), old);
@@ -483,8 +484,8 @@ TEST_F(MainFormTest, PreviewWindowsTileCascadeAndClose) {
   Settle();
   for (const char* page : {"index.htm", "about.htm", "order.htm"}) {
     pub->SelectItem(0);
-    for (int n = 1; n <= pub->Outline().Count(); ++n)
-      if (pub->Outline().Text(n) == page) pub->SelectItem(n);
+    for (int n = 1; n <= main->Project().Outline().Count(); ++n)
+      if (main->Project().Outline().Text(n) == page) pub->SelectItem(n);
     pub->ViewBtnClick();
   }
   Settle();

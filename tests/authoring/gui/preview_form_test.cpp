@@ -191,15 +191,15 @@ TEST_F(PreviewFormTest, PicturesAndMissingFiles) {
   ASSERT_EQ(main->Previews().size(), 1u);
   EXPECT_EQ(main->Previews()[0]->windowTitle().toStdString(), "index.htm | " + garden);
   fs::remove(garden + "about.htm");
-  for (int n = 1; n <= pub->Outline().Count(); ++n)
-    if (pub->Outline().Text(n) == "about.htm") pub->SelectItem(n);
+  for (int n = 1; n <= main->Project().Outline().Count(); ++n)
+    if (main->Project().Outline().Text(n) == "about.htm") pub->SelectItem(n);
   Messages();
   pub->ViewBtnClick();
   EXPECT_EQ(Messages(), std::vector<std::string>{S(1) + garden + "about.htm" + S(2)});
   EXPECT_EQ(main->Previews().size(), 1u);
   // A sound has no preview.
-  for (int n = 1; n <= pub->Outline().Count(); ++n)
-    if (pub->Outline().Text(n) == "birds.wav") pub->SelectItem(n);
+  for (int n = 1; n <= main->Project().Outline().Count(); ++n)
+    if (main->Project().Outline().Text(n) == "birds.wav") pub->SelectItem(n);
   pub->ViewBtnClick();
   EXPECT_EQ(Messages(), std::vector<std::string>{S(17)});
 }

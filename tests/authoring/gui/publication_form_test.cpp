@@ -38,12 +38,6 @@ namespace {
 std::string S(int id) { return loadResString(id); }
 std::string A(const QString& s) { return s.toStdString(); }
 
-int ItemOf(TPublicationForm* pub, const std::string& line) {
-  for (int n = 1; n <= pub->Outline().Count(); ++n)
-    if (pub->Outline().Lines[static_cast<size_t>(n - 1)] == line) return n;
-  return 0;
-}
-
 // The settings list a set of settings writes: two settings are the same
 // exactly when their lists are.
 std::string ListOf(TPublicationSettings s) {
@@ -63,7 +57,18 @@ std::string Strip(const std::string& path, int width) {
   return path;
 }
 
-class PublicationFormTest : public AuthoringGuiTest {};
+class PublicationFormTest : public AuthoringGuiTest {
+ protected:
+  // The item of the outline with that line, 0 for none.
+  int ItemOf(const std::string& line) {
+    const TOutline& outline = main->Project().Outline();
+    for (int n = 1; n <= outline.Count(); ++n)
+      if (outline.Lines[static_cast<size_t>(n - 1)] == line) return n;
+    return 0;
+  }
+  // The settings of the publication shown, as the project holds them.
+  const TPublicationSettings& Shown() { return main->Project().PublicationSettings(); }
+};
 
 // Every field of the settings: shown by its control, and read back from it.
 TEST_F(PublicationFormTest, EverySettingThroughItsControl) {
@@ -75,7 +80,7 @@ TEST_F(PublicationFormTest, EverySettingThroughItsControl) {
     std::function<bool()> shown;
   };
   const std::vector<Field> fields = {
-      {"Dir", [](auto& s) { s.Dir = "c:\\other\\"; }, [&] { return pub->Dir() == "c:\\other\\"; }},
+      {"Dir", [](auto& s) { s.Dir = "c:\\other\\"; }, [&] { return main->Project().Dir() == "c:\\other\\"; }},
       {"FindExclusions", [](auto& s) { s.FindExclusions = {"a.htm", "pages\\b.htm"}; },
        [&] { return pub->findlist->count() == 2 && pub->findlist->item(1)->text() == "pages/b.htm"; }},
       {"OpenBut", [](auto& s) { s.OpenBut = false; }, [&] { return !pub->_open->isChecked(); }},
@@ -112,14 +117,14 @@ TEST_F(PublicationFormTest, EverySettingThroughItsControl) {
          return pub->logo->text() == "/art/some/deep/folder/of/pictures/for/the/toolbar/logo.bmp" &&
                 pub->logo->cursorPosition() == 0;
        }},
-      {"MenMail", [](auto& s) { s.MenMail = "Mail?"; }, [&] { return pub->MenMail() == "Mail?"; }},
-      {"MenUrl", [](auto& s) { s.MenUrl = "Web?"; }, [&] { return pub->MenUrl() == "Web?"; }},
+      {"MenMail", [](auto& s) { s.MenMail = "Mail?"; }, [&] { return Shown().MenMail == "Mail?"; }},
+      {"MenUrl", [](auto& s) { s.MenUrl = "Web?"; }, [&] { return Shown().MenUrl == "Web?"; }},
       {"Header", [](auto& s) { s.Header = "c:\\art\\h.bmp"; }, [&] { return pub->_header->text() == "/art/h.bmp"; }},
       {"Hal", [](auto& s) { s.Header = "h.bmp", s.Hal = 3; },
-       [&] { return pub->Hal() == 3 && pub->hal->property("alignment").toInt() == 3; }},
+       [&] { return Shown().Hal == 3 && pub->hal->property("alignment").toInt() == 3; }},
       {"Footer", [](auto& s) { s.Footer = "f.bmp"; }, [&] { return pub->_footer->text() == "f.bmp"; }},
       {"Fal", [](auto& s) { s.Footer = "f.bmp", s.Fal = 1; },
-       [&] { return pub->Fal() == 1 && pub->fal->property("alignment").toInt() == 1; }},
+       [&] { return Shown().Fal == 1 && pub->fal->property("alignment").toInt() == 1; }},
       {"Splash", [](auto& s) { s.Splash = "s.bmp"; }, [&] { return pub->_splash->text() == "s.bmp"; }},
       {"MainFrame", [](auto& s) { s.MainFrame = "main"; }, [&] { return pub->_mainframe->text() == "main"; }},
       {"External", [](auto& s) { s.External = "images"; }, [&] { return pub->externo->text() == "images"; }},
@@ -207,12 +212,12 @@ TEST_F(PublicationFormTest, EveryControlMarksTheWindowChanged) {
       {"FindexcBtn", [&](auto* p) { dialogs.file_answers.push_back(garden + "about.htm"), p->FindexcBtn->click(); }},
       {"FindincBtn", [&](auto* p) {
          p->ShowSettings([&] { auto s = p->CollectSettings(); s.FindExclusions = {"about.htm"}; return s; }());
-         p->SetChanged(false);
+         main->Project().SetChanged(false);
          p->findlist->item(0)->setSelected(true);
          p->FindincBtn->click();
        }},
       {"DelBtn", [](auto* p) { p->SelectItem(2), p->DelBtn->click(); }},
-      {"HomeBtn", [&](auto* p) { p->SelectItem(ItemOf(p, "order.htm")), p->HomeBtn->click(); }},
+      {"HomeBtn", [&](auto* p) { p->SelectItem(ItemOf("order.htm")), p->HomeBtn->click(); }},
       {"addbtn", [](auto* p) { p->addbtn->click(); }},
   };
   for (const Case& c : cases) {
@@ -220,9 +225,9 @@ TEST_F(PublicationFormTest, EveryControlMarksTheWindowChanged) {
     TPublicationForm* pub = NewGarden();
     ASSERT_NE(pub, nullptr);
     pub->show();
-    pub->SetChanged(false);
+    main->Project().SetChanged(false);
     c.act(pub);
-    EXPECT_TRUE(pub->Changed()) << c.control;
+    EXPECT_TRUE(main->Project().Changed()) << c.control;
     EXPECT_TRUE(dialogs.file_answers.empty()) << c.control;
   }
   EXPECT_TRUE(dialogs.plain_answers.empty());
@@ -244,7 +249,7 @@ TEST_F(PublicationFormTest, FontDialogKeepsTheNameAndSetsTheColour) {
   pub->Viewer->SetDefFontName("Times New Roman");
   pub->Viewer->SetDefFontSize(12);
   pub->Viewer->SetDefFontColor(clBlack);
-  pub->SetChanged(false);
+  main->Project().SetChanged(false);
   SetDialogs(nullptr);
   struct Seen {
     QWidget* parent = nullptr;
@@ -266,7 +271,7 @@ TEST_F(PublicationFormTest, FontDialogKeepsTheNameAndSetsTheColour) {
   EXPECT_EQ(pub->Viewer->DefFontName(), "Times New Roman");
   EXPECT_EQ(pub->Viewer->DefFontSize(), 12);
   EXPECT_EQ(pub->Viewer->DefFontColor(), clMaroon);
-  EXPECT_TRUE(pub->Changed());
+  EXPECT_TRUE(main->Project().Changed());
   EXPECT_EQ(seen.parent, main->Wizard());
   EXPECT_FALSE(seen.on_top);
   EXPECT_LE((seen.centre - pub->frameGeometry().center()).manhattanLength(), 60);
@@ -275,35 +280,36 @@ TEST_F(PublicationFormTest, FontDialogKeepsTheNameAndSetsTheColour) {
 TEST_F(PublicationFormTest, HomeButtonRules) {
   TPublicationForm* pub = NewGarden();
   auto home = [&](const std::string& line) {
-    pub->SelectItem(ItemOf(pub, line));
-    pub->SetChanged(false);
+    pub->SelectItem(ItemOf(line));
+    main->Project().SetChanged(false);
     pub->HomeBtnClick();
   };
-  ASSERT_NE(ItemOf(pub, "\tspring.htm"), 0);
+  ASSERT_NE(ItemOf("\tspring.htm"), 0);
   home("\tspring.htm");  // a page of a sub-folder
   EXPECT_EQ(Messages(), std::vector<std::string>{S(19)});
   home("frames.htm");
   EXPECT_TRUE(Messages().empty());
-  EXPECT_EQ(pub->Outline().Lines[0], "frames.htm");
+  EXPECT_EQ(main->Project().Outline().Lines[0], "frames.htm");
   EXPECT_EQ(pub->SelectedItem(), 1);
-  EXPECT_TRUE(pub->Changed());
+  EXPECT_TRUE(main->Project().Changed());
   home("\tsun.gif");
   EXPECT_EQ(Messages(), std::vector<std::string>{S(22)});
-  EXPECT_FALSE(pub->Changed());
+  EXPECT_FALSE(main->Project().Changed());
   home("images");  // a folder
   EXPECT_EQ(Messages(), std::vector<std::string>{S(22)});
   // A root-level file that is no page.
   WriteFile(garden + "readme.txt", "x");
-  pub->Outline().Lines.push_back("readme.txt");
+  main->Project().Outline().Lines.push_back("readme.txt");
   pub->RefreshOutline();
   home("readme.txt");
   EXPECT_EQ(Messages(), std::vector<std::string>{S(22)});
   // With a folder as item 1 the page moves to the top and the folder keeps
   // its files.
-  pub->Outline().Lines = {"pics", "\ta.gif", "index.htm", "about.htm"};
+  main->Project().Outline().Lines = {"pics", "\ta.gif", "index.htm", "about.htm"};
   pub->RefreshOutline();
   home("about.htm");
-  EXPECT_EQ(pub->Outline().Lines, (std::vector<std::string>{"about.htm", "pics", "\ta.gif", "index.htm"}));
+  EXPECT_EQ(main->Project().Outline().Lines,
+            (std::vector<std::string>{"about.htm", "pics", "\ta.gif", "index.htm"}));
 }
 
 TEST_F(PublicationFormTest, LogoFrameCountsAndReset) {
@@ -332,7 +338,7 @@ TEST_F(PublicationFormTest, LogoFrameCountsAndReset) {
   // publication's folder.
   ASSERT_EQ(pub->_header->text(), "");
   pub->bheader->click();
-  EXPECT_EQ(dialogs.file_dialogs.back().InitialDir, NativePath(pub->Dir()));
+  EXPECT_EQ(dialogs.file_dialogs.back().InitialDir, NativePath(main->Project().Dir()));
   // An invalid bitmap is reported and leaves the preview.
   WriteFile(root + "bad.bmp", "not a bitmap");
   dialogs.file_answers.push_back(root + "bad.bmp");
@@ -369,12 +375,12 @@ TEST_F(PublicationFormTest, AlignmentsCycle) {
   std::vector<int> seen;
   for (int i = 0; i < 4; ++i) {
     pub->hal->click();
-    seen.push_back(pub->Hal());
+    seen.push_back(Shown().Hal);
   }
   EXPECT_EQ(seen, (std::vector<int>{3, 1, 2, 3}));
-  EXPECT_EQ(pub->Fal(), 2);
+  EXPECT_EQ(Shown().Fal, 2);
   pub->fal->click();
-  EXPECT_EQ(pub->Fal(), 3);
+  EXPECT_EQ(Shown().Fal, 3);
   EXPECT_EQ(pub->fal->property("alignment").toInt(), 3);
 }
 
@@ -388,18 +394,18 @@ TEST_F(PublicationFormTest, MessagesDialog) {
       c.Mmenurl->SetText(url);
       return result;
     });
-    pub->SetChanged(false);
+    main->Project().SetChanged(false);
     pub->MessagesClick();
   };
   run("  Send mail?  ", "Open the web?", QDialog::Accepted);
-  EXPECT_EQ(pub->MenMail(), "Send mail?");
-  EXPECT_EQ(pub->MenUrl(), "Open the web?");
-  EXPECT_TRUE(pub->Changed());
+  EXPECT_EQ(Shown().MenMail, "Send mail?");
+  EXPECT_EQ(Shown().MenUrl, "Open the web?");
+  EXPECT_TRUE(main->Project().Changed());
   run("Send mail?", "Open the web?", QDialog::Accepted);  // OK with the texts unchanged
-  EXPECT_FALSE(pub->Changed());
+  EXPECT_FALSE(main->Project().Changed());
   run("Other", "Other", QDialog::Rejected);
-  EXPECT_EQ(pub->MenMail(), "Send mail?");
-  EXPECT_FALSE(pub->Changed());
+  EXPECT_EQ(Shown().MenMail, "Send mail?");
+  EXPECT_FALSE(main->Project().Changed());
 }
 
 TEST_F(PublicationFormTest, EditButtonStartsTheEditorWithTheFile) {
@@ -407,12 +413,12 @@ TEST_F(PublicationFormTest, EditButtonStartsTheEditorWithTheFile) {
   pub->SelectItem(1);
   pub->editbtnClick();
   EXPECT_EQ(Messages(), std::vector<std::string>{S(21)});
-  main->Settings().HtmlEditor = "/opt/My Editor/edit";
-  main->Settings().BitmapEditor = "gimp";
+  main->Project().Settings().HtmlEditor = "/opt/My Editor/edit";
+  main->Project().Settings().BitmapEditor = "gimp";
   pub->editbtnClick();
-  pub->SelectItem(ItemOf(pub, "\tsun.gif"));
+  pub->SelectItem(ItemOf("\tsun.gif"));
   pub->editbtnClick();
-  pub->SelectItem(ItemOf(pub, "\tbirds.wav"));  // no editor for sounds
+  pub->SelectItem(ItemOf("\tbirds.wav"));  // no editor for sounds
   pub->editbtnClick();
   EXPECT_EQ(services.log, (std::vector<std::string>{"start /opt/My Editor/edit " + garden + "index.htm",
                                                     "start gimp " + garden + "images/sun.gif"}));
@@ -424,34 +430,34 @@ TEST_F(PublicationFormTest, EditButtonStartsTheEditorWithTheFile) {
 
 TEST_F(PublicationFormTest, RemoveRebuildAndRelocate) {
   TPublicationForm* pub = NewGarden();
-  const std::vector<std::string> fresh = pub->Outline().Lines;
+  const std::vector<std::string> fresh = main->Project().Outline().Lines;
   // Remove a folder with its files.
-  int images = ItemOf(pub, "images");
+  int images = ItemOf("images");
   pub->SelectItem(images);
   pub->DelBtnClick();
-  EXPECT_EQ(ItemOf(pub, "\tsun.gif"), 0);
-  EXPECT_EQ(pub->Outline().Count(), static_cast<int>(fresh.size()) - 5);
+  EXPECT_EQ(ItemOf("\tsun.gif"), 0);
+  EXPECT_EQ(main->Project().Outline().Count(), static_cast<int>(fresh.size()) - 5);
   // Rebuild of an edited outline asks first; No keeps it.
   dialogs.message_answers.push_back(mrNo);
   pub->addbtn->click();
   EXPECT_EQ(Messages(), std::vector<std::string>{S(913)});
-  EXPECT_EQ(ItemOf(pub, "images"), 0);
+  EXPECT_EQ(ItemOf("images"), 0);
   dialogs.message_answers.push_back(mrYes);
   pub->addbtn->click();
   EXPECT_EQ(Messages(), std::vector<std::string>{S(913)});
-  EXPECT_EQ(pub->Outline().Lines, fresh);
+  EXPECT_EQ(main->Project().Outline().Lines, fresh);
   // A rebuild keeps the home page chosen.
-  pub->SelectItem(ItemOf(pub, "about.htm"));
+  pub->SelectItem(ItemOf("about.htm"));
   pub->HomeBtnClick();
   dialogs.message_answers.push_back(mrYes);
   pub->addbtn->click();
-  EXPECT_EQ(pub->Outline().Lines[0], "about.htm");
+  EXPECT_EQ(main->Project().Outline().Lines[0], "about.htm");
   Messages();
 
   // The folder moved away: asked for the new place of the home page.
   fs::rename(root + "garden", root + "Moved");
-  pub->SetCaption("garden.pub | " + pub->Dir());
-  pub->SetChanged(false);
+  pub->SetCaption("garden.pub | " + main->Project().Dir());
+  main->Project().SetChanged(false);
   dialogs.message_answers.push_back(mrYes);
   dialogs.file_answers.push_back(root + "Moved/index.htm");
   Messages();
@@ -461,21 +467,21 @@ TEST_F(PublicationFormTest, RemoveRebuildAndRelocate) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], S(183) + root + "garden/" + S(2) + "\r" + S(184));
   EXPECT_EQ(dialogs.file_dialogs.back().Title, S(219));
-  EXPECT_EQ(pub->Dir(), moved);
-  EXPECT_EQ(pub->Caption(), "garden.pub | " + moved);
+  EXPECT_EQ(main->Project().Dir(), moved);
+  EXPECT_EQ(main->Project().Caption(), "garden.pub | " + moved);
   EXPECT_EQ(pub->windowTitle().toStdString(), "garden.pub | " + root + "Moved/");
-  EXPECT_EQ(main->HomePageDir(), moved);
-  EXPECT_EQ(pub->Outline().Lines[0], "about.htm");
-  EXPECT_TRUE(pub->Changed());
+  EXPECT_EQ(main->Project().HomePageDir(), moved);
+  EXPECT_EQ(main->Project().Outline().Lines[0], "about.htm");
+  EXPECT_TRUE(main->Project().Changed());
 
   // Right button: relocated to another home page, read afresh.
   dialogs.file_answers.push_back(root + "Moved/pages/spring.htm");
-  pub->SetChanged(false);
+  main->Project().SetChanged(false);
   QTest::mouseClick(pub->addbtn, Qt::RightButton);
-  EXPECT_EQ(pub->Dir(), moved + "pages\\");
-  EXPECT_EQ(pub->Outline().Lines[0], "spring.htm");
-  EXPECT_EQ(pub->Caption(), "");
-  EXPECT_TRUE(pub->Changed());
+  EXPECT_EQ(main->Project().Dir(), moved + "pages\\");
+  EXPECT_EQ(main->Project().Outline().Lines[0], "spring.htm");
+  EXPECT_EQ(main->Project().Caption(), "");
+  EXPECT_TRUE(main->Project().Changed());
 }
 
 // The close question's three answers, and saves that do not happen keeping
@@ -510,7 +516,7 @@ TEST_F(PublicationFormTest, CloseQuestion) {
     for (int a : c.answers) dialogs.message_answers.push_back(a);
     for (const auto& f : c.files) dialogs.file_answers.push_back(f.empty() ? f : root + f);
     Messages();
-    const std::string project = c.saved_before ? root + "p.pub" : main->ProjectFile();  // "Untitled"
+    const std::string project = c.saved_before ? root + "p.pub" : main->Project().ProjectFile();  // "Untitled"
     bool closed = pub->close();
     std::vector<std::string> asked = Messages();
     ASSERT_FALSE(asked.empty()) << c.what;
@@ -545,7 +551,7 @@ TEST_F(PublicationFormTest, SearchExclusionsAndHelpPages) {
   const TFileDialogOptions& asked = dialogs.file_dialogs.back();
   EXPECT_TRUE(asked.MultiSelect);
   EXPECT_EQ(asked.Filter, S(65));
-  EXPECT_EQ(asked.InitialDir, pub->Dir());
+  EXPECT_EQ(asked.InitialDir, main->Project().Dir());
   EXPECT_EQ(pub->CollectSettings().FindExclusions, (std::vector<std::string>{"about.htm", "pages\\spring.htm"}));
   dialogs.file_answers.push_back(garden + "about.htm");
   pub->FindexcBtn->click();
@@ -583,7 +589,7 @@ TEST_F(PublicationFormTest, SaveGivesTrimmedTextsBackAndOpenShowsThem) {
   EXPECT_EQ(pub->_mainframe->text(), "main");
   EXPECT_EQ(pub->externo->text(), "images");
   EXPECT_EQ(pub->inifile->text(), "");
-  EXPECT_FALSE(pub->Changed());
+  EXPECT_FALSE(main->Project().Changed());
   ASSERT_TRUE(main->ClosePublication());
   dialogs.file_answers.push_back(root + "g.pub");
   main->Open1Click();
@@ -594,7 +600,7 @@ TEST_F(PublicationFormTest, SaveGivesTrimmedTextsBackAndOpenShowsThem) {
   EXPECT_TRUE(pub->CBS->isChecked());
   EXPECT_TRUE(pub->CKM->isChecked());
   EXPECT_TRUE(pub->CKM->isEnabled());
-  EXPECT_FALSE(pub->Changed());
+  EXPECT_FALSE(main->Project().Changed());
 }
 
 // The window cuts text from a publication before it reaches the window
@@ -612,7 +618,7 @@ TEST_F(PublicationFormTest, LongSettingsAreKeptWhole) {
   pub = main->Publication();
   ASSERT_NE(pub, nullptr);
   EXPECT_EQ(pub->ewelcome->text(), welcome);
-  EXPECT_FALSE(pub->Changed());
+  EXPECT_FALSE(main->Project().Changed());
 }
 
 // Names from a project file reach the window cut as every window text is

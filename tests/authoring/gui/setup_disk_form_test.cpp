@@ -350,6 +350,21 @@ TEST_F(AuthoringGuiTest, UninstallerRemovesWhatTheManifestNames) {
   EXPECT_NE(text.find("\r\n  f19\r\n  ... 5 more"), std::string::npos);
 }
 
+// A manifest that cannot be read (here a folder where the file should be)
+// is named with why, as fvsetup --remove names it, instead of being called
+// missing; nothing is removed.
+TEST_F(AuthoringGuiTest, UninstallerNamesAManifestItCannotRead) {
+  const std::string dir = root + "installed";
+  TXdgFolders xdg{root + "share", root + "config"};
+  WriteFile(dir + "/folivane", "program");
+  fs::create_directories(dir + "/" + kInstallManifestFile);
+  TUninstallForm form(dir + "/", xdg);
+  form.UninstallClick();
+  EXPECT_EQ(Messages(), std::vector<std::string>{"The install manifest " + dir + "/" + kInstallManifestFile +
+                                                 " cannot be read: it is a folder. Nothing is removed."});
+  EXPECT_TRUE(fs::exists(dir + "/folivane"));
+}
+
 // A program file or menu entry the user changed after the install is
 // theirs: the uninstaller keeps it and says so plainly, and the rest goes.
 TEST_F(AuthoringGuiTest, UninstallerKeepsWhatTheUserChanged) {

@@ -55,7 +55,7 @@ TEST_F(WindowTextsTest, NoTextIsCutShort) {
   main->NewWizard1Click();
   ASSERT_NE(main->Wizard(), nullptr);
   Check(main->Wizard(), clipped);
-  auto* chooser = new TFWiz1(main.get());
+  auto* chooser = new TFWiz1(*main, main.get());
   Check(chooser, clipped);
   chooser->close();
   EXPECT_TRUE(clipped.empty()) << testing::PrintToString(clipped);

@@ -141,8 +141,8 @@ TEST_F(WizardTest, StepTable) {
   Link(w, "new");
   ASSERT_NE(main->Publication(), nullptr);
   EXPECT_EQ(dialogs.file_dialogs.back().Title, S(63));
-  EXPECT_EQ(main->ProjectFile(), S(186));
-  EXPECT_EQ(main->Publication()->Outline().Text(1), "index.htm");
+  EXPECT_EQ(main->Project().ProjectFile(), S(186));
+  EXPECT_EQ(main->Project().Outline().Text(1), "index.htm");
   EXPECT_EQ(main->Publication()->pos(), QPoint(w->x() + 300, w->y()));
   EXPECT_EQ(w->Step(), 2);
   EXPECT_TRUE(w->backbtn->isEnabled());
@@ -273,7 +273,7 @@ TEST_F(WizardTest, NewInAnOpenChangedPublicationAsksToSaveAndStartsFromNewSettin
   pub->nombre->setText("My garden");
   pub->CKS->click();
   pub->_vga->setChecked(true);
-  ASSERT_TRUE(pub->Changed());
+  ASSERT_TRUE(main->Project().Changed());
   Messages();
   // The save question cancelled: nothing changes.
   dialogs.file_answers.push_back(garden + "about.htm");
@@ -281,7 +281,7 @@ TEST_F(WizardTest, NewInAnOpenChangedPublicationAsksToSaveAndStartsFromNewSettin
   Link(w, "new");
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(pub->nombre->text(), "My garden");
-  EXPECT_TRUE(pub->Changed());
+  EXPECT_TRUE(main->Project().Changed());
   EXPECT_EQ(w->Step(), 1);
   // Not saved: the same window, with a new publication's settings.
   dialogs.file_answers.push_back(garden + "about.htm");
@@ -292,10 +292,10 @@ TEST_F(WizardTest, NewInAnOpenChangedPublicationAsksToSaveAndStartsFromNewSettin
   EXPECT_EQ(pub->nombre->text(), "");
   EXPECT_TRUE(pub->CFullS->isChecked());
   EXPECT_FALSE(pub->_vga->isChecked());
-  EXPECT_FALSE(pub->Changed());
-  EXPECT_EQ(pub->Caption(), "");
-  EXPECT_EQ(pub->Outline().Text(1), "about.htm");
-  EXPECT_EQ(main->ProjectFile(), S(186));
+  EXPECT_FALSE(main->Project().Changed());
+  EXPECT_EQ(main->Project().Caption(), "");
+  EXPECT_EQ(main->Project().Outline().Text(1), "about.htm");
+  EXPECT_EQ(main->Project().ProjectFile(), S(186));
   EXPECT_EQ(w->Step(), 2);
   // Saved first: the project file holds the old settings.
   pub->nombre->setText("Second");
@@ -309,7 +309,7 @@ TEST_F(WizardTest, NewInAnOpenChangedPublicationAsksToSaveAndStartsFromNewSettin
   EXPECT_NE(ReadFile(root + "second.pub").find("[SEARCH]\r\nKEYWORD\r\n"), std::string::npos);
   EXPECT_TRUE(pub->CFullS->isChecked());
   EXPECT_EQ(pub->nombre->text(), "");
-  EXPECT_EQ(pub->Outline().Text(1), "index.htm");
+  EXPECT_EQ(main->Project().Outline().Text(1), "index.htm");
 }
 
 TEST_F(WizardTest, AWizardClosedWhileItsLinkIsHandledGoesOnlyAfterTheClick) {

@@ -25,7 +25,9 @@ struct BigSetup {
   BigSetup() {
     setup = home.Path() + "Downloads/setup";
     xdg = {home.Path() + ".local/share", home.Path() + ".config"};
-    WriteFile(setup + "/fvviewer", PatternBytes(900, 1));
+    // The viewer, the first file written, is larger than the manifest
+    // begun before it, whatever the length of the folders it names.
+    WriteFile(setup + "/fvviewer", PatternBytes(20000, 1));
     pub = MakePub(setup + "/big.htz", {{"GROUP", "Books"}, {"PATH", "c:\\books\\big"}, {"TITLE", "Big"}},
                   PatternBytes(300000, 2));
     WriteFile(setup + "/Book.ini", "Books\r\nBig\r\nc:\\books\\big\r\nSetup\r\nBig\r\nEN\r\nbig.htz\r\n" +
@@ -168,7 +170,7 @@ TEST(InstallRecovery, AFailedInstallLeavesNothing) {
   };
   const Case cases[] = {
       {"the manifest", 100, false, "fvinstall.manifest"},
-      {"the viewer", 600, false, "/fvviewer\": "},
+      {"the viewer", 10000, false, "/fvviewer\": "},
       {"the publication", 100000, false, "/big.htz\": "},
       {"the publication, into the user's folder", 100000, true, "/big.htz\": "},
   };

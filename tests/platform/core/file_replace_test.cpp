@@ -15,11 +15,13 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/exceptions.h"
 #include "platform/core/paths.h"
+#include "platform/core/stop_signals.h"
 #include "platform/core/stream.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
@@ -59,6 +61,33 @@ TEST_F(FileReplaceTest, TemporaryFilesAreNewHiddenAndDistinct) {
   }
   EXPECT_EQ(Read("book.htz"), "mine");
   EXPECT_THROW(CreateTempFileBeside(dir + "no/such/folder/book.htz"), EFCreateError);
+}
+
+// A temporary file is noted for an end at once from before it exists: a
+// signal that ends the program at any moment while such files are made
+// (here by a relative name, and taken away again) leaves none behind.
+TEST_F(FileReplaceTest, AnEndAtOnceLeavesNoTemporaryFileBehind) {
+  Write("book.htz", "mine");
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t child = fork();
+    if (child == 0) {
+      HandleStopSignals();
+      if (::chdir(dir.c_str()) != 0) _exit(2);
+      for (;;) {
+        std::optional<TRemovedAtAbruptEnd> noted;
+        const std::string temp = CreateTempFileBeside("book.htz", &noted);
+        ::unlink(temp.c_str());
+      }
+    }
+    ASSERT_GT(child, 0);
+    ::usleep(static_cast<useconds_t>(2000 + 1500 * round));
+    ::kill(child, SIGUSR1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGUSR1) << status;
+    EXPECT_EQ(Names(), std::vector<std::string>{"book.htz"});
+  }
 }
 
 // A file of the longest name the file system takes is replaced too: its

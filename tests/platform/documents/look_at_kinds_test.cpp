@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/documents/office_documents.h"
 #include "tests/support/document_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -151,6 +152,26 @@ TEST(LookAtKinds, OnlyListedKindsWithTheirSignature) {
 // hold their kind's stream, the open ones their kind's main part with its
 // own type and nothing that runs, embedded documents included; and a zip or
 // Java archive stands nowhere but in a zip package's own places.
+// One look decodes within one bound, whatever kinds an embedded package is
+// read as: a package naming the main parts of two kinds, the first with
+// another kind's type, is read as each in turn, and what the first reading
+// decoded counts too. Its long list of content types, read twice, takes
+// more than a bound that holds everything else and the list once.
+TEST(LookAtKinds, OneLookDecodesWithinOneBound) {
+  const std::string types = ContentTypes("word/document.xml", kXlsxType,
+                                         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + kXlsxType +
+                                             "\"/>" + std::string(10000, ' '));
+  const std::string inner =
+      Zip({{"[Content_Types].xml", types}, {"word/document.xml", WordDocument()}, {"xl/workbook.xml", "<workbook/>"}});
+  const std::string outer = Docx({{"word/embeddings/inner.xlsx", inner}});
+  const TMemoryByteSource content(outer);
+  EXPECT_TRUE(IsOfficePackage(content, kWordPackage));
+  // The outer package's small parts (under 2,000 bytes), the inner one's
+  // bytes and its list once fit in the first bound, not the list twice.
+  EXPECT_FALSE(IsOfficePackage(content, kWordPackage, inner.size() + types.size() + 2000));
+  EXPECT_TRUE(IsOfficePackage(content, kWordPackage, inner.size() + 2 * types.size() + 2000));
+}
+
 TEST(LookAtKinds, ContainersAreWhatTheirNameSaysThroughout) {
   const std::string jar = Zip({{"META-INF/MANIFEST.MF", "Main-Class: Run\n"}, {"Run.class", "\xCA\xFE\xBA\xBE"}});
   std::string wide_jar = jar;  // its header's version and flags spell "wide"

@@ -2,6 +2,8 @@
 // project as New makes it, a compile whose members read back as the files,
 // the fixed answers to the core's questions and the exit statuses.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -209,6 +212,73 @@ TEST_F(PubtoolTest, MissingFileAnswers) {
   std::vector<std::string> names = ArchiveMemberNames(target_);
   EXPECT_EQ(std::count(names.begin(), names.end(), missing.substr(2)), 0);
   EXPECT_EQ(std::count(names.begin(), names.end(), stored_.substr(2) + "pages\\winter.htm"), 1);
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> FolderNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A compile stopped by a stop signal leaves no temporary file beside its
+// target and pubtool ends by that signal; so does a signal that ends the
+// program at once (SIGUSR1: the file goes from the signal handler), and two
+// stop signals at once.
+TEST_F(PubtoolTest, AStopSignalLeavesNothingBesideTheTarget) {
+  // A bitmap that takes seconds to code keeps the compile busy.
+  {
+    static const char* words[] = {"garden ", "spring ", "roses ", "the ", "and ", "bloom "};
+    std::string text;
+    for (uint32_t x = 1; text.size() < (24u << 20); x = x * 1103515245u + 12345u) text += words[(x >> 16) % 6];
+    std::ofstream(pub_ / "images" / "big.bmp", std::ios::binary) << text;
+  }
+  ASSERT_EQ(RunPubtool({"new", (pub_ / "index.htm").string(), project_}).status, 0);
+  const std::vector<std::vector<int>> cases = {{SIGINT}, {SIGTERM}, {SIGHUP}, {SIGUSR1}, {SIGTERM, SIGINT}};
+  for (const std::vector<int>& signals : cases) {
+    SCOPED_TRACE(signals.size() == 1 ? strsignal(signals[0]) : "two signals at once");
+    pid_t pid = fork();
+    if (pid == 0) {
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl(FV_PUBTOOL, FV_PUBTOOL, "compile", project_.c_str(), target_.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // The archive is being written once its hidden file is there.
+    bool writing = false;
+    for (int i = 0; i < 3000 && !writing; ++i) {
+      for (const std::string& name : FolderNames(root_))
+        if (name.rfind(".garden.htz.", 0) == 0) writing = true;
+      if (!writing) usleep(10000);
+    }
+    EXPECT_TRUE(writing);
+    if (signals.size() > 1) kill(pid, SIGSTOP);
+    for (int sig : signals) kill(pid, sig);
+    if (signals.size() > 1) kill(pid, SIGCONT);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_NE(std::find(signals.begin(), signals.end(), WTERMSIG(status)), signals.end()) << WTERMSIG(status);
+    EXPECT_EQ(FolderNames(root_), (std::vector<std::string>{"Garden", "garden.pub"}));
+  }
+}
+
+// A fifo in the publication folder, listed by new, is named and refused by
+// the compile at once (as the authoring window says it), and nothing is
+// left beside the target.
+TEST_F(PubtoolTest, AFifoInTheFolderIsRefusedAtOnce) {
+  const fs::path fifo = pub_ / "pages" / "news.htm";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_EQ(RunPubtool({"new", (pub_ / "index.htm").string(), project_}).status, 0);
+  RunResult r = RunPubtool({"compile", project_, target_});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("Error: The file " + fifo.string() + " is a fifo, not a file: a publication cannot hold it."),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(FolderNames(root_), (std::vector<std::string>{"Garden", "garden.pub"}));
 }
 
 TEST_F(PubtoolTest, VerboseCompileAndTargetNamedAsTheCompileDialogNamesIt) {

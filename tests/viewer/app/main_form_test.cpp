@@ -98,7 +98,7 @@ TEST_F(MainFormTest, CommandLineCases) {
     clock.Advance(1000);
     EXPECT_FALSE(f->AbreTimer().Enabled());
     EXPECT_TRUE(f->PublicationOpen());
-    EXPECT_EQ(f->PublicationsOpened(), 1);
+    EXPECT_EQ(f->Session().PublicationsOpened(), 1);
     EXPECT_TRUE(dialogs.file_dialogs.empty());
   }
   {
@@ -219,7 +219,7 @@ TEST_F(MainFormTest, TheTitleNamesTheWindowAndTheMessageBoxes) {
   dialogs.file_answers = {untitled};
   SetDialogs(&dialogs);
   f->Openfile();
-  EXPECT_EQ(f->ArchiveFileName(), untitled);
+  EXPECT_EQ(f->Session().ArchiveFileName(), untitled);
   EXPECT_EQ(f->windowTitle().toStdString(), "");
   SetDialogs(nullptr);
   EXPECT_EQ(box_title(*f), QCoreApplication::applicationName().toStdString());
@@ -261,6 +261,54 @@ TEST_F(MainFormTest, AboutPageAddressesAskFirstAndGoThroughTheServices) {
   EXPECT_EQ(Calls("message")[2], TLinkMessages::DialQuestion("5550123", "COM2"));
 }
 
+// The Help entry shows when the publication has help, and opens that
+// help: the help file beside it named after the home page, whatever the
+// home page's folder is called, else (or when the desktop cannot open the
+// file) its help page wherever it lies.
+TEST_F(MainFormTest, TheHelpEntryOpensTheHelpItOffers) {
+  const std::string beside = std::filesystem::weakly_canonical(books).string() + "/index.hlp";
+  const struct {
+    const char* name;
+    std::vector<std::string> settings;
+    std::vector<std::pair<std::string, std::string>> more;
+    bool file_beside, file_opens;
+    std::vector<std::string> opened;  // what the services were asked
+    const char* shown;                // the page shown after, "" for the home page
+  } cases[] = {
+      {"dotted.htz",
+       {"[DIR]", "c:\\my.book\\", "[HOME]", "c:\\my.book\\index.htm"},
+       {{"\\my.book\\index.htm", "<title>Home page</title><p>Dotted</p>"}},
+       true,
+       true,
+       {"help " + beside + " contents"},
+       ""},
+      {"page.htz", {}, {{"\\pub\\doc\\help.html", "<title>Help</title><p>How to read</p>"}}, false, true, {}, "Help"},
+      {"both.htz",
+       {},
+       {{"\\pub\\doc\\help.html", "<title>Help</title><p>How to read</p>"}},
+       true,
+       false,
+       {"help " + beside + " contents"},
+       "Help"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pub = Publication(c.name, c.settings, c.more);
+    if (c.file_beside) std::ofstream(beside) << "help";
+    auto f = Form({pub});
+    clock.Advance(1000);
+    ASSERT_TRUE(f->PublicationOpen());
+    EXPECT_TRUE(f->Helpindex1->isVisible());
+    TRecordingSystemServices services;
+    services.answer = c.file_opens;
+    f->Helpindex1Click();
+    EXPECT_EQ(services.log, c.opened);
+    EXPECT_EQ(f->StatusText(), *c.shown ? c.shown : "Home page");
+    EXPECT_TRUE(Calls("message").empty()) << Calls("message").front();
+    std::filesystem::remove(beside);
+  }
+}
+
 // A file that is no publication is told, and the open one stays shown
 // (what the session keeps of it: publication_session_test).
 TEST_F(MainFormTest, AnUnreadableArchiveKeepsTheOpenPublication) {
@@ -280,7 +328,7 @@ TEST_F(MainFormTest, AnUnreadableArchiveKeepsTheOpenPublication) {
     f->OpenPublication();
     ASSERT_FALSE(dialogs.calls.empty()) << bad;
     EXPECT_EQ(dialogs.calls.back().kind, "message") << bad;
-    EXPECT_EQ(f->ArchiveFileName(), pub) << bad;
+    EXPECT_EQ(f->Session().ArchiveFileName(), pub) << bad;
     EXPECT_EQ(f->StatusText(), "Home page") << bad;
   }
 }
@@ -676,11 +724,11 @@ TEST_F(MainFormTest, VgaMakesASmallFixedWindowThatStaysShown) {
   // File > Open: a plain one, then the VGA one again.
   dialogs.file_answers = {plain, vga};
   f->Openfile();
-  EXPECT_EQ(f->ArchiveFileName(), plain);
+  EXPECT_EQ(f->Session().ArchiveFileName(), plain);
   EXPECT_TRUE(f->isVisible());
   EXPECT_NE(f->minimumSize(), f->maximumSize());
   f->Openfile();
-  EXPECT_EQ(f->ArchiveFileName(), vga);
+  EXPECT_EQ(f->Session().ArchiveFileName(), vga);
   small(*f);
   // A window not shown yet is not shown by opening.
   auto g = Form({vga});
@@ -784,7 +832,7 @@ TEST_F(MainFormTest, AnotherPublicationStartsAFreshHistory) {
     SCOPED_TRACE(pub);
     f->OpenDialog().FileName = pub;
     f->OpenPublication();
-    EXPECT_EQ(f->ArchiveFileName(), pub);
+    EXPECT_EQ(f->Session().ArchiveFileName(), pub);
     EXPECT_EQ(f->StatusText(), "Home page");
     EXPECT_EQ(f->Viewer()->History().Count(), 1);  // its home page alone
     EXPECT_FALSE(f->backbutton->Enabled());

@@ -177,7 +177,7 @@ TEST_F(Form1Test, AnOpenSearchWindowFollowsThePublicationOpened) {
 
   f->OpenDialog().FileName = second;
   f->OpenPublication();
-  ASSERT_EQ(f->ArchiveFileName(), second);
+  ASSERT_EQ(f->Session().ArchiveFileName(), second);
   ASSERT_EQ(f->SearchWindow(), w.data());
   EXPECT_FALSE(w->HasKeywordPage());
   EXPECT_EQ(w->TNot->count(), 1);

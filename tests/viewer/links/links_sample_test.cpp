@@ -181,7 +181,7 @@ TEST_F(LinksSampleTest, EveryLinkOfThePage) {
     EXPECT_EQ(Messages(), c.messages) << c.url;
   }
   EXPECT_EQ(form->StatusText(), "ftp://example.org/pub/file.txt") << "set by the ftp link, kept since";
-  EXPECT_EQ(form->ArchiveFileName(), root + "/links.htz");
+  EXPECT_EQ(form->Session().ArchiveFileName(), root + "/links.htz");
   ExpectCanariesUntouched();
   EXPECT_FALSE(fs::exists(root + "/hello.out")) << "the double started nothing";
 }
@@ -283,8 +283,8 @@ TEST_F(LinksSampleTest, PopupVideoZoomAndAnotherPublication) {
   // The other publication beside this one opens; the question of addresses
   // and everything else starts over with it.
   EXPECT_TRUE(Click("garden.htz"));
-  EXPECT_EQ(form->ArchiveFileName(), root + "/garden.htz");
-  EXPECT_EQ(form->PublicationsOpened(), 2);
+  EXPECT_EQ(form->Session().ArchiveFileName(), root + "/garden.htz");
+  EXPECT_EQ(form->Session().PublicationsOpened(), 2);
   // Its members are its own, even under the names of the first one's.
   EXPECT_TRUE(Click("sounds/chime.wav"));
   EXPECT_NE(form->Sound().FileName(), first);
@@ -332,7 +332,7 @@ TEST_F(LinksSampleTest, MetaRefreshLoadsTheTargetAndNavigationDisarmsIt) {
   EXPECT_TRUE(services.log.empty());
   // At most the page is not found.
   for (const auto& c : dialogs.calls) EXPECT_EQ(c.text.rfind("Can't load: ", 0), 0u) << c.kind << ": " << c.text;
-  EXPECT_EQ(form->ArchiveFileName(), root + "/links.htz");
+  EXPECT_EQ(form->Session().ArchiveFileName(), root + "/links.htz");
   EXPECT_FALSE(fs::exists(root + "/hello.out"));
 }
 

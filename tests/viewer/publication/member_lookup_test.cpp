@@ -43,6 +43,8 @@ TEST(MemberLookup, PlacesInOrderFromThePagesFolder) {
       {"another base folder", {"\\books\\garden\\pages\\spring.htm"}, "\\books\\garden\\", "pages\\", "",
        "spring.htm", "\\books\\garden\\pages\\spring.htm"},
       {"drive dropped, no base", {"\\pub\\x.htm"}, "\\base\\", "", "", "C:\\pub\\x.htm", "\\pub\\x.htm"},
+      {"drive dropped from a sub-folder", {"\\y.htm", "\\pub\\a\\y.htm"}, "\\pub\\", "a\\", "", "d:\\y.htm",
+       "\\y.htm"},
       {"dot-dot climbs the directory", {"\\pub\\a\\c.htm"}, "\\pub\\", "a\\b\\", "", "../c.htm",
        "\\pub\\a\\c.htm"},
       // A name that climbs names one place: another folder's file of that
@@ -101,10 +103,6 @@ TEST(MemberLookup, HelpersCutDirectories) {
   EXPECT_EQ(saca1dir("a\\"), "");
   EXPECT_EQ(saca1dir("\\x"), "x");
   EXPECT_EQ(saca1dir("plain"), "plain");
-  EXPECT_EQ(nombre2("sub/page.htm", "a\\", "\\pub\\"), "\\pub\\a\\sub\\page.htm");
-  EXPECT_EQ(nombre2("../../x.htm", "a\\b\\", "\\pub\\"), "\\pub\\x.htm");
-  EXPECT_EQ(nombre2("d:\\y.htm", "a\\", "\\pub\\"), "\\y.htm");
-  EXPECT_EQ(nombre2("./sub/../page.htm", "a\\", "\\pub\\"), "\\pub\\a\\page.htm");
 }
 
 TEST(MemberLookup, FirstMemberByFileNameWins) {
@@ -117,9 +115,9 @@ TEST(MemberLookup, FirstMemberByFileNameWins) {
 
 TEST(MemberLookup, ExternalPicturesByTheirNameInUtf8) {
   const std::vector<std::string> list = {"a.gif", "\xC3\xA9t\xC3\xA9.gif"};
-  EXPECT_EQ(ExternalNameOf("pics/\xE9t\xE9.gif", list), "00000001.dat");
-  EXPECT_EQ(ExternalNameOf("\xC3\xA9t\xC3\xA9.gif", list), "00000001.dat");
-  EXPECT_EQ(ExternalNameOf("./a.gif", list), "00000000.dat");
+  EXPECT_EQ(TExternalImageNames(list).FileOf("pics/\xE9t\xE9.gif"), "00000001.dat");
+  EXPECT_EQ(TExternalImageNames(list).FileOf("\xC3\xA9t\xC3\xA9.gif"), "00000001.dat");
+  EXPECT_EQ(TExternalImageNames(list).FileOf("./a.gif"), "00000000.dat");
 }
 
 }  // namespace

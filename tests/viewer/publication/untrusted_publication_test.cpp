@@ -15,6 +15,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/publication/publication_fixture.h"
+#include "platform/core/stop_signals.h"
 #include "publication/publication_reader.h"
 
 namespace fs = std::filesystem;
@@ -198,10 +199,10 @@ TEST_F(UntrustedPublicationTest, ExternalFolderHoldsOnlyItsOwnFiles) {
   // The 4th line of the image list ends in logo.gif: its external name is
   // the 0-based position as eight digits.
   std::vector<std::string> list = {"c:\\p\\a.gif", "c:\\p\\b.gif", "c:\\p\\c.jpg", "c:\\p\\img\\logo.gif"};
-  EXPECT_EQ(ExternalNameOf("img/logo.gif", list), "00000003.dat");
-  EXPECT_EQ(ExternalNameOf("IMG\\LOGO.GIF", list), "00000003.dat");
-  EXPECT_EQ(ExternalNameOf("other.gif", list), "other.gif");
-  EXPECT_EQ(ExternalNameOf("x/My%20Pic.gif", list), "my pic.gif");
+  EXPECT_EQ(TExternalImageNames(list).FileOf("img/logo.gif"), "00000003.dat");
+  EXPECT_EQ(TExternalImageNames(list).FileOf("IMG\\LOGO.GIF"), "00000003.dat");
+  EXPECT_EQ(TExternalImageNames(list).FileOf("other.gif"), "other.gif");
+  EXPECT_EQ(TExternalImageNames(list).FileOf("x/My%20Pic.gif"), "my pic.gif");
 }
 
 TEST(PrivateFolder, NewFolderOfItsOwnRemovedAtTheEnd) {
@@ -235,9 +236,10 @@ TEST(PrivateFolder, NewFolderOfItsOwnRemovedAtTheEnd) {
   EXPECT_EQ(TPrivateFolder::SafeFileName("..."), "file");
 }
 
-// What a signal handler does before the program dies of the signal: every
-// private folder of the process goes, with what is in it (a file that is a
-// link is removed, not followed), and nothing else.
+// What a signal handler does before the program dies of the signal (the
+// paths noted for an abrupt end removed): every private folder of the
+// process goes, with what is in it (a file that is a link is removed, not
+// followed), and nothing else.
 TEST(PrivateFolder, AllFoldersGoFromASignalHandler) {
   TestTempDir tmp("fvprivate");
   std::string old_tmpdir = getenv("TMPDIR") ? getenv("TMPDIR") : "";
@@ -252,7 +254,7 @@ TEST(PrivateFolder, AllFoldersGoFromASignalHandler) {
   fs::create_directories(two.Path() + "/a/b/c");
   WriteFile(two.Path() + "/a/b/c/deep.txt", "x");
   const std::string paths[] = {one.Path(), two.Path()};
-  TPrivateFolder::RemoveAllFromSignalHandler();
+  RemoveNotedPaths();
   for (const std::string& p : paths) EXPECT_FALSE(fs::exists(p)) << p;
   EXPECT_EQ(ReadFile(tmp.Path() + "/keep.txt"), "someone else's");
   if (old_tmpdir.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", old_tmpdir.c_str(), 1);

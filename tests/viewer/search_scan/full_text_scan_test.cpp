@@ -99,7 +99,8 @@ TEST(FullTextScan, WhichMembersAreSearched) {
   const Case cases[] = {{"\\pub\\a.htm", true},   {"\\pub\\a.html", true},  {"\\pub\\a.HTM", true},
                         {"\\pub\\a.ht", false},   {"\\pub\\a.txt", false},  {"\\pub.htm\\readme", false},
                         {"\\pub\\a.htmx", false}, {"\\pub\\a.htm5", false}, {"\\pub\\noext", false}};
-  for (const Case& c : cases) EXPECT_EQ(IsSearchablePage(c.member), c.searched) << c.member;
+  for (const Case& c : cases)
+    EXPECT_EQ(SearchedPages({c.member}, "\\pub\\", {}).size(), c.searched ? 1u : 0u) << c.member;
 
   const std::vector<std::string> exclusions = {"sub\\page.htm", "Other.HTM"};
   EXPECT_TRUE(ExcludedFromSearch("\\books\\guide\\sub\\page.htm", "\\books\\guide\\", exclusions));

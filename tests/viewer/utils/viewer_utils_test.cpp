@@ -63,6 +63,9 @@ TEST(ViewerUtils, LinkPathsReadFromTheirFolder) {
       {"a\\b\\", "..\\..\\..\\x.htm", "x.htm", true, true},  // never above the top
       {"a\\", "..\\c\\.\\x.htm", "c\\x.htm", true, true},
       {"a\\", "v1..2.htm", "a\\v1..2.htm", false, false},  // two dots in a name climb nothing
+      {"a\\", "sub/page.htm", "a\\sub\\page.htm", false, false},
+      {"a\\b\\", "../../x.htm", "x.htm", true, true},
+      {"a\\", "./sub/../page.htm", "a\\page.htm", true, false},
       {"a\\\\", "b\\\\c.htm", "a\\b\\c.htm", false, false},
       {"a\\", "..", "", true, true},
       {"", "./x/./../../y", "y", true, true},
