@@ -64,12 +64,21 @@ class ECompressionCancelled : public Exception {
 };
 
 // A member header, name or coded data cut short by the end of the archive,
-// or a member with a negative size: the archive is damaged and nothing after
-// that point can be trusted.
+// a member without a name or with a negative size: the archive is damaged
+// and nothing after that point can be trusted.
 class ETruncatedArchive : public Exception {
  public:
   explicit ETruncatedArchive(const std::string& detail) : Exception("Truncated or damaged archive: " + detail) {}
   const char* ClassName() const override { return "ETruncatedArchive"; }
+};
+
+// An archive of more members than a walk reads (TArchiver::MaxMembers), or
+// a member written past them.
+class ETooManyMembers : public Exception {
+ public:
+  explicit ETooManyMembers(int limit)
+      : Exception("Too many members in archive: more than " + std::to_string(limit)) {}
+  const char* ClassName() const override { return "ETooManyMembers"; }
 };
 
 // A member that would be expanded into memory above the archiver's limit;

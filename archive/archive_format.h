@@ -14,7 +14,8 @@
 //  17  4  LockFlag: 2 when written with a key above 0, else 0
 //
 // Member: a 25-byte header, the name (NameLength bytes, no terminator,
-// backslashes as written) and CompressedSize bytes of coded data.
+// backslashes as written; never empty) and CompressedSize bytes of coded
+// data.
 //   0  2  NameLength
 //   2  4  DateTime: packed DOS date and time of the source file (0 for streams)
 //   6  2  Attributes of the source file (0 for streams)
@@ -34,6 +35,11 @@ constexpr int64_t kMaxMemberSize = 0x7FFFFFFF;
 constexpr int kMemberHeaderSize = 25;
 constexpr uint8_t kArchiveTypeMulti = 1;
 constexpr char kArchiveMagic[5] = {'Z', 'K', 'R', 'A', 0x1A};
+// The most members an archive holds. Far above the files of any real
+// publication, and the most a viewer's opening lists: a walk through an
+// archive refuses the member after them (ETooManyMembers) instead of
+// walking on, so that millions of tiny members cost no more than these.
+constexpr int kMaxArchiveMembers = 200000;
 
 enum TCompressMethod : uint8_t { cmNone = 0, cmRLE = 1, cmLZH = 2, cmCustom = 3, cmLH5 = 4 };
 // Three-character ids by method number.

@@ -200,10 +200,7 @@ void TArchiver::ExpandStream(TStream& dest, TStream& source, int32_t compressed_
 void TArchiver::ExpandStreamFromArchive(const std::string& archive, TStream& dest, const std::string& member) {
   TFileStream f(archive, fmOpenRead | fmShareExclusive);
   TMemberWalk walk(*this, f);
-  // Every member is visited, so that members of size 0 at the end of an
-  // archive are found too.
-  while (walk.Next())
-    if (CompareText(walk.Name(), member) == 0) walk.Expand(dest);
+  while (walk.NextNamed(member)) walk.Expand(dest);
 }
 
 // ---- expanding to files ----

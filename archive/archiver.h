@@ -68,6 +68,11 @@ class TArchiver {
   // file or any other stream is not limited.
   int64_t MemoryExpandLimit = kDefaultMemoryExpandLimit;
   static constexpr int64_t kDefaultMemoryExpandLimit = int64_t{256} << 20;
+  // The most members one walk through an archive reads (member_walk.h):
+  // the one after them raises ETooManyMembers. Compressing files and
+  // rebuilding refuse to write more (the archive is left as it was);
+  // appending one stream to an archive does not count its members.
+  int MaxMembers = kMaxArchiveMembers;
 
   // Results of the last member written and the last coder run.
   int32_t Ratio() const { return ratio_; }
@@ -82,7 +87,8 @@ class TArchiver {
   // nothing unless the caller made it an owning list.
   void ScanArchiveStream(TStream& stream, TStringList& list);
   void ScanArchiveFile(const std::string& archive, TStringList& list);
-  // Appends every member named member (CompareText) to dest, in archive order.
+  // Appends every member named member (CompareText) to dest, in archive
+  // order (as far as TMemberWalk::NextNamed walks).
   void ExpandStreamFromArchive(const std::string& archive, TStream& dest, const std::string& member);
   // Decodes one member whose coded data start at source's position; leaves
   // source just after the member's coded data. A method without a decoder

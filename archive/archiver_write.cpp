@@ -98,6 +98,8 @@ void TArchiver::WriteMember(TStream& dest, TStream& source, TCompressMethod meth
   int64_t original = source.Size() - source.Position();
   if (original > kMaxMemberSize) throw Exception("File too large for an archive member: " + name);
   if (name.size() > 0xFFFF) throw Exception("Member name too long: " + name.substr(0, 64) + "...");
+  // A member without a name is none: readers take it for damage.
+  if (name.empty()) throw Exception("Member name is empty");
   header.OriginalSize = static_cast<int32_t>(original);
   header.NameLength = static_cast<uint16_t>(name.size());
   int64_t start = dest.Position();
@@ -231,6 +233,7 @@ void TArchiver::CompressFilesToStream(TStream& dest, TStringList& list, TCompres
       list.Delete(i);
       continue;
     }
+    if (i >= MaxMembers) throw ETooManyMembers(MaxMembers);
     list.SetString(i, stored);
     TCompressFileHeader mh;
     mh.DateTime = FileGetDate(file->Handle());
@@ -264,8 +267,10 @@ void TArchiver::CopyUnreplacedMembers(const std::string& new_archive, const std:
     nw.Seek(0, SeekOrigin::End);
   }
   TMemberWalk walk(*this, old, old_header);
+  int members = names.Count();  // the new archive's
   while (walk.Next()) {
     if (names.IndexOf(walk.Name()) >= 0) continue;
+    if (++members > MaxMembers) throw ETooManyMembers(MaxMembers);
     uint8_t raw[kMemberHeaderSize];
     walk.Header().Encode(raw);
     nw.WriteBuffer(raw, kMemberHeaderSize);

@@ -1,17 +1,41 @@
 #include "archive/member_walk.h"
 
+#include "platform/core/text.h"
+
 TMemberWalk::TMemberWalk(TArchiver& archiver, TStream& stream) : archiver_(archiver), stream_(stream) {
   TCompressHeader header;
+  const int64_t start = stream_.Position();
   archiver_.ReadArchiveHeader(stream_, header, id_);
-  next_ = stream_.Position();
+  total_ = static_cast<uint32_t>(header.TotalOriginalSize);
+  // A stream too short for a header was read as an empty archive.
+  next_ = stream_.Position() == start ? stream_.Size() : stream_.Position();
 }
 
 TMemberWalk::TMemberWalk(TArchiver& archiver, TStream& stream, const TCompressHeader& header)
-    : archiver_(archiver), stream_(stream), id_(header.Id()), next_(stream.Position()) {}
+    : archiver_(archiver),
+      stream_(stream),
+      id_(header.Id()),
+      total_(static_cast<uint32_t>(header.TotalOriginalSize)),
+      next_(stream.Position()) {}
 
-bool TMemberWalk::Next() { return ReadHeaderAt(next_); }
+bool TMemberWalk::Next() {
+  if (BeforeEachMember) BeforeEachMember();
+  if (!ReadHeaderAt(next_)) return false;
+  if (++walked_ > archiver_.MaxMembers) throw ETooManyMembers(archiver_.MaxMembers);
+  sum_ += header_.OriginalSize;
+  return true;
+}
 
 bool TMemberWalk::MemberAt(int64_t header_offset) { return ReadHeaderAt(header_offset); }
+
+bool TMemberWalk::NextNamed(const std::string& name) {
+  while (!(found_ && sum_ == total_) && Next()) {
+    if (CompareText(name_, name) != 0) continue;
+    found_ = true;
+    return true;
+  }
+  return false;
+}
 
 bool TMemberWalk::ReadHeaderAt(int64_t offset) {
   name_.clear();
@@ -26,10 +50,12 @@ bool TMemberWalk::ReadHeaderAt(int64_t offset) {
   }
   if (got != kMemberHeaderSize) throw ETruncatedArchive("a member header is cut short");
   header_.Decode(raw);
+  if (header_.NameLength == 0)
+    throw ETruncatedArchive("the member at byte " + std::to_string(offset) + " has no name");
   const int64_t left = stream_.Size() - stream_.Position();
   if (static_cast<int64_t>(header_.NameLength) > left) throw ETruncatedArchive("a member name is cut short");
   name_.assign(header_.NameLength, '\0');
-  if (header_.NameLength > 0 && stream_.Read(name_.data(), header_.NameLength) != header_.NameLength)
+  if (stream_.Read(name_.data(), header_.NameLength) != header_.NameLength)
     throw ETruncatedArchive("a member name is cut short");
   if (header_.OriginalSize < 0 || header_.CompressedSize < 0)
     throw ETruncatedArchive("member \"" + name_ + "\" has a negative size");

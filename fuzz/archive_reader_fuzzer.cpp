@@ -1,6 +1,7 @@
-// Fuzzes the archive reader and every decoder behind it: the listing walk,
-// expanding each member into memory, and expanding to files under a scratch
-// directory (which must never be left). The first input byte picks the key.
+// Fuzzes the archive reader and every decoder behind it: the listing walk
+// (never more members than its bound, never one without a name), expanding
+// each member into memory, and expanding to files under a scratch directory
+// (which must never be left). The first input byte picks the key.
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,13 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TArchiver a;
   a.Key = (data[0] & 1) ? kSystemKey : 0;
   a.MemoryExpandLimit = 1 << 24;
+  a.MaxMembers = 256;
   a.OnRecognize = [](const std::string&, bool& ok) { ok = true; };
   std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   try {
     TMemoryStream s(bytes);
     TStringList list(true);
     a.ScanArchiveStream(s, list);
+    if (list.Count() > a.MaxMembers) abort();
     for (int i = 0; i < list.Count(); ++i) {
+      if (list[i].empty()) abort();
       auto* info = static_cast<TCompressedFileInfo*>(list.Objects(i));
       s.SetPosition(info->HeaderOffset + 25 + static_cast<int64_t>(list[i].size()));
       TMemoryStream out;

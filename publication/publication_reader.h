@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "archive/archive_format.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/line_list.h"
 #include "platform/core/stream.h"
@@ -29,8 +30,8 @@
 // A size or count from the publication above the reader's bound.
 FV_DECLARE_EXCEPTION(EPublicationLimit, Exception);
 
-// At most this many members are listed.
-inline constexpr int kMaxPublicationMembers = 200000;
+// At most this many members are listed, as many as an archive holds.
+inline constexpr int kMaxPublicationMembers = kMaxArchiveMembers;
 // A keyword line longer than this is left out (with the opening's notice):
 // the keyword page shows every keyword as a list entry, which costs the
 // window system many times a long line's bytes.

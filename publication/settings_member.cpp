@@ -13,11 +13,13 @@ std::string UnscrambleSettings(std::string scrambled) {
   return stream.ToString();
 }
 
-void ReadSettingsMember(TArchiver& archiver, TStream& archive, TStringList& lines) {
+void ReadSettingsMember(TArchiver& archiver, TStream& archive, TStringList& lines,
+                        const std::function<void()>& between_blocks) {
+  const std::function<void()> go_on = between_blocks ? between_blocks : [] {};
   archive.SetPosition(0);
-  TMemoryStream config;
+  TStoppableMemoryStream config(go_on);
   TMemberWalk walk(archiver, archive);
-  while (walk.Next())
-    if (CompareText(walk.Name(), kSettingsMember) == 0) walk.Expand(config);
-  SplitSettingsLines(UnscrambleSettings(config.ToString()), lines);
+  walk.BeforeEachMember = go_on;
+  while (walk.NextNamed(kSettingsMember)) walk.Expand(config);
+  SplitSettingsLines(UnscrambleSettings(config.TakeString()), lines);
 }

@@ -5,6 +5,7 @@
 // archive and split it into lines here too.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "archive/archiver.h"
@@ -20,5 +21,9 @@ std::string UnscrambleSettings(std::string scrambled);
 // The settings lines of the compiled publication in archive (read from its
 // start with archiver's key): every member named kSettingsMember (without
 // regard to case) expanded, unscrambled and split by SplitSettingsLines.
-// No lines when there is no such member; the archive's errors pass.
-void ReadSettingsMember(TArchiver& archiver, TStream& archive, TStringList& lines);
+// The walk goes as far as TMemberWalk::NextNamed goes. No lines when there
+// is no such member; the archive's errors pass. between_blocks, when given,
+// is called before each member and between the blocks the settings are
+// expanded in: it stops the reading by throwing.
+void ReadSettingsMember(TArchiver& archiver, TStream& archive, TStringList& lines,
+                        const std::function<void()>& between_blocks = {});

@@ -1,5 +1,6 @@
 #include "authoring/core/archive_builder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <exception>
@@ -93,6 +94,8 @@ std::function<bool()> TArchiveBuilder::Stopped() const {
 }
 
 int64_t TArchiveBuilder::Count(const std::string& name, TStream& source) {
+  if (names_.size() >= static_cast<size_t>(std::max(archiver_.MaxMembers, 0)))
+    throw ETooManyMembers(archiver_.MaxMembers);
   names_.push_back(name);
   const int64_t size = source.Size() - source.Position();
   total_ = static_cast<int32_t>(static_cast<uint32_t>(total_) + static_cast<uint32_t>(size));

@@ -30,6 +30,10 @@
 // of a member's input is read, on whatever thread reads it: when it answers
 // true the member stops, and the Add or Finish that meets it raises
 // ECompressionCancelled.
+//
+// An archive holds at most the archiver's MaxMembers members, as many as a
+// reader walks: an Add past them raises ETooManyMembers before anything of
+// that member is written.
 #pragma once
 
 #include <atomic>
@@ -86,7 +90,8 @@ class TArchiveBuilder {
     uint16_t attributes = 0;
   };
 
-  // Notes a member's name and its bytes (the rest of source) in the total.
+  // Notes a member's name and its bytes (the rest of source) in the total;
+  // ETooManyMembers past the archiver's MaxMembers.
   int64_t Count(const std::string& name, TStream& source);
   // Whether a member of size plain bytes with method is coded into memory.
   bool CodedInMemory(TCompressMethod method, int64_t size) const;

@@ -78,20 +78,6 @@ class TPieceReader {
   std::unique_ptr<TStream> piece_;
 };
 
-// A memory stream that asks the install whether to go on as it is
-// written (an expansion writes it block by block).
-class TStoppableMemoryStream : public TMemoryStream {
- public:
-  explicit TStoppableMemoryStream(std::function<void()> between_blocks) : between_blocks_(std::move(between_blocks)) {}
-  int64_t Write(const void* buffer, int64_t count) override {
-    between_blocks_();
-    return TMemoryStream::Write(buffer, count);
-  }
-
- private:
-  std::function<void()> between_blocks_;
-};
-
 // Expands the one member of an archive stream into dest; false when the
 // archive holds no member or more than one (the second is not expanded).
 bool ExpandOnlyMember(TStream& archive, TStream& dest) {
@@ -102,24 +88,6 @@ bool ExpandOnlyMember(TStream& archive, TStream& dest) {
   if (!walk.Next()) return false;
   walk.Expand(dest);
   return !walk.Next();
-}
-
-// The external image folder a compiled publication of the setup folder
-// names in its settings (without the trailing "\"), "" when it names none
-// or cannot be read.
-std::string ExternalFolderOf(const TSetupSource& source, const std::string& publication) {
-  try {
-    auto archive = source.Open(publication);
-    TArchiver archiver;
-    archiver.Key = kSystemKey;
-    TStringList lines;
-    ReadSettingsMember(archiver, *archive, lines);
-    std::string folder = textOp(lines, "EXTERNAL");
-    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-    return folder;
-  } catch (const Exception&) {
-    return "";
-  }
 }
 
 std::string Slug(const std::string& name) {
@@ -223,6 +191,36 @@ std::string LauncherId(const std::string& slug, size_t books, bool menu_folder, 
 // Throws EInstallStopped when the request's keep_going asks to stop.
 void StopIfAsked(const TInstallRequest& request) {
   if (request.keep_going && !request.keep_going()) throw EInstallStopped("The installation was stopped");
+}
+
+// The external image folder a compiled publication of the setup folder
+// names in its settings (without the trailing "\"), "" when it names none.
+// Its members are walked whole first, asking to go on before each, as the
+// viewer lists them: a publication whose members or settings cannot be
+// read (one cut short or without a name, more members than an archive
+// holds) is refused, named, before anything is written.
+std::string ExternalFolderOf(const TSetupSource& source, const std::string& publication,
+                             const TInstallRequest& request) {
+  const auto go_on = [&request] { StopIfAsked(request); };
+  TStringList lines;
+  try {
+    auto archive = source.Open(publication);
+    TArchiver archiver;
+    archiver.Key = kSystemKey;
+    TMemberWalk walk(archiver, *archive);
+    walk.BeforeEachMember = go_on;
+    while (walk.Next()) {
+    }
+    ReadSettingsMember(archiver, *archive, lines, go_on);
+  } catch (const EInstallError&) {
+    throw;
+  } catch (const Exception& e) {
+    throw EInstallError("A publication of the setup folder cannot be read: " + source.Folder() + "/" +
+                        publication + ": " + e.Message());
+  }
+  std::string folder = textOp(lines, "EXTERNAL");
+  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  return folder;
 }
 
 // The digest of size bytes taken from read, asking to go on between blocks.
@@ -385,7 +383,7 @@ TPlan MakePlan(const TSetupList& list, const TInstallRequest& request, const TSe
   // installed publication.
   if (!list.split) {
     for (const auto& e : list.entries) {
-      std::string external = ExternalFolderOf(source, e.file_name);
+      std::string external = ExternalFolderOf(source, e.file_name, request);
       if (!IsPlainFileName(external) ||
           std::find(plan.externals.begin(), plan.externals.end(), external) != plan.externals.end() ||
           !source.IsFolder(external))

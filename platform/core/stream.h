@@ -1,11 +1,12 @@
 // Byte streams: the abstract TStream with the framework's helpers, a growable
-// memory stream, a stream over a POSIX descriptor and the file stream that
-// owns its descriptor, and a read-only stream over bytes compiled into the
-// program (resources).
+// memory stream (and one that can be stopped as it is written), a stream
+// over a POSIX descriptor and the file stream that owns its descriptor, and
+// a read-only stream over bytes compiled into the program (resources).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,6 +77,21 @@ class TMemoryStream : public TStream {
  private:
   std::string data_;
   int64_t position_ = 0;
+};
+
+// A memory stream that calls a function before each write: an expansion
+// writes it block by block, so the function can stop a long one (by
+// throwing) between two blocks.
+class TStoppableMemoryStream : public TMemoryStream {
+ public:
+  explicit TStoppableMemoryStream(std::function<void()> between_blocks) : between_blocks_(std::move(between_blocks)) {}
+  int64_t Write(const void* buffer, int64_t count) override {
+    between_blocks_();
+    return TMemoryStream::Write(buffer, count);
+  }
+
+ private:
+  std::function<void()> between_blocks_;
 };
 
 // Open modes; a share flag may be or'ed in. Sharing is not enforced on

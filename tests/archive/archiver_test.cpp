@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "archive/archiver.h"
 #include "archive/coder_run.h"
 #include "lha_wrap.h"
 #include "platform/core/paths.h"
+#include "tests/support/archive_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -453,7 +455,7 @@ TEST_F(ArchiveTest, ExpandFilesUnderTargetPath) {
 
 TEST_F(ArchiveTest, UnsafeMemberNamesNeverLeaveTargetPath) {
   TArchiver w;
-  const char* names[] = {"..\\evil.txt", "a\\..\\..\\evil2.txt", "c:\\evil3.txt", ".\\x", "a\\\\b", "dir\\", "",
+  const char* names[] = {"..\\evil.txt", "a\\..\\..\\evil2.txt", "c:\\evil3.txt", ".\\x", "a\\\\b", "dir\\",
                          "/../evil4"};
   for (const char* n : names) Append(w, n, "bad", cmNone);
   Append(w, std::string("nul\0name", 8), "bad", cmNone);
@@ -605,6 +607,121 @@ TEST_F(ArchiveTest, CorruptSizesAreReportedAfterWhatCameBefore) {
     EXPECT_EQ(ReadWholeFile(archive_), bytes);
     EXPECT_FALSE(FileExists(ChangeFileExt(archive_, ".$$$")));
   }
+}
+
+// Zeros after an archive's last member (a file padded, or overwritten)
+// read as members without a name: damage, named with where it begins, never
+// millions of members. No member without a name is written either. A
+// reader after one member's bytes stops where the members walked hold the
+// archive's total, before the zeros.
+TEST_F(ArchiveTest, ZerosAfterTheLastMemberAreDamageNotMembers) {
+  TArchiver a;
+  a.Key = kSystemKey;
+  Append(a, "one", "first", cmNone);
+  Append(a, "config.ttt", std::string(300, 'c'), cmLZH);
+  const std::string good = ReadWholeFile(archive_);
+  EXPECT_THROW(Append(a, "", "nameless", cmNone), Exception);
+  EXPECT_EQ(ReadWholeFile(archive_), good);
+
+  WriteWholeFile(archive_, good + std::string(kMemberHeaderSize * 4000, '\0'));
+  try {
+    Names();
+    ADD_FAILURE() << "listed";
+  } catch (const ETruncatedArchive& e) {
+    EXPECT_EQ(e.Message(),
+              "Truncated or damaged archive: the member at byte " + std::to_string(good.size()) + " has no name");
+  }
+  EXPECT_EQ(Expand(a, "config.ttt"), std::string(300, 'c'));
+  EXPECT_THROW(Expand(a, "missing"), ETruncatedArchive);
+  const std::string out = dir_ + "/out";
+  ForceDirectories(out);
+  a.SetTargetPath(out);
+  EXPECT_THROW(a.ExpandFiles(archive_, nullptr), ETruncatedArchive);
+  EXPECT_EQ(ReadWholeFile(out + "/one"), "first");
+}
+
+// A walk reads at most the archiver's MaxMembers members, far more than a
+// real publication has: an archive of more, however tiny they are, is
+// refused by every reader as its walk reaches the one after them, not
+// walked to its end.
+TEST_F(ArchiveTest, AWalkReadsNoMoreThanMaxMembers) {
+  TArchiver a;
+  TMemoryStream full(TinyMembersArchive(kMaxArchiveMembers));
+  TStringList listed(true);
+  a.ScanArchiveStream(full, listed);
+  EXPECT_EQ(listed.Count(), kMaxArchiveMembers);
+  TMemoryStream more(TinyMembersArchive(kMaxArchiveMembers + 1));
+  TStringList refused(true);
+  try {
+    a.ScanArchiveStream(more, refused);
+    ADD_FAILURE() << "listed";
+  } catch (const ETooManyMembers& e) {
+    EXPECT_EQ(e.Message(), "Too many members in archive: more than " + std::to_string(kMaxArchiveMembers));
+  }
+
+  // Every reader, with the bound lowered to 4.
+  const std::string out = dir_ + "/out";
+  const struct {
+    const char* what;
+    std::function<void(TArchiver&)> read;
+  } readers[] = {
+      {"listing",
+       [&](TArchiver& r) {
+         TStringList l(true);
+         r.ScanArchiveFile(archive_, l);
+       }},
+      {"one member",
+       [&](TArchiver& r) {
+         TMemoryStream m;
+         r.ExpandStreamFromArchive(archive_, m, "z");
+       }},
+      {"files",
+       [&](TArchiver& r) {
+         r.SetTargetPath(out);
+         r.MakeDirectories = true;
+         r.ExpandFiles(archive_, nullptr);
+       }},
+      {"rebuild",
+       [&](TArchiver& r) {
+         // A new "a" replaces the old one: the rebuilt archive has as many members.
+         TStringList replaced;
+         replaced.Add(File("a", "new"));
+         r.SetTargetPath(dir_);
+         r.CompressFiles(archive_, replaced, cmNone);
+       }},
+  };
+  for (int members : {4, 5}) {
+    for (const auto& reader : readers) {
+      SCOPED_TRACE(std::string(reader.what) + ", " + std::to_string(members) + " members");
+      WriteWholeFile(archive_, TinyMembersArchive(members));
+      TArchiver r;
+      r.MaxMembers = 4;
+      if (members == 4) {
+        EXPECT_NO_THROW(reader.read(r));
+      } else {
+        EXPECT_THROW(reader.read(r), ETooManyMembers);
+        EXPECT_EQ(ReadWholeFile(archive_), TinyMembersArchive(members));
+      }
+    }
+  }
+}
+
+// Nor is an archive of more members written: compressing files and
+// rebuilding refuse before the archive changes.
+TEST_F(ArchiveTest, NoMoreThanMaxMembersAreWritten) {
+  TArchiver a;
+  a.MaxMembers = 2;
+  a.SetTargetPath(dir_);
+  TStringList three;
+  for (const char* n : {"x", "y", "z"}) three.Add(File(n, n));
+  EXPECT_THROW(a.CompressFiles(archive_, three, cmNone), ETooManyMembers);
+  EXPECT_FALSE(FileExists(archive_));
+  WriteWholeFile(archive_, TinyMembersArchive(2));
+  TStringList added;
+  added.Add(File("x", "x"));
+  EXPECT_THROW(a.CompressFiles(archive_, added, cmNone), ETooManyMembers);
+  EXPECT_EQ(ReadWholeFile(archive_), TinyMembersArchive(2));
+  EXPECT_FALSE(FileExists(ChangeFileExt(archive_, ".$$$")));
 }
 
 TEST_F(ArchiveTest, StoredMemberNeedsMatchingSizes) {

@@ -29,9 +29,8 @@ void TUntrustedPublication::Open(const std::string& archive_path) {
   TArchiver archiver;
   archiver.Key = kSystemKey;
   TStringList listing(true);
+  // The walk refuses an archive of more members than it lists.
   archiver.ScanArchiveFile(archive, listing);
-  if (listing.Count() > kMaxMembers)
-    throw EPublicationLimit("The publication has more than " + std::to_string(kMaxMembers) + " files");
   std::vector<TEntry> entries;
   std::unordered_map<std::string, std::vector<size_t>> by_name;
   entries.reserve(static_cast<size_t>(listing.Count()));

@@ -240,6 +240,31 @@ TEST(ArchiveBuilder, ALargeMemberGoesIntoTheArchiveABlockAtATime) {
   }
 }
 
+// An archive holds at most the archiver's MaxMembers members, as many as a
+// walk reads: the member after them is refused before anything of it is
+// written, and the members before it still make a whole archive.
+TEST(ArchiveBuilder, NoMoreMembersThanAWalkReads) {
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    TArchiver archiver;
+    archiver.Key = kSystemKey;
+    archiver.MaxMembers = 3;
+    TMemoryStream out;
+    TArchiveBuilder builder(archiver, out, threads);
+    for (int i = 0; i < 3; ++i) {
+      TMemoryStream page(Text(1000, i));
+      builder.AddStream(page, cmLZH, "m" + std::to_string(i));
+    }
+    TMemoryStream fourth(Text(1000, 3));
+    EXPECT_THROW(builder.AddStream(fourth, cmLZH, "m3"), ETooManyMembers);
+    builder.Finish();
+    TMemoryStream archive(out.ToString());
+    TStringList listed(true);
+    archiver.ScanArchiveStream(archive, listed);
+    EXPECT_EQ(listed.Count(), 3);
+  }
+}
+
 // A builder dropped with members still coding (an error elsewhere, or
 // Cancel between members) stops its coders and returns.
 TEST(ArchiveBuilder, ADroppedBuilderStopsItsCoders) {

@@ -357,6 +357,17 @@ TEST(Compiler, OnePagePublication) {
   EXPECT_TRUE(members[2].method == 0 || members[2].method == 2) << members[2].method;
   EXPECT_EQ(ExpandMember(d.Path() + "one.htz", "filelist.ttt"), "config.ttt\r\n" + page + "\r\n");
   EXPECT_EQ(ExpandMember(d.Path() + "one.htz", page), "<html><body>Hi</body></html>");
+
+  // Never more members than a reader walks: with the bound below these
+  // three, the compile fails, says why, and leaves nothing.
+  ScriptedHost refused;
+  ar.MaxMembers = 2;
+  TPublicationCompiler bounded(ar, refused);
+  std::filesystem::create_directories(d.Path() + "out");
+  EXPECT_EQ(bounded.Compile(s, o, d.Path() + "out/one.htz"), TCompileResult::Failed);
+  ASSERT_FALSE(refused.messages.empty());
+  EXPECT_EQ(refused.messages.back().text, "The compilation failed: Too many members in archive: more than 2");
+  EXPECT_TRUE(std::filesystem::is_empty(d.Path() + "out"));
 }
 
 TEST(Compiler, ExternalImageDirectory) {

@@ -183,6 +183,24 @@ TEST(Installer, RefusesIncompleteSetupsBeforeWriting) {
   WriteFile(g.setup + "/notes.htz", "short");
   EXPECT_THROW(InstallSetup(ReadSetupList(g.setup), Request(g), result), EInstallError);
   EXPECT_FALSE(fs::exists(g.xdg.data_home));
+  // A publication followed by zeros, listed with them: its members end in
+  // damage, which the viewer would refuse.
+  SetupFixture z(false);
+  const std::string notes = z.setup + "/notes.htz";
+  const uintmax_t end = fs::file_size(notes);
+  fs::resize_file(notes, end + 100000);
+  TSetupList padded = ReadSetupList(z.setup);
+  padded.entries[1].size = static_cast<int64_t>(fs::file_size(notes));
+  try {
+    InstallSetup(padded, Request(z), result);
+    ADD_FAILURE() << "installed";
+  } catch (const EInstallError& e) {
+    EXPECT_NE(std::string(e.what()).find("notes.htz: Truncated or damaged archive: the member at byte " +
+                                         std::to_string(end) + " has no name"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(fs::exists(z.xdg.data_home));
   // A folder holding something else is only used after a Yes.
   SetupFixture h(false);
   WriteFile(h.xdg.data_home + "/fvbooks/Garden Book/other.txt", "other");

@@ -17,6 +17,7 @@
 
 #include "installer/core/uninstaller.h"
 #include "platform/core/window_text.h"
+#include "tests/support/archive_bytes.h"
 #include "tests/installer/core/installer_fixture.h"
 #include "tests/support/message_box_watch.h"
 
@@ -43,6 +44,20 @@ std::string BigSetup(const authtest::TempDir& home, size_t payload) {
   const std::string pub = MakePub(setup + "/big.htz", {{"PATH", "c:\\books\\big"}}, PatternBytes(payload, 2));
   WriteFile(setup + "/Book.ini", "G\r\nBig\r\nc:\\books\\big\r\nSetup\r\nBig\r\nEN\r\nbig.htz\r\n" +
                                      std::to_string(std::filesystem::file_size(pub)) + "\r\nBig\r\n");
+  return setup;
+}
+
+// A setup folder in home whose publication holds its settings, a page and
+// then tiny members, members in all; its folder.
+std::string ManyMembersSetup(const authtest::TempDir& home, int members) {
+  using namespace insttest;
+  const std::string setup = home.Path() + "setup";
+  WriteFile(setup + "/fvviewer", PatternBytes(900, 1));
+  const std::string bytes = ReadFile(MakePub(setup + "/many.htz", {{"PATH", "c:\\books\\many"}}, "<p>home</p>")) +
+                            TinyMemberBytes(members - 2);
+  WriteFile(setup + "/many.htz", bytes);
+  WriteFile(setup + "/Book.ini", "G\r\nMany\r\nc:\\books\\many\r\nSetup\r\nMany\r\nEN\r\nmany.htz\r\n" +
+                                     std::to_string(bytes.size()) + "\r\nMany\r\n");
   return setup;
 }
 
@@ -272,25 +287,37 @@ TEST(SetupWindow, CancelBeforeAnythingIsWrittenSaysOnlyThatItStopped) {
   EXPECT_FALSE(std::filesystem::exists(home.Path() + "share/fvbooks"));
 }
 
-// With a book's folder of the install's name there, the window reads the
-// publications to tell whose book it is, answering as it reads: Cancel on
-// the way stops the reading and closes the window.
+// The window reads the setup's publications to tell where the books go:
+// member by member, and whole when a book's folder of the install's name
+// is there, to tell whose book it is. It answers as it reads: Cancel at
+// any point stops the reading at the next ask and closes the window,
+// however many members a publication holds.
 TEST(SetupWindow, CancelStopsReadingThePublications) {
   using namespace insttest;
-  authtest::TempDir home;
-  const std::string setup = BigSetup(home, 2000000);
-  TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
-  TInstallRequest request;
-  request.setup_folder = setup;
-  request.xdg = xdg;
-  TInstallResult installed;
-  ASSERT_TRUE(InstallSetup(ReadSetupList(setup), request, installed));
-
-  TSetupWindow window(ReadSetupList(setup), setup, xdg);
-  window.show();
-  TCancelAt cancel(window, [] { return true; });
-  EXPECT_FALSE(window.ShowFolder());
-  EXPECT_FALSE(window.isVisible());
-  EXPECT_GE(cancel.asks, 1);
-  EXPECT_LE(cancel.asks, 3) << "read on after Cancel";
+  const struct {
+    const char* what;
+    bool installed;  // a book's folder of the install's name is there
+    int cancel_at;   // the ask at which Cancel is pressed
+  } cases[] = {{"among many members", false, 1}, {"reading the publications whole", true, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    authtest::TempDir home;
+    const std::string setup = c.installed ? BigSetup(home, 2000000) : ManyMembersSetup(home, 20000);
+    TXdgFolders xdg{home.Path() + "share", home.Path() + "config"};
+    if (c.installed) {
+      TInstallRequest request;
+      request.setup_folder = setup;
+      request.xdg = xdg;
+      TInstallResult installed;
+      ASSERT_TRUE(InstallSetup(ReadSetupList(setup), request, installed));
+    }
+    TSetupWindow window(ReadSetupList(setup), setup, xdg);
+    window.show();
+    int asked = 0;
+    TCancelAt cancel(window, [&asked, &c] { return ++asked >= c.cancel_at; });
+    EXPECT_FALSE(window.ShowFolder());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_GE(cancel.asks, c.cancel_at);
+    EXPECT_LE(cancel.asks, c.cancel_at + 2) << "read on after Cancel";
+  }
 }

@@ -106,6 +106,11 @@ TEST_F(PublicationSessionTest, AFileThatIsNoPublicationKeepsTheOpenOne) {
   std::string many;
   for (int i = 0; i <= TUntrustedPublication::kMaxMembers; ++i) many += "a\r\n";
   WritePublication(books + "/damaged.htz", {{"config.ttt", SettingsText({})}, {"filelist.ttt", many}});
+  // A publication followed by zeros, as a padded copy is: refused as its
+  // listing reaches them, not listed as thousands of members.
+  const uintmax_t end = fs::file_size(good);
+  fs::copy_file(good, books + "/padded.htz");
+  fs::resize_file(books + "/padded.htz", end + 100000);
   const struct {
     const char* file;
     std::string reason;  // "": any
@@ -114,6 +119,7 @@ TEST_F(PublicationSessionTest, AFileThatIsNoPublicationKeepsTheOpenOne) {
       {"short.htz", "The file is not a compiled publication: it holds no settings."},
       {"junk.htz", "Can't recognize compressed file header"},
       {"damaged.htz", ""},
+      {"padded.htz", "Truncated or damaged archive: the member at byte " + std::to_string(end) + " has no name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
