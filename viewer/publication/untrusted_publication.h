@@ -30,9 +30,6 @@ class TUntrustedPublication : public TPublicationMembers {
   // At most this many bytes of one name are expanded into memory.
   static constexpr int64_t kMemoryCap = int64_t{64} << 20;
   int64_t MemoryCap = kMemoryCap;
-  // At most this many members are listed: an archive of more is refused
-  // as its listing reaches the one after them.
-  static constexpr int kMaxMembers = kMaxPublicationMembers;
 
   // Opens the archive: its canonical directory becomes the root and its
   // directory is read once. Raises when the archive cannot be read; the

@@ -320,7 +320,7 @@ TEST_F(MainFormTest, AnUnreadableArchiveKeepsTheOpenPublication) {
   // than the viewer takes (its directory reads, the open stops there).
   std::ofstream(books + "/junk.htz", std::ios::binary) << std::string(300, 'x');
   std::string many;
-  for (int i = 0; i <= TUntrustedPublication::kMaxMembers; ++i) many += "a\r\n";
+  for (int i = 0; i <= kMaxPublicationMembers; ++i) many += "a\r\n";
   WritePublication(books + "/damaged.htz", {{"config.ttt", Settings({})}, {"filelist.ttt", many}});
   for (const char* bad : {"junk.htz", "damaged.htz"}) {
     dialogs.calls.clear();

@@ -104,7 +104,7 @@ TEST_F(PublicationSessionTest, AFileThatIsNoPublicationKeepsTheOpenOne) {
   std::ofstream(books + "/short.htz", std::ios::binary) << "this is not a publication...\n";
   std::ofstream(books + "/junk.htz", std::ios::binary) << std::string(300, 'x');
   std::string many;
-  for (int i = 0; i <= TUntrustedPublication::kMaxMembers; ++i) many += "a\r\n";
+  for (int i = 0; i <= kMaxPublicationMembers; ++i) many += "a\r\n";
   WritePublication(books + "/damaged.htz", {{"config.ttt", SettingsText({})}, {"filelist.ttt", many}});
   // A publication followed by zeros, as a padded copy is: refused as its
   // listing reaches them, not listed as thousands of members.
